@@ -1,0 +1,26 @@
+# vorlix_library(<folder> DEPENDS <targets...> [EXCLUDE <files...>])
+# One static library per source folder; its sources are every .cpp below it.
+function(vorlix_library name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
+  add_library(vorlix_${name} STATIC ${sources})
+  target_include_directories(vorlix_${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(vorlix_${name} PUBLIC ${ARG_DEPENDS})
+endfunction()
+
+# vorlix_tests(<folder> DEPENDS <targets...>)
+# One test program per test folder, every *Test.cpp below it; each case is its own CTest test.
+function(vorlix_tests name)
+  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name}_tests ${sources})
+  target_link_libraries(${name}_tests PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  gtest_discover_tests(${name}_tests
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 300)
+endfunction()

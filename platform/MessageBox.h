@@ -1,0 +1,19 @@
+#pragma once
+
+namespace platform {
+
+// A modal message for start-up and shutdown errors.
+class MessageBox {
+public:
+    virtual ~MessageBox() = default;
+    virtual void Show(const char* caption, const char* text) = 0;
+};
+
+// Shows an SDL message box when a display is available; the text always goes
+// to standard error too, so headless runs still see it.
+class SystemMessageBox final : public MessageBox {
+public:
+    void Show(const char* caption, const char* text) override;
+};
+
+} // namespace platform

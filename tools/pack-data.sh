@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# pack-data.sh <source root> <generated root> <archive>
+# Packs <source root>/data and <generated root>/data into one zip archive with
+# entries named "data/...", in a fixed order so the same input gives the same archive.
+set -euo pipefail
+src=$1
+gen=$2
+out=$3
+tmp="$out.tmp"
+rm -f "$tmp"
+for root in "$src" "$gen"; do
+  if [ -d "$root/data" ] && [ -n "$(cd "$root" && find data -type f -print -quit)" ]; then
+    (cd "$root" && find data -type f | LC_ALL=C sort | TZ=UTC zip -q -X -D "$tmp" -@)
+  fi
+done
+if [ ! -f "$tmp" ]; then
+  # An archive with no entries still is a valid package.
+  { printf 'PK\005\006'; head -c 18 /dev/zero; } > "$tmp"
+fi
+mv "$tmp" "$out"
