@@ -1,0 +1,253 @@
+#include "core/MemoryFile.h"
+
+#include "core/Directories.h"
+#include "core/FileLoadListener.h"
+#include "core/Log.h"
+#include "core/PackageList.h"
+#include "core/PathNames.h"
+#include "platform/LastError.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Disk files above this size are refused: nothing the system reads comes
+// near it, and the size must fit the int that Size returns.
+constexpr long long kMaxDiskFileSize = 1024ll * 1024ll * 1024ll;
+
+bool IsLineBreak(unsigned char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+struct FileCloser {
+    void operator()(FILE* file) const
+    {
+        if (file)
+            std::fclose(file);
+    }
+};
+
+// Writes all bytes to a new temporary file beside `path` and renames it
+// over `path`; the temporary file is removed on any failure.
+bool ReplaceFile(const std::string& path, const std::vector<unsigned char>& bytes)
+{
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        platform::LastError::SetFromErrno();
+        return false;
+    }
+    platform::LastError::Set(0);
+    // mkstemp makes the file private; give it the mode a plain create would.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+
+    bool ok = true;
+    size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            ok = false;
+        else
+            done += static_cast<size_t>(written);
+    }
+    if (ok && ::fsync(fd) != 0)
+        ok = false;
+    if (!ok)
+        platform::LastError::SetFromErrno();
+    if (::close(fd) != 0 && ok) {
+        platform::LastError::SetFromErrno();
+        ok = false;
+    }
+    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        platform::LastError::SetFromErrno();
+        ok = false;
+    }
+    if (!ok)
+        ::unlink(temporary.c_str());
+    return ok;
+}
+
+// The failure with the system's reason when one was recorded.
+void LogFailure(const String& text)
+{
+    if (platform::LastError::Code() != 0)
+        Log::WriteLastError(text.c_str());
+    else
+        Log::Write(text.c_str());
+}
+
+} // namespace
+
+MemoryFile::MemoryFile() = default;
+
+MemoryFile::~MemoryFile() = default;
+
+bool MemoryFile::Open(const String& name)
+{
+    m_name = NormalizeSeparators(name);
+    if (m_name.empty())
+        return false;
+    if (FileLoadListener* listener = FileLoadListener::Get())
+        listener->OnFileLoad(name);
+
+    std::unique_ptr<MemoryFile> packed(PackageList::Instance().Find(m_name.c_str()));
+    if (packed) {
+        m_bytes.swap(packed->m_bytes);
+        m_position = 0;
+        return true;
+    }
+
+    std::string path;
+    if (!FindOnDisk(m_name.Std(), path))
+        return false;
+    return OpenFromDisk(path);
+}
+
+bool MemoryFile::OpenFromDisk(const std::string& path)
+{
+    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        return false;
+    struct stat info;
+    if (::fstat(::fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    if (info.st_size < 0 || static_cast<long long>(info.st_size) > kMaxDiskFileSize)
+        return false;
+    std::vector<unsigned char> bytes(static_cast<size_t>(info.st_size));
+    if (!bytes.empty() && std::fread(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
+        return false;
+    m_bytes.swap(bytes);
+    m_position = 0;
+    return true;
+}
+
+int MemoryFile::Size() const
+{
+    return static_cast<int>(m_bytes.size());
+}
+
+const unsigned char* MemoryFile::Data() const
+{
+    return m_bytes.empty() ? nullptr : m_bytes.data();
+}
+
+unsigned char* MemoryFile::Data()
+{
+    return m_bytes.empty() ? nullptr : m_bytes.data();
+}
+
+unsigned MemoryFile::GetPosition() const
+{
+    return m_position;
+}
+
+void MemoryFile::SetPosition(unsigned position)
+{
+    m_position = position;
+}
+
+unsigned MemoryFile::Read(void* buffer, unsigned count)
+{
+    const size_t size = m_bytes.size();
+    if (m_position >= size)
+        return 0;
+    const unsigned n = static_cast<unsigned>(std::min<size_t>(count, size - m_position));
+    if (n > 0)
+        std::memcpy(buffer, m_bytes.data() + m_position, n);
+    m_position += n;
+    return n;
+}
+
+char* MemoryFile::ReadLine(char* buffer, unsigned capacity)
+{
+    // Below 2 no byte could be copied and the cursor would never move.
+    if (capacity < 2)
+        return nullptr;
+    const size_t size = m_bytes.size();
+    if (m_position >= size)
+        return nullptr;
+    unsigned copied = 0;
+    while (m_position < size && copied < capacity - 1 && !IsLineBreak(m_bytes[m_position]))
+        buffer[copied++] = static_cast<char>(m_bytes[m_position++]);
+    if (m_position < size && IsLineBreak(m_bytes[m_position]))
+        while (m_position < size && IsLineBreak(m_bytes[m_position]))
+            ++m_position;
+    buffer[copied] = '\0';
+    return buffer;
+}
+
+bool MemoryFile::CopyData(void* buffer, unsigned count) const
+{
+    const size_t n = std::min<size_t>(count, m_bytes.size());
+    if (n > 0)
+        std::memcpy(buffer, m_bytes.data(), n);
+    return n == count;
+}
+
+bool MemoryFile::Append(const void* data, unsigned count)
+{
+    if (count > 0) {
+        const unsigned char* bytes = static_cast<const unsigned char*>(data);
+        m_bytes.insert(m_bytes.end(), bytes, bytes + count);
+    }
+    return true;
+}
+
+bool MemoryFile::AppendString(const String& text)
+{
+    m_bytes.insert(m_bytes.end(), text.begin(), text.end());
+    return true;
+}
+
+const String& MemoryFile::GetFileName() const
+{
+    return m_name;
+}
+
+void MemoryFile::SetFileName(const String& name)
+{
+    m_name = NormalizeSeparators(name);
+}
+
+bool MemoryFile::Save()
+{
+    m_name = NormalizeSeparators(m_name);
+    if (m_name.empty())
+        return false;
+    if (!CreateDirectories(m_name)) {
+        LogFailure("MemoryFile::Save : Could not create the folders of '" + m_name + "'");
+        return false;
+    }
+    if (!ReplaceFile(m_name.Std(), m_bytes)) {
+        LogFailure("MemoryFile::Save : Could not write '" + m_name + "'");
+        return false;
+    }
+    m_bytes.clear();
+    m_position = 0;
+    return true;
+}
+
+bool MemoryFile::SaveAs(const String& name)
+{
+    SetFileName(name);
+    return Save();
+}
+
+void MemoryFile::SetBytes(std::vector<unsigned char>&& bytes)
+{
+    m_bytes = std::move(bytes);
+    m_position = 0;
+}

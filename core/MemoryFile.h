@@ -1,0 +1,74 @@
+#pragma once
+#include "core/String.h"
+
+#include <vector>
+
+// A whole file in memory. Every file the system reads comes through here:
+// first from the opened content packages, then from the disk. Files written
+// by the system are built up with Append and written with Save.
+class MemoryFile {
+public:
+    MemoryFile();
+    ~MemoryFile();
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+
+    // Reads the whole file `name` ("\" and "/" both separate): tells the
+    // FileLoadListener the name as given, then takes the first content
+    // package entry of that name (letter case ignored), else the disk file
+    // (a miss retries each path component without regard to letter case).
+    // Only regular files are read. The cursor goes back to 0; false when the
+    // name is empty or nothing could be read.
+    bool Open(const String& name);
+
+    // Number of bytes held, 0 when none.
+    int Size() const;
+    // The bytes themselves; null when none are held.
+    const unsigned char* Data() const;
+    unsigned char* Data();
+
+    // The read cursor, a byte index from 0; not bounds checked (reads treat
+    // a cursor at or past the end as the end).
+    unsigned GetPosition() const;
+    void SetPosition(unsigned position);
+
+    // Copies up to `count` bytes from the cursor and advances it; returns
+    // the number copied, 0 at the end.
+    unsigned Read(void* buffer, unsigned count);
+    // Copies from the cursor up to a CR or LF, the end, or capacity - 1
+    // bytes; after a line break skips every following CR and LF. Returns the
+    // zero-terminated buffer, or null at the end or when capacity < 2.
+    char* ReadLine(char* buffer, unsigned capacity);
+    // Copies the first `count` bytes whatever the cursor; false when fewer
+    // are held (those are copied).
+    bool CopyData(void* buffer, unsigned count) const;
+
+    // Appends `count` bytes at the end.
+    bool Append(const void* data, unsigned count);
+    // Appends the text's bytes (without a terminator).
+    bool AppendString(const String& text);
+
+    // The name, with "/" as the only separator.
+    const String& GetFileName() const;
+    void SetFileName(const String& name);
+
+    // Writes the bytes to the file named by the name, creating missing
+    // directories. The bytes go to a temporary file beside the target that
+    // then replaces it, so a failed save never leaves a half-written file;
+    // a failure is logged and gives false. On success the bytes are emptied
+    // and the cursor goes to 0, so what is appended next is a new content.
+    bool Save();
+    // Sets the name, then saves.
+    bool SaveAs(const String& name);
+
+    // Replaces the bytes (cursor back to 0); the way packages hand over an
+    // entry they have read.
+    void SetBytes(std::vector<unsigned char>&& bytes);
+
+private:
+    bool OpenFromDisk(const std::string& path);
+
+    std::vector<unsigned char> m_bytes;
+    String m_name;
+    unsigned m_position = 0;
+};

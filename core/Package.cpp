@@ -1,0 +1,95 @@
+#include "core/Package.h"
+
+#include "core/MemoryFile.h"
+
+#include <vector>
+
+namespace {
+
+// Lower-cased with "/" separators: the form the index is keyed by.
+std::string IndexKey(const char* name)
+{
+    std::string key(name ? name : "");
+    for (char& c : key) {
+        if (c == '\\')
+            c = '/';
+        else if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return key;
+}
+
+} // namespace
+
+Package* Package::Open(const char* path)
+{
+    if (!path)
+        return nullptr;
+    unzFile handle = unzOpen(path);
+    if (!handle)
+        return nullptr;
+    return new Package(handle);
+}
+
+Package::Package(unzFile handle) : m_handle(handle)
+{
+    // One pass over the central directory; the first of several entries
+    // with the same name wins, as a search from the start would find.
+    for (int status = unzGoToFirstFile(m_handle); status == UNZ_OK; status = unzGoToNextFile(m_handle)) {
+        unz_file_info info;
+        if (unzGetCurrentFileInfo(m_handle, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+            continue;
+        std::vector<char> name(info.size_filename + 1, '\0');
+        if (unzGetCurrentFileInfo(m_handle, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0,
+                                  nullptr, 0) != UNZ_OK)
+            continue;
+        unz_file_pos position;
+        if (unzGetFilePos(m_handle, &position) != UNZ_OK)
+            continue;
+        m_entries.emplace(IndexKey(name.data()), position);
+    }
+}
+
+Package::~Package()
+{
+    Close();
+}
+
+void Package::Close()
+{
+    if (m_handle) {
+        unzClose(m_handle);
+        m_handle = nullptr;
+    }
+    m_entries.clear();
+}
+
+MemoryFile* Package::ReadFile(const char* name)
+{
+    if (!m_handle || !name)
+        return nullptr;
+    auto entry = m_entries.find(IndexKey(name));
+    if (entry == m_entries.end())
+        return nullptr;
+    unz_file_pos position = entry->second;
+    if (unzGoToFilePos(m_handle, &position) != UNZ_OK)
+        return nullptr;
+    unz_file_info info;
+    if (unzGetCurrentFileInfo(m_handle, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return nullptr;
+    // An empty entry falls back to the disk; an oversized one is not trusted.
+    if (info.uncompressed_size == 0 || info.uncompressed_size > MaxEntrySize)
+        return nullptr;
+    if (unzOpenCurrentFile(m_handle) != UNZ_OK)
+        return nullptr;
+    std::vector<unsigned char> bytes(info.uncompressed_size);
+    const int read = unzReadCurrentFile(m_handle, bytes.data(), static_cast<unsigned>(bytes.size()));
+    // Closing after the whole entry was read checks its CRC.
+    const int closed = unzCloseCurrentFile(m_handle);
+    if (read < 0 || static_cast<uLong>(read) != info.uncompressed_size || closed != UNZ_OK)
+        return nullptr;
+    MemoryFile* file = new MemoryFile();
+    file->SetFileName(name);
+    file->SetBytes(std::move(bytes));
+    return file;
+}

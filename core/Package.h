@@ -1,0 +1,37 @@
+#pragma once
+#include "core/String.h"
+
+#include <string>
+#include <unordered_map>
+
+#include <unzip.h>
+
+class MemoryFile;
+
+// One opened content package (a zip archive). Entry names are looked up
+// without regard to letter case through an index made once at opening.
+class Package {
+public:
+    // Opens the archive; null when it cannot be opened.
+    static Package* Open(const char* path);
+    ~Package();
+    Package(const Package&) = delete;
+    Package& operator=(const Package&) = delete;
+
+    // A new MemoryFile named `name` holding the entry's bytes, owned by the
+    // caller; null when the entry is absent, empty, larger than
+    // MaxEntrySize, damaged (CRC mismatch) or cannot be read.
+    MemoryFile* ReadFile(const char* name);
+    // Closes the archive; later reads miss.
+    void Close();
+
+    // Entries above this uncompressed size are refused rather than trusted.
+    static constexpr unsigned long MaxEntrySize = 256ul * 1024ul * 1024ul;
+
+private:
+    explicit Package(unzFile handle);
+
+    unzFile m_handle = nullptr;
+    // Lower-cased entry name -> position of its first entry in the archive.
+    std::unordered_map<std::string, unz_file_pos> m_entries;
+};

@@ -1,0 +1,37 @@
+#include "core/PackageList.h"
+
+#include "core/MemoryFile.h"
+#include "core/Package.h"
+
+PackageList& PackageList::Instance()
+{
+    static PackageList list;
+    return list;
+}
+
+PackageList::~PackageList()
+{
+    Clear();
+}
+
+bool PackageList::Add(const char* path)
+{
+    Package* package = Package::Open(path);
+    if (!package)
+        return false;
+    m_packages.emplace_back(package);
+    return true;
+}
+
+MemoryFile* PackageList::Find(const char* name) const
+{
+    for (const auto& package : m_packages)
+        if (MemoryFile* file = package->ReadFile(name))
+            return file;
+    return nullptr;
+}
+
+void PackageList::Clear()
+{
+    m_packages.clear();
+}

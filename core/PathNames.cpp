@@ -1,0 +1,124 @@
+#include "core/PathNames.h"
+
+#include "core/Log.h"
+
+#include <cctype>
+#include <dirent.h>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+bool Exists(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+bool SameIgnoringCase(const std::string& a, const char* b)
+{
+    size_t i = 0;
+    for (; i < a.size() && b[i] != '\0'; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return i == a.size() && b[i] == '\0';
+}
+
+struct DirCloser {
+    void operator()(DIR* dir) const
+    {
+        if (dir)
+            ::closedir(dir);
+    }
+};
+
+// The entry of `folder` whose name matches `component` without regard to case.
+bool FindEntry(const std::string& folder, const std::string& component, std::string& entry)
+{
+    std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.empty() ? "." : folder.c_str()));
+    if (!dir)
+        return false;
+    while (const dirent* item = ::readdir(dir.get())) {
+        if (SameIgnoringCase(component, item->d_name)) {
+            entry = item->d_name;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+String NormalizeSeparators(const String& name)
+{
+    String result(name);
+    for (char& c : result)
+        if (c == '\\')
+            c = '/';
+    return result;
+}
+
+bool IsSafeDataPath(const String& name)
+{
+    const String path = NormalizeSeparators(name);
+    if (!path.empty() && path[0] == '/')
+        return false;
+    if (path.length() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0])))
+        return false;
+    size_t start = 0;
+    while (start <= path.length()) {
+        size_t end = path.find('/', start);
+        if (end == String::npos)
+            end = path.length();
+        if (end - start == 2 && path[start] == '.' && path[start + 1] == '.')
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool CheckDataPath(const String& name, const char* caller)
+{
+    if (IsSafeDataPath(name))
+        return true;
+    Log::Printf("%s : Refused file name '%s'", caller ? caller : "", name.c_str());
+    return false;
+}
+
+bool FindOnDisk(const std::string& path, std::string& found)
+{
+    if (Exists(path)) {
+        found = path;
+        return true;
+    }
+    // Walk the components, keeping each one that exists and matching the
+    // others against their folder's entries.
+    std::string current;
+    size_t start = 0;
+    if (!path.empty() && path[0] == '/') {
+        current = "/";
+        start = 1;
+    }
+    while (start < path.size()) {
+        size_t end = path.find('/', start);
+        const bool last = end == std::string::npos;
+        if (last)
+            end = path.size();
+        const std::string component = path.substr(start, end - start);
+        if (!component.empty()) {
+            std::string candidate = current + component;
+            if (component != "." && component != ".." && !Exists(candidate)) {
+                std::string entry;
+                if (!FindEntry(current, component, entry))
+                    return false;
+                candidate = current + entry;
+            }
+            current = candidate;
+        }
+        if (!last)
+            current += '/';
+        start = end + 1;
+    }
+    found = current;
+    return Exists(found);
+}
