@@ -1,0 +1,107 @@
+#pragma once
+#include <cmath>
+#include <cstdint>
+
+// Deterministic value noise: a hash of the integer lattice, smoothed over the
+// neighbours and interpolated linearly, with octave sums and turbulence. No
+// state; the same arguments give the same value on every run.
+namespace noise_detail {
+
+// Truncation toward zero that stays defined for values beyond the int range
+// (and NaN, which gives 0).
+inline int32_t Trunc(float v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v >= 2147483648.0f)
+        return INT32_MAX;
+    if (v <= -2147483648.0f)
+        return INT32_MIN;
+    return int32_t(v);
+}
+
+} // namespace noise_detail
+
+// The lattice value of n, in (-1, 1]. Wrap-around arithmetic on unsigned
+// 32 bits: the values of the signed formula without its overflow.
+inline float LatticeNoise(uint32_t n)
+{
+    const uint32_t m = n ^ (n << 13);
+    const uint32_t h = (m * (m * m * 15731u + 789221u) - 771171059u) & 0x7fffffffu;
+    return float(1.0 - double(h) / 1073741824.0);
+}
+inline float LatticeNoise2D(int32_t x, int32_t y) { return LatticeNoise(uint32_t(x) + 57u * uint32_t(y)); }
+
+inline float SmoothedNoise2D(float x, float y)
+{
+    using noise_detail::Trunc;
+    const int32_t X = Trunc(x), Y = Trunc(y);
+    const int32_t xm = Trunc(x - 1.0f), xp = Trunc(x + 1.0f);
+    const int32_t ym = Trunc(y - 1.0f), yp = Trunc(y + 1.0f);
+    const float edges = LatticeNoise2D(X, yp) + LatticeNoise2D(X, ym) + LatticeNoise2D(xp, Y) + LatticeNoise2D(xm, Y);
+    const float corners =
+        LatticeNoise2D(xm, ym) + LatticeNoise2D(xp, ym) + LatticeNoise2D(xm, yp) + LatticeNoise2D(xp, yp);
+    return edges * 0.125f + corners * 0.0625f + LatticeNoise2D(X, Y) * 0.25f;
+}
+
+inline float SmoothedNoise1D(float x)
+{
+    using noise_detail::Trunc;
+    return (LatticeNoise(uint32_t(Trunc(x - 1.0f))) + LatticeNoise(uint32_t(Trunc(x + 1.0f)))) * 0.25f +
+           LatticeNoise(uint32_t(Trunc(x))) * 0.5f;
+}
+
+// Bilinear between the smoothed values of the cell's corners. The cell is
+// found by truncation toward zero, so for negative coordinates the fraction
+// is negative: cells on both sides of 0 share the boundary.
+inline float InterpolatedNoise2D(float x, float y)
+{
+    const float X0 = float(noise_detail::Trunc(x)), Y0 = float(noise_detail::Trunc(y));
+    const float fx = x - X0, fy = y - Y0;
+    const float s00 = SmoothedNoise2D(X0, Y0);
+    const float s10 = SmoothedNoise2D(X0 + 1.0f, Y0);
+    const float s01 = SmoothedNoise2D(X0, Y0 + 1.0f);
+    const float s11 = SmoothedNoise2D(X0 + 1.0f, Y0 + 1.0f);
+    return (1.0f - fy) * (s00 * (1.0f - fx) + s10 * fx) + fy * (s01 * (1.0f - fx) + s11 * fx);
+}
+
+// Sum over octaves i of InterpolatedNoise2D(x p^i, y p^i) 2^i. With p = 0.5
+// each octave samples at half the frequency and counts twice as much.
+inline float PerlinNoise2D(float x, float y, float p, int octaves)
+{
+    float sum = 0.0f, frequency = 1.0f, amplitude = 1.0f;
+    for (int i = 0; i < octaves; ++i) {
+        sum += InterpolatedNoise2D(x * frequency, y * frequency) * amplitude;
+        frequency *= p;
+        amplitude *= 2.0f;
+    }
+    return sum;
+}
+
+inline float PerlinNoise1D(float x, float p, int octaves)
+{
+    float sum = 0.0f, frequency = 1.0f, amplitude = 1.0f;
+    for (int i = 0; i < octaves; ++i) {
+        const float position = x * frequency;
+        const float X = float(noise_detail::Trunc(position));
+        const float v = position - X;
+        sum += (SmoothedNoise1D(X) * (1.0f - v) + SmoothedNoise1D(X + 1.0f) * v) * amplitude;
+        frequency *= p;
+        amplitude *= 2.0f;
+    }
+    return sum;
+}
+
+// count times: |2 PerlinNoise2D(x, y, 0.5, 5) - 1| w, then x and y scaled by
+// `scale` and w by `weight`.
+inline float Turbulence2D(float x, float y, int count, float scale, float weight)
+{
+    float sum = 0.0f, w = 1.0f;
+    for (int i = 0; i < count; ++i) {
+        sum += std::fabs(2.0f * PerlinNoise2D(x, y, 0.5f, 5) - 1.0f) * w;
+        x *= scale;
+        y *= scale;
+        w *= weight;
+    }
+    return sum;
+}
