@@ -1,0 +1,218 @@
+#include "core/XMLNode.h"
+
+#include "core/ASyntacticalAnalyser.h"
+#include "core/Log.h"
+#include "core/MemoryFile.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// "%.4f" in the C form whatever the locale says, and 0.0000 for a value the
+// reader could not take back.
+void AppendNumber(std::string& out, float number, const String& name)
+{
+    if (!std::isfinite(number)) {
+        Log::Printf("XMLNode::ToString : Non-finite number '%s' written as 0.0000", name.c_str());
+        number = 0.0f;
+    }
+    char buffer[64];
+    std::snprintf(buffer, sizeof(buffer), "%.4f", static_cast<double>(number));
+    for (char* c = buffer; *c; ++c)
+        if (*c == ',')
+            *c = '.';
+    out += buffer;
+}
+
+struct Entity {
+    const char* text;
+    size_t length;
+    char c;
+};
+
+const Entity kEntities[] = {
+    {"&quot;", 6, '"'}, {"&lt;", 4, '<'}, {"&gt;", 4, '>'}, {"&amp;", 5, '&'}, {"&apos;", 6, '\''},
+};
+
+} // namespace
+
+XMLNode::XMLNode() = default;
+
+XMLNode::~XMLNode() = default;
+
+XMLNode* XMLNode::Find(const String& name) const
+{
+    for (const auto& child : m_children)
+        if (child->m_name == name)
+            return child.get();
+    return nullptr;
+}
+
+float XMLNode::GetFloat(const String& name, float defaultValue) const
+{
+    const XMLNode* child = Find(name);
+    return child ? child->m_number : defaultValue;
+}
+
+String XMLNode::GetString(const String& name, const String& defaultValue) const
+{
+    const XMLNode* child = Find(name);
+    return child ? child->m_value : defaultValue;
+}
+
+XMLNode* XMLNode::AppendChild(std::unique_ptr<XMLNode> child)
+{
+    m_children.push_back(std::move(child));
+    return m_children.back().get();
+}
+
+XMLNode* XMLNode::AddElement(const String& name)
+{
+    std::unique_ptr<XMLNode> child(new XMLNode());
+    child->m_name = name;
+    return AppendChild(std::move(child));
+}
+
+void XMLNode::SetFloat(const String& name, float value)
+{
+    std::unique_ptr<XMLNode> child(new XMLNode());
+    child->m_name = name;
+    child->m_kind = NUMBER_ATTRIBUTE;
+    child->m_number = value;
+    AppendChild(std::move(child));
+}
+
+void XMLNode::SetString(const String& name, const String& value)
+{
+    std::unique_ptr<XMLNode> child(new XMLNode());
+    child->m_name = name;
+    child->m_kind = STRING_ATTRIBUTE;
+    child->m_value = value;
+    AppendChild(std::move(child));
+}
+
+String XMLNode::Escape(const String& text)
+{
+    if (text.find_first_of("\"<>&") == String::npos)
+        return text;
+    std::string out;
+    out.reserve(text.length() + 16);
+    for (char c : text) {
+        switch (c) {
+        case '"': out += "&quot;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        default: out += c; break;
+        }
+    }
+    return String(std::move(out));
+}
+
+String XMLNode::Unescape(const String& text)
+{
+    if (text.find('&') == String::npos)
+        return text;
+    const std::string& in = text.Std();
+    std::string out;
+    out.reserve(in.size());
+    for (size_t i = 0; i < in.size();) {
+        bool decoded = false;
+        if (in[i] == '&') {
+            for (const Entity& entity : kEntities) {
+                if (in.compare(i, entity.length, entity.text) == 0) {
+                    out += entity.c;
+                    i += entity.length;
+                    decoded = true;
+                    break;
+                }
+            }
+        }
+        if (!decoded)
+            out += in[i++];
+    }
+    return String(std::move(out));
+}
+
+String XMLNode::ToString(int indentation) const
+{
+    std::string out;
+    Render(indentation, out);
+    return String(std::move(out));
+}
+
+void XMLNode::Render(int indentation, std::string& out) const
+{
+    const size_t indent = indentation > 0 ? static_cast<size_t>(indentation) : 0;
+    out.append(indent, ' ');
+    out += '<';
+    out += m_name.Std();
+    bool hasContent = false;
+    for (const auto& child : m_children) {
+        switch (child->m_kind) {
+        case STRING_ATTRIBUTE:
+            out += ' ';
+            out += child->m_name.Std();
+            out += "=\"";
+            out += Escape(child->m_value).Std();
+            out += "\" ";
+            break;
+        case NUMBER_ATTRIBUTE:
+            out += ' ';
+            out += child->m_name.Std();
+            out += '=';
+            AppendNumber(out, child->m_number, child->m_name);
+            out += ' ';
+            break;
+        default:
+            hasContent = true;
+            break;
+        }
+    }
+    if (!hasContent) {
+        out += "/>\n";
+        return;
+    }
+    out += ">\n";
+    for (const auto& child : m_children) {
+        switch (child->m_kind) {
+        case ELEMENT:
+            child->Render(indentation + 3, out);
+            break;
+        case STRING_TEXT:
+            out += ' ';
+            out += Escape(child->m_value).Std();
+            break;
+        case NUMBER_TEXT:
+            out += ' ';
+            AppendNumber(out, child->m_number, m_name);
+            break;
+        default:
+            break;
+        }
+    }
+    out.append(indent, ' ');
+    out += "</";
+    out += m_name.Std();
+    out += ">\n";
+}
+
+XMLNode* XMLNode::ParseFile(const String& fileName, ParseStatus* status)
+{
+    if (status)
+        *status = ParseStatus::MISSING;
+    if (fileName.empty())
+        return nullptr;
+    ASyntacticalAnalyser::SetCurrentFile(fileName);
+    MemoryFile file;
+    if (!file.Open(fileName))
+        return nullptr;
+    const String text(reinterpret_cast<const char*>(file.Data()), static_cast<size_t>(file.Size()));
+    ASyntacticalAnalyser analyser(text);
+    XMLNode* root = analyser.Parse();
+    if (status)
+        *status = root ? ParseStatus::PARSED : ParseStatus::MALFORMED;
+    return root;
+}

@@ -1,0 +1,79 @@
+#pragma once
+#include "core/String.h"
+
+#include <memory>
+#include <vector>
+
+// One node of an XML tree in the system's dialect: an element, a string or
+// number attribute, or a string or number text. Attributes are children of
+// their element like everything else, told apart by kind. A node owns its
+// children.
+class XMLNode {
+public:
+    enum Kind : int {
+        ELEMENT = 0,
+        STRING_ATTRIBUTE = 1,
+        NUMBER_ATTRIBUTE = 2,
+        STRING_TEXT = 3,
+        NUMBER_TEXT = 4,
+    };
+
+    // How ParseFile ended; lets per-user loaders tell a missing file from a
+    // damaged one.
+    enum class ParseStatus { PARSED, MISSING, MALFORMED };
+
+    XMLNode();
+    ~XMLNode();
+    XMLNode(const XMLNode&) = delete;
+    XMLNode& operator=(const XMLNode&) = delete;
+
+    // The first child of any kind whose name equals `name` byte for byte.
+    XMLNode* Find(const String& name) const;
+    // The found child's number (0.0 for a string attribute), else the default.
+    float GetFloat(const String& name, float defaultValue) const;
+    // The found child's value (empty for a number attribute), else the default.
+    String GetString(const String& name, const String& defaultValue) const;
+
+    // These always append, never replace a child of the same name.
+    XMLNode* AddElement(const String& name);
+    void SetFloat(const String& name, float value);
+    void SetString(const String& name, const String& value);
+    // Appends an already made node and takes ownership of it.
+    XMLNode* AppendChild(std::unique_ptr<XMLNode> child);
+
+    // Renders the node and its subtree, `indentation` spaces deep: number
+    // values with "%.4f" (a non-finite one as 0.0000, logged), string values
+    // quoted and escaped.
+    String ToString(int indentation) const;
+
+    // Reads and parses a whole file (through MemoryFile); the caller owns the
+    // result. Null for an empty name, a file that cannot be read (not logged)
+    // or a syntax error (logged).
+    static XMLNode* ParseFile(const String& fileName, ParseStatus* status = nullptr);
+
+    // Writes `"`, `<`, `>` and `&` as &quot; &lt; &gt; &amp;.
+    static String Escape(const String& text);
+    // Reads &quot; &lt; &gt; &amp; and &apos; back; any other "&" stays.
+    static String Unescape(const String& text);
+
+    size_t GetChildCount() const { return m_children.size(); }
+    XMLNode* GetChild(size_t i) const { return m_children[i].get(); }
+
+    const String& GetName() const { return m_name; }
+    void SetName(const String& name) { m_name = name; }
+    int GetKind() const { return m_kind; }
+    void SetKind(int kind) { m_kind = kind; }
+    const String& GetValue() const { return m_value; }
+    void SetValue(const String& value) { m_value = value; }
+    float GetNumber() const { return m_number; }
+    void SetNumber(float number) { m_number = number; }
+
+private:
+    void Render(int indentation, std::string& out) const;
+
+    std::vector<std::unique_ptr<XMLNode>> m_children;
+    String m_name;
+    int m_kind = ELEMENT;
+    String m_value;
+    float m_number = 0.0f;
+};

@@ -1,0 +1,164 @@
+#include "core/XMLSerializable.h"
+
+#include "core/Log.h"
+#include "core/MemoryFile.h"
+#include "core/PathNames.h"
+#include "core/XMLNode.h"
+#include "core/XMLProperty.h"
+#include "platform/LastError.h"
+
+#include <cstdio>
+
+XMLSerializable::XMLSerializable(const String& tag) : m_tag(tag) {}
+
+XMLSerializable::XMLSerializable(const XMLSerializable& other) : XMLObjectBase(), m_tag(other.m_tag) {}
+
+XMLSerializable& XMLSerializable::operator=(const XMLSerializable& other)
+{
+    m_tag = other.m_tag;
+    return *this;
+}
+
+XMLSerializable::~XMLSerializable() = default;
+
+void XMLSerializable::AddFloat(const String& key, float* member, float defaultValue)
+{
+    AddProperty(key, new XMLFloatProperty(member, defaultValue));
+}
+
+void XMLSerializable::AddInt(const String& key, int* member, int defaultValue)
+{
+    AddProperty(key, new XMLIntProperty(member, defaultValue));
+}
+
+void XMLSerializable::AddUInt(const String& key, unsigned* member, unsigned defaultValue)
+{
+    AddProperty(key, new XMLUIntProperty(member, defaultValue));
+}
+
+void XMLSerializable::AddBool(const String& key, bool* member, bool defaultValue)
+{
+    AddProperty(key, new XMLBoolProperty(member, defaultValue));
+}
+
+void XMLSerializable::AddString(const String& key, String* member, const String& defaultValue)
+{
+    AddProperty(key, new XMLStringProperty(member, defaultValue));
+}
+
+void XMLSerializable::AddProperty(const String& key, XMLProperty* binder)
+{
+    m_properties[key].reset(binder);
+}
+
+void XMLSerializable::AddChild(const String& key, XMLSerializable* child)
+{
+    m_children.emplace(key, child);
+}
+
+bool XMLSerializable::Load(const String& key, const XMLNode* node)
+{
+    const XMLNode* element = node ? node->Find(key) : nullptr;
+    if (!element)
+        return false;
+    ReadAll(element);
+    return true;
+}
+
+void XMLSerializable::Save(const String& key, XMLNode* node) const
+{
+    WriteAll(node->AddElement(key));
+}
+
+void XMLSerializable::ReadAll(const XMLNode* node)
+{
+    for (const auto& property : m_properties)
+        property.second->Read(property.first, node);
+    for (const auto& child : m_children)
+        child.second->Load(child.first, node);
+}
+
+void XMLSerializable::WriteAll(XMLNode* node) const
+{
+    for (const auto& property : m_properties)
+        property.second->Write(property.first, node);
+    for (const auto& child : m_children)
+        child.second->Save(child.first, node);
+}
+
+void XMLSerializable::Read(const String& key, const XMLNode* node)
+{
+    Load(key, node);
+}
+
+void XMLSerializable::Write(const String& key, XMLNode* node) const
+{
+    Save(key, node);
+}
+
+bool XMLSerializable::LoadFromFile(const String& path)
+{
+    return LoadFromFileChecked(path) == LoadResult::LOADED;
+}
+
+XMLSerializable::LoadResult XMLSerializable::LoadFromFileChecked(const String& path)
+{
+    XMLNode::ParseStatus status;
+    std::unique_ptr<XMLNode> root(XMLNode::ParseFile(path, &status));
+    if (!root)
+        return status == XMLNode::ParseStatus::MALFORMED ? LoadResult::UNPARSABLE : LoadResult::MISSING;
+    Load(m_tag, root.get());
+    return LoadResult::LOADED;
+}
+
+XMLSerializable::LoadResult XMLSerializable::LoadUserFile(const String& path)
+{
+    const LoadResult result = LoadFromFileChecked(path);
+    if (result == LoadResult::UNPARSABLE)
+        SetAsideBadFile(path);
+    return result;
+}
+
+bool XMLSerializable::SetAsideBadFile(const String& path)
+{
+    const String from = NormalizeSeparators(path);
+    std::string found;
+    if (!FindOnDisk(from.Std(), found))
+        found = from.Std();
+    const std::string to = found + ".bad";
+    if (std::rename(found.c_str(), to.c_str()) != 0) {
+        platform::LastError::SetFromErrno();
+        Log::WriteLastError(("XMLSerializable::SetAsideBadFile : Could not rename '" + found + "' to '" + to + "'")
+                                .c_str());
+        return false;
+    }
+    Log::Printf("XMLSerializable::SetAsideBadFile : '%s' could not be read and was kept as '%s'", found.c_str(),
+                to.c_str());
+    return true;
+}
+
+bool XMLSerializable::SaveToFile(const String& path) const
+{
+    XMLNode root;
+    root.SetName("xml");
+    Save(m_tag, &root);
+    MemoryFile file;
+    file.AppendString(root.ToString(0));
+    return file.SaveAs(path);
+}
+
+bool XMLSerializable::SaveToOwnFile() const
+{
+    return false;
+}
+
+void XMLSerializable::CopyBoundValues(const XMLSerializable& other)
+{
+    if (&other == this)
+        return;
+    for (const auto& property : m_properties) {
+        auto source = other.m_properties.find(property.first);
+        if (source != other.m_properties.end())
+            property.second->CopyValue(*source->second);
+    }
+}
