@@ -1,0 +1,182 @@
+#include "core/NamedResource.h"
+#include "core/RefCounted.h"
+#include "core/ResourceManager.h"
+#include "core/ResourceRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class Texture : public NamedResource {
+public:
+    explicit Texture(int* deaths) : m_deaths(deaths) {}
+    ~Texture() override { ++*m_deaths; }
+
+private:
+    int* m_deaths;
+};
+
+class Font : public NamedResource {};
+
+class ResourceTest : public ::testing::Test {
+protected:
+    int m_deaths = 0;
+    ResourceRegistry<Texture> m_textures{ResourceRegistry<Texture>::Names::LowerCase};
+};
+
+TEST_F(ResourceTest, LastReleaseDeletesAndLeavesTheRegistry)
+{
+    Texture* t = new Texture(&m_deaths);
+    EXPECT_EQ(t->Count(), 0);
+    m_textures.Register(t, m_textures.Key("Data/Wall.PNG"));
+    EXPECT_EQ(t->Count(), 0); // registering holds no reference
+    EXPECT_EQ(t->GetName(), "data/wall.png");
+    EXPECT_EQ(t->GetManager(), &m_textures);
+
+    t->Acquire();
+    Texture* found = nullptr;
+    ASSERT_TRUE(m_textures.Find("data/wall.png", found));
+    EXPECT_EQ(found, t);
+    found->Acquire(); // the second holder counts itself in
+    EXPECT_EQ(t->Count(), 2);
+
+    t->Release();
+    EXPECT_EQ(m_deaths, 0);
+    found->Release();
+    EXPECT_EQ(m_deaths, 1);
+    EXPECT_FALSE(m_textures.Find("data/wall.png", found));
+    EXPECT_EQ(m_textures.Size(), 0u);
+}
+
+struct NameRuleCase {
+    const char* name;
+    ResourceRegistry<Font>::Names rule;
+    const char* fileName;
+    const char* key;
+};
+
+class RegistryNameTest : public ::testing::TestWithParam<NameRuleCase> {};
+
+// Each kind forms its names by its rule; lookups compare exactly.
+TEST_P(RegistryNameTest, LookupUsesTheFormedNameExactly)
+{
+    const NameRuleCase& c = GetParam();
+    ResourceRegistry<Font> fonts(c.rule);
+    Font font;
+    fonts.Register(&font, fonts.Key(c.fileName));
+    EXPECT_EQ(font.GetName(), c.key);
+    Font* found = nullptr;
+    EXPECT_TRUE(fonts.Find(c.key, found));
+    EXPECT_EQ(found, &font);
+    NamedResource* untyped = nullptr;
+    EXPECT_TRUE(static_cast<ResourceManager&>(fonts).Find(c.key, untyped));
+    EXPECT_EQ(untyped, &font);
+    if (String(c.fileName) != c.key) {
+        EXPECT_FALSE(fonts.Find(c.fileName, found));
+    }
+    EXPECT_FALSE(fonts.Find("", found));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, RegistryNameTest,
+    ::testing::Values(NameRuleCase{"Exact", ResourceRegistry<Font>::Names::Exact, "Data/Big.bmfont", "Data/Big.bmfont"},
+                      NameRuleCase{"Upper", ResourceRegistry<Font>::Names::UpperCase, "fx/Glow.billboard",
+                                   "FX/GLOW.BILLBOARD"},
+                      NameRuleCase{"Lower", ResourceRegistry<Font>::Names::LowerCase, "Data/Shaders/Sky.SHADER",
+                                   "data/shaders/sky.shader"}),
+    [](const ::testing::TestParamInfo<NameRuleCase>& info) { return info.param.name; });
+
+TEST_F(ResourceTest, RenamingToAnotherManagerLeavesTheFirst)
+{
+    ResourceRegistry<Texture> other;
+    Texture* t = new Texture(&m_deaths);
+    m_textures.Register(t, "a");
+    t->SetName("b", &other);
+    Texture* found = nullptr;
+    EXPECT_FALSE(m_textures.Find("a", found));
+    EXPECT_FALSE(m_textures.Find("b", found));
+    EXPECT_FALSE(other.Find("b", found)); // SetName inserts nothing
+    other.Register(t, "b");
+    EXPECT_TRUE(other.Find("b", found));
+    EXPECT_EQ(t->GetManager(), &other);
+    t->Acquire();
+    t->Release();
+    EXPECT_EQ(other.Size(), 0u);
+}
+
+TEST_F(ResourceTest, LeavingNeverRemovesANewerResourceOfTheSameName)
+{
+    Texture* old = new Texture(&m_deaths);
+    Texture* newer = new Texture(&m_deaths);
+    old->Acquire();
+    newer->Acquire();
+    m_textures.Register(old, "same");
+    m_textures.Register(newer, "same"); // replaces the entry
+    old->Release();
+    Texture* found = nullptr;
+    ASSERT_TRUE(m_textures.Find("same", found));
+    EXPECT_EQ(found, newer);
+    newer->Release();
+    EXPECT_FALSE(m_textures.Find("same", found));
+    EXPECT_EQ(m_deaths, 2);
+}
+
+TEST_F(ResourceTest, UnregisterByNameClearsOnlyThatResourcesLink)
+{
+    Texture* a = new Texture(&m_deaths);
+    Texture* b = new Texture(&m_deaths);
+    m_textures.Register(a, "a");
+    m_textures.Register(b, "b");
+    EXPECT_EQ(m_textures.Unregister("a"), a);
+    EXPECT_EQ(a->GetManager(), nullptr);
+    EXPECT_EQ(b->GetManager(), &m_textures);
+    EXPECT_EQ(m_textures.Unregister("a"), nullptr); // nothing left under it
+    a->Acquire();
+    a->Release(); // no manager: touches no registry
+    EXPECT_EQ(m_textures.Size(), 1u);
+    b->Acquire();
+    b->Release();
+    EXPECT_EQ(m_textures.Size(), 0u);
+}
+
+TEST_F(ResourceTest, ResourcesMayOutliveTheirRegistry)
+{
+    Texture* t = new Texture(&m_deaths);
+    t->Acquire();
+    {
+        ResourceRegistry<Texture> shortLived;
+        shortLived.Register(t, "t");
+    }
+    EXPECT_EQ(t->GetManager(), nullptr);
+    t->Release(); // would call into the destroyed registry otherwise
+    EXPECT_EQ(m_deaths, 1);
+}
+
+TEST_F(ResourceTest, AnotherKindIsNotInsertedThroughTheBase)
+{
+    Font font;
+    static_cast<ResourceManager&>(m_textures).Register(&font, "font");
+    EXPECT_EQ(m_textures.Size(), 0u);
+    EXPECT_EQ(font.GetManager(), nullptr);
+}
+
+TEST_F(ResourceTest, ReplacingAHeldResource)
+{
+    Texture* first = new Texture(&m_deaths);
+    Texture* held = nullptr;
+    ReplaceResource(held, first);
+    EXPECT_EQ(first->Count(), 1);
+    ReplaceResource(held, first); // by itself: stays alive
+    EXPECT_EQ(first->Count(), 1);
+    EXPECT_EQ(m_deaths, 0);
+    Texture* second = new Texture(&m_deaths);
+    ReplaceResource(held, second);
+    EXPECT_EQ(m_deaths, 1);
+    ReplaceResource(held, static_cast<Texture*>(nullptr));
+    EXPECT_EQ(m_deaths, 2);
+    EXPECT_EQ(held, nullptr);
+}
+
+} // namespace
