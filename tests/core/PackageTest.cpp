@@ -1,0 +1,147 @@
+#include "core/MemoryFile.h"
+#include "core/Package.h"
+#include "core/PackageList.h"
+
+#include "ZipWriter.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <unistd.h>
+
+using testing_support::TempFolder;
+using testing_support::WriteWholeFile;
+using testing_support::ZipWriter;
+
+namespace {
+
+std::string Bytes(const MemoryFile& file)
+{
+    return std::string(reinterpret_cast<const char*>(file.Data()), static_cast<size_t>(file.Size()));
+}
+
+// A package "data.content" in a temporary working folder, with loose files
+// beside it, added to the process-wide list for the test.
+class PackageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char cwd[4096];
+        ASSERT_NE(::getcwd(cwd, sizeof(cwd)), nullptr);
+        m_oldCwd = cwd;
+        ASSERT_EQ(::chdir(m_folder.Path().c_str()), 0);
+        PackageList::Instance().Clear();
+
+        m_deflated = std::string(5000, 'z') + "end";
+        ZipWriter zip(m_folder / "data.content");
+        ASSERT_TRUE(zip.IsOpen());
+        ASSERT_TRUE(zip.Add("data/stored.txt", "stored bytes", false));
+        ASSERT_TRUE(zip.Add("data/deflated.txt", m_deflated, true));
+        ASSERT_TRUE(zip.Add("data/Gui/InGame/IngameGfx.XML", "<gfx/>", true));
+        ASSERT_TRUE(zip.Add("data/empty.txt", "", false));
+        ASSERT_TRUE(zip.Add("data/both.txt", "from package", true));
+        ASSERT_TRUE(zip.AddWithWrongCrc("data/damaged.txt", "damaged bytes"));
+        ASSERT_TRUE(zip.Add("data/huge.txt", "small really", false));
+        zip.Close();
+        ASSERT_TRUE(ZipWriter::PatchUncompressedSize(m_folder / "data.content", "data/huge.txt", 0x7ffffff0u));
+
+        WriteWholeFile(m_folder / "data/empty.txt", "from disk");
+        WriteWholeFile(m_folder / "data/both.txt", "from disk");
+        WriteWholeFile(m_folder / "data/damaged.txt", "from disk");
+        WriteWholeFile(m_folder / "data/huge.txt", "from disk");
+        ASSERT_TRUE(PackageList::Instance().Add("data.content"));
+    }
+
+    void TearDown() override
+    {
+        PackageList::Instance().Clear();
+        ASSERT_EQ(::chdir(m_oldCwd.c_str()), 0);
+    }
+
+    std::string OpenBytes(const char* name)
+    {
+        MemoryFile file;
+        if (!file.Open(name))
+            return "<not opened>";
+        EXPECT_EQ(file.GetPosition(), 0u);
+        return Bytes(file);
+    }
+
+    TempFolder m_folder;
+    std::string m_oldCwd;
+    std::string m_deflated;
+};
+
+TEST_F(PackageTest, StoredAndDeflatedEntriesReadWhole)
+{
+    EXPECT_EQ(OpenBytes("data/stored.txt"), "stored bytes");
+    EXPECT_EQ(OpenBytes("data/deflated.txt"), m_deflated);
+}
+
+TEST_F(PackageTest, EntryNamesIgnoreLetterCaseAndSeparators)
+{
+    MemoryFile file;
+    ASSERT_TRUE(file.Open("DATA\\gui\\ingame\\ingamegfx.xml"));
+    EXPECT_EQ(Bytes(file), "<gfx/>");
+    EXPECT_EQ(file.GetFileName(), String("DATA/gui/ingame/ingamegfx.xml"));
+}
+
+TEST_F(PackageTest, PackageWinsOverTheDisk)
+{
+    EXPECT_EQ(OpenBytes("data/both.txt"), "from package");
+}
+
+TEST_F(PackageTest, EmptyDamagedAndOversizedEntriesFallBackToTheDisk)
+{
+    EXPECT_EQ(OpenBytes("data/empty.txt"), "from disk");
+    EXPECT_EQ(OpenBytes("data/damaged.txt"), "from disk");
+    EXPECT_EQ(OpenBytes("data/huge.txt"), "from disk");
+
+    std::unique_ptr<Package> package(Package::Open("data.content"));
+    ASSERT_NE(package, nullptr);
+    EXPECT_EQ(package->ReadFile("data/empty.txt"), nullptr);
+    EXPECT_EQ(package->ReadFile("data/damaged.txt"), nullptr);
+    EXPECT_EQ(package->ReadFile("data/huge.txt"), nullptr);
+    EXPECT_EQ(package->ReadFile("data/absent.txt"), nullptr);
+    std::unique_ptr<MemoryFile> hit(package->ReadFile("Data/Stored.txt"));
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->GetFileName(), String("Data/Stored.txt"));
+    EXPECT_EQ(Bytes(*hit), "stored bytes");
+    // A closed package misses.
+    package->Close();
+    EXPECT_EQ(package->ReadFile("data/stored.txt"), nullptr);
+}
+
+TEST_F(PackageTest, MissingEverywhereFails)
+{
+    MemoryFile file;
+    EXPECT_FALSE(file.Open("data/absent.txt"));
+}
+
+TEST_F(PackageTest, PackagesAreSearchedInTheOrderAdded)
+{
+    {
+        ZipWriter second(m_folder / "second.content");
+        ASSERT_TRUE(second.Add("data/stored.txt", "second package", false));
+        ASSERT_TRUE(second.Add("data/only-second.txt", "only here", true));
+    }
+    ASSERT_TRUE(PackageList::Instance().Add("second.content"));
+    EXPECT_EQ(OpenBytes("data/stored.txt"), "stored bytes");
+    EXPECT_EQ(OpenBytes("data/only-second.txt"), "only here");
+
+    PackageList::Instance().Clear();
+    EXPECT_TRUE(PackageList::Instance().Empty());
+    EXPECT_EQ(OpenBytes("data/stored.txt"), "<not opened>");
+}
+
+TEST_F(PackageTest, ArchivesThatCannotBeOpenedAreNotAdded)
+{
+    WriteWholeFile(m_folder / "not-a-zip.content", "PK but not really a zip archive");
+    PackageList::Instance().Clear();
+    EXPECT_FALSE(PackageList::Instance().Add("not-a-zip.content"));
+    EXPECT_FALSE(PackageList::Instance().Add("missing.content"));
+    EXPECT_TRUE(PackageList::Instance().Empty());
+}
+
+} // namespace
