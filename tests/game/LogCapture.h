@@ -1,0 +1,46 @@
+#pragma once
+#include "core/Log.h"
+#include "support/TempFolder.h"
+
+#include <string>
+#include <vector>
+
+// Points the global log at a file in a temporary folder for one test and
+// reads back the lines written since.
+class LogCapture {
+public:
+    LogCapture() : m_path(m_folder / "Vorlix.log")
+    {
+        Log::Create(m_path.c_str());
+        Log::Clear();
+    }
+
+    std::vector<std::string> Lines() const
+    {
+        std::vector<std::string> lines;
+        const std::string text = testing_support::ReadWholeFile(m_path);
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find("\r\n", start);
+            if (end == std::string::npos)
+                end = text.size();
+            lines.push_back(text.substr(start, end - start));
+            start = end + 2;
+        }
+        return lines;
+    }
+
+    // How many lines contain the text.
+    int Count(const std::string& text) const
+    {
+        int n = 0;
+        for (const std::string& line : Lines())
+            if (line.find(text) != std::string::npos)
+                ++n;
+        return n;
+    }
+
+private:
+    testing_support::TempFolder m_folder;
+    std::string m_path;
+};
