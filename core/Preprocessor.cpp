@@ -1,0 +1,155 @@
+#include "core/Preprocessor.h"
+
+#include "core/Log.h"
+#include "core/MemoryFile.h"
+#include "core/PathNames.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace cmn {
+
+namespace {
+
+bool StartsWith(const String& piece, const char* word)
+{
+    return piece.Std().compare(0, std::strlen(word), word) == 0;
+}
+
+String Trimmed(const String& word)
+{
+    String result = word;
+    result.Trim();
+    return result;
+}
+
+// How two include names are compared: separators unified, letter case
+// ignored, as the file lookups do.
+String IncludeKey(const String& name)
+{
+    String key = NormalizeSeparators(Trimmed(name));
+    key.ToLower();
+    return key;
+}
+
+// Leaves the including chain when the expansion of one file ends.
+class IncludeScope {
+public:
+    IncludeScope(std::vector<String>& chain, const String& key) : m_chain(chain) { m_chain.push_back(key); }
+    ~IncludeScope() { m_chain.pop_back(); }
+    IncludeScope(const IncludeScope&) = delete;
+    IncludeScope& operator=(const IncludeScope&) = delete;
+
+private:
+    std::vector<String>& m_chain;
+};
+
+} // namespace
+
+Preprocessor& Preprocessor::Params()
+{
+    static Preprocessor instance;
+    return instance;
+}
+
+String Preprocessor::Process(const String& text)
+{
+    return Expand(text);
+}
+
+String Preprocessor::Process(const String& text, const String& fileName)
+{
+    IncludeScope scope(m_including, IncludeKey(fileName));
+    return Expand(text);
+}
+
+bool Preprocessor::Get(const String& name, String& value) const
+{
+    auto it = m_params.find(name);
+    if (it == m_params.end())
+        return false;
+    value = it->second;
+    return true;
+}
+
+String Preprocessor::Expand(const String& text)
+{
+    String out;
+    out.reserve(text.length());
+    for (const String& piece : text.Split("#")) {
+        const bool set = StartsWith(piece, "SetParam");
+        const bool get = StartsWith(piece, "GetParam");
+        const bool include = StartsWith(piece, "Include");
+        if (!set && !get && !include) {
+            out += piece;
+            continue;
+        }
+        const std::vector<String> words = piece.Split(" \t");
+        if (words.size() < (set ? 3u : 2u)) {
+            out += '#';
+            out += piece;
+            continue;
+        }
+        const String name = Trimmed(words[1]);
+        if (set) {
+            String value;
+            for (size_t i = 2; i < words.size(); ++i) {
+                value += '\t';
+                value += words[i];
+            }
+            m_params[name] = value;
+        } else if (get) {
+            auto it = m_params.find(name);
+            if (it == m_params.end()) {
+                Log::Printf("cmn::Preprocessor::Process : Variable '%s' not defined", name.c_str());
+                out += '#';
+                out += piece;
+                continue;
+            }
+            out += it->second;
+            for (size_t i = 2; i < words.size(); ++i) {
+                out += words[i];
+                out += '\t';
+            }
+        } else {
+            Include(words, piece, out);
+        }
+    }
+    return out;
+}
+
+void Preprocessor::Include(const std::vector<String>& words, const String& piece, String& out)
+{
+    const String name = Trimmed(words[1]);
+    const String key = IncludeKey(name);
+    // A file that includes itself, directly or through others, or a chain
+    // of includes too deep, is left in the text unexpanded.
+    if (std::find(m_including.begin(), m_including.end(), key) != m_including.end()) {
+        Log::Printf("cmn::Preprocessor::Process : File '%s' includes itself", name.c_str());
+        out += '#';
+        out += piece;
+        return;
+    }
+    if (int(m_including.size()) >= kMaxIncludeDepth) {
+        Log::Printf("cmn::Preprocessor::Process : Includes nested too deep at file '%s'", name.c_str());
+        out += '#';
+        out += piece;
+        return;
+    }
+    MemoryFile file;
+    if (!file.Open(name)) {
+        Log::Printf("cmn::Preprocessor::Process : Could not open file '%s'", name.c_str());
+        out += '#';
+        out += piece;
+        return;
+    }
+    const String content = file.Size() > 0 ? String(reinterpret_cast<const char*>(file.Data()),
+                                                    String::size_type(file.Size()))
+                                           : String();
+    IncludeScope scope(m_including, key);
+    out += '\t';
+    out += Expand(content);
+    out += '\t';
+}
+
+} // namespace cmn
