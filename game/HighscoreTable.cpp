@@ -1,0 +1,58 @@
+#include "game/HighscoreTable.h"
+
+#include "core/Directories.h"
+#include "core/XMLObjectList.h"
+
+HighscoreTable::HighscoreTable() : XMLSerializable("highscore")
+{
+    AddProperty("sessions", new XMLObjectList<HighscoreSession, std::list<HighscoreSession>>(&entries, "session"));
+    AddString("playerName", &playerName, "your name");
+    AddString("lastLevel", &lastLevel, "");
+    AddInt("startLifes", &startLifes, 2);
+    AddInt("startScore", &startScore, 0);
+    AddFloat("difficulty", &difficulty, 1.0f);
+}
+
+String HighscoreTable::FilePath()
+{
+    String folder;
+    GetUserDataFolder(folder);
+    return folder + "Kestrine/Vorlix/" + "data/highscore.score";
+}
+
+bool HighscoreTable::Load()
+{
+    return LoadUserFile(FilePath()) == LoadResult::LOADED;
+}
+
+bool HighscoreTable::Save() const
+{
+    return SaveToFile(FilePath());
+}
+
+void HighscoreTable::AddScore(const int& score, const String& name)
+{
+    HighscoreSession session;
+    session.alias = name;
+    session.totalScore = unsigned(score);
+    entries.push_back(session);
+    // std::list::sort is stable.
+    entries.sort([](const HighscoreSession& a, const HighscoreSession& b) { return a.totalScore > b.totalScore; });
+    while (entries.size() > kMaxEntries)
+        entries.pop_back();
+}
+
+int HighscoreTable::GetRank(const unsigned& score, unsigned& scoreAbove) const
+{
+    // The caller may pass one variable for both.
+    const unsigned asked = score;
+    scoreAbove = asked;
+    int rank = 1;
+    for (const HighscoreSession& entry : entries) {
+        if (entry.totalScore <= asked)
+            break;
+        scoreAbove = entry.totalScore;
+        ++rank;
+    }
+    return rank;
+}
