@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <filesystem>
 #include <sys/stat.h>
 #include <vector>
@@ -37,6 +38,11 @@ struct ReadLineCase {
     unsigned capacity;
     std::vector<std::string> lines; // then null
 };
+
+void PrintTo(const ReadLineCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ReadLineTest : public MemoryFileTest, public ::testing::WithParamInterface<ReadLineCase> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using testing_support::LogCapture;
 
 namespace {
@@ -12,6 +14,11 @@ struct PathCase {
     const char* name;
     bool safe;
 };
+
+void PrintTo(const PathCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class SafeDataPathTest : public ::testing::TestWithParam<PathCase> {};
 

@@ -1,0 +1,380 @@
+#include "core/XMLNode.h"
+#include "core/XMLObjectList.h"
+#include "core/XMLSerializable.h"
+
+#include "LogCapture.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <list>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+using testing_support::FileExists;
+using testing_support::LogCapture;
+using testing_support::ReadWholeFile;
+using testing_support::TempFolder;
+using testing_support::WriteWholeFile;
+
+namespace {
+
+// One bound member of each kind.
+class Settings : public XMLSerializable {
+public:
+    Settings() : XMLSerializable("obj") { Bind(); }
+    Settings(const Settings& other) : XMLSerializable(other)
+    {
+        Bind();
+        CopyBoundValues(other);
+    }
+
+    float speed;
+    int count;
+    unsigned score;
+    bool flag;
+    String name;
+
+private:
+    void Bind()
+    {
+        AddFloat("speed", &speed, 2.0f);
+        AddInt("A", &count, -3);
+        AddUInt("score", &score, 10);
+        AddBool("flag", &flag, true);
+        AddString("name", &name, "x");
+    }
+};
+
+// A list item that holds a list of its own.
+class Key : public XMLSerializable {
+public:
+    Key() : XMLSerializable("key") { AddFloat("t", &t, 0.0f); }
+    Key(const Key& other) : XMLSerializable(other)
+    {
+        AddFloat("t", &t, 0.0f);
+        CopyBoundValues(other);
+    }
+    float t;
+};
+
+class Track : public XMLSerializable {
+public:
+    Track() : XMLSerializable("track") { Bind(); }
+    Track(const Track& other) : XMLSerializable(other)
+    {
+        Bind();
+        CopyBoundValues(other);
+    }
+    String id;
+    std::vector<Key> keys;
+
+private:
+    void Bind()
+    {
+        AddString("id", &id, "");
+        AddProperty("keys", new XMLObjectList<Key>(&keys, "key"));
+    }
+};
+
+class Scene : public XMLSerializable {
+public:
+    Scene() : XMLSerializable("scene")
+    {
+        AddProperty("tracks", new XMLObjectList<Track, std::list<Track>>(&tracks, "track"));
+        AddFloat("gravity", &gravity, 9.5f);
+        AddChild("settings", &settings);
+    }
+    std::list<Track> tracks;
+    float gravity;
+    Settings settings;
+};
+
+class BindingTest : public ::testing::Test {
+protected:
+    std::string Save(const XMLSerializable& object)
+    {
+        EXPECT_TRUE(object.SaveToFile(m_path.c_str()));
+        return ReadWholeFile(m_path);
+    }
+    bool Load(XMLSerializable& object, const std::string& text)
+    {
+        WriteWholeFile(m_path, text);
+        return object.LoadFromFile(m_path.c_str());
+    }
+
+    TempFolder m_folder;
+    std::string m_path = m_folder / "sub/dir/obj.xml";
+};
+
+TEST_F(BindingTest, DefaultsAreWrittenInKeyOrderWithFourDecimals)
+{
+    Settings settings;
+    EXPECT_EQ(settings.speed, 2.0f);
+    EXPECT_EQ(settings.count, -3);
+    EXPECT_EQ(Save(settings), "<xml>\n"
+                              "   <obj A=-3.0000  flag=1.0000  name=\"x\"  score=10.0000  speed=2.0000 />\n"
+                              "</xml>\n");
+}
+
+TEST_F(BindingTest, AbsentKeysGiveDefaultsAndTheFileValuesOtherwise)
+{
+    Settings settings;
+    settings.speed = 5.0f;
+    settings.count = 99;
+    settings.name = "changed";
+    ASSERT_TRUE(Load(settings, "<xml><obj A=7.9 name=\"n\"/></xml>"));
+    EXPECT_EQ(settings.speed, 2.0f);
+    EXPECT_EQ(settings.count, 7);
+    EXPECT_EQ(settings.name, String("n"));
+    EXPECT_EQ(settings.score, 10u);
+}
+
+struct IntCase {
+    const char* text;
+    int count;
+    unsigned score;
+};
+
+void PrintTo(const IntCase& c, std::ostream* out)
+{
+    *out << c.text;
+}
+
+class IntegerReadTest : public BindingTest, public ::testing::WithParamInterface<IntCase> {};
+
+TEST_P(IntegerReadTest, TruncatesTowardZeroAndSaturates)
+{
+    Settings settings;
+    const std::string value = GetParam().text;
+    ASSERT_TRUE(Load(settings, "<xml><obj A=" + value + " score=" + value + " /></xml>"));
+    EXPECT_EQ(settings.count, GetParam().count);
+    EXPECT_EQ(settings.score, GetParam().score);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IntegerReadTest,
+                         ::testing::Values(IntCase{"7.9", 7, 7u}, IntCase{"-7.9", -7, 0u}, IntCase{"-3.0000", -3, 0u},
+                                           IntCase{"16777216", 16777216, 16777216u},
+                                           IntCase{"3000000000", INT_MAX, 3000000000u},
+                                           IntCase{"99999999999999999999", INT_MAX, UINT_MAX},
+                                           IntCase{"-99999999999999999999", INT_MIN, 0u}));
+
+TEST_F(BindingTest, NaNReadsAsTheDefault)
+{
+    Settings settings;
+    XMLNode element;
+    element.SetFloat("A", NAN);
+    element.SetFloat("score", NAN);
+    element.SetFloat("flag", NAN);
+    settings.ReadAll(&element);
+    EXPECT_EQ(settings.count, -3);
+    EXPECT_EQ(settings.score, 10u);
+    EXPECT_FALSE(settings.flag);
+}
+
+struct BoolCase {
+    const char* attribute; // empty: the key is absent
+    bool before;
+    bool after;
+};
+
+void PrintTo(const BoolCase& c, std::ostream* out)
+{
+    *out << "'" << c.attribute << "' over " << c.before;
+}
+
+class BoolReadTest : public BindingTest, public ::testing::WithParamInterface<BoolCase> {};
+
+TEST_P(BoolReadTest, TrueAboveOneHalfAndAbsentKeepsTheValue)
+{
+    Settings settings;
+    settings.flag = GetParam().before;
+    ASSERT_TRUE(Load(settings, std::string("<xml><obj ") + GetParam().attribute + "/></xml>"));
+    EXPECT_EQ(settings.flag, GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BoolReadTest,
+                         ::testing::Values(BoolCase{"flag=1.0000", false, true}, BoolCase{"flag=0.6", false, true},
+                                           BoolCase{"flag=0.5", true, false}, BoolCase{"flag=0.0", true, false},
+                                           BoolCase{"flag=\"1\"", true, false}, BoolCase{"", true, true},
+                                           BoolCase{"", false, false}));
+
+TEST_F(BindingTest, QuotesAnglesAndAmpersandsSurviveSaveAndLoad)
+{
+    Settings settings;
+    settings.name = "Jo \"the <best>\" & co";
+    const std::string text = Save(settings);
+    EXPECT_NE(text.find("name=\"Jo &quot;the &lt;best&gt;&quot; &amp; co\""), std::string::npos);
+    Settings loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(m_path.c_str()));
+    EXPECT_EQ(loaded.name, settings.name);
+}
+
+TEST_F(BindingTest, RebindingAKeyLeavesOnlyTheNewBinder)
+{
+    Settings settings;
+    float other = 0.0f;
+    settings.AddProperty("speed", new XMLFloatProperty(&other, 4.0f));
+    ASSERT_TRUE(Load(settings, "<xml><obj speed=6/></xml>"));
+    EXPECT_EQ(other, 6.0f);
+    EXPECT_EQ(settings.speed, 2.0f);
+    EXPECT_NE(Save(settings).find(" speed=6.0000 />"), std::string::npos);
+}
+
+TEST_F(BindingTest, NestedListsAndChildrenWrittenAfterTheAttributes)
+{
+    Scene scene;
+    Track first;
+    first.id = "a";
+    Key key;
+    key.t = 0.5f;
+    first.keys.push_back(key);
+    key.t = 1.25f;
+    first.keys.push_back(key);
+    scene.tracks.push_back(first);
+    scene.tracks.emplace_back();
+    scene.settings.count = 4;
+
+    const std::string expected = "<xml>\n"
+                                 "   <scene gravity=9.5000 >\n"
+                                 "      <tracks>\n"
+                                 "         <track id=\"a\" >\n"
+                                 "            <keys>\n"
+                                 "               <key t=0.5000 />\n"
+                                 "               <key t=1.2500 />\n"
+                                 "            </keys>\n"
+                                 "         </track>\n"
+                                 "         <track id=\"\" >\n"
+                                 "            <keys/>\n"
+                                 "         </track>\n"
+                                 "      </tracks>\n"
+                                 "      <settings A=4.0000  flag=1.0000  name=\"x\"  score=10.0000  speed=2.0000 />\n"
+                                 "   </scene>\n"
+                                 "</xml>\n";
+    EXPECT_EQ(Save(scene), expected);
+
+    Scene loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(m_path.c_str()));
+    ASSERT_EQ(loaded.tracks.size(), 2u);
+    const Track& track = loaded.tracks.front();
+    EXPECT_EQ(track.id, String("a"));
+    ASSERT_EQ(track.keys.size(), 2u);
+    EXPECT_EQ(track.keys[1].t, 1.25f);
+    EXPECT_TRUE(loaded.tracks.back().keys.empty());
+    EXPECT_EQ(loaded.settings.count, 4);
+    EXPECT_EQ(Save(loaded), expected);
+}
+
+TEST_F(BindingTest, ListReadSkipsOtherChildrenAndRefills)
+{
+    Track track;
+    track.keys.resize(5);
+    ASSERT_TRUE(Load(track, "<xml><track><keys><key t=1/><note t=9/><key t=2/>word<key/></keys></track></xml>"));
+    ASSERT_EQ(track.keys.size(), 3u);
+    EXPECT_EQ(track.keys[0].t, 1.0f);
+    EXPECT_EQ(track.keys[1].t, 2.0f);
+    EXPECT_EQ(track.keys[2].t, 0.0f);
+    // Without the list element the list is emptied.
+    ASSERT_TRUE(Load(track, "<xml><track/></xml>"));
+    EXPECT_TRUE(track.keys.empty());
+}
+
+TEST_F(BindingTest, CopiesKeepBoundValuesAndListElements)
+{
+    Track track;
+    track.id = "t";
+    track.keys.resize(3);
+    track.keys[2].t = 7.0f;
+    const Track copy(track);
+    EXPECT_EQ(copy.id, String("t"));
+    ASSERT_EQ(copy.keys.size(), 3u);
+    EXPECT_EQ(copy.keys[2].t, 7.0f);
+    // The copy's bindings are its own.
+    track.keys.clear();
+    EXPECT_NE(Save(copy).find("<key t=7.0000 />"), std::string::npos);
+}
+
+// An item whose copy takes the values before it binds, so a copy holds the
+// defaults: loading must not depend on copying items.
+class CopiesBeforeBinding : public XMLSerializable {
+public:
+    CopiesBeforeBinding() : XMLSerializable("item") { AddInt("v", &v, -1); }
+    CopiesBeforeBinding(const CopiesBeforeBinding& other) : XMLSerializable(other), v(other.v) { AddInt("v", &v, -1); }
+    int v;
+};
+
+TEST_F(BindingTest, ListItemsAreReadWhereTheyLie)
+{
+    class Holder : public XMLSerializable {
+    public:
+        Holder() : XMLSerializable("h") { AddProperty("items", new XMLObjectList<CopiesBeforeBinding>(&items, "item")); }
+        std::vector<CopiesBeforeBinding> items;
+    } holder;
+    ASSERT_TRUE(Load(holder, "<xml><h><items><item v=1/><item v=2/><item v=3/></items></h></xml>"));
+    ASSERT_EQ(holder.items.size(), 3u);
+    EXPECT_EQ(holder.items[0].v, 1);
+    EXPECT_EQ(holder.items[1].v, 2);
+    EXPECT_EQ(holder.items[2].v, 3);
+}
+
+TEST_F(BindingTest, FirstChildBindingOfAKeyStays)
+{
+    Scene scene;
+    Settings other;
+    scene.AddChild("settings", &other);
+    ASSERT_TRUE(Load(scene, "<xml><scene><settings A=12/></scene></xml>"));
+    EXPECT_EQ(scene.settings.count, 12);
+    EXPECT_EQ(other.count, -3);
+}
+
+TEST_F(BindingTest, RootWithoutTheTagLoadsDefaults)
+{
+    Settings settings;
+    settings.speed = 8.0f;
+    EXPECT_TRUE(Load(settings, "<anything><other speed=3/></anything>"));
+    EXPECT_EQ(settings.speed, 8.0f);
+    XMLNode root;
+    EXPECT_FALSE(settings.Load("obj", &root));
+}
+
+TEST_F(BindingTest, MissingAndUnparsableFilesFailAndLeaveTheObject)
+{
+    Settings settings;
+    settings.speed = 8.0f;
+    EXPECT_FALSE(settings.LoadFromFile((m_folder / "absent.xml").c_str()));
+    EXPECT_EQ(settings.LoadFromFileChecked((m_folder / "absent.xml").c_str()),
+              XMLSerializable::LoadResult::MISSING);
+    WriteWholeFile(m_path, "<xml><obj speed=1");
+    EXPECT_FALSE(settings.LoadFromFile(m_path.c_str()));
+    EXPECT_EQ(settings.LoadFromFileChecked(m_path.c_str()), XMLSerializable::LoadResult::UNPARSABLE);
+    EXPECT_EQ(settings.speed, 8.0f);
+    EXPECT_FALSE(settings.SaveToOwnFile());
+}
+
+TEST(UserFileTest, UnparsableFileIsSetAsideBeforeDefaultsAreSaved)
+{
+    TempFolder user(true);
+    LogCapture log;
+    const std::string path = user / "Kestrine/Vorlix/data/model.xml";
+    WriteWholeFile(path, "<xml><obj name=\"damaged");
+
+    Settings settings;
+    EXPECT_EQ(settings.LoadUserFile(path.c_str()), XMLSerializable::LoadResult::UNPARSABLE);
+    EXPECT_FALSE(FileExists(path));
+    EXPECT_EQ(ReadWholeFile(path + ".bad"), "<xml><obj name=\"damaged");
+    EXPECT_TRUE(log.Contains("XMLSerializable::SetAsideBadFile : '" + path + "' could not be read and was kept as '" +
+                             path + ".bad'"));
+
+    ASSERT_TRUE(settings.SaveToFile(path.c_str()));
+    EXPECT_EQ(settings.LoadUserFile(path.c_str()), XMLSerializable::LoadResult::LOADED);
+    EXPECT_EQ(ReadWholeFile(path + ".bad"), "<xml><obj name=\"damaged");
+
+    const std::string absent = user / "Kestrine/Vorlix/data/highscore.score";
+    EXPECT_EQ(settings.LoadUserFile(absent.c_str()), XMLSerializable::LoadResult::MISSING);
+    EXPECT_FALSE(FileExists(absent + ".bad"));
+}
+
+} // namespace
