@@ -98,6 +98,9 @@ MemoryFile::~MemoryFile() = default;
 bool MemoryFile::Open(const String& name)
 {
     m_name = NormalizeSeparators(name);
+    // A failed open leaves no bytes of an earlier content under the new name.
+    m_bytes.clear();
+    m_position = 0;
     if (m_name.empty())
         return false;
     if (FileLoadListener* listener = FileLoadListener::Get())

@@ -17,8 +17,8 @@ public:
     // FileLoadListener the name as given, then takes the first content
     // package entry of that name (letter case ignored), else the disk file
     // (a miss retries each path component without regard to letter case).
-    // Only regular files are read. The cursor goes back to 0; false when the
-    // name is empty or nothing could be read.
+    // Only regular files are read. The cursor goes back to 0; false, with
+    // no bytes held, when the name is empty or nothing could be read.
     bool Open(const String& name);
 
     // Number of bytes held, 0 when none.

@@ -113,7 +113,9 @@ TEST_F(MemoryFileTest, CopyDataIgnoresTheCursor)
 TEST_F(MemoryFileTest, OpenReadsOnlyRegularFiles)
 {
     std::filesystem::create_directories(m_folder / "data/levels");
+    WriteWholeFile(m_folder / "old.txt", "old");
     MemoryFile file;
+    ASSERT_TRUE(file.Open((m_folder / "old.txt").c_str()));
     EXPECT_FALSE(file.Open((m_folder / "data/levels/").c_str()));
     EXPECT_FALSE(file.Open((m_folder / "data/levels").c_str()));
     EXPECT_FALSE(file.Open((m_folder / "missing.txt").c_str()));
