@@ -1,12 +1,17 @@
 #include "app/GameApplication.h"
 
+#include "app/SystemGameHost.h"
 #include "core/Directories.h"
 #include "core/Log.h"
+#include "core/PackageList.h"
+#include "view/ApplicationView.h"
 
-#include <chrono>
-#include <thread>
+GameApplication::GameApplication(const platform::Clock& clock)
+    : GameApplication(clock, SystemGameHost::Instance())
+{
+}
 
-GameApplication::GameApplication(const platform::Clock& clock) : Application(clock) {}
+GameApplication::GameApplication(const platform::Clock& clock, GameHost& host) : Application(clock), m_host(host) {}
 
 String GameApplication::LogPath()
 {
@@ -23,19 +28,80 @@ String GameApplication::Initialize()
     Log::Create(logPath.c_str());
     Log::Clear();
     Log::Write("GameApplication::Initialize : Started");
+
+    // Without the package every file comes from the disk.
+    PackageList::Instance().Add("data.content");
+
+    m_model = m_host.CreateModel();
+
+    String error;
+    m_view = m_host.CreateView(m_model, error);
+    if (!m_view) {
+        // Without a view there is nothing to run: end with a reason.
+        return error.empty() ? String("Unable to create view") : error;
+    }
     ResetFrameTimer();
     return String();
 }
 
-bool GameApplication::Update(float)
+bool GameApplication::Update(float frameTime)
 {
-    // Nothing is shown yet; a short rest keeps the idle loop off a full core.
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Without a view there is no window that could ever become active.
+    if (!m_view)
+        return false;
+
+    if (!m_host.IsWindowActive()) {
+        // Pause once: the flag stays set until the player resumes.
+        if (m_host.PauseRunningGame(m_model))
+            m_view->PauseGame();
+        // A close request still reaches the view, which acts on it.
+        if (!m_host.IsCloseRequested()) {
+            m_host.WaitForMessage(kInactiveWaitMilliseconds);
+            return true;
+        }
+    }
+
+    if (!m_host.UpdateModel(m_model, frameTime))
+        return false;
+    if (m_view->Update(frameTime))
+        return true;
+    if (!m_view->NeedsRestart())
+        return false;
+    return RebuildView();
+}
+
+bool GameApplication::RebuildView()
+{
+    LevelStartPhase phase;
+    const bool carried = m_view->GetLevelStartPhase(phase);
+
+    Log::Write("\nBEFORE RELEASE");
+    delete m_view;
+    m_view = nullptr;
+    Log::Write("\nAFTER RELEASE");
+    String error;
+    m_view = m_host.CreateView(m_model, error);
+    Log::Write("\nAFTER RESTART");
+
+    if (carried && m_view)
+        m_view->SetLevelStartPhase(phase);
+    ResetFrameTimer();
+    if (!m_view) {
+        m_rebuildError = error.empty() ? String("Unable to create view") : error;
+        return false;
+    }
     return true;
 }
 
 String GameApplication::Terminate()
 {
+    delete m_view;
+    m_view = nullptr;
+    m_host.DeleteModel(m_model);
+    m_model = nullptr;
     Log::Write("GameApplication::Terminate : Stopped");
-    return String();
+    // A view that could not be rebuilt ends the program with its reason.
+    String error = m_rebuildError;
+    m_rebuildError.clear();
+    return error;
 }

@@ -9,6 +9,9 @@ class LastError {
 public:
     static int Code();
     static void Set(int code);
+    // Records a code with the library's own description of the failure (an
+    // SDL or GLX message), which Message then gives for that code.
+    static void SetWithText(int code, const char* text);
     // Records errno as the last error.
     static void SetFromErrno();
     // The system's message text for a code.

@@ -1,31 +1,208 @@
+#include "app/Entry.h"
 #include "app/GameApplication.h"
 #include "FakeClock.h"
+#include "FakeGameHost.h"
 #include "core/Log.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <sstream>
+
 using testing_support::ReadWholeFile;
 using testing_support::TempFolder;
 
-TEST(GameApplicationTest, FirstStartCreatesTheLogFolderAndEmptiesTheLog)
-{
-    TempFolder user(true);
-    const std::string logPath = user / "Kestrine/Vorlix/Vorlix.log";
-    EXPECT_EQ(GameApplication::LogPath(), String(logPath));
-    FakeClock clock;
+namespace {
+
+class GameApplicationTest : public ::testing::Test {
+protected:
+    std::string LogText() const { return ReadWholeFile(m_user / "Kestrine/Vorlix/Vorlix.log"); }
+    // The log's lines without their CR LF.
+    std::vector<std::string> LogLines() const
     {
-        GameApplication app(clock);
-        EXPECT_EQ(app.Initialize(), "");
-        EXPECT_EQ(app.Terminate(), "");
+        std::vector<std::string> lines;
+        std::istringstream in(LogText());
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            lines.push_back(line);
+        }
+        return lines;
     }
+
+    TempFolder m_user{true};
+    FakeClock m_clock;
+    FakeGameHost m_host;
+    GameApplication m_app{m_clock, m_host};
+};
+
+TEST_F(GameApplicationTest, FirstStartCreatesTheLogFolderAndEmptiesTheLog)
+{
+    const std::string logPath = m_user / "Kestrine/Vorlix/Vorlix.log";
+    EXPECT_EQ(GameApplication::LogPath(), String(logPath));
+    EXPECT_EQ(m_app.Initialize(), "");
+    EXPECT_EQ(m_app.Terminate(), "");
     const std::string firstRun = ReadWholeFile(logPath);
     EXPECT_EQ(firstRun.rfind("GameApplication::Initialize : ", 0), 0u) << firstRun;
-    {
-        GameApplication app(clock);
-        EXPECT_EQ(app.Initialize(), "");
-        EXPECT_EQ(app.Terminate(), "");
-    }
+    EXPECT_EQ(m_app.Initialize(), "");
+    EXPECT_EQ(m_app.Terminate(), "");
     // A second start empties the file before writing again.
-    EXPECT_EQ(ReadWholeFile(logPath), firstRun);
+    const std::string secondRun = ReadWholeFile(logPath);
+    EXPECT_EQ(secondRun.rfind("GameApplication::Initialize : ", 0), 0u) << secondRun;
+    EXPECT_EQ(secondRun.find("FakeView 1"), std::string::npos) << secondRun;
 }
+
+TEST_F(GameApplicationTest, FocusLossPausesTheRunningGameOnceAndSkipsTheFrame)
+{
+    m_host.gameRunning = true;
+    ASSERT_EQ(m_app.Initialize(), "");
+    EXPECT_TRUE(m_app.Update(0.01f));
+    m_host.active = false;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(m_app.Update(0.01f));
+    m_host.active = true;
+    EXPECT_TRUE(m_app.Update(0.01f));
+
+    EXPECT_EQ(m_host.trace, (std::vector<std::string>{"model update", "view update", "pause game", "model update",
+                                                       "view update"}));
+    // Regaining the focus does not resume the game; each idle frame rests.
+    EXPECT_TRUE(m_host.gamePaused);
+    EXPECT_EQ(m_host.waits, (std::vector<int>{20, 20, 20}));
+}
+
+TEST_F(GameApplicationTest, InactiveWindowWithoutARunningGameOnlyRests)
+{
+    ASSERT_EQ(m_app.Initialize(), "");
+    m_host.active = false;
+    EXPECT_TRUE(m_app.Update(0.01f));
+    EXPECT_TRUE(m_host.trace.empty());
+    EXPECT_EQ(m_host.waits, std::vector<int>{20});
+}
+
+TEST_F(GameApplicationTest, CloseRequestReachesTheViewWhileInactive)
+{
+    m_host.gameRunning = true;
+    ASSERT_EQ(m_app.Initialize(), "");
+    m_host.lastView->updateResults = {false};
+    m_host.active = false;
+    m_host.closeRequested = true;
+    EXPECT_FALSE(m_app.Update(0.01f));
+    EXPECT_EQ(m_host.trace, (std::vector<std::string>{"pause game", "model update", "view update"}));
+    EXPECT_TRUE(m_host.waits.empty());
+}
+
+struct FailedViewCase {
+    const char* error;
+    const char* reported;
+};
+
+class GameApplicationFailedViewTest : public GameApplicationTest,
+                                      public ::testing::WithParamInterface<FailedViewCase> {};
+
+TEST_P(GameApplicationFailedViewTest, StartWithoutAViewEndsWithAReason)
+{
+    m_host.viewResults = {{false, GetParam().error, false, {}}};
+    m_host.active = false;
+    EXPECT_EQ(m_app.Initialize(), GetParam().reported);
+    // A loop that started anyway ends at once instead of waiting on a window
+    // that will never be active.
+    EXPECT_FALSE(m_app.Update(0.01f));
+    EXPECT_TRUE(m_host.waits.empty());
+    EXPECT_EQ(m_app.Terminate(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GameApplicationFailedViewTest,
+    ::testing::Values(FailedViewCase{"", "Unable to create view"},
+                      FailedViewCase{"You have a software driver that does not support hardware OpenGL. ",
+                                     "You have a software driver that does not support hardware OpenGL. "}));
+
+TEST_F(GameApplicationTest, RebuildLogsItsThreeLinesAroundTheViewsOwn)
+{
+    ASSERT_EQ(m_app.Initialize(), "");
+    FakeView* first = m_host.lastView;
+    first->updateResults = {false};
+    first->restart = true;
+    EXPECT_TRUE(m_app.Update(0.01f));
+    ASSERT_NE(m_app.GetView(), nullptr);
+    EXPECT_EQ(m_host.viewsAsked, 2);
+
+    const std::vector<std::string> lines = LogLines();
+    const std::vector<std::string> expected = {"",   "BEFORE RELEASE", "FakeView 1 destroyed", "", "AFTER RELEASE",
+                                               "FakeView 2 created", "", "AFTER RESTART"};
+    auto at = std::search(lines.begin(), lines.end(), expected.begin(), expected.end());
+    EXPECT_NE(at, lines.end()) << LogText();
+    EXPECT_EQ(m_app.Terminate(), "");
+}
+
+TEST_F(GameApplicationTest, RebuildCarriesThePlayingViewsPhase)
+{
+    LevelStartPhase phase;
+    phase.timer = 1.25f;
+    phase.startFlag = 1;
+    phase.phase = 2;
+    FakeGameHost::ViewResult playing{true, "", true, phase};
+    FakeGameHost::ViewResult fresh{true, "", true, LevelStartPhase{2.0f, 1, 1}};
+    m_host.viewResults = {playing, fresh};
+    ASSERT_EQ(m_app.Initialize(), "");
+    m_host.lastView->updateResults = {false};
+    m_host.lastView->restart = true;
+    EXPECT_TRUE(m_app.Update(0.01f));
+    const FakeView* rebuilt = m_host.lastView;
+    EXPECT_EQ(rebuilt->phase.timer, 1.25f);
+    EXPECT_EQ(rebuilt->phase.startFlag, 1);
+    EXPECT_EQ(rebuilt->phase.phase, 2);
+    EXPECT_EQ(m_app.Terminate(), "");
+}
+
+TEST_F(GameApplicationTest, RebuildFromTheMenuCarriesNoPhase)
+{
+    FakeGameHost::ViewResult menu{true, "", false, {}};
+    FakeGameHost::ViewResult fresh{true, "", true, LevelStartPhase{2.0f, 1, 1}};
+    m_host.viewResults = {menu, fresh};
+    ASSERT_EQ(m_app.Initialize(), "");
+    m_host.lastView->updateResults = {false};
+    m_host.lastView->restart = true;
+    EXPECT_TRUE(m_app.Update(0.01f));
+    EXPECT_EQ(m_host.lastView->phase.timer, 2.0f);
+    EXPECT_EQ(std::count(m_host.trace.begin(), m_host.trace.end(), "phase set"), 0);
+    EXPECT_EQ(m_app.Terminate(), "");
+}
+
+TEST_F(GameApplicationTest, ViewEndingWithoutRestartEndsTheProgram)
+{
+    ASSERT_EQ(m_app.Initialize(), "");
+    m_host.lastView->updateResults = {false};
+    EXPECT_FALSE(m_app.Update(0.01f));
+    EXPECT_EQ(m_host.viewsAsked, 1);
+    EXPECT_EQ(m_app.Terminate(), "");
+    EXPECT_EQ(m_host.trace.back(), "model deleted");
+}
+
+class RecordingBox final : public platform::MessageBox {
+public:
+    void Show(const char* caption, const char* text) override { shown.push_back(std::string(caption) + "|" + text); }
+    std::vector<std::string> shown;
+};
+
+class EmptyPump final : public platform::MessagePump {
+public:
+    bool Peek(platform::Message&) override { return false; }
+    void Dispatch(const platform::Message&) override {}
+};
+
+TEST_F(GameApplicationTest, FailedRebuildEndsWithATerminationErrorAndMinusOne)
+{
+    // The first view asks for a rebuild at its first frame; the new one fails.
+    FakeGameHost::ViewResult rebuilding{true, "", false, {}, {false}, true};
+    FakeGameHost::ViewResult failing{false, "", false, {}};
+    m_host.viewResults = {rebuilding, failing};
+    ASSERT_EQ(Application::Instance(), &m_app);
+    EmptyPump pump;
+    RecordingBox box;
+    EXPECT_EQ(RunApplication(pump, box), -1);
+    EXPECT_EQ(box.shown, std::vector<std::string>{"Termination Error|Unable to create view"});
+    EXPECT_EQ(m_host.viewsAsked, 2);
+}
+
+} // namespace

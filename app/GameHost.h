@@ -1,0 +1,31 @@
+#pragma once
+#include "core/String.h"
+
+class ApplicationView;
+class Model;
+
+// What the game application runs on: the model, the view and the window.
+// The program's own host drives the real ones; tests drive the application
+// through a fake.
+class GameHost {
+public:
+    virtual ~GameHost() = default;
+
+    // The model of the run (Model::Create); null while there is none.
+    virtual Model* CreateModel() = 0;
+    virtual void DeleteModel(Model* model) = 0;
+    // One frame of the model (Model::Update); false ends the program.
+    virtual bool UpdateModel(Model* model, float frameTime) = 0;
+    // Sets the paused flag of the model's running game when it is not set
+    // yet; false when there is no running game or it is paused already.
+    virtual bool PauseRunningGame(Model* model) = 0;
+
+    // A new view on the model (QalView::Create): null on failure, with the
+    // reason, if any, in `error`.
+    virtual ApplicationView* CreateView(Model* model, String& error) = 0;
+
+    // The window: activation, a close request, and a short rest while idle.
+    virtual bool IsWindowActive() const = 0;
+    virtual bool IsCloseRequested() const = 0;
+    virtual void WaitForMessage(int milliseconds) = 0;
+};

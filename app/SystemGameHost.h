@@ -1,0 +1,17 @@
+#pragma once
+#include "app/GameHost.h"
+
+// The host the program runs on: the game model, QalView and rnd::OGL's window.
+class SystemGameHost final : public GameHost {
+public:
+    static SystemGameHost& Instance();
+
+    Model* CreateModel() override;
+    void DeleteModel(Model* model) override;
+    bool UpdateModel(Model* model, float frameTime) override;
+    bool PauseRunningGame(Model* model) override;
+    ApplicationView* CreateView(Model* model, String& error) override;
+    bool IsWindowActive() const override;
+    bool IsCloseRequested() const override;
+    void WaitForMessage(int milliseconds) override;
+};

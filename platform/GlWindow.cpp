@@ -1,0 +1,259 @@
+#include "platform/GlWindow.h"
+
+#include "platform/LastError.h"
+
+#include <SDL.h>
+
+#include <cerrno>
+
+namespace platform {
+
+namespace {
+
+void SdlFailed()
+{
+    LastError::SetWithText(EIO, SDL_GetError());
+}
+
+void SetFormatAttributes(const PixelFormat& format)
+{
+    SDL_GL_ResetAttributes();
+    const bool deep = format.colourBits >= 24;
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, deep ? 8 : 5);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, deep ? 8 : 6);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, deep ? 8 : 5);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, format.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, format.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, format.stencilBits);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, format.doubleBuffer ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, format.samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, format.samples > 0 ? format.samples : 0);
+    // No profile is asked for: the renderer is fixed-function OpenGL with
+    // ARB extensions and needs a compatibility context.
+}
+
+SDL_DisplayMode ToSdl(const DisplayModeInfo& mode)
+{
+    SDL_DisplayMode m{};
+    m.format = mode.bitsPerPixel >= 24 ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGB565;
+    m.w = static_cast<int>(mode.width);
+    m.h = static_cast<int>(mode.height);
+    m.refresh_rate = static_cast<int>(mode.frequency);
+    return m;
+}
+
+} // namespace
+
+std::unique_ptr<GlWindow> GlWindow::Create(const Options& options)
+{
+    std::unique_ptr<GlWindow> window(new GlWindow());
+    if (!window->m_video.IsUp())
+        return nullptr;
+    SetFormatAttributes(options.format);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    if (options.popup)
+        flags |= SDL_WINDOW_BORDERLESS;
+    window->m_window = SDL_CreateWindow(options.title, 0, 0, options.width, options.height, flags);
+    if (!window->m_window) {
+        SdlFailed();
+        return nullptr;
+    }
+    window->m_id = SDL_GetWindowID(window->m_window);
+    window->m_formatNumber = options.formatNumber;
+    window->m_procedure = options.procedure;
+    if (options.fullscreenMode && !window->EnterFullscreen(*options.fullscreenMode))
+        return nullptr;
+    SDL_DisableScreenSaver();
+    EventSinks::Add(window.get());
+    return window;
+}
+
+GlWindow::~GlWindow()
+{
+    EventSinks::Remove(this);
+    if (m_context)
+        DeleteContext();
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+}
+
+int GlWindow::ColourDepth() const
+{
+    const Uint32 format = SDL_GetWindowPixelFormat(m_window);
+    if (format == SDL_PIXELFORMAT_UNKNOWN) {
+        SdlFailed();
+        return 0;
+    }
+    return SDL_BYTESPERPIXEL(format) * 8;
+}
+
+bool GlWindow::SetPixelFormat(int formatNumber)
+{
+    if (formatNumber != m_formatNumber) {
+        LastError::SetWithText(EINVAL, "The window was made with another pixel format");
+        return false;
+    }
+    return true;
+}
+
+bool GlWindow::CreateContext()
+{
+    if (m_context)
+        return true;
+    m_context = SDL_GL_CreateContext(m_window);
+    if (!m_context) {
+        SdlFailed();
+        return false;
+    }
+    return true;
+}
+
+bool GlWindow::MakeCurrent()
+{
+    if (!m_context || SDL_GL_MakeCurrent(m_window, m_context) != 0) {
+        SdlFailed();
+        return false;
+    }
+    return true;
+}
+
+bool GlWindow::ReleaseCurrent()
+{
+    if (SDL_GL_MakeCurrent(m_window, nullptr) != 0) {
+        SdlFailed();
+        return false;
+    }
+    return true;
+}
+
+bool GlWindow::DeleteContext()
+{
+    if (!m_context)
+        return false;
+    if (SDL_GL_GetCurrentContext() == m_context)
+        SDL_GL_MakeCurrent(m_window, nullptr);
+    SDL_GL_DeleteContext(m_context);
+    m_context = nullptr;
+    return true;
+}
+
+void GlWindow::Show()
+{
+    SDL_ShowWindow(m_window);
+}
+
+void GlWindow::Raise()
+{
+    SDL_RaiseWindow(m_window);
+}
+
+void GlWindow::Restore()
+{
+    SDL_RestoreWindow(m_window);
+}
+
+void GlWindow::Minimize()
+{
+    SDL_MinimizeWindow(m_window);
+}
+
+bool GlWindow::EnterFullscreen(const DisplayModeInfo& mode)
+{
+    const SDL_DisplayMode wanted = ToSdl(mode);
+    if (SDL_SetWindowDisplayMode(m_window, &wanted) != 0 || SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN) != 0) {
+        SdlFailed();
+        return false;
+    }
+    return true;
+}
+
+void GlWindow::LeaveFullscreen()
+{
+    SDL_SetWindowFullscreen(m_window, 0);
+}
+
+void GlWindow::Swap()
+{
+    SDL_GL_SwapWindow(m_window);
+}
+
+void GlWindow::GetCursorPosition(int& x, int& y) const
+{
+    int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
+    // The global state, since a window that never gets the focus (no window
+    // manager) would otherwise see no mouse at all.
+    SDL_GetGlobalMouseState(&globalX, &globalY);
+    SDL_GetWindowPosition(m_window, &windowX, &windowY);
+    x = globalX - windowX;
+    y = globalY - windowY;
+}
+
+void GlWindow::SetCursorPosition(int x, int y)
+{
+    SDL_WarpMouseInWindow(m_window, x, y);
+}
+
+int GlWindow::ClientWidth() const
+{
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    return w;
+}
+
+int GlWindow::ClientHeight() const
+{
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    return h;
+}
+
+void GlWindow::OnEvent(const SDL_Event& event)
+{
+    if (!m_procedure)
+        return;
+    if (event.type == SDL_MOUSEMOTION) {
+        if (event.motion.windowID == m_id)
+            m_procedure(WindowMessage::MouseMove);
+        return;
+    }
+    if (event.type != SDL_WINDOWEVENT || event.window.windowID != m_id)
+        return;
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        m_procedure(WindowMessage::Activate);
+        m_procedure(WindowMessage::SetFocus);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        m_procedure(WindowMessage::Deactivate);
+        m_procedure(WindowMessage::KillFocus);
+        break;
+    // Without a window manager (Xvfb) the focus never comes: a window that
+    // is shown and visible counts as active.
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESTORED:
+        m_procedure(WindowMessage::SetFocus);
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        m_procedure(WindowMessage::KillFocus);
+        break;
+    case SDL_WINDOWEVENT_CLOSE:
+        m_procedure(WindowMessage::Close);
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+        m_procedure(WindowMessage::Size);
+        break;
+    case SDL_WINDOWEVENT_ENTER:
+        m_procedure(WindowMessage::MouseMove);
+        break;
+    case SDL_WINDOWEVENT_LEAVE:
+        m_procedure(WindowMessage::NonClientMouseMove);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace platform {
+
+// Holds SDL's video subsystem up for its lifetime (SDL counts the holders).
+// A failure to bring it up sets the last error.
+class VideoSubsystem {
+public:
+    VideoSubsystem();
+    ~VideoSubsystem();
+    VideoSubsystem(const VideoSubsystem&) = delete;
+    VideoSubsystem& operator=(const VideoSubsystem&) = delete;
+
+    bool IsUp() const { return m_up; }
+
+private:
+    bool m_up = false;
+};
+
+} // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+#include "platform/DisplayModes.h"
+#include "render/DisplayMode.h"
+
+#include <cstdint>
+#include <vector>
+
+// The display modes of the primary display that the options menu offers:
+// near 4:3, no wider than the desktop, at the desktop's refresh rate when
+// any mode has it.
+class DisplayModeEnumerator {
+public:
+    explicit DisplayModeEnumerator(platform::DisplayModes& modes = platform::DisplayModes::System());
+    ~DisplayModeEnumerator();
+    DisplayModeEnumerator(const DisplayModeEnumerator&) = delete;
+    DisplayModeEnumerator& operator=(const DisplayModeEnumerator&) = delete;
+
+    // The desktop's own mode and the mode in force now; a failed query is
+    // logged and stores a zeroed mode.
+    void ReadRegistryMode();
+    void ReadCurrentMode();
+    // Fills the accepted list; false when there is no display device.
+    bool EnumerateDisplayModesToDesktop(uint32_t minWidth, uint32_t minBitsPerPixel);
+    // Back to the state after construction.
+    void Clear();
+
+    const std::vector<DisplayMode*>& GetModes() const { return m_modes; }
+    const DisplayMode* GetRegistryMode() const { return m_registryMode; }
+    const DisplayMode* GetCurrentMode() const { return m_currentMode; }
+
+private:
+    // One pass over the device's modes; returns how many it reported.
+    uint32_t AcceptModes(uint32_t minWidth, uint32_t minBitsPerPixel, bool matchFrequency);
+
+    std::vector<DisplayMode*> m_modes;
+    DisplayMode* m_registryMode = nullptr;
+    DisplayMode* m_currentMode = nullptr;
+    platform::DisplayModes& m_source;
+};

@@ -1,0 +1,87 @@
+#pragma once
+#include "core/String.h"
+#include "core/Vector2.h"
+#include "platform/DisplayModes.h"
+#include "platform/GlWindow.h"
+#include "platform/PixelFormat.h"
+
+#include <cstdint>
+
+class Camera;
+
+namespace rnd {
+
+// The one OpenGL window and rendering context of the process: display mode
+// for fullscreen play, window, pixel format and context, multisampling
+// probe, default state, the view camera, buffer swaps, cursor queries, and
+// at shutdown the report of renderer resources still alive. One statically
+// allocated, zero-initialised instance that does no work when built or
+// destroyed: Initiate and Terminate do it all.
+class OGL {
+public:
+    enum class WindowStyle { Popup, Captioned };
+    // Highest sample count the multisampling probe asks for.
+    static constexpr int kMaxProbedSamples = 32;
+
+    static OGL& GetInstance();
+
+    // Opens the window and context; an error text on failure (everything
+    // made so far undone), empty on success.
+    String Initiate(const String& title, int width, int height, int bitsPerPixel, bool fullscreen, int samples,
+                    int frequency, uint16_t icon);
+    // Restores the display, destroys window, context and camera; the text
+    // names the first kind of renderer resource still alive, empty if none.
+    String Terminate();
+
+    // The exact strings of the system's software driver.
+    bool IsSoftwareRenderer() const;
+    void LogDriver() const;
+    void Swap();
+
+    Camera* GetCamera() const { return m_camera; }
+    bool IsActive() const { return m_active; }
+    // A height of 0 becomes 1; a camera gets the new projection.
+    void SetViewport(int width, int height);
+    void LoadViewMatrix();
+    // The cursor as fractions of the client area (origin top-left, y down).
+    void GetCursorPosition(Vector2& out) const;
+    void SetCursorPosition(const Vector2& fraction);
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    bool IsFullscreen() const { return m_fullscreen; }
+    bool IsCloseRequested() const { return m_closeRequested; }
+    int MaxSamples() const { return m_maxSamples; }
+    const platform::GlWindow* GetWindow() const { return m_window; }
+
+    // The steps of Initiate and Terminate.
+    bool CreateWindow(const String& title, int width, int height, WindowStyle style, uint16_t icon);
+    String SetupPixelFormat(const platform::PixelFormat& descriptor, int format);
+    int ProbeMultisampling(const platform::PixelFormat& descriptor, int requested);
+    void SetDefaultState();
+    void DestroyWindow();
+    // The window's message table; reaches the instance through GetInstance.
+    static void WindowProc(platform::WindowMessage message);
+
+    // The process-wide pixel format descriptor, completed at the first
+    // Initiate from the first window's colour depth and reused after.
+    static const platform::PixelFormat& PixelFormatDescriptor();
+
+private:
+    platform::GlWindow* m_window;
+    bool m_hasContext;
+    bool m_hasDeviceContext;
+    platform::DisplayModeInfo m_displaySettings;
+    bool m_active;
+    bool m_fullscreen;
+    bool m_ownsWindow;
+    bool m_closeRequested;
+    int32_t m_maxSamples;
+    int32_t m_width;
+    int32_t m_height;
+    Camera* m_camera;
+    // The pixel format the next window is made with (see PixelFormatChooser.h).
+    int m_windowFormat;
+};
+
+} // namespace rnd

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+
+// The playing view's three level-start members that the application carries
+// across a rebuild of the view: the phase timer (seconds), the start flag and
+// the phase.
+struct LevelStartPhase {
+    float timer = 0.0f;
+    int32_t startFlag = 0;
+    int32_t phase = 0;
+};
+
+// What the application drives of its view once per frame. QalView is the
+// one the program runs; tests drive the application with a fake.
+class ApplicationView {
+public:
+    virtual ~ApplicationView() = default;
+    // One frame; false to end or (with NeedsRestart) to rebuild the view.
+    virtual bool Update(float frameTime) = 0;
+    virtual bool NeedsRestart() = 0;
+    // Shows the pause screen over a playing view.
+    virtual void PauseGame() = 0;
+    // The playing view's level-start members; false without a playing view.
+    virtual bool GetLevelStartPhase(LevelStartPhase& phase) const = 0;
+    // Writes them into the playing view; nothing without one.
+    virtual void SetLevelStartPhase(const LevelStartPhase& phase) = 0;
+};
