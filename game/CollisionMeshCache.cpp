@@ -3,10 +3,7 @@
 #include "core/Log.h"
 #include "core/PathNames.h"
 
-#if __has_include("core/MilkshapeModel.h")
 #include "core/MilkshapeModel.h"
-#define VORLIX_HAVE_MILKSHAPE 1
-#endif
 
 bool CollisionMeshCache::Get(CollisionMesh& out, const String& modelFile)
 {
@@ -32,13 +29,30 @@ bool CollisionMeshCache::Get(CollisionMesh& out, const String& modelFile)
 
 bool CollisionMeshCache::ReadModel(const String& modelFile, CollisionMeshBuilder& builder)
 {
-#ifdef VORLIX_HAVE_MILKSHAPE
-    (void)modelFile;
-    (void)builder;
-    return false;
-#else
-    (void)modelFile;
-    (void)builder;
-    return false;
-#endif
+    MilkshapeModel& model = MilkshapeModel::Shared();
+    if (!model.Load(modelFile))
+        return false;
+    for (const MilkshapeMesh& mesh : model.Meshes()) {
+        const int vertexCount = int(mesh.vertices.size());
+        for (const MilkshapeTriangle& triangle : mesh.triangles) {
+            Vector3 corners[3];
+            bool valid = true;
+            for (int i = 0; i < 3; ++i) {
+                const int v = triangle.vertices[i];
+                if (v < 0 || v >= vertexCount) {
+                    valid = false;
+                    break;
+                }
+                const MilkshapeVertex& vertex = mesh.vertices[size_t(v)];
+                corners[i] = Vector3(vertex.x, vertex.y, vertex.z);
+            }
+            if (!valid) {
+                Log::Printf("CollisionMeshCache::ReadModel : Triangle with a vertex index out of range in '%s'",
+                            modelFile.c_str());
+                continue;
+            }
+            builder.AddTriangle(corners[0], corners[1], corners[2]);
+        }
+    }
+    return true;
 }
