@@ -1,0 +1,107 @@
+#include "core/Log.h"
+#include "platform/GlProcs.h"
+#include "platform/PixelFormatChooser.h"
+#include "render/ExtensionHandler.h"
+#include "render/OGL.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A display that offers every format with up to `maxSamples` samples.
+class FakeChooser final : public platform::PixelFormatChooser {
+public:
+    int CountFormats(const platform::PixelFormat& format) override
+    {
+        asked.push_back(format.samples);
+        lastFormat = format;
+        return format.samples <= maxSamples ? 3 : 0;
+    }
+    int maxSamples = 0;
+    std::vector<int> asked;
+    platform::PixelFormat lastFormat;
+};
+
+struct ProbeCase {
+    int offered;
+    int requested;
+    int maxSamples;  // what the probe stores
+    int format;      // what it returns (the chosen sample count, 0 for none)
+    std::vector<int> requestTries;
+};
+
+class ProbeMultisamplingTest : public ::testing::TestWithParam<ProbeCase> {
+protected:
+    void SetUp() override
+    {
+        Log::Create((m_user / "Vorlix.log").c_str());
+        platform::PixelFormatChooser::SetCurrent(&m_chooser);
+        rnd::ExtensionHandler::wglChoosePixelFormatARB = &platform::WglChoosePixelFormatARB;
+    }
+    void TearDown() override
+    {
+        platform::PixelFormatChooser::SetCurrent(nullptr);
+        rnd::ExtensionHandler::ResetEntryPoints();
+    }
+    std::string LogText() const { return testing_support::ReadWholeFile(m_user / "Vorlix.log"); }
+
+    testing_support::TempFolder m_user{true};
+    FakeChooser m_chooser;
+};
+
+TEST_P(ProbeMultisamplingTest, FindsTheMaximumThenStepsTheRequestDown)
+{
+    const ProbeCase& c = GetParam();
+    m_chooser.maxSamples = c.offered;
+    platform::PixelFormat descriptor;
+    descriptor.colourBits = 32;
+    rnd::OGL& ogl = rnd::OGL::GetInstance();
+    EXPECT_EQ(ogl.ProbeMultisampling(descriptor, c.requested), c.format);
+    EXPECT_EQ(ogl.MaxSamples(), c.maxSamples);
+
+    const std::string log = LogText();
+    EXPECT_NE(log.find("Max Multisamplings set to: " + std::to_string(c.maxSamples) + "\r\n"), std::string::npos);
+    if (c.format)
+        EXPECT_NE(log.find("Multisampling set to: " + std::to_string(c.format) + "\r\n"), std::string::npos);
+    else
+        EXPECT_EQ(log.find("Multisampling set to:"), std::string::npos);
+
+    // The maximum probe asks 2, 4, ... up to the first refusal (or the cap).
+    std::vector<int> maxTries;
+    for (int n = 2; n <= rnd::OGL::kMaxProbedSamples; n += 2) {
+        maxTries.push_back(n);
+        if (n > c.offered)
+            break;
+    }
+    std::vector<int> expected = maxTries;
+    expected.insert(expected.end(), c.requestTries.begin(), c.requestTries.end());
+    EXPECT_EQ(m_chooser.asked, expected);
+    EXPECT_EQ(m_chooser.lastFormat.depthBits, 24);
+    EXPECT_EQ(m_chooser.lastFormat.stencilBits, 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProbeMultisamplingTest,
+    ::testing::Values(ProbeCase{4, 8, 4, 4, {8, 6, 4}},
+                      ProbeCase{4, 2, 4, 2, {2}},
+                      ProbeCase{4, 0, 4, 0, {}},
+                      ProbeCase{4, 1, 4, 0, {}},
+                      ProbeCase{0, 8, 0, 0, {8, 6, 4, 2}},
+                      // A display that accepts any count: the probe stops at its cap.
+                      ProbeCase{1000, 4, 32, 4, {4}},
+                      ProbeCase{1000, 1000000, 32, 32, {32}}));
+
+TEST(ChoosePixelFormatTest, GivesTheSingleSampleFormatWhenTheDisplayHasOne)
+{
+    FakeChooser chooser;
+    platform::PixelFormatChooser::SetCurrent(&chooser);
+    platform::PixelFormat format;
+    format.samples = 4;
+    EXPECT_EQ(platform::ChoosePixelFormat(format), platform::kSingleSampleFormat);
+    EXPECT_EQ(chooser.asked, std::vector<int>{0});
+    platform::PixelFormatChooser::SetCurrent(nullptr);
+}
+
+} // namespace
