@@ -66,6 +66,9 @@ public:
     void GetCursorPosition(int& x, int& y) const;
     void SetCursorPosition(int x, int y);
 
+    // SDL's number of the window, which its events carry.
+    unsigned Id() const { return m_id; }
+
     int ClientWidth() const;
     int ClientHeight() const;
 

@@ -1,0 +1,124 @@
+#include "platform/EventWait.h"
+#include "platform/GlWindow.h"
+#include "platform/SdlMessagePump.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+std::vector<platform::WindowMessage> g_messages;
+
+void Record(platform::WindowMessage message)
+{
+    g_messages.push_back(message);
+}
+
+class GlWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display)
+            GTEST_SKIP() << "no X display";
+        g_messages.clear();
+    }
+    std::unique_ptr<platform::GlWindow> Make(int samples = 0)
+    {
+        platform::GlWindow::Options options;
+        options.title = "Vorlix";
+        options.width = 320;
+        options.height = 200;
+        options.format.samples = samples;
+        options.formatNumber = samples >= 2 ? samples : 1;
+        options.procedure = &Record;
+        return platform::GlWindow::Create(options);
+    }
+    void Pump()
+    {
+        platform::Message message;
+        while (m_pump.Peek(message))
+            m_pump.Dispatch(message);
+    }
+    platform::SdlMessagePump m_pump;
+};
+
+TEST_F(GlWindowTest, MakesACompatibilityContextOfThirtyTwoBitPixels)
+{
+    auto window = Make();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->ColourDepth(), 32);
+    EXPECT_TRUE(window->SetPixelFormat(1));
+    EXPECT_FALSE(window->SetPixelFormat(4));
+    ASSERT_TRUE(window->CreateContext());
+    ASSERT_TRUE(window->MakeCurrent());
+    int profile = -1;
+    SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
+    EXPECT_NE(profile, SDL_GL_CONTEXT_PROFILE_CORE);
+    EXPECT_TRUE(window->DeleteContext());
+    EXPECT_FALSE(window->HasContext());
+}
+
+TEST_F(GlWindowTest, ShowingCountsAsFocusAndCloseIsARequest)
+{
+    auto window = Make();
+    ASSERT_NE(window, nullptr);
+    window->Show();
+    Pump();
+    ASSERT_FALSE(g_messages.empty());
+    EXPECT_EQ(g_messages.front(), platform::WindowMessage::SetFocus);
+    // Let the X server's own focus and expose messages arrive first.
+    for (int i = 0; i < 10; ++i) {
+        platform::WaitForMessage(20);
+        Pump();
+    }
+
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = window->Id();
+    const std::pair<Uint8, std::vector<platform::WindowMessage>> cases[] = {
+        {SDL_WINDOWEVENT_CLOSE, {platform::WindowMessage::Close}},
+        {SDL_WINDOWEVENT_FOCUS_LOST, {platform::WindowMessage::Deactivate, platform::WindowMessage::KillFocus}},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, {platform::WindowMessage::Activate, platform::WindowMessage::SetFocus}},
+        {SDL_WINDOWEVENT_MINIMIZED, {platform::WindowMessage::KillFocus}},
+        {SDL_WINDOWEVENT_LEAVE, {platform::WindowMessage::NonClientMouseMove}},
+    };
+    for (const auto& c : cases) {
+        g_messages.clear();
+        event.window.event = c.first;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        Pump();
+        EXPECT_NE(std::search(g_messages.begin(), g_messages.end(), c.second.begin(), c.second.end()),
+                  g_messages.end())
+            << int(c.first);
+        EXPECT_EQ(std::count(g_messages.begin(), g_messages.end(), platform::WindowMessage::Close),
+                  c.first == SDL_WINDOWEVENT_CLOSE ? 1 : 0);
+    }
+    // A close is no quit message.
+    platform::Message message;
+    EXPECT_FALSE(m_pump.Peek(message));
+}
+
+TEST_F(GlWindowTest, WaitingRestsUntilAMessageOrTheTimeout)
+{
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(platform::WaitForMessage(20));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(15));
+    EXPECT_LT(waited, std::chrono::milliseconds(1000));
+
+    SDL_Event user{};
+    user.type = SDL_USEREVENT;
+    ASSERT_EQ(SDL_PushEvent(&user), 1);
+    EXPECT_TRUE(platform::WaitForMessage(1000));
+    // The message is still queued for the pump.
+    platform::Message message;
+    EXPECT_TRUE(m_pump.Peek(message));
+}
+
+} // namespace

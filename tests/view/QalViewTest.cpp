@@ -1,0 +1,94 @@
+#include "core/Log.h"
+#include "platform/SdlMessagePump.h"
+#include "render/Camera.h"
+#include "render/OGL.h"
+#include "support/TempFolder.h"
+#include "view/QalView.h"
+
+#include <GL/gl.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+class QalViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display)
+            GTEST_SKIP() << "no X display";
+        Log::Create((m_user / "Vorlix.log").c_str());
+    }
+    std::string LogText() const { return testing_support::ReadWholeFile(m_user / "Vorlix.log"); }
+
+    testing_support::TempFolder m_user{true};
+};
+
+TEST_F(QalViewTest, CreateOpensTheWindowAndLogsTheDriver)
+{
+    String error;
+    std::unique_ptr<QalView> view(QalView::Create(nullptr, error));
+    ASSERT_NE(view, nullptr) << LogText();
+    EXPECT_EQ(error, "");
+    const std::string log = LogText();
+    const size_t vendor = log.find("Vendor = :");
+    const size_t created = log.find("QalView::Create : Created and initialized view: \r\n");
+    ASSERT_NE(vendor, std::string::npos) << log;
+    ASSERT_NE(created, std::string::npos) << log;
+    EXPECT_LT(vendor, created);
+    EXPECT_EQ(log.find("software driver"), std::string::npos);
+
+    // First-start settings: 800 x 600, fullscreen asked (windowed where the
+    // display lacks the mode), the menu camera.
+    rnd::OGL& ogl = rnd::OGL::GetInstance();
+    EXPECT_EQ(ogl.Width(), 800);
+    EXPECT_EQ(ogl.Height(), 600);
+    EXPECT_TRUE(view->IsFullscreen());
+    EXPECT_EQ(view->GetAaSamples(), 2);
+    Camera* camera = ogl.GetCamera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_FLOAT_EQ(camera->GetFov(), 57.5f);
+    EXPECT_FLOAT_EQ(camera->GetFar(), 800.0f);
+    EXPECT_FLOAT_EQ(camera->GetPosition().z, 70.0f);
+    EXPECT_EQ(view->GetGameView(), nullptr);
+    EXPECT_FALSE(view->NeedsRestart());
+    LevelStartPhase phase;
+    EXPECT_FALSE(view->GetLevelStartPhase(phase));
+
+    view.reset();
+    EXPECT_EQ(ogl.GetWindow(), nullptr);
+    EXPECT_EQ(ogl.GetCamera(), nullptr);
+}
+
+TEST_F(QalViewTest, UpdateClearsToOpaqueBlackUntilTheWindowIsClosed)
+{
+    String error;
+    std::unique_ptr<QalView> view(QalView::Create(nullptr, error));
+    ASSERT_NE(view, nullptr);
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    EXPECT_TRUE(view->Update(0.01f));
+    GLfloat clear[4] = {};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    EXPECT_EQ(clear[0], 0.0f);
+    EXPECT_EQ(clear[3], 1.0f);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    ASSERT_EQ(SDL_PushEvent(&close), 1);
+    platform::SdlMessagePump pump;
+    platform::Message message;
+    while (pump.Peek(message))
+        pump.Dispatch(message);
+    // Without a menu to ask, the close ends the program.
+    EXPECT_FALSE(view->Update(0.01f));
+    EXPECT_FALSE(view->NeedsRestart());
+}
+
+} // namespace
