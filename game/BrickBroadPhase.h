@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <list>
+#include <vector>
+
+class Ball;
+class Brick;
+
+// A uniform grid over the live bricks' collision areas in the play plane, so
+// that a ball's contact search only tests the bricks its step can reach. It
+// gives the same contacts as testing every brick: each brick's box holds
+// every point at which Brick::Collide can report a contact for a ball of up
+// to the build radius (the outline's half-planes pushed out by that radius,
+// or the circle grown by it, stretched over the brick's displacement in the
+// frame), and the candidates come back in list order, so the earliest-contact
+// rule sees them in the same order as the plain scan. A brick whose area
+// cannot be bounded is a candidate for every ball.
+class BrickBroadPhase {
+public:
+    // Builds from the bricks in list order. Balls with a radius above
+    // maxBallRadius are not served (Query returns false for them).
+    void Build(const std::list<Brick*>& bricks, float maxBallRadius);
+    // A brick that left the list since the build is no longer a candidate.
+    void Remove(const Brick* brick);
+    // Forget the build: the bricks or their areas changed.
+    void Invalidate() { m_valid = false; }
+    bool IsValid() const { return m_valid; }
+
+    // Replaces out with the bricks, in list order, that the ball's last step
+    // (from its previous to its new position) may touch. False, leaving out
+    // empty, when the grid cannot serve the ball: the caller then tests every
+    // brick.
+    bool Query(const Ball& ball, std::vector<Brick*>& out);
+
+    int CellCount() const { return m_columns * m_rows; }
+
+private:
+    struct Entry {
+        Brick* brick = nullptr;
+        float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
+        bool active = false;
+    };
+
+    bool BoundBrick(const Brick& brick, float radius, Entry& entry) const;
+    void CellRange(float lo, float hi, float origin, int count, int& first, int& last) const;
+
+    std::vector<Entry> m_entries;
+    // Entries of each cell, row by row; entries with unbounded areas.
+    std::vector<std::vector<int>> m_cells;
+    std::vector<int> m_everywhere;
+    // Entry index by brick pool id, -1 when the brick is not in the build.
+    std::vector<int> m_entryOfId;
+    std::vector<uint32_t> m_stamp;
+    std::vector<int> m_found;
+    uint32_t m_query = 0;
+    float m_originX = 0.0f, m_originY = 0.0f, m_cell = 1.0f;
+    int m_columns = 0, m_rows = 0;
+    float m_maxRadius = 0.0f;
+    bool m_valid = false;
+};
