@@ -42,6 +42,19 @@ SDL_DisplayMode ToSdl(const DisplayModeInfo& mode)
     return m;
 }
 
+// The OpenGL library and its driver stay loaded from the first window to
+// the end of the process: a view rebuild then does not reload the driver,
+// and the driver is never unloaded while its memory is still in use.
+void KeepOpenGLLoaded()
+{
+    static VideoSubsystem* video = nullptr;
+    if (video)
+        return;
+    video = new VideoSubsystem();
+    if (video->IsUp())
+        SDL_GL_LoadLibrary(nullptr);
+}
+
 } // namespace
 
 std::unique_ptr<GlWindow> GlWindow::Create(const Options& options)
@@ -49,6 +62,7 @@ std::unique_ptr<GlWindow> GlWindow::Create(const Options& options)
     std::unique_ptr<GlWindow> window(new GlWindow());
     if (!window->m_video.IsUp())
         return nullptr;
+    KeepOpenGLLoaded();
     SetFormatAttributes(options.format);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (options.popup)

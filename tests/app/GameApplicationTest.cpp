@@ -17,6 +17,8 @@ namespace {
 
 class GameApplicationTest : public ::testing::Test {
 protected:
+    // Whatever a test left running is shut down as the entry would.
+    void TearDown() override { m_app.Terminate(); }
     std::string LogText() const { return ReadWholeFile(m_user / "Kestrine/Vorlix/Vorlix.log"); }
     // The log's lines without their CR LF.
     std::vector<std::string> LogLines() const

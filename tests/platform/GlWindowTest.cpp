@@ -106,6 +106,9 @@ TEST_F(GlWindowTest, ShowingCountsAsFocusAndCloseIsARequest)
 
 TEST_F(GlWindowTest, WaitingRestsUntilAMessageOrTheTimeout)
 {
+    // Nothing left over from windows of earlier tests.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(platform::WaitForMessage(20));
     const auto waited = std::chrono::steady_clock::now() - start;
