@@ -1,6 +1,7 @@
 #include "GlFixture.h"
 #include "platform/SdlMessagePump.h"
 #include "render/Camera.h"
+#include "render/ExtensionHandler.h"
 #include "render/LiveResources.h"
 
 #include <GL/gl.h>
@@ -96,6 +97,33 @@ TEST_F(OGLTest, MultisamplingSettlesOnTheLargestOfferedCount)
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLES, &samples);
     EXPECT_EQ(samples, 4);
+}
+
+TEST_F(OGLTest, AnOddSampleCountIsRoundedDown)
+{
+    ASSERT_EQ(Open(320, 240, false, 3), "");
+    EXPECT_TRUE(Logged("Multisampling set to: 2")) << LogText();
+    // The display gives the smallest drawable with at least that many.
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    EXPECT_GE(samples, 2);
+}
+
+TEST_F(OGLTest, MesaOffersEveryCapabilityTheRendererProbes)
+{
+    ASSERT_EQ(Open(320, 240), "");
+    const rnd::Capabilities& caps = rnd::ExtensionHandler::caps;
+    EXPECT_TRUE(caps.separateSpecularColor && caps.rescaleNormal && caps.multitexture && caps.textureEnvAdd &&
+                caps.textureEnvDot3 && caps.textureEnvCombine && caps.vertexBufferObject && caps.generateMipmap &&
+                caps.wglMultisample);
+    EXPECT_GE(caps.textureUnits, 2);
+    EXPECT_TRUE(rnd::ExtensionHandler::IsGLSLSupported());
+    // The resolved entry points work on the live context.
+    GLuint buffer = 0;
+    rnd::ExtensionHandler::glGenBuffersARB(1, &buffer);
+    EXPECT_NE(buffer, 0u);
+    rnd::ExtensionHandler::glDeleteBuffersARB(1, &buffer);
+    EXPECT_EQ(LogText().find("An unsupported extension-function was called"), std::string::npos);
 }
 
 TEST_F(OGLTest, ASampleCountOfOneNeverMakesAMultisampledWindow)
