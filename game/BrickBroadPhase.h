@@ -39,9 +39,15 @@ private:
         Brick* brick = nullptr;
         float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
         bool active = false;
+        bool everywhere = false;
     };
 
-    bool BoundBrick(const Brick& brick, float radius, Entry& entry) const;
+    struct Point2 {
+        double x, y;
+    };
+    // Cuts the convex polygon by the half-plane n . p <= c.
+    static void Clip(std::vector<Point2>& polygon, std::vector<Point2>& scratch, double nx, double ny, double c);
+    bool BoundBrick(const Brick& brick, float radius, Entry& entry);
     void CellRange(float lo, float hi, float origin, int count, int& first, int& last) const;
 
     std::vector<Entry> m_entries;
@@ -52,6 +58,8 @@ private:
     std::vector<int> m_entryOfId;
     std::vector<uint32_t> m_stamp;
     std::vector<int> m_found;
+    // Room for the outline clipping, kept between builds.
+    std::vector<Point2> m_polygon, m_scratch;
     uint32_t m_query = 0;
     float m_originX = 0.0f, m_originY = 0.0f, m_cell = 1.0f;
     int m_columns = 0, m_rows = 0;

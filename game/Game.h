@@ -163,6 +163,9 @@ public:
     float droidTime = 0.0f;
     int levelStartLives = 2;
     int levelStartScore = 0;
+    // Levels loaded one after the other in which no brick had to be
+    // destroyed; a whole list of them ends the game.
+    int levelsWithoutBricks = 0;
 
     // Tests compare the broad phase of the contact search with the plain
     // scan of every brick; on by default.

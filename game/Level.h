@@ -29,8 +29,9 @@ public:
     // bricks. A file that is missing or does not parse leaves no bricks, no
     // texts, an empty tree and twelve default groups; the settings keep
     // their values. A file name that is absolute or climbs out with ".." is
-    // refused with a log line and treated as missing.
-    void Load(const String& fileName, Game* game);
+    // refused with a log line and treated as missing. True when the file was
+    // read and holds a level element.
+    bool Load(const String& fileName, Game* game);
     // Writes the game's live bricks (their placement, not their animated
     // transform) with the groups, texts, tree and settings as held. A failed
     // write is logged.

@@ -1,0 +1,120 @@
+#include "game/Level.h"
+
+#include "core/Log.h"
+#include "core/PathNames.h"
+#include "core/XMLNode.h"
+#include "core/XMLObjectList.h"
+#include "game/Brick.h"
+#include "game/Game.h"
+
+#include <memory>
+
+Level::Level() : XMLSerializable("level")
+{
+    Bind();
+}
+
+void Level::Bind()
+{
+    AddFloat("normalspeed", &normalspeed, 35.0f);
+    AddFloat("maxspeed", &maxspeed, 135.0f);
+    AddFloat("acceleration", &acceleration, 0.05f);
+    AddFloat("gravity", &gravity, 0.05f);
+    AddFloat("height", &height, 75.0f);
+    AddChild("animation_tree", &animationTree);
+    AddProperty("groups", new XMLObjectList<BrickGroup>(&groups, "group"));
+    AddProperty("bricks", new XMLObjectList<BrickRecord>(&brickRecords, "brick"));
+    AddInt("background", &background, 0);
+    AddInt("music", &music, 0);
+    AddProperty("texts", new XMLObjectList<LevelText>(&texts, "text"));
+}
+
+bool Level::Load(const String& fileName, Game* game)
+{
+    levelFile = fileName;
+    animationTree.nodes.clear();
+    brickRecords.clear();
+    groups.clear();
+    texts.clear();
+
+    // A refused name reads as a missing file.
+    bool read = false;
+    if (CheckDataPath(fileName, "Level::Load")) {
+        std::unique_ptr<XMLNode> root(XMLNode::ParseFile(fileName));
+        read = root && XMLSerializable::Load(GetTag(), root.get());
+    }
+
+    groups.resize(BRICK_GROUP_COUNT);
+
+    if (game) {
+        int created = 0;
+        for (const BrickRecord& record : brickRecords) {
+            Brick* brick = record.CreateBrick(game);
+            if (!brick)
+                break;
+            brick->explosionRadius = record.explode ? 8.0f : 0.0f;
+            game->bricks.push_back(brick);
+            ++created;
+        }
+        if (created < int(brickRecords.size()))
+            Log::Printf("Level::Load : Only %d of the %d bricks of %s fit in the brick pool", created,
+                        int(brickRecords.size()), fileName.c_str());
+    }
+
+    animationTree.ResetAll();
+    return read;
+}
+
+void Level::Save(const String& fileName, Game* game)
+{
+    brickRecords.clear();
+    if (game) {
+        brickRecords.reserve(game->bricks.size());
+        for (const Brick* brick : game->bricks) {
+            BrickRecord record;
+            record.FromMatrix(brick->initial);
+            record.explode = brick->explosionRadius > 0.0f;
+            record.dropitem = brick->dropItem;
+            record.group = brick->group;
+            record.type = brick->typeId;
+            brickRecords.push_back(record);
+        }
+    }
+    levelFile = fileName;
+    if (!CheckDataPath(fileName, "Level::Save"))
+        return;
+    if (!SaveToFile(fileName))
+        Log::Printf("Level::Save : Unable to write %s", fileName.c_str());
+}
+
+bool Level::SaveAs(const String& fileName)
+{
+    levelFile = fileName;
+    if (!CheckDataPath(fileName, "Level::SaveAs"))
+        return false;
+    return SaveToFile(fileName);
+}
+
+Animation* Level::GetGroup(unsigned index)
+{
+    if (index >= animationTree.nodes.size())
+        return nullptr;
+    return &animationTree.nodes[index].animation;
+}
+
+void Level::UpdateGroups()
+{
+    for (BrickGroup& group : groups)
+        group.UpdateTransform(animationTree);
+}
+
+void Level::SetAnimationTime(float time)
+{
+    animationTree.SetTime(time);
+    UpdateGroups();
+}
+
+void Level::RemoveLastAnimationNode()
+{
+    animationTree.RemoveLastNode();
+}
