@@ -15,7 +15,14 @@ String g_currentFile;
 // become the largest float instead of an infinity.
 float ToNumber(const String& text)
 {
-    const double value = cmn::DecimalToFloat(text.c_str());
+    double value = 0.0;
+    if (!cmn::ParseDecimal(text.c_str(), value)) {
+        // A token with digits that still reads as no number is too long for
+        // even a double: as large as it gets, not 0.
+        if (text.find_first_of("0123456789") == String::npos)
+            return 0.0f;
+        return !text.empty() && text[0] == '-' ? -FLT_MAX : FLT_MAX;
+    }
     if (value > FLT_MAX)
         return FLT_MAX;
     if (value < -FLT_MAX)

@@ -228,8 +228,10 @@ void MemoryFile::SetFileName(const String& name)
 bool MemoryFile::Save()
 {
     m_name = NormalizeSeparators(m_name);
-    if (m_name.empty())
+    if (m_name.empty()) {
+        Log::Write("MemoryFile::Save : No file name");
         return false;
+    }
     if (!CreateDirectories(m_name)) {
         LogFailure("MemoryFile::Save : Could not create the folders of '" + m_name + "'");
         return false;

@@ -213,6 +213,7 @@ TEST_F(MemoryFileTest, FailedSaveIsLoggedAndKeepsTheBytes)
     EXPECT_EQ(ReadWholeFile(m_folder / "plain"), "p");
     MemoryFile unnamed;
     EXPECT_FALSE(unnamed.Save());
+    EXPECT_TRUE(log.Contains("MemoryFile::Save : No file name\r\n"));
 }
 
 TEST_F(MemoryFileTest, SaveKeepsTheModeAPlainCreateGives)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <ostream>
@@ -167,6 +168,21 @@ TEST_F(XMLParseTest, SkippedBytesAndQuotedNumbers)
     EXPECT_EQ(a->GetString("q", ""), String("3"));
     EXPECT_EQ(a->GetString("n", "d"), String(""));
     EXPECT_EQ(a->GetFloat("c", -1), 1.0f);
+}
+
+TEST_F(XMLParseTest, NumbersBeyondTheFloatRangeReadAsTheLargestFloat)
+{
+    const std::string beyondFloat(40, '9');
+    const std::string beyondDouble(400, '9');
+    XMLNode* a = Parse("<a f=" + beyondFloat + " g=-" + beyondFloat + " d=" + beyondDouble + " e=-" + beyondDouble +
+                       ">" + beyondDouble + "</a>");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->GetFloat("f", 0), FLT_MAX);
+    EXPECT_EQ(a->GetFloat("g", 0), -FLT_MAX);
+    EXPECT_EQ(a->GetFloat("d", 0), FLT_MAX);
+    EXPECT_EQ(a->GetFloat("e", 0), -FLT_MAX);
+    ASSERT_EQ(a->GetChildCount(), 5u);
+    EXPECT_EQ(a->GetChild(4)->GetNumber(), FLT_MAX);
 }
 
 TEST_F(XMLParseTest, CommentsBetweenTokensAndUnmatchedClosingName)
