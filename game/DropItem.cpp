@@ -3,6 +3,7 @@
 #include "game/Game.h"
 #include "game/Pad.h"
 #include "game/PowerUp.h"
+#include "game/PowerUpFactory.h"
 
 DropItem::DropItem()
 {
@@ -43,8 +44,10 @@ void DropItem::Init(int id, const Vector3& startPosition)
     position = startPosition;
     position.z = 0.0f;
     levelEndFlight = false;
-    // The power objects come with the power-up factory.
+    if (id == POWER_RANDOM_POWER)
+        id = PowerUpFactory::GetRandomPowerId();
     DeletePower();
+    power = PowerUpFactory::GetPowerInstance(id);
     powerId = id;
 }
 
