@@ -20,6 +20,18 @@ inline int32_t Trunc(float v)
     return int32_t(v);
 }
 
+// p^i by repeated squaring.
+inline float Power(float p, int i)
+{
+    float result = 1.0f;
+    for (; i > 0; i >>= 1) {
+        if (i & 1)
+            result *= p;
+        p *= p;
+    }
+    return result;
+}
+
 } // namespace noise_detail
 
 // The lattice value of n, in (-1, 1]. Wrap-around arithmetic on unsigned
@@ -66,13 +78,14 @@ inline float InterpolatedNoise2D(float x, float y)
 }
 
 // Sum over octaves i of InterpolatedNoise2D(x p^i, y p^i) 2^i. With p = 0.5
-// each octave samples at half the frequency and counts twice as much.
+// each octave samples at half the frequency and counts twice as much. The
+// weight 2^i is kept as a float, so many octaves do not overflow.
 inline float PerlinNoise2D(float x, float y, float p, int octaves)
 {
-    float sum = 0.0f, frequency = 1.0f, amplitude = 1.0f;
+    float sum = 0.0f, amplitude = 1.0f;
     for (int i = 0; i < octaves; ++i) {
+        const float frequency = noise_detail::Power(p, i);
         sum += InterpolatedNoise2D(x * frequency, y * frequency) * amplitude;
-        frequency *= p;
         amplitude *= 2.0f;
     }
     return sum;
@@ -80,13 +93,12 @@ inline float PerlinNoise2D(float x, float y, float p, int octaves)
 
 inline float PerlinNoise1D(float x, float p, int octaves)
 {
-    float sum = 0.0f, frequency = 1.0f, amplitude = 1.0f;
+    float sum = 0.0f, amplitude = 1.0f;
     for (int i = 0; i < octaves; ++i) {
-        const float position = x * frequency;
+        const float position = x * noise_detail::Power(p, i);
         const float X = float(noise_detail::Trunc(position));
         const float v = position - X;
         sum += (SmoothedNoise1D(X) * (1.0f - v) + SmoothedNoise1D(X + 1.0f) * v) * amplitude;
-        frequency *= p;
         amplitude *= 2.0f;
     }
     return sum;

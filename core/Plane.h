@@ -30,7 +30,7 @@ struct Plane {
             *this = Plane();
             return *this;
         }
-        n *= 1.0f / length;
+        n.Set(n.x / length, n.y / length, n.z / length);
         a = std::fabs(n.x) < 1e-6f ? 0.0f : n.x;
         b = std::fabs(n.y) < 1e-6f ? 0.0f : n.y;
         c = std::fabs(n.z) < 1e-6f ? 0.0f : n.z;
@@ -73,26 +73,32 @@ struct Plane {
     }
 
     // The line where this plane meets `other`; all zeros when they are
-    // parallel. The point is the line's point nearest the origin, for
-    // normals of any length.
+    // parallel, or so nearly parallel that the point is out of float range.
+    // The point is the line's point nearest the origin, for normals of any
+    // length.
     void IntersectPlane(const Plane& other, Line& out) const
     {
         const Vector3 nA = Normal(), nB = other.Normal();
         const Vector3 u = Vector3::Cross(nA, nB);
         const float uu = Vector3::Dot(u, u);
-        if (uu == 0.0f) {
-            out.point = Vector3();
-            out.direction = Vector3();
+        out.point = Vector3();
+        out.direction = Vector3();
+        if (uu == 0.0f)
             return;
-        }
         // For unit normals |u|^2 = 1 - k^2; |u|^2 keeps the point right
         // when the normals are not unit length.
         const float k = Vector3::Dot(nA, nB);
         const float q = 1.0f / uu;
         const float fa = q * (k * other.d - d * Vector3::Dot(nB, nB));
         const float fb = q * (k * d - other.d * Vector3::Dot(nA, nA));
-        out.point = nA * fa + nB * fb;
-        out.direction = u;
-        out.direction.Normalize().Normalize();
+        const Vector3 point = nA * fa + nB * fb;
+        if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
+            return;
+        out.point = point;
+        // Divided by its length, then normalised once more to take out the
+        // rounding of the division.
+        const float length = u.Length();
+        out.direction.Set(u.x / length, u.y / length, u.z / length);
+        out.direction.Normalize();
     }
 };

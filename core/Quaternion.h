@@ -48,7 +48,7 @@ struct Quaternion {
     static void ToMatrix(const Quaternion& q, Matrix4& out) { q.ToMatrix(out); }
 
     // Reads a rotation matrix. Keep this exactly as it stands: its main
-    // branch gives the conjugate of what ToMatrix inverts (so
+    // branch gives the conjugate of the quaternion whose ToMatrix is M (so
     // ToMatrix(FromMatrix(M)) is M transposed, and 90 degrees about Z gives
     // z = -0.7071). The animation keys, the editor and the texture scripts
     // read and write rotations through this convention, so it stays.

@@ -31,26 +31,29 @@ struct Sphere {
     // whose origin and end coincide.
     bool IntersectRay(const Ray& ray, float& tNear, float& tFar) const
     {
+        // Each term is worked out in double and stored as a float: e
+        // subtracts large squares, which float alone cannot do for a sphere
+        // far from the origin.
         const Vector3& o = ray.origin;
         const Vector3& D = ray.delta;
-        const float a = Vector3::Dot(D, D);
+        const float a = float(Dot(D, D));
         if (a == 0.0f)
             return false;
-        const float b = 2.0f * Vector3::Dot(o - centre, D);
-        const float e = Vector3::Dot(centre, centre) + Vector3::Dot(o, o) - 2.0f * Vector3::Dot(centre, o) -
-                        radius * radius;
-        const float disc = b * b - 4.0f * a * e;
+        const float b = float(2.0 * ((double(o.x) - centre.x) * D.x + (double(o.y) - centre.y) * D.y +
+                                      (double(o.z) - centre.z) * D.z));
+        const float e = float(Dot(centre, centre) + Dot(o, o) - 2.0 * Dot(centre, o) - double(radius) * radius);
+        const float disc = float(double(b) * b - 4.0 * a * e);
         if (disc < 0.0f)
             return false;
         if (disc > 0.0f) {
-            const float root = std::sqrt(disc);
-            const float t0 = (root - b) / (2.0f * a);
-            const float t1 = (-b - root) / (2.0f * a);
+            const double root = std::sqrt(double(disc));
+            const float t0 = float((root - b) / (2.0 * a));
+            const float t1 = float((-b - root) / (2.0 * a));
             tNear = t0 < t1 ? t0 : t1;
             tFar = t0 < t1 ? t1 : t0;
             return true;
         }
-        tNear = tFar = -b / (2.0f * a);
+        tNear = tFar = float(-double(b) / (2.0 * a));
         return true;
     }
 
@@ -68,5 +71,11 @@ struct Sphere {
         const float dist = std::sqrt(distSquared);
         centre += v * ((dr + dist) / (2.0f * dist));
         radius = (dist + radius + other.radius) * 0.5f;
+    }
+
+private:
+    static double Dot(const Vector3& a, const Vector3& b)
+    {
+        return double(a.x) * b.x + double(a.y) * b.y + double(a.z) * b.z;
     }
 };

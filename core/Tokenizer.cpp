@@ -46,6 +46,7 @@ void Tokenizer::SetText(const String& text)
         m_text.push_back(*p++);
     }
     m_text.push_back('\0');
+    m_size = int(m_text.size());
     m_cursor = m_text.data();
     m_line = 1;
     m_token[0] = '\0';

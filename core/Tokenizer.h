@@ -50,6 +50,7 @@ private:
     const char* m_cursor = nullptr;
     char m_token[kMaxToken + 1] = {};
     std::vector<char> m_text; // zero-terminated
+    int m_size = 0;           // the text's length plus its terminator; 0 before any text
     int m_line = 1;
     String m_fileName;
 };

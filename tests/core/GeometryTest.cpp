@@ -97,7 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
         PlanePairCase{"LongNormal", Plane(2, 0, 0, -2), Plane(0, 1, 0, -2), Vector3(1, 2, 0), Vector3(0, 0, 1)},
         PlanePairCase{"Oblique", Plane(kHalfRoot2, kHalfRoot2, 0, -2 * kHalfRoot2), Plane(0, 0, 1, -3),
                       Vector3(1, 1, 3), Vector3(kHalfRoot2, -kHalfRoot2, 0)},
-        PlanePairCase{"Parallel", Plane(0, 0, 1, -1), Plane(0, 0, 2, 5), Vector3(0, 0, 0), Vector3(0, 0, 0)}),
+        PlanePairCase{"Parallel", Plane(0, 0, 1, -1), Plane(0, 0, 2, 5), Vector3(0, 0, 0), Vector3(0, 0, 0)},
+        // So nearly parallel that 1 / |u|^2 overflows: no NaN, as if parallel.
+        PlanePairCase{"NearlyParallel", Plane(1, 0, 0, -1), Plane(1, 1e-20f, 0, -2), Vector3(0, 0, 0),
+                      Vector3(0, 0, 0)}),
     [](const ::testing::TestParamInfo<PlanePairCase>& info) { return info.param.name; });
 
 TEST(RayTest, DeltaAndDirection)
@@ -147,6 +150,17 @@ INSTANTIATE_TEST_SUITE_P(
                       SphereRayCase{"Miss", Vector3(-2, 2, 0), Vector3(2, 2, 0), false, 0, 0},
                       SphereRayCase{"NoLength", Vector3(0, 0, 0), Vector3(0, 0, 0), false, 0, 0}),
     [](const ::testing::TestParamInfo<SphereRayCase>& info) { return info.param.name; });
+
+TEST(SphereTest, RaysAgainstASphereFarFromTheOrigin)
+{
+    // Squares of 10000 lose the ray's offset in float arithmetic.
+    const Sphere distant(Vector3(10000, 0, 0), 1.0f);
+    float tNear = -9.0f, tFar = -9.0f;
+    EXPECT_FALSE(distant.IntersectRay(Ray(Vector3(10000, 1.5f, -10), Vector3(10000, 1.5f, 10)), tNear, tFar));
+    ASSERT_TRUE(distant.IntersectRay(Ray(Vector3(10000, 0.5f, -10), Vector3(10000, 0.5f, 10)), tNear, tFar));
+    EXPECT_NEAR(tNear, (10.0 - std::sqrt(0.75)) / 20.0, 1e-6);
+    EXPECT_NEAR(tFar, (10.0 + std::sqrt(0.75)) / 20.0, 1e-6);
+}
 
 TEST(SphereTest, Merge)
 {
