@@ -203,6 +203,17 @@ TEST_F(MilkshapeTest, ChildOfATurnedParent)
     EXPECT_NEAR(v.y, -6.0f, 1e-5f);
 }
 
+TEST_F(MilkshapeTest, AParentNameNamingNoBoneMakesARoot)
+{
+    std::string orphan = Replace(kModel, "8 0 0 0 0 0 0", "8 0 0 0 0 0 1.5707963");
+    orphan = Replace(orphan, "\"arm\"\n\"root\"", "\"arm\"\n\"ghost\"");
+    ASSERT_TRUE(m_model.Load(Write("orphan.txt", orphan)));
+    m_model.BuildSkeleton();
+    const MilkshapeBone& arm = m_model.Bones()[1];
+    EXPECT_EQ(arm.global, arm.local); // not under the turned root
+    EXPECT_EQ(arm.global.m[13], 5.0f);
+}
+
 struct BadFileCase {
     const char* name;
     std::string from, to; // the change to the good model
