@@ -8,6 +8,19 @@
 #include "platform/LastError.h"
 
 #include <cstdio>
+#include <sys/stat.h>
+
+namespace {
+
+bool IsRegularFileOnDisk(const String& path)
+{
+    std::string found;
+    struct stat info;
+    return FindOnDisk(NormalizeSeparators(path).Std(), found) && ::stat(found.c_str(), &info) == 0 &&
+           S_ISREG(info.st_mode);
+}
+
+} // namespace
 
 XMLSerializable::XMLSerializable(const String& tag) : m_tag(tag) {}
 
@@ -113,7 +126,11 @@ XMLSerializable::LoadResult XMLSerializable::LoadFromFileChecked(const String& p
 
 XMLSerializable::LoadResult XMLSerializable::LoadUserFile(const String& path)
 {
-    const LoadResult result = LoadFromFileChecked(path);
+    LoadResult result = LoadFromFileChecked(path);
+    // A file that is there but could not be read (no permission, too large)
+    // would otherwise be replaced by the next save just like a damaged one.
+    if (result == LoadResult::MISSING && IsRegularFileOnDisk(path))
+        result = LoadResult::UNPARSABLE;
     if (result == LoadResult::UNPARSABLE)
         SetAsideBadFile(path);
     return result;

@@ -54,8 +54,9 @@ public:
     // The same, telling a missing file from one that does not parse.
     LoadResult LoadFromFileChecked(const String& path);
     // For per-user files: LoadFromFileChecked, and a file that exists but
-    // does not parse is set aside (SetAsideBadFile) so that saving defaults
-    // later does not destroy it.
+    // does not parse or cannot be read is set aside (SetAsideBadFile) so
+    // that saving defaults later does not destroy it; that case gives
+    // UNPARSABLE.
     LoadResult LoadUserFile(const String& path);
     // Renames the file to its name plus ".bad" with a log line.
     static bool SetAsideBadFile(const String& path);

@@ -9,6 +9,7 @@
 
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <list>
 #include <memory>
 #include <ostream>
@@ -375,6 +376,29 @@ TEST(UserFileTest, UnparsableFileIsSetAsideBeforeDefaultsAreSaved)
     const std::string absent = user / "Kestrine/Vorlix/data/highscore.score";
     EXPECT_EQ(settings.LoadUserFile(absent.c_str()), XMLSerializable::LoadResult::MISSING);
     EXPECT_FALSE(FileExists(absent + ".bad"));
+}
+
+TEST(UserFileTest, FileThatCannotBeReadIsSetAsideToo)
+{
+    TempFolder user(true);
+    LogCapture log;
+    // Larger than any file the system reads: there, but not readable. Sparse,
+    // so it takes no room.
+    const std::string path = user / "Kestrine/Vorlix/data/ViewSettings.xml";
+    WriteWholeFile(path, "<xml/>");
+    std::filesystem::resize_file(path, (1ull << 30) + 1);
+
+    Settings settings;
+    EXPECT_EQ(settings.LoadUserFile(path.c_str()), XMLSerializable::LoadResult::UNPARSABLE);
+    EXPECT_FALSE(FileExists(path));
+    EXPECT_EQ(std::filesystem::file_size(path + ".bad"), (1ull << 30) + 1);
+    EXPECT_TRUE(log.Contains("XMLSerializable::SetAsideBadFile : '" + path + "'"));
+
+    // A folder of that name is no file: nothing is moved.
+    const std::string folder = user / "Kestrine/Vorlix/data/model.xml";
+    std::filesystem::create_directories(folder);
+    EXPECT_EQ(settings.LoadUserFile(folder.c_str()), XMLSerializable::LoadResult::MISSING);
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
 } // namespace
