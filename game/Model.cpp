@@ -1,0 +1,156 @@
+#include "game/Model.h"
+
+#include "core/Directories.h"
+#include "core/Log.h"
+#include "core/PathNames.h"
+#include "core/XMLObjectList.h"
+#include "game/Game.h"
+
+Model* Model::Create()
+{
+    Model* model = new Model();
+    model->levelList.Load("data/Levels.xml");
+    model->CheckSavedLevel();
+    return model;
+}
+
+Model::Model() : XMLSerializable("Model")
+{
+    highscoreTable.Load();
+    AddProperty("profiles", new XMLObjectList<Profile, std::list<Profile>>(&profiles, "profile"));
+    // A missing file is a first start; a damaged one is kept aside as ".bad".
+    LoadUserFile(FilePath());
+}
+
+Model::~Model()
+{
+    delete m_pGame;
+    m_pGame = nullptr;
+    if (!highscoreTable.Save())
+        Log::Printf("Model::~Model : Unable to save %s", HighscoreTable::FilePath().c_str());
+    const String path = FilePath();
+    if (!SaveToFile(path))
+        Log::Printf("Model::~Model : Unable to save %s", path.c_str());
+}
+
+String Model::FilePath()
+{
+    String folder;
+    GetUserDataFolder(folder);
+    return folder + "Kestrine/Vorlix/" + "data/model.xml";
+}
+
+void Model::CheckSavedLevel()
+{
+    String& saved = highscoreTable.lastLevel;
+    if (saved.empty())
+        return;
+    if (IsSafeDataPath(saved) && levelList.IndexOf(saved) >= 0)
+        return;
+    const String first = levelList.levels.empty() ? String() : levelList.levels.front().name;
+    Log::Printf("Model::Create : Saved level '%s' is not in the level list, the saved game continues with '%s'",
+                saved.c_str(), first.c_str());
+    saved = first;
+}
+
+bool Model::Update(float frameTime)
+{
+    if (m_pGame)
+        m_pGame->Update(frameTime);
+    return true;
+}
+
+Game* Model::CreateGame(String levelName)
+{
+    delete m_pGame;
+    m_pGame = nullptr;
+    m_pGame = Game::Create(levelList.GetGameOf(levelName), levelName, this);
+    if (!m_pGame) {
+        Log::Printf("Model::CreateGame : Unable to create level: %s", levelName.c_str());
+        return nullptr;
+    }
+    return m_pGame;
+}
+
+bool Model::AttachToGame(GameListener* listener)
+{
+    if (!m_pGame) {
+        Log::Write("Model::AttachToGame : m_pGame == NULL");
+        return false;
+    }
+    const uint8_t id = m_pGame->AttachListener(listener);
+    if (id >= GAME_MAX_PLAYERS) {
+        Log::Write("Model::AttachToGame : id >= GAME_MAX_PLAYERS");
+        return false;
+    }
+    return true;
+}
+
+bool Model::RemoveFromGame(GameListener* listener)
+{
+    if (!m_pGame) {
+        Log::Write("Model::RemoveFromGame : m_pGame == NULL");
+        return false;
+    }
+    m_pGame->DetachListener(listener);
+    return true;
+}
+
+void Model::ResetGame()
+{
+    if (m_pGame)
+        m_pGame->Reset();
+}
+
+Profile* Model::GetCurrentProfile()
+{
+    return profiles.empty() ? nullptr : &profiles.front();
+}
+
+void Model::SetLevelReached(String levelName)
+{
+    RaiseProfileLevel(GetCurrentProfile(), levelList.IndexOf(levelName));
+}
+
+std::list<Profile>::iterator Model::Find(const Profile* profile)
+{
+    for (auto it = profiles.begin(); it != profiles.end(); ++it)
+        if (&*it == profile)
+            return it;
+    return profiles.end();
+}
+
+void Model::SelectProfile(Profile* profile)
+{
+    auto it = Find(profile);
+    if (it != profiles.end())
+        profiles.splice(profiles.begin(), profiles, it);
+}
+
+void Model::AddProfile(const String& name)
+{
+    profiles.emplace_front(name);
+}
+
+void Model::DeleteProfile(Profile* profile)
+{
+    if (profiles.size() < 2)
+        return;
+    auto it = Find(profile);
+    if (it != profiles.end())
+        profiles.erase(it);
+}
+
+void Model::RenameProfile(Profile* profile, const String& name)
+{
+    auto it = Find(profile);
+    if (it != profiles.end())
+        it->name = name;
+}
+
+void Model::RaiseProfileLevel(Profile* profile, int levelIndex)
+{
+    auto it = Find(profile);
+    if (it != profiles.end() && it->level < levelIndex)
+        it->level = levelIndex;
+}

@@ -1,0 +1,73 @@
+#pragma once
+#include "core/String.h"
+#include "core/XMLSerializable.h"
+#include "game/HighscoreTable.h"
+#include "game/LevelList.h"
+#include "game/ModelInterface.h"
+#include "game/Profile.h"
+
+#include <list>
+
+class Game;
+class GameListener;
+
+// The game model of one run of the program: the running game (or none), the
+// player profiles, the level list and the hall of fame with the saved game.
+// The profiles live in "data/model.xml" in the per-user folder (element
+// "Model"), read at construction and written at destruction.
+class Model : public ModelInterface, public XMLSerializable {
+public:
+    // A new model with its profiles and high scores, and the level list
+    // "data/Levels.xml" (content package first, then the working folder).
+    static Model* Create();
+
+    // Reads the high scores and the profiles; a damaged per-user file is set
+    // aside so that the save at the end does not replace it.
+    Model();
+    // Deletes the running game (which may enter the hall of fame), then
+    // saves the high scores and the profiles.
+    ~Model() override;
+    Model(const Model&) = delete;
+    Model& operator=(const Model&) = delete;
+
+    // One frame of the running game, if any. Always true.
+    bool Update(float frameTime);
+
+    // Deletes the running game and starts that level with the game
+    // description in force for it. Null, with a log line, when the game
+    // cannot be created; the previous game is gone all the same.
+    Game* CreateGame(String levelName);
+    // Attaches a view to the running game, which at once sends it InitLevel.
+    bool AttachToGame(GameListener* listener);
+    bool RemoveFromGame(GameListener* listener);
+    void ResetGame();
+
+    // The first profile, or null when there is none.
+    Profile* GetCurrentProfile();
+    // Raises the current profile to the level's index in the level list.
+    void SetLevelReached(String levelName);
+
+    void SelectProfile(Profile* profile) override;
+    void AddProfile(const String& name) override;
+    void DeleteProfile(Profile* profile) override;
+    void RenameProfile(Profile* profile, const String& name) override;
+    void RaiseProfileLevel(Profile* profile, int levelIndex) override;
+
+    // The per-user folder, "Kestrine/Vorlix/" and "data/model.xml".
+    static String FilePath();
+
+    // The running game, owned; null when none runs.
+    Game* m_pGame = nullptr;
+    LevelList levelList;
+    // The hall of fame and the saved game.
+    HighscoreTable highscoreTable;
+    // The current profile first; elements keep their addresses.
+    std::list<Profile> profiles;
+
+private:
+    // The element of the list that is that very object, or end().
+    std::list<Profile>::iterator Find(const Profile* profile);
+    // A saved game whose level is not in the level list continues with the
+    // first level of the list.
+    void CheckSavedLevel();
+};

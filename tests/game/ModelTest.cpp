@@ -1,0 +1,224 @@
+#include "LevelFlowFixture.h"
+
+#include "game/LevelText.h"
+
+namespace {
+
+using testing_support::FileExists;
+using testing_support::ReadWholeFile;
+using testing_support::WriteWholeFile;
+
+class ModelFile : public LevelFlowFixture {
+protected:
+    ModelFile()
+    {
+        WriteLevel("data/levels/one.lvl", {{kPlain, 20, 50}});
+        WriteLevel("data/levels/two.lvl", {{kPlain, 30, 50}});
+        WriteList({{"data/levels/one.lvl", "data/plain.game"}, {"data/levels/two.lvl", ""}});
+    }
+
+    std::string ModelPath() const { return user / "Kestrine/Vorlix/data/model.xml"; }
+
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const Profile& p : model->profiles)
+            names.push_back(p.name.Std());
+        return names;
+    }
+
+    Profile* At(int index)
+    {
+        auto it = model->profiles.begin();
+        std::advance(it, index);
+        return &*it;
+    }
+};
+
+TEST_F(ModelFile, FirstStartHasNoProfileAndSavesTheOneAdded)
+{
+    CreateModel();
+    EXPECT_EQ(model->GetCurrentProfile(), nullptr);
+    EXPECT_TRUE(model->levelList.IsLoaded());
+    EXPECT_EQ(model->levelList.levels.size(), 2u);
+    model->AddProfile("Alpha");
+    ASSERT_NE(model->GetCurrentProfile(), nullptr);
+    EXPECT_EQ(model->GetCurrentProfile()->name, "Alpha");
+    EXPECT_EQ(model->GetCurrentProfile()->level, 0);
+    model.reset();
+    EXPECT_EQ(ReadWholeFile(ModelPath()), "<xml>\n"
+                                          "   <Model>\n"
+                                          "      <profiles>\n"
+                                          "         <profile level=0.0000  name=\"Alpha\" />\n"
+                                          "      </profiles>\n"
+                                          "   </Model>\n"
+                                          "</xml>\n");
+    EXPECT_TRUE(FileExists(user / "Kestrine/Vorlix/data/highscore.score"));
+}
+
+// The current profile is first, the file keeps the order, and names with
+// quotes, brackets and ampersands come back as they were.
+TEST_F(ModelFile, ProfilesSurviveARestartInOrder)
+{
+    CreateModel();
+    model->AddProfile("Alpha");
+    model->AddProfile("O\"Neil <3> & co");
+    model->AddProfile("Gamma");
+    model->SelectProfile(At(2)); // Alpha
+    model->RaiseProfileLevel(At(1), 4);
+    model.reset();
+    CreateModel();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Alpha", "Gamma", "O\"Neil <3> & co"}));
+    EXPECT_EQ(At(1)->level, 4);
+}
+
+TEST_F(ModelFile, ProfileOperationsFindProfilesByAddress)
+{
+    CreateModel();
+    model->AddProfile("A");
+    model->DeleteProfile(At(0));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A"})) << "the last profile stays";
+    model->AddProfile("A");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A", "A"}));
+    model->AddProfile("C");
+    Profile* second = At(1);
+    model->SelectProfile(At(2));
+    EXPECT_EQ(model->GetCurrentProfile()->name, "A");
+    EXPECT_EQ(At(2), second) << "the others keep their order and their addresses";
+
+    Profile stranger("A");
+    model->SelectProfile(&stranger);
+    model->RenameProfile(&stranger, "X");
+    model->RaiseProfileLevel(&stranger, 9);
+    model->DeleteProfile(&stranger);
+    EXPECT_EQ(model->profiles.size(), 3u);
+    for (const Profile& p : model->profiles) {
+        EXPECT_NE(p.name, "X");
+        EXPECT_EQ(p.level, 0);
+    }
+
+    model->RaiseProfileLevel(At(0), 3);
+    model->RaiseProfileLevel(At(0), 2);
+    EXPECT_EQ(At(0)->level, 3) << "never goes down";
+    model->DeleteProfile(At(1));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A", "A"}));
+}
+
+TEST_F(ModelFile, LevelReachedIsTheListIndex)
+{
+    CreateModel();
+    model->SetLevelReached("data/levels/two.lvl"); // no profile: nothing
+    model->AddProfile("A");
+    model->SetLevelReached("data/levels/two.lvl");
+    EXPECT_EQ(model->GetCurrentProfile()->level, 1);
+    model->SetLevelReached("data/levels/unknown.lvl");
+    model->SetLevelReached("data/levels/one.lvl");
+    EXPECT_EQ(model->GetCurrentProfile()->level, 1);
+}
+
+// A damaged profile file is kept aside rather than replaced by an empty
+// list at shutdown.
+TEST_F(ModelFile, DamagedFileIsSetAside)
+{
+    WriteWholeFile(ModelPath(), "<xml><Model><profiles><profile name=\"Al");
+    CreateModel();
+    EXPECT_EQ(model->GetCurrentProfile(), nullptr);
+    EXPECT_TRUE(FileExists(ModelPath() + ".bad"));
+    EXPECT_EQ(log.Count("XMLSerializable::SetAsideBadFile"), 1);
+    model.reset();
+    EXPECT_EQ(ReadWholeFile(ModelPath() + ".bad"), "<xml><Model><profiles><profile name=\"Al");
+    EXPECT_TRUE(FileExists(ModelPath()));
+}
+
+TEST_F(ModelFile, FileWithoutModelElementGivesNoProfiles)
+{
+    WriteWholeFile(ModelPath(), "<xml>\n   <Other/>\n</xml>\n");
+    CreateModel();
+    EXPECT_TRUE(model->profiles.empty());
+    EXPECT_FALSE(FileExists(ModelPath() + ".bad"));
+}
+
+TEST_F(ModelFile, ListenersNeedAGameAndAFreePlace)
+{
+    CreateModel();
+    RecordingListener a, b, c;
+    EXPECT_FALSE(model->AttachToGame(&a));
+    EXPECT_EQ(log.Count("Model::AttachToGame : m_pGame == NULL"), 1);
+    EXPECT_FALSE(model->RemoveFromGame(&a));
+    EXPECT_EQ(log.Count("Model::RemoveFromGame : m_pGame == NULL"), 1);
+
+    ASSERT_NE(model->CreateGame("data/levels/one.lvl"), nullptr);
+    EXPECT_TRUE(model->AttachToGame(&a));
+    EXPECT_TRUE(model->AttachToGame(&b));
+    EXPECT_FALSE(model->AttachToGame(&c));
+    EXPECT_EQ(log.Count("Model::AttachToGame : id >= GAME_MAX_PLAYERS"), 1);
+    EXPECT_EQ(a.calls, (std::vector<std::string>{"InitLevel data/levels/one.lvl"}));
+    EXPECT_TRUE(c.calls.empty());
+    EXPECT_TRUE(model->RemoveFromGame(&a));
+    EXPECT_TRUE(model->AttachToGame(&c));
+    model.reset(); // the game goes with the model; nobody is told
+    EXPECT_EQ(a.calls.size(), 1u);
+}
+
+TEST_F(ModelFile, UpdateRunsTheGame)
+{
+    CreateModel();
+    EXPECT_TRUE(model->Update(0.5f));
+    Game* game = model->CreateGame("data/levels/two.lvl");
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->description.fileName, "data/plain.game") << "the description in force";
+    EXPECT_TRUE(model->Update(0.5f));
+    EXPECT_FLOAT_EQ(game->levelTime, 0.5f);
+    game->paused = true;
+    EXPECT_TRUE(model->Update(0.5f));
+    EXPECT_FLOAT_EQ(game->levelTime, 0.5f);
+}
+
+struct SavedLevelCase {
+    const char* saved;
+    const char* kept;
+    bool logged;
+};
+
+class SavedLevel : public ModelFile, public ::testing::WithParamInterface<SavedLevelCase> {};
+
+// A saved game whose level is not (or no longer) in the list continues with
+// the first level; lives and score are kept.
+TEST_P(SavedLevel, MustBeInTheList)
+{
+    {
+        HighscoreTable table;
+        table.lastLevel = GetParam().saved;
+        table.startScore = 700;
+        ASSERT_TRUE(table.Save());
+    }
+    CreateModel();
+    EXPECT_EQ(model->highscoreTable.lastLevel, GetParam().kept);
+    EXPECT_EQ(model->highscoreTable.startScore, 700);
+    EXPECT_EQ(log.Count("Model::Create : Saved level"), GetParam().logged ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, SavedLevel,
+                         ::testing::Values(SavedLevelCase{"data/levels/two.lvl", "data/levels/two.lvl", false},
+                                           SavedLevelCase{"", "", false},
+                                           SavedLevelCase{"data/levels/gone.lvl", "data/levels/one.lvl", true},
+                                           SavedLevelCase{"/etc/passwd", "data/levels/one.lvl", true},
+                                           SavedLevelCase{"DATA/levels/two.lvl", "data/levels/one.lvl", true}));
+
+// Level texts written by the game's own level save come back whole.
+TEST_F(ModelFile, LevelTextsWithQuotesSurviveASave)
+{
+    CreateModel();
+    Game* game = model->CreateGame("data/levels/one.lvl");
+    ASSERT_NE(game, nullptr);
+    std::vector<LevelText> texts(1);
+    texts[0].string = "Say \"hi\" <b> & go";
+    game->SetTexts(texts);
+    game->SaveLevel("data/levels/one.lvl");
+    game->LoadLevel("data/levels/one.lvl");
+    ASSERT_EQ(game->level.texts.size(), 1u);
+    EXPECT_EQ(game->level.texts[0].string, "Say \"hi\" <b> & go");
+    EXPECT_EQ(game->bricks.size(), 1u);
+}
+
+} // namespace
