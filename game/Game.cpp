@@ -539,6 +539,14 @@ void Game::ResetBrickTransforms()
         brick->Update(IdentityMatrix(), 0.0f);
         brick->SetMatrix(brick->initial);
         brick->local.SetIdentity();
+        // The zero step left the bounds at the identity: take them from the
+        // placement, so that the next frame sees no jump from the origin (a
+        // ball hitting the brick then would take that jump as the brick's
+        // speed).
+        brick->UpdateBounds();
+        brick->previousCentre = brick->centre;
+        brick->displacement = Vector3();
+        brick->velocity = Vector3();
     }
 }
 

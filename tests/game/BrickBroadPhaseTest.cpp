@@ -1,0 +1,270 @@
+#include "game/BrickBroadPhase.h"
+#include "game/Ball.h"
+#include "game/Brick.h"
+#include "game/Game.h"
+
+#include "LogCapture.h"
+#include "RecordingListener.h"
+#include "WorkingFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+Matrix4 Placement(std::mt19937& random)
+{
+    std::uniform_real_distribution<float> x(2.0f, 60.0f), y(15.0f, 72.0f), z(-6.0f, 6.0f), turn(-3.2f, 3.2f),
+        scale(0.3f, 1.6f);
+    Matrix4 m;
+    m.SetIdentity();
+    const float a = turn(random), b = turn(random) * 0.3f, s = scale(random);
+    // A turn about z, a tilt about x and a scale, so that outlines come in
+    // every shape the projection makes.
+    const float ca = std::cos(a), sa = std::sin(a), cb = std::cos(b), sb = std::sin(b);
+    m.m[0] = ca * s;
+    m.m[1] = sa * s;
+    m.m[4] = -sa * cb * s;
+    m.m[5] = ca * cb * s;
+    m.m[6] = sb * s;
+    m.m[8] = sa * sb * s;
+    m.m[9] = -ca * sb * s;
+    m.m[10] = cb * s;
+    m.m[12] = x(random);
+    m.m[13] = y(random);
+    m.m[14] = z(random);
+    return m;
+}
+
+// Random fields of the shipped brick types, some of them moving.
+class RandomField : public ::testing::TestWithParam<unsigned> {
+protected:
+    RandomField() : random(GetParam())
+    {
+        game.description.Load("data/gamedescription.game");
+    }
+    void Fill(int count)
+    {
+        std::uniform_int_distribution<int> type(0, 7), group(0, 11);
+        for (int i = 0; i < count; ++i)
+            game.AddBrick(0, type(random), Placement(random), "", group(random));
+        game.ResetGroupTransforms();
+        // Move the groups a little, so that the bricks have a displacement.
+        std::uniform_real_distribution<float> shift(-1.5f, 1.5f);
+        for (BrickGroup& g : game.level.groups) {
+            g.GetMatrix().m[12] = shift(random);
+            g.GetMatrix().m[13] = shift(random);
+        }
+        for (Brick* brick : game.bricks)
+            brick->Update(game.level.groups[size_t(brick->group)].GetMatrix(), 1.0f / 60.0f);
+    }
+    LogCapture log;
+    // The brick types' collision models are read from the game's data.
+    WorkingFolder here{VORLIX_SOURCE_DIR};
+    std::mt19937 random;
+    Game game{nullptr};
+};
+
+// Every brick that reports a contact for a ball's step is among the grid's
+// candidates, and the candidates come in list order.
+TEST_P(RandomField, CandidatesHoldEveryBrickThatCanBeHitInListOrder)
+{
+    Fill(600);
+    BrickBroadPhase grid;
+    grid.Build(game.bricks, 1.4f);
+    ASSERT_TRUE(grid.IsValid());
+    std::map<const Brick*, int> order;
+    for (const Brick* brick : game.bricks)
+        order[brick] = int(order.size());
+
+    std::uniform_real_distribution<float> x(-2.0f, 64.0f), y(0.0f, 78.0f), step(-4.0f, 4.0f), size(0.5f, 1.4f);
+    Ball ball;
+    std::vector<Brick*> candidates;
+    int hits = 0, tested = 0;
+    for (int i = 0; i < 3000; ++i) {
+        ball.size = size(random);
+        const Vector3 from(x(random), y(random), 0.0f);
+        const Vector3 to = from + Vector3(step(random), step(random), 0.0f);
+        ball.previousPosition = from;
+        ball.position = to;
+        ball.velocity = (to - from) * 60.0f;
+        ASSERT_TRUE(grid.Query(ball, candidates));
+        for (size_t k = 1; k < candidates.size(); ++k)
+            ASSERT_LT(order[candidates[k - 1]], order[candidates[k]]);
+        tested += int(candidates.size());
+        size_t next = 0;
+        for (Brick* brick : game.bricks) {
+            const bool candidate = next < candidates.size() && candidates[next] == brick;
+            if (candidate)
+                ++next;
+            BallContact contact;
+            if (brick->Collide(&ball, contact)) {
+                ++hits;
+                EXPECT_TRUE(candidate) << "ball " << i << " brick " << brick->id;
+            }
+        }
+    }
+    EXPECT_GT(hits, 100);
+    // The grid must also be worth having.
+    EXPECT_LT(tested, 3000 * 600 / 5);
+}
+
+// Whole frames with the grid and with the plain scan give the same events
+// and the same ball paths, bit for bit.
+TEST_P(RandomField, FramesWithTheGridMatchThePlainScan)
+{
+    Fill(300);
+    // Steel and plain bricks die, but no drops: the random draws then stay
+    // the same in both runs.
+    struct Start {
+        Vector3 position, velocity;
+    };
+    std::vector<Start> starts;
+    std::uniform_real_distribution<float> x(4.0f, 58.0f), y(10.0f, 70.0f), angle(0.0f, 6.283f);
+    for (int i = 0; i < 40; ++i) {
+        const float a = angle(random);
+        starts.push_back({Vector3(x(random), y(random), 0.0f), Vector3(std::cos(a), std::sin(a), 0.0f)});
+    }
+    std::vector<Matrix4> placements;
+    std::vector<int> types, groups;
+    for (const Brick* brick : game.bricks) {
+        placements.push_back(brick->initial);
+        types.push_back(brick->typeId);
+        groups.push_back(brick->group);
+    }
+    Brick::ReleaseList(game.bricks);
+
+    auto run = [&](bool grid) {
+        Game play(nullptr);
+        play.description.Load("data/gamedescription.game");
+        play.SetBroadPhase(grid);
+        play.barrierCount = 1000000;
+        play.pad.AttachBall(Ball::Create());
+        AnimationTree& tree = play.level.animationTree;
+        tree.AddNode(0);
+        AnimationKey a, b;
+        a.m_time = b.m_time = 0.7f;
+        a.qw = b.qw = 1.0f;
+        a.x = -3.0f;
+        b.x = 3.0f;
+        b.y = 2.0f;
+        const int node = tree.AddNode(0);
+        tree.nodes[size_t(node)].animation.keys = {a, b};
+        for (int g = 0; g < 12; g += 2)
+            play.level.groups[size_t(g)].animation = node;
+        std::map<int, int> brickOrdinal, ballOrdinal;
+        for (size_t i = 0; i < placements.size(); ++i) {
+            play.AddBrick(0, types[i], placements[i], "", groups[i]);
+            brickOrdinal[play.bricks.back()->id] = int(i);
+        }
+        play.ResetGroupTransforms();
+        for (size_t i = 0; i < starts.size(); ++i) {
+            Ball* ball = Ball::Create();
+            ball->SetPosition(starts[i].position);
+            ball->SetVelocity(starts[i].velocity);
+            play.balls.push_back(ball);
+            ballOrdinal[ball->id] = int(i);
+        }
+        RecordingListener heard;
+        play.AttachListener(&heard);
+        std::vector<std::string> trace;
+        for (int frame = 0; frame < 120; ++frame) {
+            heard.calls.clear();
+            play.Update(1.0f / 60.0f);
+            for (const std::string& call : heard.calls) {
+                // Pool ids differ between the runs: name bricks and balls by
+                // the order they were made in.
+                std::vector<std::string> words;
+                for (size_t at = 0; at <= call.size();) {
+                    const size_t end = std::min(call.find(' ', at), call.size());
+                    words.push_back(call.substr(at, end - at));
+                    at = end + 1;
+                }
+                const std::string& operation = words[0];
+                if (operation == "BallHitBrick") {
+                    words[1] = "brick" + std::to_string(brickOrdinal[std::stoi(words[1])]);
+                    words[2] = "ball" + std::to_string(ballOrdinal[std::stoi(words[2])]);
+                } else if (operation == "RemoveBrick") {
+                    words[1] = "brick" + std::to_string(brickOrdinal[std::stoi(words[1])]);
+                } else if (operation.rfind("Ball", 0) == 0) {
+                    words[1] = "ball" + std::to_string(ballOrdinal[std::stoi(words[1])]);
+                }
+                std::string named;
+                for (const std::string& word : words)
+                    named += word + " ";
+                trace.push_back(named);
+            }
+            for (const Ball* ball : play.balls) {
+                String line;
+                line.Format("%d %a %a %a %a", ballOrdinal[ball->id], double(ball->position.x),
+                            double(ball->position.y), double(ball->velocity.x), double(ball->velocity.y));
+                trace.push_back(line.Std());
+            }
+        }
+        play.DetachListener(&heard);
+        return trace;
+    };
+    const std::vector<std::string> plain = run(false);
+    const std::vector<std::string> withGrid = run(true);
+    ASSERT_EQ(withGrid.size(), plain.size());
+    int bricksHit = 0;
+    for (size_t i = 0; i < plain.size(); ++i) {
+        ASSERT_EQ(withGrid[i], plain[i]) << "line " << i;
+        bricksHit += plain[i].rfind("BallHitBrick", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_GT(bricksHit, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomField, ::testing::Values(1u, 7u, 2024u));
+
+TEST(BrickBroadPhase, LargerBallsAndRemovedBricksAreHandedBack)
+{
+    LogCapture log;
+    Game game(nullptr);
+    {
+        WorkingFolder here(VORLIX_SOURCE_DIR);
+        game.description.Load("data/gamedescription.game");
+    }
+    Matrix4 at;
+    at.SetIdentity();
+    at.m[12] = 30.0f;
+    at.m[13] = 50.0f;
+    game.AddBrick(0, 0, at, "", 0);
+    game.ResetGroupTransforms();
+    BrickBroadPhase grid;
+    EXPECT_FALSE(grid.IsValid());
+    grid.Build(game.bricks, 1.4f);
+    Ball ball;
+    ball.previousPosition = Vector3(30.0f, 46.0f, 0.0f);
+    ball.position = Vector3(30.0f, 48.0f, 0.0f);
+    std::vector<Brick*> out;
+    ASSERT_TRUE(grid.Query(ball, out));
+    EXPECT_EQ(out, game.bricks.size() ? std::vector<Brick*>{game.bricks.front()} : std::vector<Brick*>{});
+    // Far away: nothing to test.
+    ball.previousPosition = Vector3(5.0f, 5.0f, 0.0f);
+    ball.position = Vector3(6.0f, 6.0f, 0.0f);
+    ASSERT_TRUE(grid.Query(ball, out));
+    EXPECT_TRUE(out.empty());
+    // A ball larger than the grid was built for goes to the plain scan.
+    ball.size = 2.0f;
+    EXPECT_FALSE(grid.Query(ball, out));
+    ball.size = 1.0f;
+    ball.previousPosition = Vector3(30.0f, 46.0f, 0.0f);
+    ball.position = Vector3(30.0f, 48.0f, 0.0f);
+    grid.Remove(game.bricks.front());
+    ASSERT_TRUE(grid.Query(ball, out));
+    EXPECT_TRUE(out.empty());
+    // A ball position that is not a number is not served.
+    ball.position.x = std::nanf("");
+    EXPECT_FALSE(grid.Query(ball, out));
+    grid.Invalidate();
+    EXPECT_FALSE(grid.Query(ball, out));
+}
+
+} // namespace
