@@ -1,13 +1,38 @@
 #include "app/Entry.h"
 #include "app/GameApplication.h"
+#include "core/ASyntacticalAnalyser.h"
+#include "core/MilkshapeModel.h"
+#include "game/EntityPools.h"
 #include "platform/SdlMessagePump.h"
 
 // Process-wide objects, built in this order before main and destroyed in
-// reverse after it returns.
-static GameApplication g_application;
+// reverse after it returns. Objects reached through an accessor are built by
+// the first call, which registers their destruction at that point.
+namespace {
+
+bool BuildBeforeApplication()
+{
+    BuildEntityPools();
+    return true;
+}
+
+bool BuildAfterApplication()
+{
+    ASyntacticalAnalyser::CurrentFile();
+    MilkshapeModel::Shared();
+    return true;
+}
+
+const bool g_builtBefore = BuildBeforeApplication();
+GameApplication g_application;
+const bool g_builtAfter = BuildAfterApplication();
+
+} // namespace
 
 int main()
 {
+    (void)g_builtBefore;
+    (void)g_builtAfter;
     platform::SdlMessagePump pump;
     platform::SystemMessageBox messageBox;
     return RunApplication(pump, messageBox);

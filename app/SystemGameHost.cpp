@@ -1,5 +1,8 @@
 #include "app/SystemGameHost.h"
 
+#include "game/Game.h"
+#include "game/Model.h"
+
 #include "platform/EventWait.h"
 #include "render/OGL.h"
 #include "view/QalView.h"
@@ -10,23 +13,28 @@ SystemGameHost& SystemGameHost::Instance()
     return host;
 }
 
-// The game model joins here: Model::Create, its destructor (which saves the
-// profiles and high scores), Model::Update, and the running game's paused flag.
 Model* SystemGameHost::CreateModel()
 {
-    return nullptr;
+    return Model::Create();
 }
 
-void SystemGameHost::DeleteModel(Model*) {}
-
-bool SystemGameHost::UpdateModel(Model*, float)
+void SystemGameHost::DeleteModel(Model* model)
 {
+    // The model saves the profiles and the high scores as it goes.
+    delete model;
+}
+
+bool SystemGameHost::UpdateModel(Model* model, float frameTime)
+{
+    return !model || model->Update(frameTime);
+}
+
+bool SystemGameHost::PauseRunningGame(Model* model)
+{
+    if (!model || !model->m_pGame || model->m_pGame->paused)
+        return false;
+    model->m_pGame->paused = true;
     return true;
-}
-
-bool SystemGameHost::PauseRunningGame(Model*)
-{
-    return false;
 }
 
 ApplicationView* SystemGameHost::CreateView(Model* model, String& error)

@@ -9,7 +9,13 @@
 
 namespace {
 
-String g_currentFile;
+// Built at first use, so the program can build it in its place among the
+// process-wide objects.
+String& CurrentFileName()
+{
+    static String name;
+    return name;
+}
 
 // A number token as the value it stands for; magnitudes beyond a float
 // become the largest float instead of an infinity.
@@ -36,12 +42,12 @@ ASyntacticalAnalyser::ASyntacticalAnalyser(const String& text) : m_parser(text) 
 
 const String& ASyntacticalAnalyser::CurrentFile()
 {
-    return g_currentFile;
+    return CurrentFileName();
 }
 
 void ASyntacticalAnalyser::SetCurrentFile(const String& fileName)
 {
-    g_currentFile = fileName;
+    CurrentFileName() = fileName;
 }
 
 bool ASyntacticalAnalyser::Peek()
@@ -51,7 +57,7 @@ bool ASyntacticalAnalyser::Peek()
 
 void ASyntacticalAnalyser::Fail(const char* format) const
 {
-    Log::Printf(format, XMLParser::KindName(m_kind), m_token.c_str(), g_currentFile.c_str());
+    Log::Printf(format, XMLParser::KindName(m_kind), m_token.c_str(), CurrentFileName().c_str());
 }
 
 XMLNode* ASyntacticalAnalyser::Parse()
@@ -73,7 +79,7 @@ bool ASyntacticalAnalyser::Token(XMLNode* node)
     m_parser.Consume();
     if (m_depth >= MaxDepth) {
         Log::Printf("\nASyntacticalAnalyser::Token : ELEMENTS NESTED DEEPER THAN %i, in file:%s", MaxDepth,
-                    g_currentFile.c_str());
+                    CurrentFileName().c_str());
         return false;
     }
     node->SetKind(XMLNode::ELEMENT);
@@ -173,7 +179,7 @@ bool ASyntacticalAnalyser::Value(XMLNode* node)
         if (m_kind == XMLParser::TOKEN_END) {
             // A file cut off inside an element's content.
             Log::Printf("\nASyntacticalAnalyser::Value : UNEXPECTED END OF FILE IN ELEMENT %s, in file:%s",
-                        node->GetName().c_str(), g_currentFile.c_str());
+                        node->GetName().c_str(), CurrentFileName().c_str());
             return false;
         }
         if (m_kind == XMLParser::TOKEN_STRING || m_kind == XMLParser::TOKEN_NUMBER) {
