@@ -70,6 +70,9 @@ void Pad::ResetArms()
     weapon = PAD_WEAPON_NONE;
     ammunition = 0;
     magnetTime = 0.0f;
+    // The outline follows the width at once, not only at the next move: a
+    // pad that is not moved would otherwise stop balls at its old ends.
+    BuildLines();
 }
 
 void Pad::Reset()
@@ -249,6 +252,7 @@ bool Pad::CatchTest(const DropItem& item) const
 void Pad::SetWidth(float newHalfWidth)
 {
     halfWidth = ClampHalfWidth(newHalfWidth);
+    BuildLines();
 }
 
 void Pad::SetWeapon(int newAmmunition, int newWeapon, float interval)

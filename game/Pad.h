@@ -76,7 +76,7 @@ public:
     // The item is strictly below the pad and within half width + 5 of it.
     bool CatchTest(const DropItem& item) const;
 
-    // Clamped to 2.25..5.75.
+    // Clamped to 2.25..5.75; the outline takes the new width at once.
     void SetWidth(float halfWidth);
     float GetHalfWidth() const { return halfWidth; }
     // The same weapon adds ammunition; another one replaces weapon and

@@ -124,6 +124,23 @@ TEST(Pad, OutlineIsFlatTopped)
         EXPECT_LT(Vector3::Dot(line.Normal(), inside - line.point), 0.0f);
 }
 
+TEST(Pad, OutlineTakesANewWidthWithoutAMove)
+{
+    // A pad that is not moved (no key held) must not keep its old ends.
+    Pad pad;
+    pad.Move(20.0f, kFieldWidth); // x 35, half width 4: the side at x 42
+    const Vector3 beyondNarrowEnd(35.0f + 5.75f + 2.9f, 7.0f - 1.9f, 0.0f);
+    const Vector3 insideNarrowEnd(35.0f + 4.0f + 2.9f, 7.0f - 1.9f, 0.0f);
+    EXPECT_FALSE(ContainsCircle(pad.lines, beyondNarrowEnd, 0.0f));
+    pad.SetWidth(5.75f);
+    EXPECT_TRUE(ContainsCircle(pad.lines, beyondNarrowEnd, 0.0f));
+    pad.Reset();
+    EXPECT_FALSE(ContainsCircle(pad.lines, beyondNarrowEnd, 0.0f));
+    EXPECT_TRUE(ContainsCircle(pad.lines, insideNarrowEnd, 0.0f));
+    pad.SetWidth(2.25f);
+    EXPECT_FALSE(ContainsCircle(pad.lines, insideNarrowEnd, 0.0f));
+}
+
 // A ball falling straight down onto the pad at 35, 7.
 class PadContact : public ::testing::Test {
 protected:
