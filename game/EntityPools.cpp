@@ -25,6 +25,26 @@ bool& BuildingPool()
     return building;
 }
 
+// The size of T's pool.
+template <class T>
+struct PoolSizeOf;
+template <>
+struct PoolSizeOf<Ball> {
+    static constexpr int value = BALL_POOL_SIZE;
+};
+template <>
+struct PoolSizeOf<Brick> {
+    static constexpr int value = BRICK_POOL_SIZE;
+};
+template <>
+struct PoolSizeOf<DropItem> {
+    static constexpr int value = DROP_ITEM_POOL_SIZE;
+};
+template <>
+struct PoolSizeOf<Projectile> {
+    static constexpr int value = PROJECTILE_POOL_SIZE;
+};
+
 template <class T, int N>
 struct Pool {
     struct Guard {
@@ -126,49 +146,16 @@ void ModelObject<T>::BuildFreeList()
     FreeList();
 }
 
-template <>
-int ModelObject<Ball>::PoolSize()
+template <class T>
+int ModelObject<T>::PoolSize()
 {
-    return BALL_POOL_SIZE;
-}
-template <>
-int ModelObject<Brick>::PoolSize()
-{
-    return BRICK_POOL_SIZE;
-}
-template <>
-int ModelObject<DropItem>::PoolSize()
-{
-    return DROP_ITEM_POOL_SIZE;
-}
-template <>
-int ModelObject<Projectile>::PoolSize()
-{
-    return PROJECTILE_POOL_SIZE;
+    return PoolSizeOf<T>::value;
 }
 
-template <>
-Ball* ModelObject<Ball>::Objects()
+template <class T>
+T* ModelObject<T>::Objects()
 {
-    static Pool<Ball, BALL_POOL_SIZE> pool;
-    return pool.objects;
-}
-template <>
-Brick* ModelObject<Brick>::Objects()
-{
-    static Pool<Brick, BRICK_POOL_SIZE> pool;
-    return pool.objects;
-}
-template <>
-DropItem* ModelObject<DropItem>::Objects()
-{
-    static Pool<DropItem, DROP_ITEM_POOL_SIZE> pool;
-    return pool.objects;
-}
-template <>
-Projectile* ModelObject<Projectile>::Objects()
-{
-    static Pool<Projectile, PROJECTILE_POOL_SIZE> pool;
+    static Pool<T, PoolSizeOf<T>::value> pool;
     return pool.objects;
 }
 

@@ -8,35 +8,84 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <list>
+#include <string>
 #include <vector>
 
 namespace {
 
-// Every test runs in its own process, so it sees the pools as the program
-// does at start-up.
-
-TEST(EntityPools, FreshPoolsHandOutIdsInIndexOrder)
+// What a program that has touched no pool yet sees. Other tests of the same
+// run take and give back objects in any order, so this runs in a freshly
+// started copy of the test program; a fault is written to stderr and makes
+// the copy exit with 1.
+int CheckFreshPools()
 {
+    int faults = 0;
+    auto fault = [&faults](const char* what) {
+        std::fprintf(stderr, "%s\n", what);
+        ++faults;
+    };
+    auto inIndexOrder = [](const std::list<int>& free, int size) {
+        int expected = 0;
+        for (int id : free)
+            if (id != expected++)
+                return false;
+        return expected == size;
+    };
+
     BuildEntityPools();
-    const std::list<int>& free = ModelObject<Ball>::FreeIds();
-    ASSERT_EQ(free.size(), 256u);
-    int expected = 0;
-    for (int id : free)
-        EXPECT_EQ(id, expected++);
+    if (!inIndexOrder(Ball::FreeIds(), 256))
+        fault("ball free list is not 0..255");
+    if (!inIndexOrder(Brick::FreeIds(), 2048))
+        fault("brick free list is not 0..2047");
+    if (!inIndexOrder(DropItem::FreeIds(), 256))
+        fault("drop-item free list is not 0..255");
+    if (!inIndexOrder(Projectile::FreeIds(), 128))
+        fault("projectile free list is not 0..127");
+
     Ball* a = Ball::Create();
     Ball* b = Ball::Create();
     Ball* c = Ball::Create();
-    ASSERT_TRUE(a && b && c);
-    EXPECT_EQ(a->id, 0);
-    EXPECT_EQ(b->id, 1);
-    EXPECT_EQ(c->id, 2);
-    EXPECT_TRUE(a->alive);
-    EXPECT_EQ(Ball::Get(1), b);
-    EXPECT_EQ(Ball::FreeCount(), 253);
-    Ball::GiveBack(a);
+    if (!a || !b || !c || a->id != 0 || b->id != 1 || c->id != 2)
+        fault("the first three balls are not 0, 1, 2");
+    else if (!a->alive || Ball::Get(1) != b || Ball::FreeCount() != 253)
+        fault("taken balls are not alive or still counted free");
+    if (faults)
+        return faults;
+
+    // Giving back id 1, then 254 balls: 3..255 first and 1 last.
     Ball::GiveBack(b);
-    Ball::GiveBack(c);
+    for (int expected = 3; expected <= 255; ++expected) {
+        const Ball* next = Ball::Create();
+        if (!next || next->id != expected) {
+            fault("balls after a give-back are not taken 3..255");
+            return faults;
+        }
+    }
+    const Ball* last = Ball::Create();
+    if (last != b)
+        fault("the ball given back is not the last one used again");
+    if (Ball::Create() != nullptr)
+        fault("a full ball pool still gives a ball");
+    return faults;
+}
+
+TEST(EntityPools, FreshPoolsHandOutIdsInIndexOrder)
+{
+    // "threadsafe" starts the copy anew instead of forking this process, whose
+    // pools other tests may have used already.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const int faults = CheckFreshPools();
+            std::fflush(stderr);
+            std::_Exit(faults == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(EntityPools, PoolSizes)
@@ -45,8 +94,15 @@ TEST(EntityPools, PoolSizes)
     EXPECT_EQ(Brick::PoolSize(), 2048);
     EXPECT_EQ(DropItem::PoolSize(), 256);
     EXPECT_EQ(Projectile::PoolSize(), 128);
-    EXPECT_EQ(Brick::FreeCount(), 2048);
-    EXPECT_EQ(Brick::Get(2047)->id, 2047);
+    // Every pool object's id is its index, however the pools have been used.
+    for (int i = 0; i < Ball::PoolSize(); ++i)
+        ASSERT_EQ(Ball::Get(i)->id, i);
+    for (int i = 0; i < Brick::PoolSize(); ++i)
+        ASSERT_EQ(Brick::Get(i)->id, i);
+    for (int i = 0; i < DropItem::PoolSize(); ++i)
+        ASSERT_EQ(DropItem::Get(i)->id, i);
+    for (int i = 0; i < Projectile::PoolSize(); ++i)
+        ASSERT_EQ(Projectile::Get(i)->id, i);
     EXPECT_EQ(Brick::Get(2048), nullptr);
     EXPECT_EQ(Projectile::Get(-1), nullptr);
 }
@@ -99,33 +155,35 @@ TEST(EntityPools, CreateResetsTheObjectItHandsOut)
 
 TEST(EntityPools, FullPoolGivesNoObject)
 {
+    const int free = Projectile::FreeCount();
     std::vector<Projectile*> taken;
     while (Projectile* p = Projectile::Create())
         taken.push_back(p);
-    EXPECT_EQ(taken.size(), 128u);
+    EXPECT_EQ(int(taken.size()), free);
     EXPECT_EQ(Projectile::FreeCount(), 0);
     EXPECT_EQ(Projectile::Create(), nullptr);
     Projectile::GiveBack(taken.front());
     EXPECT_EQ(Projectile::Create(), taken.front());
     for (Projectile* p : taken)
         Projectile::GiveBack(p);
-    EXPECT_EQ(Projectile::FreeCount(), 128);
+    EXPECT_EQ(Projectile::FreeCount(), free);
 }
 
 TEST(EntityPools, GivingBackTwiceOrAStrangerChangesNothing)
 {
+    const int free = DropItem::FreeCount();
     DropItem* item = DropItem::Create();
     ASSERT_TRUE(item);
     DropItem::GiveBack(item);
     DropItem::GiveBack(item);
-    EXPECT_EQ(DropItem::FreeCount(), 256);
+    EXPECT_EQ(DropItem::FreeCount(), free);
     // A value built outside the pool has no id and never joins the free list.
     DropItem standAlone;
     EXPECT_EQ(standAlone.id, -1);
     standAlone.alive = true;
     DropItem::GiveBack(&standAlone);
     DropItem::GiveBack(nullptr);
-    EXPECT_EQ(DropItem::FreeCount(), 256);
+    EXPECT_EQ(DropItem::FreeCount(), free);
     int last = -1;
     for (int id : DropItem::FreeIds())
         last = id;
