@@ -8,6 +8,7 @@
 #include "game/Projectile.h"
 
 #include <cmath>
+#include <ostream>
 
 namespace {
 
@@ -93,6 +94,10 @@ TEST_F(LevelFlow, AnEmptyBallPoolCostsNoLife)
 struct WeaponDropCase {
     int destructible;
     int secondsBeforeDrop; // whole seconds of play before the weapon falls
+    friend std::ostream& operator<<(std::ostream& out, const WeaponDropCase& c)
+    {
+        return out << c.destructible << " bricks, " << c.secondsBeforeDrop << " s";
+    }
 };
 
 class WeaponDrop : public LevelFlow, public ::testing::WithParamInterface<WeaponDropCase> {};
@@ -141,6 +146,10 @@ TEST_F(LevelFlow, NoWeaponFallsWhileThePadIsArmedOrNoBallIsInPlay)
 struct LevelEndCase {
     int bricksLeft;
     float step;
+    friend std::ostream& operator<<(std::ostream& out, const LevelEndCase& c)
+    {
+        return out << c.bricksLeft << " bricks, every " << c.step << " s";
+    }
 };
 
 class LevelEndPhase : public LevelFlow, public ::testing::WithParamInterface<LevelEndCase> {};
@@ -356,6 +365,10 @@ struct HallOfFameCase {
     const char* profile; // null for none
     int score;
     const char* expectedAlias; // null when nothing is entered
+    friend std::ostream& operator<<(std::ostream& out, const HallOfFameCase& c)
+    {
+        return out << (c.profile ? "profile " : "no profile ") << c.score;
+    }
 };
 
 class HallOfFame : public LevelFlow, public ::testing::WithParamInterface<HallOfFameCase> {};
@@ -398,6 +411,10 @@ struct CreateFailureCase {
     const char* description;
     const char* level;
     const char* logLine;
+    friend std::ostream& operator<<(std::ostream& out, const CreateFailureCase& c)
+    {
+        return out << "'" << c.description << "' '" << c.level << "'";
+    }
 };
 
 class CreateFailure : public LevelFlow, public ::testing::WithParamInterface<CreateFailureCase> {};

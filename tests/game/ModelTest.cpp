@@ -2,6 +2,8 @@
 
 #include "game/LevelText.h"
 
+#include <ostream>
+
 namespace {
 
 using testing_support::FileExists;
@@ -178,6 +180,7 @@ struct SavedLevelCase {
     const char* saved;
     const char* kept;
     bool logged;
+    friend std::ostream& operator<<(std::ostream& out, const SavedLevelCase& c) { return out << "'" << c.saved << "'"; }
 };
 
 class SavedLevel : public ModelFile, public ::testing::WithParamInterface<SavedLevelCase> {};
