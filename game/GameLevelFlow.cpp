@@ -34,6 +34,16 @@ int CountDestructible(const std::list<Brick*>& bricks)
     return count;
 }
 
+// The views hear of the balls on the pad before Pad::Reset gives them back
+// without a word.
+void AnnounceBallsOnPad(Game& game)
+{
+    for (const MagnetHold& hold : game.pad.magnetHeld)
+        game.BallRemoved(hold.ball->id);
+    for (const Ball* ball : game.pad.waiting)
+        game.BallRemoved(ball->id);
+}
+
 // Game::LoadLevel; false when the level file could not be read.
 bool LoadLevelSteps(Game& game, const String& levelFile)
 {
@@ -141,6 +151,7 @@ void Game::Reset()
         projectiles.pop_front();
         Projectile::GiveBack(projectile);
     }
+    AnnounceBallsOnPad(*this);
     pad.Reset();
     if (Ball::FreeCount() == 0) {
         Log::Write("Game::Reset : Critical Error! No balls to create!");
@@ -241,6 +252,7 @@ void Game::ChangeGameState(float dt)
         if (levelsWithoutBricks >= listLength) {
             Log::Printf("Game::ChangeGameState : No level of the list has a brick to destroy, the game ends after '%s'",
                         current.c_str());
+            AnnounceBallsOnPad(*this);
             pad.Reset();
             gameOver = true;
             paused = true;

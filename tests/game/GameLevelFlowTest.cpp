@@ -303,6 +303,9 @@ TEST_F(LevelFlow, ResetLeavesNothingOfTheOldRun)
     ASSERT_EQ(game->levelStartScore, 500);
     PutBallInPlay(*game);
     const int inPlay = game->balls.front()->id;
+    Ball* waiting = Ball::Create();
+    ASSERT_TRUE(game->pad.AttachBall(waiting));
+    const int onPad = waiting->id;
     game->SpawnPowerUp(0, POWER_EXTRA_LIFE, Vector3(30, 40, 0));
     game->Fire(0, PAD_WEAPON_GUN, Vector3(30, 10, 0));
     ASSERT_EQ(game->items.size(), 1u);
@@ -320,6 +323,7 @@ TEST_F(LevelFlow, ResetLeavesNothingOfTheOldRun)
     EXPECT_TRUE(game->projectiles.empty());
     EXPECT_EQ(game->pad.waiting.size(), 1u);
     EXPECT_EQ(Calls("BallRemoved " + std::to_string(inPlay)), 1);
+    EXPECT_EQ(Calls("BallRemoved " + std::to_string(onPad)), 1) << "the pad's balls are announced too";
     EXPECT_EQ(Calls("RemovePowerUp " + std::to_string(item)), 1);
     EXPECT_EQ(Calls("ProjectileRemoved"), int(shots));
     EXPECT_EQ(Calls("BallCreated " + std::to_string(game->pad.waiting.front()->id)), 1);
