@@ -143,6 +143,20 @@ TEST_F(CollisionModelFile, MeshIsBuiltOnceAndCopiedAfterwards)
     EXPECT_EQ(second.centre, first.centre);
 }
 
+TEST_F(CollisionModelFile, ModelWithoutMeshesGetsNoneOfTheModelReadBefore)
+{
+    // Every model is read by the one shared Milkshape reader.
+    WriteWholeFile(folder / "data/tri.txt", Triangle(2));
+    WriteWholeFile(folder / "data/nomesh.txt", "Materials: 0\nBones: 0\n");
+    CollisionMesh first;
+    ASSERT_TRUE(cache.Get(first, "data/tri.txt"));
+    ASSERT_EQ(first.planes.size(), 1u);
+    CollisionMesh second;
+    cache.Get(second, "data/nomesh.txt");
+    EXPECT_TRUE(second.Empty());
+    EXPECT_TRUE(second.adjacency.empty());
+}
+
 TEST_F(CollisionModelFile, MissingModelIsLoggedOnceAndStaysFailed)
 {
     CollisionMesh mesh;
