@@ -184,7 +184,7 @@ void Game::ReleaseAll()
 
 void Game::ChangeGameState(float dt)
 {
-    // 1.
+    // 1. The bricks that must still go.
     destructibleCount = CountDestructible(bricks);
 
     // 2. The last ball is lost.
