@@ -27,7 +27,6 @@ String GameApplication::Initialize()
     CreateDirectories(logPath);
     Log::Create(logPath.c_str());
     Log::Clear();
-    Log::Write("GameApplication::Initialize : Started");
 
     // Without the package every file comes from the disk.
     PackageList::Instance().Add("data.content");
@@ -99,7 +98,6 @@ String GameApplication::Terminate()
     m_view = nullptr;
     m_host.DeleteModel(m_model);
     m_model = nullptr;
-    Log::Write("GameApplication::Terminate : Stopped");
     // A view that could not be rebuilt ends the program with its reason.
     String error = m_rebuildError;
     m_rebuildError.clear();

@@ -49,10 +49,14 @@ public:
         if (!VideoUp())
             return false;
         const int count = SDL_GetNumDisplayModes(0);
-        if (count < 0 || index >= static_cast<uint32_t>(count)) {
-            LastError::SetWithText(ENOENT, "No display mode of that number");
+        if (count < 0) {
+            LastError::SetWithText(EIO, SDL_GetError());
             return false;
         }
+        // The end of the list is no failure: every walk over the modes ends
+        // there, and a stale error would show in the next unrelated log line.
+        if (index >= static_cast<uint32_t>(count))
+            return false;
         SDL_DisplayMode m{};
         if (SDL_GetDisplayMode(0, static_cast<int>(index), &m) != 0) {
             LastError::SetWithText(EIO, SDL_GetError());

@@ -28,7 +28,8 @@ public:
     // The desktop's own mode, and the mode in force now.
     virtual bool RegistryMode(DisplayModeInfo& mode) = 0;
     virtual bool CurrentMode(DisplayModeInfo& mode) = 0;
-    // Mode number `index`; false past the last one.
+    // Mode number `index`; false past the last one, which leaves the last
+    // error as it was.
     virtual bool Mode(uint32_t index, DisplayModeInfo& mode) = 0;
 
     // Whether the display offers exactly this mode (a frequency of 0 matches

@@ -75,8 +75,8 @@ std::unique_ptr<GlWindow> GlWindow::Create(const Options& options)
     window->m_id = SDL_GetWindowID(window->m_window);
     window->m_formatNumber = options.formatNumber;
     window->m_procedure = options.procedure;
-    if (options.fullscreenMode && !window->EnterFullscreen(*options.fullscreenMode))
-        return nullptr;
+    if (options.fullscreenMode)
+        window->EnterFullscreen(*options.fullscreenMode);
     SDL_DisableScreenSaver();
     EventSinks::Add(window.get());
     return window;
@@ -186,6 +186,11 @@ void GlWindow::LeaveFullscreen()
     SDL_SetWindowFullscreen(m_window, 0);
 }
 
+bool GlWindow::IsFullscreen() const
+{
+    return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 void GlWindow::Swap()
 {
     SDL_GL_SwapWindow(m_window);
@@ -242,9 +247,9 @@ void GlWindow::OnEvent(const SDL_Event& event)
         m_procedure(WindowMessage::KillFocus);
         break;
     // Without a window manager (Xvfb) the focus never comes: a window that
-    // is shown and visible counts as active.
+    // is shown or restored counts as active. Being drawn again is no
+    // activation: an uncovered window in the background stays inactive.
     case SDL_WINDOWEVENT_SHOWN:
-    case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_RESTORED:
         m_procedure(WindowMessage::SetFocus);
         break;

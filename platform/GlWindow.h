@@ -27,7 +27,9 @@ public:
         int width = 0;   // client area
         int height = 0;
         bool popup = false;                              // no frame or caption
-        const DisplayModeInfo* fullscreenMode = nullptr; // switch the display to this mode
+        // Switch the display to this mode; when the switch fails the window
+        // stays an ordinary one (IsFullscreen false, last error set).
+        const DisplayModeInfo* fullscreenMode = nullptr;
         PixelFormat format;
         int formatNumber = 1; // the number SetPixelFormat is asked for later
         WindowProcedure procedure = nullptr;
@@ -59,6 +61,7 @@ public:
     // Full screen in the given mode, or back to the desktop's mode.
     bool EnterFullscreen(const DisplayModeInfo& mode);
     void LeaveFullscreen();
+    bool IsFullscreen() const;
 
     void Swap();
 

@@ -62,13 +62,16 @@ String OGL::Initiate(const String& title, int width, int height, int bitsPerPixe
     }
 
     // 3.
-    const WindowStyle style = m_fullscreen ? WindowStyle::Popup : WindowStyle::Captioned;
+    WindowStyle style = m_fullscreen ? WindowStyle::Popup : WindowStyle::Captioned;
 
     // 4. - 5.
     if (!CreateWindow(title, width, height, style, icon)) {
         Terminate();
         return "Could not create window class or window";
     }
+    // A display that would not switch leaves the game in a framed window.
+    if (!m_fullscreen)
+        style = WindowStyle::Captioned;
     m_hasDeviceContext = m_window != nullptr;
     if (!m_hasDeviceContext) {
         Log::WriteLastError("GetDC(m_hWnd)");
@@ -129,19 +132,17 @@ String OGL::Initiate(const String& title, int width, int height, int bitsPerPixe
     m_camera = new Camera();
 
     // 13. - 14.
-    m_window->Show();
-    m_window->Raise();
+    ShowAndFocus();
     SetViewport(width, height);
     SetDefaultState();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Swap();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    m_window->Show();
-    m_window->Raise();
+    ShowAndFocus();
     return String();
 }
 
-bool OGL::CreateWindow(const String& title, int width, int height, WindowStyle style, uint16_t)
+bool OGL::CreateWindow(const String& title, int width, int height, WindowStyle style, uint16_t icon)
 {
     // The icon resource has no stand-in: SDL windows keep the desktop's icon.
     platform::GlWindow::Options options;
@@ -159,8 +160,28 @@ bool OGL::CreateWindow(const String& title, int width, int height, WindowStyle s
         Log::WriteLastError("CreateWindowEx(...)");
         return false;
     }
+    if (m_fullscreen && !window->IsFullscreen()) {
+        // The display offered the mode but would not switch to it: play on
+        // in an ordinary window of the requested size, as when the mode is
+        // not offered at all.
+        Log::WriteLastError("ChangeDisplaySettings(&dmScreenSettings, CDS_FULLSCREEN)");
+        m_fullscreen = false;
+        if (options.popup) {
+            window.reset();
+            return CreateWindow(title, width, height, WindowStyle::Captioned, icon);
+        }
+    }
     m_window = window.release();
     return true;
+}
+
+void OGL::ShowAndFocus()
+{
+    m_window->Show();
+    m_window->Raise();
+    // Showing and focusing a new window activates it at once; the X server
+    // may never send a focus message of its own (no window manager).
+    WindowProc(platform::WindowMessage::SetFocus);
 }
 
 String OGL::SetupPixelFormat(const platform::PixelFormat&, int format)

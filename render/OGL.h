@@ -60,6 +60,8 @@ public:
     int ProbeMultisampling(const platform::PixelFormat& descriptor, int requested);
     void SetDefaultState();
     void DestroyWindow();
+    // Shows the window in front with the focus, which makes it active.
+    void ShowAndFocus();
     // The window's message table; reaches the instance through GetInstance.
     static void WindowProc(platform::WindowMessage message);
 

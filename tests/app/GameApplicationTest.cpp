@@ -46,12 +46,12 @@ TEST_F(GameApplicationTest, FirstStartCreatesTheLogFolderAndEmptiesTheLog)
     EXPECT_EQ(m_app.Initialize(), "");
     EXPECT_EQ(m_app.Terminate(), "");
     const std::string firstRun = ReadWholeFile(logPath);
-    EXPECT_EQ(firstRun.rfind("GameApplication::Initialize : ", 0), 0u) << firstRun;
+    EXPECT_EQ(firstRun.rfind("FakeView 1 created\r\n", 0), 0u) << firstRun;
     EXPECT_EQ(m_app.Initialize(), "");
     EXPECT_EQ(m_app.Terminate(), "");
     // A second start empties the file before writing again.
     const std::string secondRun = ReadWholeFile(logPath);
-    EXPECT_EQ(secondRun.rfind("GameApplication::Initialize : ", 0), 0u) << secondRun;
+    EXPECT_EQ(secondRun.rfind("FakeView 2 created\r\n", 0), 0u) << secondRun;
     EXPECT_EQ(secondRun.find("FakeView 1"), std::string::npos) << secondRun;
 }
 

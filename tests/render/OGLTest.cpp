@@ -63,20 +63,67 @@ TEST_F(OGLTest, ClearColourReadsBackAndSwapKeepsTheContextWorking)
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(OGLTest, DefaultStateIsInForceAfterInitiate)
+struct StateCase {
+    const char* name;
+    GLenum query;
+    GLint expected;
+};
+
+// Each entry of the default state, read back from the live context.
+class OGLDefaultStateTest : public GlFixture, public ::testing::WithParamInterface<StateCase> {};
+
+TEST_P(OGLDefaultStateTest, IsInForceAfterInitiate)
 {
     ASSERT_EQ(Open(320, 240), "");
-    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
-    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
-    EXPECT_TRUE(glIsEnabled(GL_BLEND));
-    GLint depthFunc = 0, shade = 0;
-    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
-    glGetIntegerv(GL_SHADE_MODEL, &shade);
-    EXPECT_EQ(depthFunc, GL_LEQUAL);
-    EXPECT_EQ(shade, GL_SMOOTH);
+    const StateCase& c = GetParam();
+    GLint value = -12345;
+    if (c.query == GL_SHININESS) {
+        GLfloat shininess[2] = {-1.0f, -1.0f};
+        glGetMaterialfv(GL_FRONT, GL_SHININESS, &shininess[0]);
+        glGetMaterialfv(GL_BACK, GL_SHININESS, &shininess[1]);
+        EXPECT_EQ(shininess[1], shininess[0]);
+        value = static_cast<GLint>(shininess[0]);
+    } else if (c.query == GL_TEXTURE_ENV_MODE) {
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &value);
+    } else if (c.query == GL_DEPTH_TEST || c.query == GL_BLEND || c.query == GL_CULL_FACE ||
+               c.query == GL_RESCALE_NORMAL) {
+        value = glIsEnabled(c.query);
+    } else {
+        glGetIntegerv(c.query, &value);
+    }
+    EXPECT_EQ(value, c.expected) << c.name;
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OGLDefaultStateTest,
+    ::testing::Values(StateCase{"local viewer", GL_LIGHT_MODEL_LOCAL_VIEWER, 0},
+                      StateCase{"separate specular", GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR},
+                      StateCase{"smooth shading", GL_SHADE_MODEL, GL_SMOOTH},
+                      StateCase{"rescale normal", GL_RESCALE_NORMAL, GL_TRUE},
+                      StateCase{"shininess", GL_SHININESS, 128},
+                      StateCase{"clear stencil", GL_STENCIL_CLEAR_VALUE, 0},
+                      StateCase{"depth writes", GL_DEPTH_WRITEMASK, GL_TRUE},
+                      StateCase{"depth test", GL_DEPTH_TEST, GL_TRUE},
+                      StateCase{"depth function", GL_DEPTH_FUNC, GL_LEQUAL},
+                      StateCase{"perspective hint", GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST},
+                      StateCase{"polygon smooth hint", GL_POLYGON_SMOOTH_HINT, GL_NICEST},
+                      StateCase{"blending", GL_BLEND, GL_TRUE},
+                      StateCase{"texture environment", GL_TEXTURE_ENV_MODE, GL_MODULATE},
+                      StateCase{"culling", GL_CULL_FACE, GL_TRUE},
+                      StateCase{"culled face", GL_CULL_FACE_MODE, GL_BACK}));
+
+TEST_F(OGLTest, InitiateClearsToTransparentBlackAndLogsTheMultisampleMaximum)
+{
+    ASSERT_EQ(Open(320, 240), "");
     GLfloat clear[4] = {1, 1, 1, 1};
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    EXPECT_EQ(clear[0], 0.0f);
     EXPECT_EQ(clear[3], 0.0f);
+    GLfloat depth = 0.0f;
+    glGetFloatv(GL_DEPTH_CLEAR_VALUE, &depth);
+    EXPECT_EQ(depth, 1.0f);
+    // The buffer was cleared after the state was set.
+    EXPECT_EQ(PixelAt(5, 5), (std::array<unsigned char, 4>{0, 0, 0, 0}));
     EXPECT_TRUE(Logged("Max Multisamplings set to: 4")) << LogText();
 }
 
@@ -146,28 +193,91 @@ TEST_F(OGLTest, ViewportHeightZeroBecomesOne)
     EXPECT_EQ(ogl.GetCamera()->GetViewport()[3], 1);
 }
 
+SDL_Event WindowEvent(Uint8 kind)
+{
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = kind;
+    event.window.windowID = rnd::OGL::GetInstance().GetWindow()->Id();
+    return event;
+}
+
+void Send(Uint8 kind)
+{
+    SDL_Event event = WindowEvent(kind);
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    PumpMessages();
+}
+
 TEST_F(OGLTest, ShownWindowIsActiveAndACloseIsOnlyARequest)
 {
     ASSERT_EQ(Open(320, 240), "");
     rnd::OGL& ogl = rnd::OGL::GetInstance();
+    // Active as soon as it is shown, before any message has come: no window
+    // manager gives the focus under Xvfb.
+    EXPECT_TRUE(ogl.IsActive());
     PumpMessages();
-    // No window manager gives the focus under Xvfb: being shown is enough.
     EXPECT_TRUE(ogl.IsActive());
 
-    SDL_Event close{};
-    close.type = SDL_WINDOWEVENT;
-    close.window.event = SDL_WINDOWEVENT_CLOSE;
-    close.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
-    ASSERT_EQ(SDL_PushEvent(&close), 1);
-    PumpMessages();
+    Send(SDL_WINDOWEVENT_CLOSE);
     EXPECT_TRUE(ogl.IsCloseRequested());
     EXPECT_NE(ogl.GetWindow(), nullptr);
 
-    SDL_Event lost = close;
-    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    ASSERT_EQ(SDL_PushEvent(&lost), 1);
-    PumpMessages();
+    Send(SDL_WINDOWEVENT_FOCUS_LOST);
     EXPECT_FALSE(ogl.IsActive());
+    // Being drawn again in the background does not make it active.
+    Send(SDL_WINDOWEVENT_EXPOSED);
+    EXPECT_FALSE(ogl.IsActive());
+    Send(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_TRUE(ogl.IsActive());
+    EXPECT_TRUE(ogl.IsCloseRequested());
+}
+
+TEST_F(OGLTest, MouseOverTheClientAreaHidesTheCursorAndOverTheFrameShowsIt)
+{
+    ASSERT_EQ(Open(320, 240), "");
+    SDL_ShowCursor(SDL_ENABLE);
+    rnd::OGL::WindowProc(platform::WindowMessage::MouseMove);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    rnd::OGL::WindowProc(platform::WindowMessage::NonClientMouseMove);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+}
+
+TEST_F(OGLTest, CursorPositionIsAFractionOfTheClientArea)
+{
+    ASSERT_EQ(Open(320, 240), "");
+    rnd::OGL& ogl = rnd::OGL::GetInstance();
+    // 0.3 of 320 is 96 and 0.77 of 240 is 184.8, truncated to 184.
+    ogl.SetCursorPosition(Vector2(0.3f, 0.77f));
+    SDL_PumpEvents();
+    Vector2 at;
+    ogl.GetCursorPosition(at);
+    EXPECT_FLOAT_EQ(at.x, 96.0f / 320.0f);
+    EXPECT_FLOAT_EQ(at.y, 184.0f / 240.0f);
+}
+
+TEST_F(OGLTest, FullscreenInTheDesktopsModeSwitchesAndFollowsActivation)
+{
+    SDL_DisplayMode desktop{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+    ASSERT_EQ(rnd::OGL::GetInstance().Initiate("Vorlix", desktop.w, desktop.h, 32, true, 0, desktop.refresh_rate, 101),
+              "");
+    rnd::OGL& ogl = rnd::OGL::GetInstance();
+    EXPECT_TRUE(ogl.IsFullscreen());
+    EXPECT_TRUE(ogl.GetWindow()->IsFullscreen());
+    EXPECT_EQ(LogText().find("ChangeDisplaySettings"), std::string::npos) << LogText();
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_EQ(PixelAt(desktop.w - 1, desktop.h - 1), (std::array<unsigned char, 4>{0, 0, 255, 255}));
+
+    // Losing the activation gives the desktop back; regaining it switches again.
+    Send(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_FALSE(ogl.IsActive());
+    EXPECT_FALSE(ogl.GetWindow()->IsFullscreen());
+    Send(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_TRUE(ogl.IsActive());
+    EXPECT_TRUE(ogl.GetWindow()->IsFullscreen());
+    EXPECT_TRUE(ogl.IsFullscreen());
 }
 
 TEST_F(OGLTest, TerminateAfterACleanRunReportsNothing)
