@@ -33,6 +33,7 @@ bool SweepCircle(const std::vector<CollisionLine>& lines, const Ray& ray, float 
     tExit = 1000.0f;
     const Vector3& o = ray.origin;
     const Vector3& d = ray.delta;
+    bool entered = false;
     for (const CollisionLine& line : lines) {
         const Vector3 n = line.Normal();
         const Vector3 q = line.point + n * r;
@@ -43,6 +44,7 @@ bool SweepCircle(const std::vector<CollisionLine>& lines, const Ray& ray, float 
             if (t > tEnter) {
                 tEnter = t;
                 normal = Vector3(n.x, n.y, 0.0f);
+                entered = true;
             }
         } else if (denom > 0.0001f) {
             const float t = -dist / denom;
@@ -52,5 +54,7 @@ bool SweepCircle(const std::vector<CollisionLine>& lines, const Ray& ray, float 
             return false;
         }
     }
-    return tEnter < tExit;
+    // A circle that crosses no edge inwards (at rest inside, or leaving) has
+    // no entry: its parameter would stay at -1000 and its normal unset.
+    return entered && tEnter < tExit;
 }

@@ -102,6 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
         SweepCase{"ParallelInGrownBand", Vector3(-5, 1.2f, 0), Vector3(5, 1.2f, 0), 0.5f, true, 0.35f, 0.65f,
                   Vector3(-1, 0, 0)},
         SweepCase{"MissesTheCorner", Vector3(-4, 0, 0), Vector3(0, 4, 0), 0.5f, false, 0, 0, Vector3()},
+        // At rest or leaving through every edge: no entry, no contact.
+        SweepCase{"AtRestInside", Vector3(0.2f, 0, 0), Vector3(0.2f, 0, 0), 0.5f, false, 0, 0, Vector3()},
+        SweepCase{"CreepingInside", Vector3(0, 0, 0), Vector3(0.00005f, 0, 0), 0.5f, false, 0, 0, Vector3()},
         // Moving away: both parameters behind the start; the caller rejects it.
         SweepCase{"BehindTheStart", Vector3(3, 0, 0), Vector3(5, 0, 0), 0.5f, true, -2.25f, -0.75f,
                   Vector3(-1, 0, 0)}),
