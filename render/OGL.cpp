@@ -303,9 +303,11 @@ String OGL::Terminate()
 
 bool OGL::IsSoftwareRenderer() const
 {
-    const char* vendor = DriverString(GL_VENDOR);
-    const char* renderer = DriverString(GL_RENDERER);
-    const char* version = DriverString(GL_VERSION);
+    return IsSoftwareDriver(DriverString(GL_VENDOR), DriverString(GL_RENDERER), DriverString(GL_VERSION));
+}
+
+bool OGL::IsSoftwareDriver(const char* vendor, const char* renderer, const char* version)
+{
     return vendor && renderer && version && std::strcmp(vendor, "Microsoft Corporation") == 0 &&
            std::strcmp(renderer, "GDI Generic") == 0 && std::strcmp(version, "1.1.0") == 0;
 }

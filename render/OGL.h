@@ -35,6 +35,9 @@ public:
 
     // The exact strings of the system's software driver.
     bool IsSoftwareRenderer() const;
+    // The comparison IsSoftwareRenderer makes of the driver's vendor,
+    // renderer and version strings (whole and case-sensitive; null is none).
+    static bool IsSoftwareDriver(const char* vendor, const char* renderer, const char* version);
     void LogDriver() const;
     void Swap();
 

@@ -38,6 +38,25 @@ TEST_F(CameraTest, ProjectsTheLookAtPointToTheViewportCentreOffsetByOne)
     EXPECT_NEAR(p.y, 301.0f, 1e-3);
 }
 
+TEST_F(CameraTest, ProjectsWithTheSameAngleAcrossAsUpAndYUpwards)
+{
+    // 70 ahead with a 60 degree view, the half height is 70 tan 30; with an
+    // aspect of 1 the half width is the same, spread over 400 pixels.
+    const float half = 70.0f * std::tan(30.0f * static_cast<float>(M_PI) / 180.0f);
+    const Vector2 p = m_camera->Project(Vector3(39.0f + 10.0f, 37.0f + 5.0f, 0.0f));
+    EXPECT_NEAR(p.x, 400.0f + 10.0f / half * 400.0f, 1e-2);
+    EXPECT_NEAR(p.y, 301.0f + 5.0f / half * 300.0f, 1e-2);
+    // And back: the ray through that pixel, from the near to the far plane,
+    // passes through the point.
+    const Vector2 fraction(p.x / 800.0f, p.y / 600.0f);
+    const Vector3 nearPoint = m_camera->Unproject(fraction, 0.0f);
+    const Vector3 farPoint = m_camera->Unproject(fraction, 1.0f);
+    const float t = (0.0f - nearPoint.z) / (farPoint.z - nearPoint.z);
+    EXPECT_NEAR(nearPoint.x + t * (farPoint.x - nearPoint.x), 49.0f, 1e-2);
+    EXPECT_NEAR(nearPoint.y + t * (farPoint.y - nearPoint.y), 42.0f, 1e-2);
+    EXPECT_NEAR(nearPoint.z, 69.0f, 1e-3);
+}
+
 TEST_F(CameraTest, UnprojectsTheCentreOntoTheViewAxis)
 {
     const Vector3 nearPoint = m_camera->Unproject(Vector2(0.5f, 301.0f / 600.0f), 0.0f);

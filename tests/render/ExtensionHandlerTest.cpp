@@ -1,9 +1,11 @@
 #include "core/Log.h"
+#include "platform/LastError.h"
 #include "render/ExtensionHandler.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <set>
 #include <sstream>
@@ -74,8 +76,11 @@ void FakeFunction() {}
 
 void* FakeLookup(const char* name)
 {
-    if (g_driver.missing.count(name))
+    // A failed lookup sets the last error, as the real one does.
+    if (g_driver.missing.count(name)) {
+        platform::LastError::SetWithText(ENOSYS, "no such function");
         return nullptr;
+    }
     if (std::strcmp(name, "wglGetExtensionsStringARB") == 0)
         return g_driver.hasWgl ? reinterpret_cast<void*>(&FakeWglString) : nullptr;
     if (std::strcmp(name, "wglChoosePixelFormatARB") == 0)
@@ -140,6 +145,13 @@ TEST_F(ExtensionInitTest, AnUnresolvedEntryPointLogsAndYieldsZero)
          at != std::string::npos; at = log.find("rnd::ExtensionHandler :  An unsupported", at + 1))
         ++calls;
     EXPECT_EQ(calls, 3u);
+    // Each failed lookup is described, named as the call it stands for.
+    EXPECT_NE(log.find("wglGetProcAddress(\"glCreateProgramObjectARB\") : (" + std::to_string(ENOSYS) +
+                       ") no such function\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("wglGetProcAddress(\"glUniform4fARB\") : ("), std::string::npos);
+    EXPECT_EQ(log.find("wglGetProcAddress(\"glCompileShaderARB\")"), std::string::npos);
 }
 
 TEST_F(ExtensionInitTest, WglMultisampleOnceFoundStaysSet)

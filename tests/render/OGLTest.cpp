@@ -280,6 +280,30 @@ TEST_F(OGLTest, FullscreenInTheDesktopsModeSwitchesAndFollowsActivation)
     EXPECT_TRUE(ogl.IsFullscreen());
 }
 
+struct DriverCase {
+    const char* vendor;
+    const char* renderer;
+    const char* version;
+    bool software;
+};
+
+class SoftwareDriverTest : public ::testing::TestWithParam<DriverCase> {};
+
+TEST_P(SoftwareDriverTest, OnlyTheExactThreeStringsAreTheSoftwareDriver)
+{
+    const DriverCase& c = GetParam();
+    EXPECT_EQ(rnd::OGL::IsSoftwareDriver(c.vendor, c.renderer, c.version), c.software);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SoftwareDriverTest,
+    ::testing::Values(DriverCase{"Microsoft Corporation", "GDI Generic", "1.1.0", true},
+                      DriverCase{"Microsoft Corporation", "GDI Generic ", "1.1.0", false},
+                      DriverCase{"Microsoft Corporation", "gdi generic", "1.1.0", false},
+                      DriverCase{"Microsoft Corporation", "Direct3D12 (llvmpipe)", "1.1.0", false},
+                      DriverCase{"Microsoft Corporation", "GDI Generic", "1.1.0 Build 7", false},
+                      DriverCase{"Mesa/X.org", "GDI Generic", "1.1.0", false},
+                      DriverCase{nullptr, "GDI Generic", "1.1.0", false}));
+
 TEST_F(OGLTest, TerminateAfterACleanRunReportsNothing)
 {
     ASSERT_EQ(Open(320, 240), "");
