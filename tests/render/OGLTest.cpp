@@ -1,5 +1,5 @@
 #include "GlFixture.h"
-#include "platform/SdlMessagePump.h"
+#include "platform/EventSink.h"
 #include "render/Camera.h"
 #include "render/ExtensionHandler.h"
 #include "render/LiveResources.h"
@@ -16,14 +16,6 @@ std::array<unsigned char, 4> PixelAt(int x, int y)
     std::array<unsigned char, 4> rgba{};
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     return rgba;
-}
-
-void PumpMessages()
-{
-    platform::SdlMessagePump pump;
-    platform::Message message;
-    while (pump.Peek(message))
-        pump.Dispatch(message);
 }
 
 using OGLTest = GlFixture;
@@ -202,11 +194,12 @@ SDL_Event WindowEvent(Uint8 kind)
     return event;
 }
 
+// Hands a window message to the window as the pump would. The X server's
+// own messages stay queued: windows of tests running beside this one take
+// the focus from each other.
 void Send(Uint8 kind)
 {
-    SDL_Event event = WindowEvent(kind);
-    ASSERT_EQ(SDL_PushEvent(&event), 1);
-    PumpMessages();
+    platform::EventSinks::Dispatch(WindowEvent(kind));
 }
 
 TEST_F(OGLTest, ShownWindowIsActiveAndACloseIsOnlyARequest)
@@ -215,8 +208,6 @@ TEST_F(OGLTest, ShownWindowIsActiveAndACloseIsOnlyARequest)
     rnd::OGL& ogl = rnd::OGL::GetInstance();
     // Active as soon as it is shown, before any message has come: no window
     // manager gives the focus under Xvfb.
-    EXPECT_TRUE(ogl.IsActive());
-    PumpMessages();
     EXPECT_TRUE(ogl.IsActive());
 
     Send(SDL_WINDOWEVENT_CLOSE);
@@ -229,6 +220,11 @@ TEST_F(OGLTest, ShownWindowIsActiveAndACloseIsOnlyARequest)
     Send(SDL_WINDOWEVENT_EXPOSED);
     EXPECT_FALSE(ogl.IsActive());
     Send(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_TRUE(ogl.IsActive());
+    Send(SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_FALSE(ogl.IsActive());
+    // Shown again counts as the focus the window manager would give.
+    Send(SDL_WINDOWEVENT_RESTORED);
     EXPECT_TRUE(ogl.IsActive());
     EXPECT_TRUE(ogl.IsCloseRequested());
 }
@@ -258,9 +254,11 @@ TEST_F(OGLTest, CursorPositionIsAFractionOfTheClientArea)
 
 TEST_F(OGLTest, FullscreenInTheDesktopsModeSwitchesAndFollowsActivation)
 {
-    SDL_DisplayMode desktop{};
-    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
-    ASSERT_EQ(rnd::OGL::GetInstance().Initiate("Vorlix", desktop.w, desktop.h, 32, true, 0, desktop.refresh_rate, 101),
+    platform::DisplayModeInfo desktop;
+    ASSERT_TRUE(platform::DisplayModes::System().RegistryMode(desktop));
+    const int w = static_cast<int>(desktop.width), h = static_cast<int>(desktop.height);
+    ASSERT_EQ(rnd::OGL::GetInstance().Initiate("Vorlix", w, h, static_cast<int>(desktop.bitsPerPixel), true, 0,
+                                               static_cast<int>(desktop.frequency), 101),
               "");
     rnd::OGL& ogl = rnd::OGL::GetInstance();
     EXPECT_TRUE(ogl.IsFullscreen());
@@ -268,7 +266,7 @@ TEST_F(OGLTest, FullscreenInTheDesktopsModeSwitchesAndFollowsActivation)
     EXPECT_EQ(LogText().find("ChangeDisplaySettings"), std::string::npos) << LogText();
     glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    EXPECT_EQ(PixelAt(desktop.w - 1, desktop.h - 1), (std::array<unsigned char, 4>{0, 0, 255, 255}));
+    EXPECT_EQ(PixelAt(w - 1, h - 1), (std::array<unsigned char, 4>{0, 0, 255, 255}));
 
     // Losing the activation gives the desktop back; regaining it switches again.
     Send(SDL_WINDOWEVENT_FOCUS_LOST);
