@@ -20,8 +20,8 @@ bool ContainsCircle(const std::vector<CollisionLine>& lines, const Vector3& p, f
 // Clips the path of a circle of radius r whose centre moves along the ray
 // (parameter 0 to 1 along its delta) against the outline grown by r. On true,
 // tEnter and tExit are where the centre enters and leaves the grown outline,
-// and normal is the normal of the entering line (left as it was when no line
-// is entered). False for an empty outline, for a path that misses it, and at
-// once for a path parallel to a line and outside it.
+// and normal is the normal of the entering line. False for an empty outline,
+// for a path that misses it, for a path that crosses no line inwards (at rest
+// inside, or leaving), and at once for a path parallel to a line and outside it.
 bool SweepCircle(const std::vector<CollisionLine>& lines, const Ray& ray, float r, float& tEnter, float& tExit,
                  Vector3& normal);
