@@ -7,6 +7,8 @@
 namespace {
 // A time this close past a key's end still counts as that key's segment.
 constexpr float kKeyTolerance = 0.01f;
+// Whole periods taken off a time one by one before the remainder is used.
+constexpr int kMaxWrapSteps = 4096;
 }
 
 Animation::Animation() : XMLSerializable("animation")
@@ -138,14 +140,22 @@ void Animation::SetTime(float time)
     float total = 0.0f;
     for (const AnimationKey& key : keys)
         total += key.m_time;
-    // Wrapping by repeated subtraction never ends when the period is tiny
-    // next to the time; the remainder gives the same place directly: a time
-    // in (tolerance, total + tolerance].
-    if (total > 0.0f && time - total > kKeyTolerance) {
-        double rest = std::fmod(double(time) - kKeyTolerance, double(total));
-        if (rest <= 0.0)
-            rest += total;
-        time = float(rest + kKeyTolerance);
+    // The time is wrapped by whole periods. Subtracting them one at a time
+    // never ends when the period is tiny next to the time (the float does not
+    // change), so past a bound the remainder is taken directly; it lands in
+    // the same range, (tolerance, total + tolerance].
+    if (total > 0.0f) {
+        int steps = 0;
+        while (time - total > kKeyTolerance && steps < kMaxWrapSteps) {
+            time -= total;
+            ++steps;
+        }
+        if (time - total > kKeyTolerance) {
+            double rest = std::fmod(double(time) - kKeyTolerance, double(total));
+            if (rest <= 0.0)
+                rest += total;
+            time = float(rest + kKeyTolerance);
+        }
     }
     segmentTime = 0.0f;
     std::size_t i = 0;

@@ -140,8 +140,8 @@ void Game::Update(float dt)
     // 12.
     UpdateProjectiles(dt);
 
-    // 13.
-    pad.hasGravity = pad.energy > 0.0f;
+    // 13. The beam goes once its energy is used up.
+    pad.hasGravity = pad.hasGravity && pad.energy > 0.0f;
 
     // 14. Destroyed bricks, in the order they were destroyed. An explosion
     // only starts further bricks, which finish in a later frame.
@@ -201,7 +201,7 @@ void Game::BallPass(std::vector<Ball*>& moving, float dt)
             const float lengthSquared = Vector3::Dot(v, v);
             if (lengthSquared > pad.halfWidth * pad.halfWidth) {
                 pad.energy -= dt * 1200.0f;
-                force = v * (300.0f / std::sqrt(lengthSquared));
+                force = v.Divide(std::sqrt(lengthSquared)) * 300.0f;
             } else {
                 force = v;
             }

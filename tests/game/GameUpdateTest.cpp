@@ -3,6 +3,7 @@
 #include "game/Brick.h"
 #include "game/BrickType.h"
 #include "game/DropItem.h"
+#include "game/PowerUpFactory.h"
 
 #include "LogCapture.h"
 #include "RecordingListener.h"
@@ -347,6 +348,112 @@ TEST_F(GameFrame, ListenerThatStopsAnEventKeepsItFromTheNextButNotTheHit)
     EXPECT_EQ(Only(listener.calls, "BallHitBrick").size(), 1u);
     EXPECT_TRUE(second.calls.empty());
     EXPECT_EQ(brick->hp, 2);
+}
+
+TEST_F(GameFrame, GravityBeamPullsFarBallsAtItsEnergysCost)
+{
+    game.pad.StartGravity(12000.0f);
+    // Far from the pad: pulled along the unit direction times 300, and the
+    // beam pays for it in each pass the ball makes.
+    Ball* far = AddBall(30.0f, 40.0f, 1.0f, 0.0f);
+    game.SetInputFlags(GAME_INPUT_GRAVITY);
+    EXPECT_TRUE(Frame(0.1f).empty());
+    EXPECT_TRUE(game.gravityPull);
+    EXPECT_TRUE(game.pad.gravityActive);
+    EXPECT_FLOAT_EQ(game.pad.energy, 12000.0f - 0.1f * 1200.0f);
+    EXPECT_LT(far->velocity.y, 0.0f) << "bent towards the pad below";
+
+    // The bit acts for one frame only.
+    Frame(0.1f);
+    EXPECT_FALSE(game.gravityPull);
+    EXPECT_FALSE(game.pad.gravityActive);
+    EXPECT_FLOAT_EQ(game.pad.energy, 12000.0f - 0.1f * 1200.0f);
+}
+
+TEST_F(GameFrame, GravityBeamCostsNothingWithinThePadsHalfWidth)
+{
+    game.pad.StartGravity(12000.0f);
+    AddBall(game.pad.position.x + 1.0f, game.pad.position.y + 2.0f, 0.0f, 1.0f);
+    game.SetInputFlags(GAME_INPUT_GRAVITY);
+    Frame(0.01f);
+    EXPECT_TRUE(game.pad.gravityActive);
+    EXPECT_EQ(game.pad.energy, 12000.0f);
+}
+
+TEST_F(GameFrame, GravityBeamGoesWhenItsEnergyIsUsedUp)
+{
+    game.pad.StartGravity(50.0f);
+    AddBall(30.0f, 40.0f, 1.0f, 0.0f);
+    game.SetInputFlags(GAME_INPUT_GRAVITY);
+    Frame(0.1f);
+    EXPECT_LT(game.pad.energy, 0.0f);
+    EXPECT_FALSE(game.pad.hasGravity);
+    // Without the beam the bit pulls nothing.
+    game.SetInputFlags(GAME_INPUT_GRAVITY);
+    Frame(0.1f);
+    EXPECT_FALSE(game.gravityPull);
+}
+
+TEST_F(GameFrame, GravityBitWithoutTheBeamPullsNothing)
+{
+    AddBall(30.0f, 40.0f, 1.0f, 0.0f);
+    game.SetInputFlags(GAME_INPUT_GRAVITY);
+    Frame(0.1f);
+    EXPECT_FALSE(game.gravityPull);
+    EXPECT_FALSE(game.pad.gravityActive);
+}
+
+TEST_F(GameFrame, DroidBouncesFallingBallsOnlyWhileItPlays)
+{
+    game.MovePad(-1.0f); // far to the left, out of the way
+    Ball* ball = AddBall(40.0f, 9.0f, 0.0f, -1.0f);
+    game.droid.position.x = 40.0f;
+    game.droidTime = 5.0f;
+    EXPECT_EQ(Frame(0.1f), std::vector<std::string>{"BallHitPad " + Id(ball->id) + " droid"});
+    EXPECT_GT(ball->velocity.y, 0.0f);
+    EXPECT_EQ(game.counters.Get(4), 0) << "only the pad's contacts count";
+
+    // Without droid time the same fall goes through.
+    ball->SetPosition(Vector3(40.0f, 9.0f, 0.0f));
+    ball->SetVelocity(Vector3(0.0f, -35.0f, 0.0f));
+    game.droidTime = 0.0f;
+    EXPECT_TRUE(Frame(0.1f).empty());
+    EXPECT_LT(ball->velocity.y, 0.0f);
+}
+
+TEST_F(GameFrame, DyingBallIsRemovedWithoutBeingLost)
+{
+    Ball* ball = AddBall(30.0f, 40.0f, 0.0f, 1.0f);
+    const int id = ball->id;
+    ball->StartDying(0.05f);
+    EXPECT_TRUE(Frame(0.1f).empty()) << "its time runs out in this step";
+    EXPECT_EQ(Frame(0.1f), std::vector<std::string>{"BallRemoved " + Id(id)});
+    EXPECT_TRUE(game.balls.empty());
+    EXPECT_FALSE(ball->alive);
+    EXPECT_TRUE(game.noBallLost);
+}
+
+// Only a drop item named exactly "Random" is adapted to the game, and the
+// adaptation drops nothing while three items fall; "Random power" always
+// drops its power.
+TEST_F(GameFrame, OnlyRandomDropsAreFilteredByTheGame)
+{
+    for (int i = 0; i < 3; ++i)
+        game.SpawnPowerUp(0, 2, Vector3(10.0f + 5.0f * float(i), 70.0f, 0.0f));
+    Brick* random = AddBrick(kPlain, 20.0f, 50.0f, "Random");
+    Brick* power = AddBrick(kPlain, 40.0f, 50.0f, "Random power");
+    Place();
+    PowerUpFactory::TimeSinceDrop() = 12.0f;
+    game.Explode(Vector3(20.0f, 50.0f, 0.0f), 0.5f, 0.0f);
+    game.Explode(Vector3(40.0f, 50.0f, 0.0f), 0.5f, 0.0f);
+    const std::vector<std::string> calls = Only(Frame(1.0f / 60.0f), "SpawnPowerUp");
+    ASSERT_EQ(game.items.size(), 4u);
+    const DropItem* dropped = game.items.back();
+    EXPECT_EQ(calls, std::vector<std::string>{"SpawnPowerUp " + Id(dropped->id) + " 31"});
+    EXPECT_EQ(dropped->requestedPowerId, 31);
+    EXPECT_NE(dropped->powerId, 31);
+    EXPECT_EQ(std::count(game.bricks.begin(), game.bricks.end(), random), 0);
+    EXPECT_EQ(std::count(game.bricks.begin(), game.bricks.end(), power), 0);
 }
 
 TEST_F(GameFrame, SettersKeepTheirLimits)
