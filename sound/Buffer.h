@@ -1,0 +1,44 @@
+#pragma once
+#include "core/NamedResource.h"
+#include "core/String.h"
+
+namespace sound {
+
+// How a wave file is to be loaded and played.
+struct BufferDescription {
+    String file;
+    float pitch = 1.0f;
+    float rolloff = 1.0f;
+    bool looping = false;
+};
+
+// One RIFF WAVE sound decoded into an OpenAL buffer, with the pitch, rolloff
+// and looping to play it with. Counted: the last holder's release deletes
+// it. Named by its file path in the BufferRegistry.
+class Buffer : public NamedResource {
+public:
+    // Takes a buffer name when an OpenAL context is current, else keeps 0.
+    explicit Buffer(const BufferDescription& description);
+    ~Buffer() override;
+
+    // A new buffer holding the decoded file, count 0 (the caller takes the
+    // first reference), or null: without a current context (silently), for
+    // a file that cannot be read ("Could not load wave: '%s'") or one that
+    // is not a RIFF WAVE sound ("Could not load wave from memory: '%s'").
+    // Every call loads the file anew.
+    static Buffer* Load(const BufferDescription& description);
+
+    unsigned GetId() const { return m_id; }
+    float GetPitch() const { return m_pitch; }
+    float GetRolloff() const { return m_rolloff; }
+    bool IsLooping() const { return m_looping; }
+
+private:
+    float m_pitch;
+    float m_rolloff;
+    bool m_looping;
+    unsigned m_id = 0;
+    unsigned m_generation = 0;
+};
+
+} // namespace sound

@@ -1,0 +1,100 @@
+#include "sound/SoundManager.h"
+
+#include "core/Log.h"
+#include "platform/MasterVolume.h"
+#include "sound/BufferSource.h"
+#include "sound/SoundDevice.h"
+
+#include <algorithm>
+
+namespace {
+
+SoundManager* g_instance = nullptr;
+
+// OpenAL refuses sources long before this; the bound only keeps a library
+// that never refuses from filling memory.
+constexpr std::size_t kMaxPooledSources = 1024;
+
+} // namespace
+
+void SoundManager::Create(platform::MasterVolume* mixer)
+{
+    if (g_instance)
+        return;
+    g_instance = new SoundManager(mixer ? *mixer : platform::AlsaMasterVolume::Instance());
+}
+
+SoundManager* SoundManager::Get()
+{
+    return g_instance;
+}
+
+void SoundManager::Destroy()
+{
+    if (!g_instance)
+        return;
+    g_instance->m_mixer.Close();
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+SoundManager::SoundManager(platform::MasterVolume& mixer) : m_mixer(mixer) {}
+
+SoundManager::~SoundManager()
+{
+    for (sound::BufferSource* source : m_pool)
+        delete source;
+}
+
+bool SoundManager::Init(void* window)
+{
+    if (!m_mixer.Open(window))
+        Log::Write("SoundManager::Init : Could not open the mixer, the master volume stays as it is");
+    if (!SoundDevice::Get().IsReady())
+        return false;
+    while (m_pool.size() < kMaxPooledSources) {
+        sound::BufferSource* source = sound::BufferSource::Create();
+        if (!source)
+            break;
+        source->SetGain(m_gain);
+        m_pool.push_back(source);
+    }
+    return true;
+}
+
+sound::BufferSource* SoundManager::AcquireSource()
+{
+    for (auto it = m_pool.begin(); it != m_pool.end(); ++it) {
+        if ((*it)->IsStopped()) {
+            sound::BufferSource* source = *it;
+            m_pool.erase(it);
+            return source;
+        }
+    }
+    return nullptr;
+}
+
+void SoundManager::ReleaseSource(sound::BufferSource* source)
+{
+    // A source in the pool twice would be handed out twice and deleted twice.
+    if (!source || std::find(m_pool.begin(), m_pool.end(), source) != m_pool.end())
+        return;
+    m_pool.push_back(source);
+}
+
+void SoundManager::SetGain(float gain)
+{
+    m_gain = gain;
+    for (sound::BufferSource* source : m_pool)
+        source->SetGain(gain);
+}
+
+void SoundManager::SetMasterVolume(float volume)
+{
+    m_mixer.SetMasterVolume(volume);
+}
+
+float SoundManager::GetMasterVolume()
+{
+    return m_mixer.GetMasterVolume();
+}
