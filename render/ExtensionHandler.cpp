@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace rnd {
 
@@ -66,6 +67,19 @@ bool Resolve(Function& slot, const char* name)
         return false;
     slot = reinterpret_cast<Function>(address);
     return true;
+}
+
+// The record's strings are copies kept to the end of the process: the
+// driver's own string dies with its context, yet the record outlives every
+// context (it is never cleared) and is read between a view's shutdown and
+// the next start-up.
+const char* Keep(int slot, const char* text)
+{
+    static std::string* const copies[2] = {new std::string, new std::string};
+    if (!text)
+        return nullptr;
+    *copies[slot] = text;
+    return copies[slot]->c_str();
 }
 
 const GLubyte* DriverGetString(GLenum name)
@@ -199,7 +213,7 @@ bool ExtensionHandler::IsGLSLSupported()
 void ExtensionHandler::Init()
 {
     // 1. The GL string.
-    caps.glExtensions = reinterpret_cast<const char*>(g_source.getString(GL_EXTENSIONS));
+    caps.glExtensions = Keep(0, reinterpret_cast<const char*>(g_source.getString(GL_EXTENSIONS)));
     if (!caps.glExtensions)
         platform::LastError::SetWithText(EIO, "The driver gives no extension string");
     Log::WriteLastError("glGetString(GL_EXTENSIONS)");
@@ -211,7 +225,7 @@ void ExtensionHandler::Init()
     platform::WglGetExtensionsString getWglExtensions = nullptr;
     if (void* address = g_source.getProcAddress("wglGetExtensionsStringARB")) {
         getWglExtensions = reinterpret_cast<platform::WglGetExtensionsString>(address);
-        caps.wglExtensions = getWglExtensions(nullptr);
+        caps.wglExtensions = Keep(1, getWglExtensions(nullptr));
     }
     if (!caps.wglExtensions)
         Log::WriteLastError("wglGetProcAddress(\"wglGetExtensionsStringARB\")");

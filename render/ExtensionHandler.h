@@ -22,6 +22,8 @@ struct Capabilities {
     bool vertexBufferObject = false;
     bool generateMipmap = false;
     bool wglMultisample = false;
+    // The driver's extension strings as the last Init read them (copies that
+    // stay valid after the context is gone); null when there was none.
     const char* glExtensions = nullptr;
     const char* wglExtensions = nullptr;
 };

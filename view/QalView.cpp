@@ -35,13 +35,14 @@ bool QalView::Initialize(String& errorText)
         m_aaSamples = 8;
 
     rnd::OGL& ogl = rnd::OGL::GetInstance();
-    m_windowOpened = true;
     const String result =
         ogl.Initiate("Vorlix", m_width, m_height, m_bpp, m_fullscreen, m_aaSamples, m_refreshRate, 101);
     if (!result.empty()) {
+        // A failed Initiate has undone what it made.
         Log::Printf("QalView::Initialize : rnd::OGL::GetInstance().Initiate returned : %s", result.c_str());
         return false;
     }
+    m_windowOpened = true;
 
     if (ogl.IsSoftwareRenderer()) {
         Log::Write("QalView::Initialize : You have a software driver that does not support hardware OpenGL. ");

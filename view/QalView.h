@@ -39,8 +39,8 @@ private:
     Model* m_model = nullptr;
     QalGame* m_gameView = nullptr;
     bool m_restart = false;
-    // Whether rendering was started, so the destructor shuts down only what
-    // was opened.
+    // Whether the window and context were opened, so the destructor shuts
+    // down only what was opened.
     bool m_windowOpened = false;
 
     // Settings, with the defaults of a first start.

@@ -328,6 +328,18 @@ TEST_F(OGLTest, TerminateNamesTheFirstKindStillAlive)
     EXPECT_EQ(LogText().find("VertexBuffers are allocated"), std::string::npos);
 }
 
+TEST_F(OGLTest, CapabilitiesStayReadableAfterTheContextIsGone)
+{
+    ASSERT_EQ(Open(320, 240), "");
+    ASSERT_TRUE(rnd::ExtensionHandler::IsGLSLSupported());
+    EXPECT_EQ(rnd::OGL::GetInstance().Terminate(), "");
+    // The record is kept after shutdown; its strings must not be the dead
+    // context's memory.
+    EXPECT_TRUE(rnd::ExtensionHandler::HasExtensionAnywhere("GL_ARB_multitexture"));
+    EXPECT_TRUE(rnd::ExtensionHandler::IsGLSLSupported());
+    EXPECT_TRUE(rnd::ExtensionHandler::HasExtensionAnywhere("WGL_ARB_multisample"));
+}
+
 TEST_F(OGLTest, ASecondInitiateAfterTerminateOpensAFreshWindow)
 {
     ASSERT_EQ(Open(320, 240), "");
