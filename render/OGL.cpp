@@ -288,6 +288,8 @@ void OGL::DestroyWindow()
     if (m_ownsWindow && m_window) {
         delete m_window;
         m_window = nullptr;
+        // A destroyed window loses its focus; its messages no longer come.
+        WindowProc(platform::WindowMessage::KillFocus);
     }
 }
 

@@ -308,6 +308,7 @@ TEST_F(OGLTest, TerminateAfterACleanRunReportsNothing)
     EXPECT_EQ(rnd::OGL::GetInstance().Terminate(), "");
     EXPECT_EQ(rnd::OGL::GetInstance().GetCamera(), nullptr);
     EXPECT_EQ(rnd::OGL::GetInstance().GetWindow(), nullptr);
+    EXPECT_FALSE(rnd::OGL::GetInstance().IsActive());
     EXPECT_EQ(LogText().find("WARNING"), std::string::npos);
 }
 
@@ -345,6 +346,7 @@ TEST_F(OGLTest, ASecondInitiateAfterTerminateOpensAFreshWindow)
     ASSERT_EQ(Open(320, 240), "");
     EXPECT_EQ(rnd::OGL::GetInstance().Terminate(), "");
     ASSERT_EQ(Open(400, 300), "");
+    EXPECT_TRUE(rnd::OGL::GetInstance().IsActive());
     EXPECT_EQ(rnd::OGL::GetInstance().GetWindow()->ClientWidth(), 400);
     glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
