@@ -11,6 +11,8 @@ class BufferRegistry : public ResourceRegistry<Buffer> {
 public:
     // The process-wide registry; the first call builds it.
     static BufferRegistry& Get();
+    // The newest buffer loaded from the file, or null.
+    using ResourceRegistry<Buffer>::Get;
 
     // Enters the buffer under its file path in place of an older one.
     void Add(Buffer* buffer, const String& file);

@@ -1,0 +1,192 @@
+#include "SoundTestSupport.h"
+
+#include "core/RefCounted.h"
+#include "sound/Buffer.h"
+#include "sound/BufferRegistry.h"
+#include "sound/BufferSource.h"
+
+#include <AL/alc.h>
+
+using sound_test::SoundTest;
+
+namespace {
+
+class BufferTest : public SoundTest {
+protected:
+    sound::BufferDescription Describe(const std::string& path, float pitch = 1.0f, float rolloff = 1.0f,
+                                      bool looping = false)
+    {
+        sound::BufferDescription description;
+        description.file = path.c_str();
+        description.pitch = pitch;
+        description.rolloff = rolloff;
+        description.looping = looping;
+        return description;
+    }
+    ALint BufferValue(const sound::Buffer* buffer, ALenum what)
+    {
+        ALint value = -1;
+        alGetBufferi(buffer->GetId(), what, &value);
+        return value;
+    }
+    ALint SourceValue(const sound::BufferSource* source, ALenum what)
+    {
+        ALint value = -1;
+        alGetSourcei(source->GetId(), what, &value);
+        return value;
+    }
+};
+
+TEST_F(BufferTest, WaveMadeInMemoryIsUploadedWithItsFormat)
+{
+    const std::string path = Write("sound/stereo.wav", sound_test::MakeWave(11025, 2, 0.5));
+    sound::Buffer* buffer = sound::Buffer::Load(Describe(path, 1.5f, 0.25f, true));
+    ASSERT_NE(buffer, nullptr);
+    buffer->Acquire();
+    EXPECT_EQ(buffer->Count(), 1);
+    EXPECT_NE(buffer->GetId(), 0u);
+    EXPECT_EQ(BufferValue(buffer, AL_FREQUENCY), 11025);
+    EXPECT_EQ(BufferValue(buffer, AL_CHANNELS), 2);
+    EXPECT_EQ(BufferValue(buffer, AL_BITS), 16);
+    EXPECT_EQ(BufferValue(buffer, AL_SIZE), 11025 / 2 * 4);
+    EXPECT_FLOAT_EQ(buffer->GetPitch(), 1.5f);
+    EXPECT_FLOAT_EQ(buffer->GetRolloff(), 0.25f);
+    EXPECT_TRUE(buffer->IsLooping());
+    EXPECT_EQ(buffer->GetName(), String(path.c_str()));
+    EXPECT_EQ(sound::BufferRegistry::Get().Get(path.c_str()), buffer);
+    const unsigned id = buffer->GetId();
+    buffer->Release();
+    EXPECT_EQ(sound::BufferRegistry::Get().Get(path.c_str()), nullptr);
+    EXPECT_FALSE(alIsBuffer(id));
+    EXPECT_EQ(m_log.Text(), "");
+}
+
+TEST_F(BufferTest, EveryLoadMakesItsOwnBufferAndTheRegistryNamesTheNewest)
+{
+    const std::string path = Write("a.wav", sound_test::MakeWave(8000, 1, 0.1));
+    sound::Buffer* first = sound::Buffer::Load(Describe(path, 1.0f));
+    sound::Buffer* second = sound::Buffer::Load(Describe(path, 2.0f));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    first->Acquire();
+    second->Acquire();
+    EXPECT_NE(first->GetId(), second->GetId());
+    EXPECT_EQ(sound::BufferRegistry::Get().Get(path.c_str()), second);
+    first->Release();
+    EXPECT_EQ(sound::BufferRegistry::Get().Get(path.c_str()), second);
+    second->Release();
+    EXPECT_EQ(sound::BufferRegistry::Get().Get(path.c_str()), nullptr);
+}
+
+TEST_F(BufferTest, MissingFileIsLoggedAndGivesNoBuffer)
+{
+    const std::string path = m_folder / "nothing.wav";
+    EXPECT_EQ(sound::Buffer::Load(Describe(path)), nullptr);
+    EXPECT_EQ(m_log.Count("Could not load wave: '" + path + "'"), 1);
+}
+
+TEST_F(BufferTest, WithoutContextNothingLoadsAndNothingIsLogged)
+{
+    const std::string path = Write("a.wav", sound_test::MakeWave(8000, 1, 0.1));
+    SoundDevice::Get().Close();
+    EXPECT_EQ(sound::Buffer::Load(Describe(path)), nullptr);
+    EXPECT_EQ(m_log.Text(), "");
+}
+
+struct BadWave {
+    const char* name;
+    std::function<std::string()> bytes;
+};
+
+class BadWaveTest : public BufferTest, public ::testing::WithParamInterface<BadWave> {};
+
+TEST_P(BadWaveTest, IsLoggedAndLeavesNoBufferBehind)
+{
+    const std::string path = Write("bad.wav", GetParam().bytes());
+    EXPECT_EQ(sound::Buffer::Load(Describe(path)), nullptr);
+    EXPECT_EQ(m_log.Count("Could not load wave from memory: '" + path + "'"), 1);
+    EXPECT_EQ(sound::BufferRegistry::Get().Get(path.c_str()), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadWaveTest,
+    ::testing::Values(BadWave{"Empty", [] { return std::string(); }},
+                      BadWave{"Text", [] { return std::string("<xml>not a sound</xml>"); }},
+                      BadWave{"HeaderOnly", [] { return sound_test::MakeWave(8000, 1, 0.1).substr(0, 12); }},
+                      // The data chunk claims far more bytes than the file holds.
+                      BadWave{"Truncated", [] { return sound_test::MakeWave(8000, 1, 0.5).substr(0, 100); }},
+                      BadWave{"HugeChunk",
+                              [] {
+                                  std::string wave = sound_test::MakeWave(8000, 1, 0.01);
+                                  wave[40] = wave[41] = wave[42] = '\xff';
+                                  wave[43] = '\x7f';
+                                  return wave;
+                              }},
+                      BadWave{"OggNotWave", [] { return sound_test::MakeOgg(8000, 1, 0.1); }}),
+    [](const ::testing::TestParamInfo<BadWave>& info) { return info.param.name; });
+
+TEST_F(BufferTest, SourceKeepsItsBufferAliveAfterTheLastDefinitionLetsGo)
+{
+    const std::string first = Write("a.wav", sound_test::MakeWave(8000, 1, 0.1));
+    const std::string second = Write("b.wav", sound_test::MakeWave(16000, 1, 0.1));
+    sound::BufferSource* source = sound::BufferSource::Create();
+    ASSERT_NE(source, nullptr);
+    sound::Buffer* a = sound::Buffer::Load(Describe(first, 0.5f, 0.0f, true));
+    sound::Buffer* b = sound::Buffer::Load(Describe(second));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    a->Acquire();
+    b->Acquire();
+    const unsigned aId = a->GetId();
+
+    source->SetBuffer(a);
+    a->Release();
+    EXPECT_EQ(a->Count(), 1);
+    EXPECT_TRUE(alIsBuffer(aId));
+    EXPECT_EQ(SourceValue(source, AL_BUFFER), static_cast<ALint>(aId));
+    EXPECT_EQ(SourceValue(source, AL_LOOPING), 1);
+    float pitch = 0.0f;
+    alGetSourcef(source->GetId(), AL_PITCH, &pitch);
+    EXPECT_FLOAT_EQ(pitch, 0.5f);
+
+    // The same buffer again keeps it, and the source as it was.
+    source->SetBuffer(a);
+    EXPECT_EQ(a->Count(), 1);
+    EXPECT_EQ(SourceValue(source, AL_BUFFER), static_cast<ALint>(aId));
+
+    // Null leaves the binding alone.
+    source->SetBuffer(nullptr);
+    EXPECT_EQ(source->GetBuffer(), a);
+
+    // Binding another buffer, even while playing, lets the first go.
+    source->Play();
+    source->SetBuffer(b);
+    EXPECT_FALSE(alIsBuffer(aId));
+    EXPECT_EQ(SourceValue(source, AL_BUFFER), static_cast<ALint>(b->GetId()));
+    EXPECT_EQ(SourceValue(source, AL_LOOPING), 0);
+    EXPECT_EQ(b->Count(), 2);
+    EXPECT_EQ(alGetError(), AL_NO_ERROR);
+
+    delete source;
+    EXPECT_EQ(b->Count(), 1);
+    b->Release();
+}
+
+TEST_F(BufferTest, BufferOfAClosedDeviceDeletesNothingInTheNextOne)
+{
+    const std::string path = Write("a.wav", sound_test::MakeWave(8000, 1, 0.1));
+    sound::Buffer* old = sound::Buffer::Load(Describe(path));
+    ASSERT_NE(old, nullptr);
+    old->Acquire();
+    SoundDevice::Get().Close();
+    ASSERT_TRUE(SoundDevice::Get().Open());
+    sound::Buffer* fresh = sound::Buffer::Load(Describe(path));
+    ASSERT_NE(fresh, nullptr);
+    fresh->Acquire();
+    old->Release();
+    EXPECT_TRUE(alIsBuffer(fresh->GetId()));
+    EXPECT_EQ(BufferValue(fresh, AL_FREQUENCY), 8000);
+    fresh->Release();
+}
+
+} // namespace
