@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -171,12 +172,13 @@ void Game::Update(float dt)
     destroyedBricks.clear();
 
     // 15. Drop items.
-    std::vector<int> finishedItems;
+    finishedItems.clear();
     for (DropItem* item : items)
         if (!item->Update(dt * timeScale, this) || item->position.y < -1.0f)
             finishedItems.push_back(item->id);
     for (int id : finishedItems)
         RemovePowerUp(id);
+    finishedItems.clear();
 }
 
 void Game::BallPass(std::vector<Ball*>& moving, float dt)
@@ -411,12 +413,15 @@ bool Game::MoveBrick(int brickId, Matrix4 transform)
 bool Game::RemoveBrick(int brickId)
 {
     listeners.ToEvery([&](GameListener& l) { l.RemoveBrick(brickId); });
-    for (auto it = bricks.begin(); it != bricks.end(); ++it)
+    // A live brick is in the list once, so searching from the back finds the
+    // same brick; the frame appends each destroyed brick just before removing
+    // it, so this finds it at once even on a full field.
+    for (auto it = bricks.rbegin(); it != bricks.rend(); ++it)
         if ((*it)->id == brickId) {
             Brick* brick = *it;
             broadPhase.Remove(brick);
             broadPhase.Invalidate();
-            bricks.erase(it);
+            bricks.erase(std::next(it).base());
             Brick::GiveBack(brick);
             return true;
         }

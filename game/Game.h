@@ -190,4 +190,5 @@ private:
     std::vector<Ball*> movingBalls;
     std::vector<Brick*> destroyedBricks;
     std::vector<Brick*> candidates;
+    std::vector<int> finishedItems;
 };
