@@ -1,6 +1,5 @@
 #include "SoundTestSupport.h"
 
-#include "platform/MasterVolume.h"
 #include "sound/Buffer.h"
 #include "sound/BufferSource.h"
 #include "sound/SoundManager.h"
@@ -14,44 +13,7 @@ using sound_test::SoundTest;
 
 namespace {
 
-// A system mixer whose control the test sets up and reads back.
-class FakeMasterVolume : public platform::MasterVolume {
-public:
-    unsigned devices = 1;
-    bool opens = true;
-    bool hasControl = true;
-    bool reads = true;
-    int64_t minimum = 0;
-    int64_t maximum = 65535;
-    int64_t value = 40000;
-    bool open = false;
-
-    unsigned DeviceCount() const override { return devices; }
-    bool Open() override { return open = opens; }
-    bool FindVolumeControl(std::string& line, std::string& control, int64_t& low, int64_t& high) override
-    {
-        if (!hasControl)
-            return false;
-        line = "Master";
-        control = "Master Playback Volume";
-        low = minimum;
-        high = maximum;
-        return true;
-    }
-    bool GetVolume(int64_t& v) override
-    {
-        if (!reads)
-            return false;
-        v = value;
-        return true;
-    }
-    bool SetVolume(int64_t v) override
-    {
-        value = v;
-        return true;
-    }
-    void Close() override { open = false; }
-};
+using sound_test::FakeMasterVolume;
 
 class SoundManagerTest : public SoundTest {
 protected:

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Log.h"
+#include "platform/MasterVolume.h"
 #include "sound/SoundDevice.h"
 #include "support/TempFolder.h"
 
@@ -161,6 +162,45 @@ inline bool WaitFor(const std::function<bool()>& condition, double seconds,
     }
     return true;
 }
+
+// A system mixer whose control the test sets up and reads back.
+class FakeMasterVolume : public platform::MasterVolume {
+public:
+    unsigned devices = 1;
+    bool opens = true;
+    bool hasControl = true;
+    bool reads = true;
+    int64_t minimum = 0;
+    int64_t maximum = 65535;
+    int64_t value = 40000;
+    bool open = false;
+
+    unsigned DeviceCount() const override { return devices; }
+    bool Open() override { return open = opens; }
+    bool FindVolumeControl(std::string& line, std::string& control, int64_t& low, int64_t& high) override
+    {
+        if (!hasControl)
+            return false;
+        line = "Master";
+        control = "Master Playback Volume";
+        low = minimum;
+        high = maximum;
+        return true;
+    }
+    bool GetVolume(int64_t& v) override
+    {
+        if (!reads)
+            return false;
+        v = value;
+        return true;
+    }
+    bool SetVolume(int64_t v) override
+    {
+        value = v;
+        return true;
+    }
+    void Close() override { open = false; }
+};
 
 // OpenAL Soft's silent output, which still plays sources in real time; set
 // here so the tests hold wherever they run.
