@@ -79,6 +79,14 @@ bool PackData(const std::string& archive, const std::vector<std::string>& names)
     return zipClose(zip, nullptr) == ZIP_OK && ok;
 }
 
+// Empties the process-wide package list again, whatever the test did.
+struct PackagesCleared {
+    PackagesCleared() = default;
+    PackagesCleared(const PackagesCleared&) = delete;
+    PackagesCleared& operator=(const PackagesCleared&) = delete;
+    ~PackagesCleared() { PackageList::Instance().Clear(); }
+};
+
 // The package is the only source of files: the working folder is empty and
 // the per-user folder is a fresh one.
 class DataCheck : public ::testing::TestWithParam<std::string> {
@@ -222,17 +230,15 @@ TEST(DataCheckSelf, NamesThePackageDoesNotHoldAreFound)
 {
     testing_support::TempFolder user(true);
     LogCapture log;
+    const PackagesCleared cleared;
     const std::string archive = user / "data.content";
     ASSERT_TRUE(PackData(archive, {"data/Levels.xml", "data/levels/level01.lvl"}));
     ASSERT_TRUE(PackageList::Instance().Add(archive.c_str()));
     fs::create_directories(user / "work");
-    {
-        WorkingFolder here(user / "work");
-        std::unique_ptr<Model> model(Model::Create());
-        EXPECT_EQ(model->CreateGame("data/levels/level01.lvl"), nullptr);
-    }
-    PackageList::Instance().Clear();
-    EXPECT_GE(log.Count("Could not load"), 1);
+    WorkingFolder here(user / "work");
+    std::unique_ptr<Model> model(Model::Create());
+    EXPECT_EQ(model->CreateGame("data/levels/level01.lvl"), nullptr);
+    EXPECT_GE(log.Count("GameDescription::Load : Could not load 'data/gamedescription.game'"), 1);
 }
 
 } // namespace
