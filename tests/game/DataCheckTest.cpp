@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -165,14 +166,25 @@ void DataCheck::CheckLevel(const std::string& file)
         for (int id = 0; id < POWER_NAME_COUNT && !known; ++id)
             known = brick->dropItem == PowerUpFactory::GetPowerName(id);
         EXPECT_TRUE(known) << "drop item '" << brick->dropItem.Std() << "' names no power";
+        // Missing rotation keys read 0: such a brick has no outline and no
+        // ball can hit it.
+        const float* m = brick->initial.m;
+        const float det = m[0] * (m[5] * m[10] - m[6] * m[9]) - m[4] * (m[1] * m[10] - m[2] * m[9]) +
+                          m[8] * (m[1] * m[6] - m[2] * m[5]);
+        EXPECT_GT(std::fabs(det), 1e-3f) << "brick " << brick->id << " has a flat placement";
     }
     for (const BrickGroup& group : game->level.groups)
         EXPECT_TRUE(group.animation >= 0 && std::size_t(group.animation) < std::max<std::size_t>(
                                                                             game->level.animationTree.nodes.size(), 1))
             << "a group follows animation node " << group.animation;
-    for (const AnimationTreeNode& node : game->level.animationTree.nodes)
+    for (const AnimationTreeNode& node : game->level.animationTree.nodes) {
         EXPECT_TRUE(node.parent >= 0 && std::size_t(node.parent) < game->level.animationTree.nodes.size())
             << "node " << node.index << " names parent " << node.parent;
+        // A key without its quaternion reads (0, 0, 0, 0), which no rotation is.
+        for (const AnimationKey& key : node.animation.keys)
+            EXPECT_GT(key.qx * key.qx + key.qy * key.qy + key.qz * key.qz + key.qw * key.qw, 0.5f)
+                << "node " << node.index << " has a key without a rotation";
+    }
     model.reset();
     ExpectCleanLog({file});
 }
