@@ -23,8 +23,6 @@ String GameApplication::LogPath()
 String GameApplication::Initialize()
 {
     const String logPath = LogPath();
-    // Without its folder the log would lose every line of a first run.
-    CreateDirectories(logPath);
     Log::Create(logPath.c_str());
     Log::Clear();
 

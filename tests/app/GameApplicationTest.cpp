@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <sstream>
 
 using testing_support::ReadWholeFile;
@@ -17,6 +18,9 @@ namespace {
 
 class GameApplicationTest : public ::testing::Test {
 protected:
+    // The per-user folder as an earlier run's saves left it; the log itself
+    // never creates it.
+    void SetUp() override { std::filesystem::create_directories(m_user / "Kestrine/Vorlix"); }
     // Whatever a test left running is shut down as the entry would.
     void TearDown() override { m_app.Terminate(); }
     std::string LogText() const { return ReadWholeFile(m_user / "Kestrine/Vorlix/Vorlix.log"); }
@@ -39,7 +43,15 @@ protected:
     GameApplication m_app{m_clock, m_host};
 };
 
-TEST_F(GameApplicationTest, FirstStartCreatesTheLogFolderAndEmptiesTheLog)
+TEST_F(GameApplicationTest, FirstRunWithoutTheFolderLosesItsLogLines)
+{
+    std::filesystem::remove_all(m_user / "Kestrine");
+    EXPECT_EQ(m_app.Initialize(), "");
+    EXPECT_EQ(m_app.Terminate(), "");
+    EXPECT_FALSE(std::filesystem::exists(m_user / "Kestrine"));
+}
+
+TEST_F(GameApplicationTest, EachStartEmptiesTheLog)
 {
     const std::string logPath = m_user / "Kestrine/Vorlix/Vorlix.log";
     EXPECT_EQ(GameApplication::LogPath(), String(logPath));

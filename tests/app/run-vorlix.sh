@@ -13,22 +13,39 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/run" "$work/user"
 cd "$work/run"
-XDG_DATA_HOME="$work/user" "$exe" &
-pid=$!
 log="$work/user/Kestrine/Vorlix/Vorlix.log"
-# Let it open its window and run frames (slow under the sanitizers).
-for _ in $(seq 1 60); do
-  grep -qF "QalView::Create" "$log" 2>/dev/null && break
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.5
-done
-sleep 1
-kill -TERM "$pid"
-wait "$pid"
-code=$?
-if [ "$code" -ne 0 ]; then
-  echo "exit code $code"; cat "$log" 2>/dev/null; exit 1
+
+# run_once <seconds at most>: starts the game, lets it open its window and
+# run frames, then ends it with SIGTERM; fails unless it exits with 0.
+run_once() {
+  XDG_DATA_HOME="$work/user" "$exe" &
+  local pid=$!
+  for _ in $(seq 1 $(( $1 * 2 ))); do
+    grep -qF "QalView::Create" "$log" 2>/dev/null && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.5
+  done
+  sleep 1
+  kill -TERM "$pid"
+  wait "$pid"
+  local code=$?
+  if [ "$code" -ne 0 ]; then
+    echo "exit code $code"; cat "$log" 2>/dev/null; exit 1
+  fi
+}
+
+# A first run has no per-user folder, so its log lines are lost until the
+# model's save at shutdown creates the folder.
+run_once 4
+if [ ! -f "$work/user/Kestrine/Vorlix/data/model.xml" ]; then
+  echo "the first run saved no model.xml"; exit 1
 fi
+if grep -qF "QalView::Create" "$log" 2>/dev/null; then
+  echo "the first run's start-up lines reached a log without a folder"; exit 1
+fi
+
+# The second run finds the folder and logs from its start.
+run_once 30
 for line in "QalView::Create : Created and initialized view: " "Vendor = :" "Renderer = :" "Version = :"; do
   if ! grep -qF "$line" "$log"; then
     echo "no line \"$line\" in the log"; cat "$log"; exit 1
