@@ -10,17 +10,46 @@
 #include <AL/alut.h>
 
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace sound {
 
 namespace {
 
-bool IsRiffWave(const MemoryFile& file)
+uint32_t Read32(const unsigned char* bytes)
+{
+    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+}
+
+// A RIFF WAVE file whose chunks up to its sound data all lie within the
+// bytes held, with a format chunk of at least 16 bytes before the data.
+// The decoder trusts the sizes it reads, so nothing else reaches it.
+bool IsCompleteWave(const MemoryFile& file)
 {
     const unsigned char* bytes = file.Data();
-    return file.Size() >= 12 && std::memcmp(bytes, "RIFF", 4) == 0 && std::memcmp(bytes + 8, "WAVE", 4) == 0;
+    const size_t size = static_cast<size_t>(file.Size());
+    if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0)
+        return false;
+    bool format = false;
+    size_t at = 12;
+    while (at + 8 <= size) {
+        const size_t length = Read32(bytes + at + 4);
+        if (length > size - at - 8)
+            return false;
+        if (std::memcmp(bytes + at, "fmt ", 4) == 0)
+            format = length >= 16;
+        else if (std::memcmp(bytes + at, "data", 4) == 0)
+            return format;
+        at += 8 + length + (length & 1);
+    }
+    return false;
 }
+
+// Room after the file's bytes: the decoder copies a few bytes ahead of its
+// own end check.
+constexpr size_t kDecoderSlack = 64;
 
 } // namespace
 
@@ -58,15 +87,18 @@ Buffer* Buffer::Load(const BufferDescription& description)
         return nullptr;
     }
     Buffer* buffer = new Buffer(description);
-    // Decoded from the bytes held and no further: a truncated or damaged
-    // file fails here instead of being read past its end.
+    // Only a complete file is decoded, and from the bytes held only: a
+    // truncated or damaged file fails here instead of being read past its
+    // end.
     ALenum format = 0;
     ALsizei size = 0;
     ALfloat frequency = 0.0f;
     void* data = nullptr;
-    if (IsRiffWave(file)) {
+    if (IsCompleteWave(file)) {
+        std::vector<unsigned char> bytes(file.Data(), file.Data() + file.Size());
+        bytes.resize(bytes.size() + kDecoderSlack, 0);
         alGetError();
-        data = alutLoadMemoryFromFileImage(file.Data(), file.Size(), &format, &size, &frequency);
+        data = alutLoadMemoryFromFileImage(bytes.data(), file.Size(), &format, &size, &frequency);
     }
     if (!data) {
         Log::Printf("Could not load wave from memory: '%s'", description.file.c_str());
