@@ -61,6 +61,21 @@ TEST_F(BufferTest, WaveMadeInMemoryIsUploadedWithItsFormat)
     EXPECT_EQ(m_log.Text(), "");
 }
 
+TEST_F(BufferTest, ChunksAroundTheSoundAreSkipped)
+{
+    // A list chunk before the format, and a cut chunk after the data.
+    std::string wave = sound_test::MakeWave(8000, 1, 0.1);
+    const std::string list = std::string("LIST", 4) + std::string("\x05\0\0\0", 4) + "INFOx" + std::string(1, '\0');
+    wave = wave.substr(0, 12) + list + wave.substr(12) + "LIS";
+    const std::string path = Write("listed.wav", wave);
+    sound::Buffer* buffer = sound::Buffer::Load(Describe(path));
+    ASSERT_NE(buffer, nullptr);
+    buffer->Acquire();
+    EXPECT_EQ(BufferValue(buffer, AL_SIZE), 800 * 2);
+    buffer->Release();
+    EXPECT_EQ(m_log.Text(), "");
+}
+
 TEST_F(BufferTest, EveryLoadMakesItsOwnBufferAndTheRegistryNamesTheNewest)
 {
     const std::string path = Write("a.wav", sound_test::MakeWave(8000, 1, 0.1));
