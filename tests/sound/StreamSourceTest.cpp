@@ -188,6 +188,15 @@ INSTANTIATE_TEST_SUITE_P(Files, BadStreamTest,
                                                      [] { return sound_test::MakeOgg(8000, 1, 0.5).substr(0, 60); }}),
                          [](const ::testing::TestParamInfo<BadStream>& info) { return info.param.name; });
 
+TEST_F(StreamSourceTest, MoreThanTwoChannelsAreRefused)
+{
+    const std::string ogg = sound_test::MakeOgg(22050, 3, 0.3);
+    ASSERT_FALSE(ogg.empty());
+    const std::string path = Write("surround.ogg", ogg);
+    EXPECT_EQ(sound::StreamSource::Create(path.c_str()), nullptr);
+    EXPECT_EQ(m_log.Count("sound::StreamSource::Create : Only mono and stereo streams can be played: '" + path + "'"), 1);
+}
+
 TEST_F(StreamSourceTest, CutStreamPlaysWhatItHolds)
 {
     const std::string whole = sound_test::MakeOgg(22050, 1, 8.0);
