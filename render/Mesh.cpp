@@ -1,0 +1,214 @@
+#include "render/Mesh.h"
+
+#include "core/Log.h"
+#include "render/TriangleStripper.h"
+#include "render/VertexBuffer.h"
+
+#include <algorithm>
+
+namespace {
+
+uint32_t g_constructed = 0;
+bool g_loggedTooMany = false;
+
+template <class T>
+void Free(std::vector<T>& array)
+{
+    std::vector<T>().swap(array);
+}
+
+} // namespace
+
+Mesh::Mesh() : m_id(static_cast<uint16_t>(g_constructed & 0xFFFF))
+{
+    const uint32_t taken = g_constructed++;
+    // Ids repeat from here on; said once, not for every mesh after.
+    if (taken >= kMaxVertices && !g_loggedTooMany) {
+        g_loggedTooMany = true;
+        Log::Printf("Mesh::Mesh : Possible number of meshes exeeded: %i", static_cast<int>(taken));
+    }
+}
+
+Mesh::~Mesh()
+{
+    delete m_vertexBuffer;
+    if (m_displayList != 0)
+        glDeleteLists(m_displayList, 1);
+}
+
+uint32_t Mesh::Constructed()
+{
+    return g_constructed;
+}
+
+uint16_t Mesh::Full()
+{
+    if (!m_loggedFull) {
+        m_loggedFull = true;
+        Log::Write("Mesh::AddVertex : Mesh holds 65536 vertices, no more are added");
+    }
+    return static_cast<uint16_t>(kMaxVertices - 1);
+}
+
+uint16_t Mesh::AddVertex(const Vector3& position, const Vector3& normal, const Vector2& texCoord)
+{
+    std::vector<Vector2>& uv = texCoords[0];
+    const size_t n = std::min({positions.size(), normals.size(), uv.size()});
+    for (size_t i = 0; i < n; ++i)
+        if (positions[i] == position && normals[i] == normal && uv[i].x == texCoord.x && uv[i].y == texCoord.y)
+            return static_cast<uint16_t>(i);
+    if (positions.size() >= kMaxVertices)
+        return Full();
+    positions.push_back(position);
+    normals.push_back(normal);
+    uv.push_back(texCoord);
+    return static_cast<uint16_t>(positions.size() - 1);
+}
+
+uint16_t Mesh::AddVertexNoNormal(const Vector3& position, const Vector2& texCoord)
+{
+    std::vector<Vector2>& uv = texCoords[0];
+    const size_t n = std::min(positions.size(), uv.size());
+    for (size_t i = 0; i < n; ++i)
+        if (positions[i] == position && uv[i].x == texCoord.x && uv[i].y == texCoord.y)
+            return static_cast<uint16_t>(i);
+    if (positions.size() >= kMaxVertices)
+        return Full();
+    positions.push_back(position);
+    uv.push_back(texCoord);
+    return static_cast<uint16_t>(positions.size() - 1);
+}
+
+void Mesh::ComputeBoundingSphere()
+{
+    m_center = Vector3();
+    m_radius = 0.0f;
+    if (positions.empty())
+        return;
+    Vector3 sum;
+    for (const Vector3& p : positions)
+        sum += p;
+    m_center = sum * (1.0f / static_cast<float>(positions.size()));
+    for (const Vector3& p : positions)
+        m_radius = std::max(m_radius, (p - m_center).Length());
+}
+
+void Mesh::ClearArrays()
+{
+    positions.clear();
+    normals.clear();
+    colors.clear();
+    texCoords[0].clear();
+    texCoords[1].clear();
+    tangents.clear();
+    binormals.clear();
+    groups.clear();
+}
+
+bool Mesh::BuildDisplayList()
+{
+    const GLuint list = glGenLists(1);
+    if (list == 0)
+        return false;
+    if (m_displayList != 0)
+        glDeleteLists(m_displayList, 1);
+    m_displayList = list;
+
+    // The list takes the vertex data at compile time: from this mesh's own
+    // arrays, with everything else in the client state as it was.
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    const size_t n = positions.size();
+    if (n > 0) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(3, GL_FLOAT, sizeof(Vector3), positions.data());
+    } else {
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
+    if (normals.size() == n && n > 0) {
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, sizeof(Vector3), normals.data());
+    }
+    if (colors.size() == n && n > 0) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(ColorRGBA), colors.data());
+    }
+    if (texCoords[0].size() == n && n > 0) {
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, sizeof(Vector2), texCoords[0].data());
+    }
+    glNewList(list, GL_COMPILE);
+    if (n > 0)
+        for (const IndexGroup& group : groups) {
+            // Indices past the arrays would read outside them.
+            const bool inside = std::all_of(group.indices.begin(), group.indices.end(),
+                                            [n](uint16_t i) { return i < n; });
+            if (inside && !group.indices.empty())
+                glDrawElements(group.mode, static_cast<GLsizei>(group.indices.size()), GL_UNSIGNED_SHORT,
+                               group.indices.data());
+        }
+    glEndList();
+    glPopClientAttrib();
+    return true;
+}
+
+bool Mesh::ConstructVertexBuffer(bool useNormals, bool useTexCoords, bool useColors, bool discardArrays)
+{
+    delete m_vertexBuffer;
+    m_vertexBuffer = new VertexBuffer();
+
+    // Only arrays with one entry per vertex are handed over: a shorter one
+    // would let drawing read past its block.
+    const size_t n = positions.size();
+    const std::vector<Vector3>* normalArray = useNormals && !normals.empty() && normals.size() == n ? &normals : nullptr;
+    const std::vector<Vector2>* sets[kTexCoordSets] = {};
+    int setCount = 0;
+    bool handedOver[kTexCoordSets] = {};
+    if (useTexCoords)
+        for (int i = 0; i < kTexCoordSets; ++i)
+            if (!texCoords[i].empty() && texCoords[i].size() == n) {
+                sets[setCount++] = &texCoords[i];
+                handedOver[i] = true;
+            }
+    const std::vector<ColorRGBA>* colorArray = useColors && !colors.empty() && colors.size() == n ? &colors : nullptr;
+
+    if (m_vertexBuffer->Construct(*this, normalArray, sets, setCount, colorArray) &&
+        m_vertexBuffer->BuildElements(groups)) {
+        if (discardArrays) {
+            Free(positions);
+            if (normalArray)
+                Free(normals);
+            for (int i = 0; i < kTexCoordSets; ++i)
+                if (handedOver[i])
+                    Free(texCoords[i]);
+            if (colorArray)
+                Free(colors);
+        }
+        return true;
+    }
+    Log::Write("Mesh::ConstructVertexBuffer : Failed to create VBO");
+    delete m_vertexBuffer;
+    m_vertexBuffer = nullptr;
+    VertexBuffer::LogAllocations();
+    return false;
+}
+
+void Mesh::ComputeTriangleStrips()
+{
+    if (groups.size() != 1 || groups[0].mode != GL_TRIANGLES) {
+        Log::Write("Mesh::ComputeTriangleStrips : Mesh too complicated for tristripping");
+        return;
+    }
+    const std::vector<uint32_t> input(groups[0].indices.begin(), groups[0].indices.end());
+    const TriangleStripper stripper(input, 16, 2);
+    std::vector<IndexGroup> stripped;
+    for (const TriangleStripper::Primitive& primitive : stripper.Strip()) {
+        IndexGroup group;
+        group.mode = primitive.type == TriangleStripper::Type::TriangleStrip ? GL_TRIANGLE_STRIP : GL_TRIANGLES;
+        group.indices.assign(primitive.indices.begin(), primitive.indices.end());
+        stripped.push_back(std::move(group));
+    }
+    groups.swap(stripped);
+}

@@ -1,0 +1,150 @@
+#include "render/VertexBuffer.h"
+
+#include "core/Log.h"
+#include "render/ExtensionHandler.h"
+#include "render/LiveResources.h"
+#include "render/Mesh.h"
+
+#include <cstring>
+
+using rnd::ExtensionHandler;
+
+int VertexBuffer::s_live = 0;
+
+namespace {
+
+template <class T>
+void Append(std::vector<unsigned char>& block, const std::vector<T>& array)
+{
+    if (array.empty())
+        return;
+    const size_t at = block.size();
+    block.resize(at + array.size() * sizeof(T));
+    std::memcpy(block.data() + at, array.data(), array.size() * sizeof(T));
+}
+
+bool Failed()
+{
+    return glGetError() != GL_NO_ERROR;
+}
+
+} // namespace
+
+VertexBuffer::VertexBuffer()
+{
+    static const bool tracked =
+        (rnd::LiveResources::Track(rnd::ResourceKind::VertexBuffers, &VertexBuffer::Count,
+                                   &VertexBuffer::LogAllocations),
+         true);
+    (void)tracked;
+    ++s_live;
+}
+
+VertexBuffer::~VertexBuffer()
+{
+    if (ExtensionHandler::caps.vertexBufferObject) {
+        ExtensionHandler::glDeleteBuffersARB(1, &m_buffer);
+        ExtensionHandler::glDeleteBuffersARB(1, &m_elements);
+    }
+    --s_live;
+}
+
+int VertexBuffer::Count()
+{
+    return s_live;
+}
+
+void VertexBuffer::LogAllocations()
+{
+    Log::Printf("VertexBuffer::LogAllocations allocations %i", s_live);
+}
+
+bool VertexBuffer::Construct(const Mesh& mesh, const std::vector<Vector3>* normals,
+                             const std::vector<Vector2>* const* texCoords, int texCoordCount,
+                             const std::vector<ColorRGBA>* colors)
+{
+    if (!ExtensionHandler::caps.vertexBufferObject) {
+        Log::Write("VertexBuffer::Construct : Vertex buffers not supported!");
+        return false;
+    }
+    if (texCoordCount < 0 || !texCoords)
+        texCoordCount = 0;
+    if (texCoordCount > Mesh::kTexCoordSets)
+        texCoordCount = Mesh::kTexCoordSets;
+
+    std::vector<unsigned char> block;
+    m_offsets[Positions] = 0;
+    Append(block, mesh.positions);
+    if (normals) {
+        m_offsets[Normals] = static_cast<int32_t>(block.size());
+        Append(block, *normals);
+    }
+    for (int i = 0; i < texCoordCount; ++i) {
+        if (!texCoords[i])
+            continue;
+        m_offsets[TexCoords + i] = static_cast<int32_t>(block.size());
+        Append(block, *texCoords[i]);
+    }
+    if (colors) {
+        m_offsets[Colors] = static_cast<int32_t>(block.size());
+        Append(block, *colors);
+    }
+    if (block.empty()) {
+        Log::Write("VertexBuffer::Construct : no data!");
+        return false;
+    }
+
+    if (Failed())
+        Log::Write("VertexBuffer::Construct old error");
+    ExtensionHandler::glGenBuffersARB(1, &m_buffer);
+    if (Failed()) {
+        Log::Printf("VertexBuffer::Construct : glGenBuffersArb failed!, %d", static_cast<int>(m_buffer));
+        return false;
+    }
+    ExtensionHandler::glBindBufferARB(GL_ARRAY_BUFFER_ARB, m_buffer);
+    if (Failed()) {
+        Log::Write("VertexBuffer::Construct : glBindBufferArb failed!");
+        return false;
+    }
+    ExtensionHandler::glBufferDataARB(GL_ARRAY_BUFFER_ARB, static_cast<GLsizeiptrARB>(block.size()), block.data(),
+                                      GL_STATIC_DRAW_ARB);
+    if (Failed()) {
+        Log::Write("VertexBuffer::Construct : glBufferDataArb failed!");
+        return false;
+    }
+    if (!ExtensionHandler::glIsBufferARB(m_buffer)) {
+        Log::Write("VertexBuffer::Construct : glIsBufferArb failed!");
+        return false;
+    }
+    ExtensionHandler::glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+    if (Failed()) {
+        Log::Write("VertexBuffer::Construct : Failed to bind buffer 0");
+        return false;
+    }
+    return true;
+}
+
+bool VertexBuffer::BuildElements(const std::vector<IndexGroup>& groups)
+{
+    m_groupOffsets.clear();
+    std::vector<uint16_t> block;
+    for (const IndexGroup& group : groups) {
+        m_groupOffsets.push_back(static_cast<int32_t>(block.size() * sizeof(uint16_t)));
+        block.insert(block.end(), group.indices.begin(), group.indices.end());
+    }
+    ExtensionHandler::glGenBuffersARB(1, &m_elements);
+    if (Failed())
+        return false;
+    ExtensionHandler::glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, m_elements);
+    if (Failed())
+        return false;
+    ExtensionHandler::glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB,
+                                      static_cast<GLsizeiptrARB>(block.size() * sizeof(uint16_t)), block.data(),
+                                      GL_STATIC_DRAW_ARB);
+    if (Failed())
+        return false;
+    if (!ExtensionHandler::glIsBufferARB(m_elements))
+        return false;
+    ExtensionHandler::glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+    return !Failed();
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include "core/Vector2.h"
+#include "core/Vector3.h"
+#include "render/ColorRGBA.h"
+
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <vector>
+
+class Mesh;
+struct IndexGroup;
+
+// A mesh's arrays in one ARB vertex buffer object, one block after the
+// other, and its index groups in one element buffer. Live buffers are
+// counted for the leak report.
+class VertexBuffer {
+public:
+    // The places of the offsets: positions, normals, eight texture sets in
+    // the order handed over, colours.
+    enum Offset { Positions = 0, Normals = 1, TexCoords = 2, Colors = 10, OffsetCount = 11 };
+
+    VertexBuffer();
+    ~VertexBuffer();
+    VertexBuffer(const VertexBuffer&) = delete;
+    VertexBuffer& operator=(const VertexBuffer&) = delete;
+
+    // Uploads the mesh's positions and whichever of the other arrays are
+    // given (null: none); false after logging the failed step.
+    bool Construct(const Mesh& mesh, const std::vector<Vector3>* normals, const std::vector<Vector2>* const* texCoords,
+                   int texCoordCount, const std::vector<ColorRGBA>* colors);
+    // Uploads the index groups one after the other; false on any error.
+    bool BuildElements(const std::vector<IndexGroup>& groups);
+
+    GLuint GetBufferId() const { return m_buffer; }
+    GLuint GetElementBufferId() const { return m_elements; }
+    // Byte offset i of the list above; 0 outside it.
+    int GetOffset(int i) const { return i >= 0 && i < OffsetCount ? m_offsets[i] : 0; }
+    // Byte offset of index group g in the element buffer; 0 outside them.
+    int GetGroupOffset(int g) const
+    {
+        return g >= 0 && g < static_cast<int>(m_groupOffsets.size()) ? m_groupOffsets[g] : 0;
+    }
+
+    // Live vertex buffers, and their line in the log.
+    static int Count();
+    static void LogAllocations();
+
+private:
+    GLuint m_buffer = 0;
+    GLuint m_elements = 0;
+    int32_t m_offsets[OffsetCount] = {};
+    std::vector<int32_t> m_groupOffsets;
+
+    static int s_live;
+};
