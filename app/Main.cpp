@@ -4,6 +4,8 @@
 #include "core/MilkshapeModel.h"
 #include "game/EntityPools.h"
 #include "platform/SdlMessagePump.h"
+#include "sound/BufferRegistry.h"
+#include "sound/SoundDevice.h"
 
 // Process-wide objects, built in this order before main and destroyed in
 // reverse after it returns. Objects reached through an accessor are built by
@@ -20,6 +22,9 @@ bool BuildAfterApplication()
 {
     ASyntacticalAnalyser::CurrentFile();
     MilkshapeModel::Shared();
+    sound::BufferRegistry::Get();
+    // Last built, so its exit-time close of the sound device runs first.
+    SoundDevice::Get();
     return true;
 }
 

@@ -77,10 +77,17 @@ protected:
     // left unregistered.
     void Insert(const String& name, NamedResource* resource) override
     {
-        if (T* typed = dynamic_cast<T*>(resource))
-            m_entries[name] = typed;
-        else
+        T* typed = dynamic_cast<T*>(resource);
+        if (!typed) {
             Forget(resource);
+            return;
+        }
+        T*& entry = m_entries[name];
+        // The resource it replaces is no longer reachable here, so it must
+        // not call back into this registry (which may go first).
+        if (entry && entry != typed && entry->GetManager() == this)
+            Forget(entry);
+        entry = typed;
     }
 
 private:

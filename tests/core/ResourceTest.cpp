@@ -154,6 +154,25 @@ TEST_F(ResourceTest, ResourcesMayOutliveTheirRegistry)
     EXPECT_EQ(m_deaths, 1);
 }
 
+TEST_F(ResourceTest, AResourceReplacedUnderItsNameForgetsTheRegistry)
+{
+    Texture* older = new Texture(&m_deaths);
+    Texture* newer = new Texture(&m_deaths);
+    older->Acquire();
+    newer->Acquire();
+    {
+        ResourceRegistry<Texture> shortLived;
+        shortLived.Register(older, "t");
+        shortLived.Register(newer, "t");
+        EXPECT_EQ(older->GetManager(), nullptr);
+        EXPECT_EQ(shortLived.Get("t"), newer);
+    }
+    // Neither may call into the destroyed registry.
+    older->Release();
+    newer->Release();
+    EXPECT_EQ(m_deaths, 2);
+}
+
 TEST_F(ResourceTest, AnotherKindIsNotInsertedThroughTheBase)
 {
     Font font;
