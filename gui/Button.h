@@ -1,0 +1,14 @@
+#pragma once
+#include "gui/Widget.h"
+
+// A captioned clickable area.
+class Button : public Widget {
+public:
+    Button(const String& name, int x, int y, int width, int height, const String& caption);
+    Button(const String& name, const String& caption);
+    Button(const String& name, int width, int height, const String& caption);
+    void Draw(GuiDrawer& drawer) override;
+
+    String caption;
+    int alignment = 18;
+};

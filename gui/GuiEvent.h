@@ -1,0 +1,40 @@
+#pragma once
+
+class Widget;
+
+// One event passed down the widget tree. Codes: 0 key, 8 left button held,
+// 16 left button up, 64 click, 128 double click, 256 mouse position.
+// Modifiers: 4 Ctrl, 8 Shift.
+struct GuiEvent {
+    enum Code { Key = 0, Held = 8, Up = 16, Click = 64, DoubleClick = 128, Position = 256 };
+    enum Modifier { Ctrl = 4, Shift = 8 };
+
+    Widget* target = nullptr;
+    int modifiers = 0;
+    int code = 0;
+    int x = 0;
+    int y = 0;
+
+    bool IsCtrlDown() const { return (modifiers & Ctrl) != 0; }
+    // The same event addressed to another widget.
+    GuiEvent RetargetedTo(Widget* receiver) const
+    {
+        GuiEvent copy = *this;
+        copy.target = receiver;
+        return copy;
+    }
+};
+
+// A widget's own event hook.
+class GuiEventSink {
+public:
+    virtual ~GuiEventSink() = default;
+    virtual void Receive(const GuiEvent& event) = 0;
+};
+
+// Hears the events a widget queued, after the frame's drawing.
+class WidgetListener {
+public:
+    virtual ~WidgetListener() = default;
+    virtual void OnEvent(const GuiEvent& event) = 0;
+};

@@ -1,0 +1,93 @@
+#pragma once
+#include "core/String.h"
+#include "gui/GuiEvent.h"
+
+#include <cstdint>
+#include <vector>
+
+class GuiDrawer;
+class WidgetContainer;
+
+// A named rectangle of the GUI, relative to its parent. Mouse events posted
+// to it are recorded in its state at once and queued; the queue reaches the
+// listeners when FlushEvents runs after the frame's drawing.
+class Widget : public GuiEventSink, public WidgetListener {
+public:
+    Widget(const String& name, int x, int y, int width, int height);
+    // Leaves its container, so no parent keeps a pointer to it.
+    ~Widget() override;
+    Widget(const Widget&) = delete;
+    Widget& operator=(const Widget&) = delete;
+
+    void Receive(const GuiEvent& event) override;
+    virtual void SetActive(bool active);
+    virtual void SetVisible(bool visible);
+    virtual void Show();
+    virtual void Hide();
+    virtual void Draw(GuiDrawer& drawer);
+    virtual void HandleEvent(const GuiEvent& event);
+    virtual void PostEvent(const GuiEvent& event);
+    virtual void LoseFocus();
+    virtual void ClearState();
+    virtual void GainFocus();
+    virtual void SetHover();
+    // Whole, case-sensitive name; an empty name is never found.
+    virtual Widget* FindByName(const String& name);
+    virtual void Layout();
+    virtual void ClearAllStates();
+    virtual void FlushEvents();
+
+    void OnEvent(const GuiEvent& event) override { RecordEvent(event); }
+    void RecordEvent(const GuiEvent& event);
+
+    bool IsActive() const { return m_active; }
+    bool IsVisible() const { return m_visible; }
+    bool IsFocused() const { return m_focused; }
+    bool IsHover() const { return (m_state & GuiEvent::Position) != 0; }
+    uint32_t GetFlags() const { return m_state; }
+    const String& GetName() const { return m_name; }
+    int GetWidth() const { return width; }
+    int GetHeight() const { return height; }
+    int GetAbsoluteX() const;
+    int GetAbsoluteY() const;
+    // Strictly inside the absolute rectangle: border pixels are outside.
+    bool HitTest(int px, int py) const;
+    WidgetContainer* GetParent() const { return m_parent; }
+    void SetParent(WidgetContainer* parent) { m_parent = parent; }
+    // A listener already in the list is not added again.
+    void AddListener(WidgetListener* listener);
+    size_t QueuedEvents() const { return m_queue.size(); }
+
+    // Deletes the widget now, or, while events are being delivered, once the
+    // outermost delivery has ended: a listener may clear the very list whose
+    // events it is hearing.
+    static void Delete(Widget* widget);
+
+    // Marks event delivery in progress for Delete.
+    class DeliveryScope {
+    public:
+        DeliveryScope();
+        ~DeliveryScope();
+        DeliveryScope(const DeliveryScope&) = delete;
+        DeliveryScope& operator=(const DeliveryScope&) = delete;
+    };
+
+    int tag = -1;
+    int gfxIndex = -1;
+    int x;
+    int y;
+    int width;
+    int height;
+
+protected:
+    uint32_t m_state = 0;
+    bool m_active = true;
+    bool m_visible = true;
+    std::vector<WidgetListener*> m_listeners;
+    std::vector<GuiEvent> m_queue;
+    bool m_focused = false;
+
+private:
+    String m_name;
+    WidgetContainer* m_parent = nullptr;
+};

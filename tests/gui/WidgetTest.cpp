@@ -1,0 +1,282 @@
+#include "GuiTestSupport.h"
+#include "gui/WindowStack.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Frame {
+    // One frame of the dispatcher's calls: position, then a button event.
+    static void Mouse(WindowStack& stack, int code, int x, int y)
+    {
+        stack.RouteMouse(GuiEvent::Position, x, y, 0);
+        stack.RouteMouse(code, x, y, 0);
+    }
+};
+
+class WindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = new WidgetContainer("main", 100, 100, 200, 200);
+        button = new Button("main.ok", 10, 10, 50, 20, "OK");
+        other = new Button("main.cancel", 100, 10, 50, 20, "Cancel");
+        window->AddChild(button);
+        window->AddChild(other);
+        button->AddListener(&listener);
+        other->AddListener(&listener);
+        stack.Push(window);
+    }
+    WindowStack stack;
+    WidgetContainer* window = nullptr;
+    Button* button = nullptr;
+    Button* other = nullptr;
+    RecordingListener listener;
+    RecordingDrawer drawer;
+};
+
+TEST(WidgetTest, HitTestExcludesTheBorderPixels)
+{
+    WidgetContainer parent("p", 10, 20, 100, 100);
+    Widget* child = new Widget("p.c", 5, 5, 10, 10);
+    parent.AddChild(child);
+    EXPECT_EQ(child->GetAbsoluteX(), 15);
+    EXPECT_EQ(child->GetAbsoluteY(), 25);
+    EXPECT_FALSE(child->HitTest(15, 30));
+    EXPECT_FALSE(child->HitTest(20, 25));
+    EXPECT_FALSE(child->HitTest(25, 30));
+    EXPECT_FALSE(child->HitTest(20, 35));
+    EXPECT_TRUE(child->HitTest(16, 26));
+    EXPECT_TRUE(child->HitTest(24, 34));
+}
+
+TEST(WidgetTest, FindByNameComparesWholeDottedNamesDepthFirst)
+{
+    WidgetContainer root("game", 0, 0, 10, 10);
+    auto* main = new WidgetContainer("game.main", 0, 0, 10, 10);
+    auto* right = new WidgetContainer("game.main.right", 0, 0, 10, 10);
+    auto* status = new Widget("game.main.right.statusWidget", 0, 0, 1, 1);
+    auto* unnamed = new Widget("", 0, 0, 1, 1);
+    right->AddChild(status);
+    main->AddChild(right);
+    main->AddChild(unnamed);
+    root.AddChild(main);
+    auto* later = new Widget("game.main.right", 0, 0, 1, 1);
+    root.AddChild(later);
+
+    EXPECT_EQ(root.FindByName("game.main.right.statusWidget"), status);
+    EXPECT_EQ(root.FindByName("game.main.right"), right);
+    EXPECT_EQ(root.FindByName("game.main.right.status"), nullptr);
+    EXPECT_EQ(root.FindByName("Game.main"), nullptr);
+    EXPECT_EQ(root.FindByName("statusWidget"), nullptr);
+    EXPECT_EQ(root.FindByName(""), nullptr);
+}
+
+TEST(WidgetTest, PostedEventsAreRecordedAtOnceAndHeardOnFlushInOrder)
+{
+    Widget w("w", 0, 0, 10, 10);
+    RecordingListener first, second;
+    w.AddListener(&first);
+    w.AddListener(&second);
+    w.AddListener(&first);
+    GuiEvent e;
+    e.target = &w;
+    e.code = GuiEvent::Position;
+    w.PostEvent(e);
+    e.code = GuiEvent::Click;
+    w.PostEvent(e);
+    GuiEvent foreign = e;
+    Widget elsewhere("x", 0, 0, 1, 1);
+    foreign.target = &elsewhere;
+    foreign.code = GuiEvent::Held;
+    w.PostEvent(foreign);
+
+    EXPECT_EQ(w.GetFlags(), 256u | 64u);
+    EXPECT_TRUE(first.events.empty());
+    w.FlushEvents();
+    ASSERT_EQ(first.events.size(), 3u);
+    EXPECT_EQ(first.events[0].code, 256);
+    EXPECT_EQ(first.events[1].code, 64);
+    EXPECT_EQ(first.events[2].target, &elsewhere);
+    EXPECT_EQ(second.events.size(), 3u);
+    w.FlushEvents();
+    EXPECT_EQ(first.events.size(), 3u);
+}
+
+TEST_F(WindowFixture, ClickIsDrawnWithItsStateAndHeardAfterTheDraw)
+{
+    Frame::Mouse(stack, GuiEvent::Click, 130, 120);
+    EXPECT_TRUE(listener.names.empty());
+    stack.DrawAll(drawer);
+    ASSERT_EQ(drawer.drawn.size(), 3u);
+    EXPECT_EQ(drawer.drawn[0], "container:main");
+    EXPECT_EQ(drawer.drawn[1], "button:main.ok");
+    EXPECT_EQ(drawer.flags[1], 256u | 64u);
+    EXPECT_EQ(listener.names, (std::vector<std::string>{"main.ok:256", "main.ok:64"}));
+    EXPECT_EQ(button->GetFlags(), 0u);
+}
+
+TEST_F(WindowFixture, DragOffAButtonStillClicksIt)
+{
+    Frame::Mouse(stack, GuiEvent::Held, 130, 120);
+    Frame::Mouse(stack, GuiEvent::Held, 250, 250);
+    EXPECT_EQ(window->GetFocus(), button);
+    Frame::Mouse(stack, GuiEvent::Click, 250, 250);
+    stack.DrawAll(drawer);
+    // The drag keeps the position events coming as well.
+    const std::vector<std::string> expected{"main.ok:256", "main.ok:8",   "main.ok:256",
+                                            "main.ok:8",   "main.ok:256", "main.ok:64"};
+    EXPECT_EQ(listener.names, expected);
+}
+
+TEST_F(WindowFixture, UpReachesTheDragChildOutsideAndClickBringsFocusToFront)
+{
+    Frame::Mouse(stack, GuiEvent::Held, 130, 120);
+    Frame::Mouse(stack, GuiEvent::Click, 130, 120);
+    EXPECT_EQ(window->GetChildren().back(), button);
+    stack.DrawAll(drawer);
+    listener.names.clear();
+    stack.RouteMouse(GuiEvent::Up, 5, 5, 0);
+    stack.DrawAll(drawer);
+    EXPECT_EQ(listener.names, (std::vector<std::string>{"main.ok:16"}));
+}
+
+TEST_F(WindowFixture, ModalWindowTakesEveryEventAndRefusesPush)
+{
+    auto* dialog = new WidgetContainer("dialog", 0, 0, 50, 50);
+    RecordingListener dialogListener;
+    dialog->AddListener(&dialogListener);
+    stack.Push(dialog);
+    stack.modal = true;
+    auto* late = new WidgetContainer("late", 0, 0, 10, 10);
+    stack.Push(late);
+    EXPECT_EQ(stack.GetWindows().back(), dialog);
+    EXPECT_EQ(stack.GetWindows().size(), 2u);
+    Frame::Mouse(stack, GuiEvent::Click, 130, 120);
+    stack.DrawAll(drawer);
+    EXPECT_TRUE(listener.names.empty());
+    EXPECT_EQ(dialogListener.names, (std::vector<std::string>{"dialog:256", "dialog:64"}));
+    delete late;
+}
+
+TEST_F(WindowFixture, HeldRaisesTheWindowUnderThePointer)
+{
+    auto* back = new WidgetContainer("back", 0, 0, 500, 500);
+    stack.Push(back);
+    Frame::Mouse(stack, GuiEvent::Held, 400, 400);
+    EXPECT_EQ(stack.GetWindows().back(), back);
+    stack.RouteMouse(GuiEvent::Up, 400, 400, 0);
+    Frame::Mouse(stack, GuiEvent::Held, 130, 120);
+    EXPECT_EQ(stack.GetWindows().back(), back);  // back covers the point and is on top
+}
+
+TEST_F(WindowFixture, KeysTravelDownTheFocusChainButReachNoListener)
+{
+    class KeyRecorder : public Widget {
+    public:
+        using Widget::Widget;
+        void Receive(const GuiEvent& e) override { keys.push_back(e.y); }
+        std::vector<int> keys;
+    };
+    auto* recorder = new KeyRecorder("main.keys", 10, 50, 20, 20);
+    window->AddChild(recorder);
+    recorder->AddListener(&listener);
+    window->SetFocus(recorder);
+    stack.SendKey(0, 0, 'a' + 0x100, 0);
+    stack.DrawAll(drawer);
+    EXPECT_EQ(recorder->keys, (std::vector<int>{'a'}));
+    EXPECT_TRUE(listener.names.empty());
+}
+
+TEST(WidgetContainerTest, ClipKeepsAChildTouchingTheRightEdge)
+{
+    WidgetContainer c("c", 0, 0, 100, 100);
+    c.AddChild(new Widget("touch", 100, 0, 10, 10));
+    c.AddChild(new Widget("beyond", 101, 0, 10, 10));
+    c.AddChild(new Widget("hidden", 0, 0, 10, 10));
+    c.FindByName("hidden")->SetVisible(false);
+    RecordingDrawer d;
+    c.Draw(d);
+    EXPECT_EQ(d.drawn, (std::vector<std::string>{"container:c", "widget:touch"}));
+}
+
+TEST(WidgetContainerTest, ChildrenUnderThePointerAllReceiveAndLeftHoverIsCleared)
+{
+    WidgetContainer c("c", 0, 0, 100, 100);
+    auto* a = new Widget("a", 0, 0, 50, 50);
+    auto* b = new Widget("b", 20, 20, 50, 50);
+    c.AddChild(a);
+    c.AddChild(b);
+    GuiEvent e;
+    e.target = &c;
+    e.code = GuiEvent::Position;
+    e.x = 30;
+    e.y = 30;
+    c.PostEvent(e);
+    EXPECT_TRUE(a->IsHover());
+    EXPECT_TRUE(b->IsHover());
+    e.x = 10;
+    e.y = 10;
+    c.PostEvent(e);
+    EXPECT_TRUE(a->IsHover());
+    EXPECT_EQ(b->GetFlags(), 0u);
+}
+
+TEST(WidgetContainerTest, OwnershipSurvivesRemoveReaddAndDeletion)
+{
+    WidgetContainer first("first", 0, 0, 10, 10);
+    WidgetContainer second("second", 0, 0, 10, 10);
+    auto* child = new Widget("child", 0, 0, 5, 5);
+    first.AddChild(child);
+    first.AddChild(child);
+    EXPECT_EQ(first.GetChildren().size(), 1u);
+    first.SetFocus(child);
+    second.AddChild(child);
+    EXPECT_TRUE(first.GetChildren().empty());
+    EXPECT_EQ(first.GetFocus(), nullptr);
+    EXPECT_EQ(child->GetParent(), &second);
+    second.SetFocus(child);
+    delete child;
+    EXPECT_TRUE(second.GetChildren().empty());
+    EXPECT_EQ(second.GetFocus(), nullptr);
+}
+
+// A listener that clears the list whose child it hears, while the window
+// stack is delivering.
+class ClearingListener : public WidgetListener {
+public:
+    explicit ClearingListener(WidgetContainer& target) : m_target(target) {}
+    void OnEvent(const GuiEvent& e) override
+    {
+        if (e.code == GuiEvent::Click)
+            m_target.ClearChildren();
+        ++heard;
+    }
+    int heard = 0;
+
+private:
+    WidgetContainer& m_target;
+};
+
+TEST(WidgetContainerTest, AListenerMayDeleteTheWidgetsBeingFlushed)
+{
+    WindowStack stack;
+    auto* window = new WidgetContainer("w", 0, 0, 200, 200);
+    auto* list = new WidgetContainer("w.list", 0, 0, 200, 200);
+    window->AddChild(list);
+    ClearingListener clearing(*list);
+    for (int i = 0; i < 3; ++i) {
+        auto* item = new WidgetContainer("w.list.item", 0, i * 20, 200, 20);
+        item->AddChild(new Widget("w.list.item.label", 1, 1, 10, 10));
+        item->AddListener(&clearing);
+        list->AddChild(item);
+    }
+    stack.Push(window);
+    stack.RouteMouse(GuiEvent::Click, 50, 10, 0);
+    RecordingDrawer d;
+    stack.DrawAll(d);
+    EXPECT_TRUE(list->GetChildren().empty());
+    EXPECT_EQ(clearing.heard, 1);
+}
+
+} // namespace
