@@ -1,0 +1,37 @@
+#pragma once
+#include "core/Vector2.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+class KeyState;
+}
+
+// What the frame's input state reads of the system: the asynchronous key
+// state, the character-to-key map and the cursor in fractions of the window
+// (origin top-left, y down). Tests put a scripted one in its place.
+class InputDevices {
+public:
+    virtual ~InputDevices() = default;
+    virtual int16_t AsyncKeyState(int virtualKey) = 0;
+    virtual int16_t KeyScan(char c) = 0;
+    virtual Vector2 GetCursor() = 0;
+    virtual void SetCursor(const Vector2& fraction) = 0;
+    virtual bool IsFullscreen() = 0;
+};
+
+// The program's keyboard, mouse and window.
+class SystemInputDevices final : public InputDevices {
+public:
+    SystemInputDevices();
+    ~SystemInputDevices() override;
+    int16_t AsyncKeyState(int virtualKey) override;
+    int16_t KeyScan(char c) override;
+    Vector2 GetCursor() override;
+    void SetCursor(const Vector2& fraction) override;
+    bool IsFullscreen() override;
+
+private:
+    std::unique_ptr<platform::KeyState> m_keys;
+};

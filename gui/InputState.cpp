@@ -1,0 +1,136 @@
+#include "gui/InputState.h"
+
+InputState::InputState() : InputState(std::make_unique<SystemInputDevices>())
+{
+}
+
+InputState::InputState(std::unique_ptr<InputDevices> devices) : m_devices(std::move(devices))
+{
+    Reset();
+}
+
+void InputState::Reset()
+{
+    m_devices->SetCursor(Vector2(0.5f, 0.5f));
+    mousePosition = Vector2(0.5f, 0.5f);
+    mouseDelta = Vector2(0.0f, 0.0f);
+    m_repeatTimers.fill(0.0f);
+    m_repeatCounts.fill(0);
+    m_wasDown.fill(false);
+    m_repeatFired.fill(false);
+    m_released.fill(false);
+    m_doubleClick = false;
+}
+
+void InputState::SetAbsoluteMode(bool on)
+{
+    if (!on && m_absolute) {
+        m_devices->SetCursor(Vector2(0.5f, 0.5f));
+        mousePosition = Vector2(0.5f, 0.5f);
+        mouseDelta = Vector2(0.0f, 0.0f);
+    }
+    m_absolute = on;
+}
+
+void InputState::StepRepeat(int key)
+{
+    bool fired = false;
+    if (keys[key] == 0) {
+        m_repeatTimers[key] = -1.0f;
+        m_repeatCounts[key] = 0;
+    } else {
+        m_repeatTimers[key] -= m_frameTime;
+        if (m_repeatCounts[key] == 0) {
+            m_repeatTimers[key] = m_repeatDelay;
+            m_repeatCounts[key] = 1;
+            fired = true;
+        } else if (m_repeatTimers[key] < 0.0f) {
+            ++m_repeatCounts[key];
+            m_repeatTimers[key] = m_repeatInterval;
+            fired = true;
+        }
+    }
+    m_repeatFired[key] = fired;
+}
+
+void InputState::StepRelease(int key)
+{
+    bool released = false;
+    if (keys[key] == 0) {
+        if (m_wasDown[key]) {
+            m_wasDown[key] = false;
+            released = true;
+        }
+    } else {
+        m_wasDown[key] = true;
+    }
+    m_released[key] = released;
+}
+
+void InputState::Update(float dt)
+{
+    m_frameTime = dt;
+    m_anyKeyDown = false;
+    for (int code = 0; code < 256; ++code) {
+        keys[code] = m_devices->AsyncKeyState(code);
+        if (keys[code] != 0)
+            m_anyKeyDown = true;
+    }
+    const Vector2 centre(0.5f, 0.5f);
+    if (m_devices->IsFullscreen() || !m_absolute) {
+        const Vector2 read = m_devices->GetCursor();
+        m_devices->SetCursor(centre);
+        mouseDelta = Vector2::Subtract(read, centre);
+        mousePosition.x += mouseDelta.x;
+        mousePosition.y -= mouseDelta.y;
+        mousePosition.Clamp(0.0f, 1.0f);
+    } else {
+        Vector2 read = m_devices->GetCursor();
+        read.y = 1.0f - read.y;
+        read.Clamp(0.0f, 1.0f);
+        mouseDelta = Vector2::Subtract(read, mousePosition);
+        mousePosition = read;
+    }
+    m_clickTimer += dt;
+
+    // A left release is either a double click (the release is consumed) or
+    // a click that restarts the double-click window.
+    m_doubleClick = false;
+    if (keys[1] == 0 && m_wasDown[1]) {
+        if (m_clickTimer < kDoubleClickTime) {
+            m_doubleClick = true;
+            m_wasDown[1] = false;
+        } else {
+            m_clickTimer = 0.0f;
+        }
+    }
+    for (int key = 0; key < 256; ++key) {
+        StepRepeat(key);
+        StepRelease(key);
+    }
+}
+
+bool InputState::CharPressed(char ch) const
+{
+    if (ch >= '0' && ch <= '9' && KeyPressedRepeat(ch + 48))
+        return true;
+    switch (ch) {
+    case '*': if (KeyPressedRepeat(106)) return true; break;
+    case '+': if (KeyPressedRepeat(107)) return true; break;
+    case '-': if (KeyPressedRepeat(109)) return true; break;
+    case '.': if (KeyPressedRepeat(110)) return true; break;
+    case '/': if (KeyPressedRepeat(111)) return true; break;
+    default: break;
+    }
+    const int16_t scan = m_devices->KeyScan(ch);
+    if (scan == -1)
+        return false;
+    const bool shiftDown = IsKeyDown(16) || IsKeyDown(160) || IsKeyDown(161);
+    const bool needsShift = (scan & 0x100) != 0;
+    if (needsShift != shiftDown)
+        return false;
+    const bool needsCtrl = (scan & 0x200) != 0;
+    if (needsCtrl != IsKeyDown(17))
+        return false;
+    return KeyPressedRepeat(scan & 0xff);
+}

@@ -1,0 +1,60 @@
+#pragma once
+#include "core/Vector2.h"
+#include "gui/InputDevices.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+// The keyboard and mouse state of one frame, polled once at the start of
+// the frame. Key repeats, releases and double clicks are worked out in
+// Update, so every caller of the frame gets the same answer however many
+// ask.
+class InputState {
+public:
+    // Reads the program's keyboard, mouse and window.
+    InputState();
+    explicit InputState(std::unique_ptr<InputDevices> devices);
+    InputState(const InputState&) = delete;
+    InputState& operator=(const InputState&) = delete;
+
+    void Reset();
+    void SetAbsoluteMode(bool on);
+    void Update(float dt);
+
+    bool IsKeyDown(int key) const { return keys[key & 0xff] != 0; }
+    // True on the first frame a key is down, again when the repeat delay
+    // has run down, then every repeat interval.
+    bool KeyPressedRepeat(int key) const { return m_repeatFired[key & 0xff]; }
+    bool CharPressed(char ch) const;
+    bool KeyReleased(int key) const { return m_released[key & 0xff]; }
+    // A left-button release within 0.4 s of the last single click.
+    bool DoubleClick() const { return m_doubleClick; }
+    bool AnyKeyDown() const { return m_anyKeyDown; }
+    bool IsAbsoluteMode() const { return m_absolute; }
+    float GetFrameTime() const { return m_frameTime; }
+
+    std::array<int16_t, 256> keys{};
+    Vector2 mousePosition;
+    Vector2 mouseDelta;
+
+private:
+    static constexpr float kDoubleClickTime = 0.4f;
+
+    void StepRepeat(int key);
+    void StepRelease(int key);
+
+    std::unique_ptr<InputDevices> m_devices;
+    float m_frameTime = 0.0f;
+    float m_repeatDelay = 0.2f;
+    float m_repeatInterval = 0.1f;
+    bool m_absolute = false;
+    bool m_anyKeyDown = false;
+    float m_clickTimer = 0.0f;
+    std::array<float, 256> m_repeatTimers{};
+    std::array<int, 256> m_repeatCounts{};
+    std::array<bool, 256> m_wasDown{};
+    std::array<bool, 256> m_repeatFired{};
+    std::array<bool, 256> m_released{};
+    bool m_doubleClick = false;
+};

@@ -1,0 +1,161 @@
+#include "FakeInputDevices.h"
+#include "GuiTestSupport.h"
+#include "gui/GuiInputDispatcher.h"
+#include "gui/InputState.h"
+#include "render/OGL.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A full-screen window that keeps every event reaching it, in order.
+class RecordingWindow : public WidgetContainer {
+public:
+    RecordingWindow() : WidgetContainer("window", -1, -1, 2000, 2000) {}
+    void PostEvent(const GuiEvent& e) override
+    {
+        mouse.push_back(e);
+        WidgetContainer::PostEvent(e);
+    }
+    void Receive(const GuiEvent& e) override { keys.push_back(e); }
+    std::vector<GuiEvent> mouse;
+    std::vector<GuiEvent> keys;
+};
+
+class DispatcherTest : public ::testing::Test {
+protected:
+    DispatcherTest() : input(std::make_unique<FakeInputDevices>(devices))
+    {
+        rnd::OGL::GetInstance().SetViewport(800, 600);
+        window = new RecordingWindow;
+        dispatcher.GetWindows().Push(window);
+        dispatcher.Set(7);
+    }
+    unsigned char Frame(unsigned char mask = 7, float dt = 0.02f)
+    {
+        window->mouse.clear();
+        window->keys.clear();
+        input.Update(dt);
+        return dispatcher.HandleInput(mask, input);
+    }
+    void Key(SDL_Scancode s, bool down) { FakeInputDevices::Key(devices, s, down); }
+    std::vector<int> MouseCodes() const
+    {
+        std::vector<int> codes;
+        for (const GuiEvent& e : window->mouse)
+            codes.push_back(e.code);
+        return codes;
+    }
+    FakeInputDevices::Shared devices;
+    InputState input;
+    GuiInputDispatcher dispatcher;
+    RecordingWindow* window = nullptr;
+};
+
+struct MaskCase {
+    unsigned char state, mask, result;
+    bool mouse, keys;
+};
+
+class DispatcherMaskTest : public DispatcherTest, public ::testing::WithParamInterface<MaskCase> {};
+
+TEST_P(DispatcherMaskTest, SendsWhatStateAndMaskAllowAndClaimsIt)
+{
+    const MaskCase& c = GetParam();
+    dispatcher.Set(c.state);
+    Key(SDL_SCANCODE_A, true);
+    EXPECT_EQ(Frame(c.mask), c.result);
+    EXPECT_EQ(!window->mouse.empty(), c.mouse);
+    EXPECT_EQ(!window->keys.empty(), c.keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(Masks, DispatcherMaskTest,
+                         ::testing::Values(MaskCase{7, 7, 1, true, true}, MaskCase{2, 7, 5, true, false},
+                                           MaskCase{4, 7, 3, false, true}, MaskCase{7, 0, 0, false, false},
+                                           MaskCase{0, 7, 7, false, false}, MaskCase{7, 5, 1, false, true}));
+
+TEST_F(DispatcherTest, MouseGoesToGuiPixelsWithPositionFirst)
+{
+    input.SetAbsoluteMode(true);
+    devices.cursor = Vector2(0.5f, 0.75f);  // y down: 0.25 up
+    Key(SDL_SCANCODE_LCTRL, true);
+    Frame();
+    // The up event reaches the topmost window twice: once as topmost, once as hit.
+    ASSERT_EQ(window->mouse.size(), 3u);
+    EXPECT_EQ(window->mouse[2].code, 16);
+    EXPECT_EQ(window->mouse[0].code, 256);
+    EXPECT_EQ(window->mouse[0].modifiers, 0);
+    EXPECT_EQ(window->mouse[0].x, 400);
+    EXPECT_EQ(window->mouse[0].y, 450);
+    EXPECT_EQ(window->mouse[1].code, 16);
+    EXPECT_EQ(window->mouse[1].modifiers, 4);
+    EXPECT_EQ(window->mouse[1].y, 450);
+    devices.cursor = Vector2(0.0f, 0.0f);
+    Frame();
+    EXPECT_EQ(window->mouse[0].y, 0);
+    devices.cursor = Vector2(0.0f, 1.0f);
+    Frame();
+    EXPECT_EQ(window->mouse[0].y, 600);
+}
+
+TEST_F(DispatcherTest, ButtonFramesGiveHeldClickAndDoubleClick)
+{
+    std::vector<int> codes;
+    auto frame = [&](int pressAt, int releaseAt, int frames) {
+        for (int f = 0; f < frames; ++f) {
+            if (f == pressAt)
+                FakeInputDevices::Button(devices, true);
+            if (f == releaseAt)
+                FakeInputDevices::Button(devices, false);
+            Frame(7, 0.1f);
+            codes.push_back(MouseCodes().back());
+        }
+    };
+    frame(-1, -1, 5);     // let the double-click window pass
+    frame(0, 2, 3);       // held, held, click
+    frame(0, 1, 2);       // 0.2 s later: held, double click
+    frame(-1, -1, 1);
+    EXPECT_EQ(codes, (std::vector<int>{16, 16, 16, 16, 16, 8, 8, 64, 8, 128, 16}));
+}
+
+TEST_F(DispatcherTest, HeldBackspaceAndLetterRepeatAndOtherKeysNeverArrive)
+{
+    Key(SDL_SCANCODE_BACKSPACE, true);
+    Key(SDL_SCANCODE_A, true);
+    Key(SDL_SCANCODE_TAB, true);
+    Key(SDL_SCANCODE_HOME, true);
+    Key(SDL_SCANCODE_F1, true);
+    std::vector<int> framesWithKeys;
+    for (int f = 0; f < 12; ++f) {
+        Frame(7, 1.0f / 32.0f);
+        if (!window->keys.empty()) {
+            framesWithKeys.push_back(f);
+            ASSERT_EQ(window->keys.size(), 2u);
+            EXPECT_EQ(window->keys[0].x, 0);
+            EXPECT_EQ(window->keys[0].y, 'a');
+            EXPECT_EQ(window->keys[1].x, 8);
+            EXPECT_EQ(window->keys[1].y, 0);
+        }
+    }
+    EXPECT_EQ(framesWithKeys, (std::vector<int>{0, 7, 11}));
+}
+
+TEST_F(DispatcherTest, TypingReachesAFocusedTextInput)
+{
+    auto* field = new TextInput("window.name", 10, 10, 100, 20, "");
+    window->AddChild(field);
+    window->SetFocus(field);
+    Key(SDL_SCANCODE_LSHIFT, true);
+    Key(SDL_SCANCODE_H, true);
+    Frame();
+    Key(SDL_SCANCODE_H, false);
+    Key(SDL_SCANCODE_LSHIFT, false);
+    Key(SDL_SCANCODE_I, true);
+    Frame();
+    Key(SDL_SCANCODE_I, false);
+    Key(SDL_SCANCODE_KP_7, true);
+    Frame();
+    EXPECT_EQ(field->text, String("Hi7"));
+}
+
+} // namespace

@@ -1,0 +1,128 @@
+#include "platform/KeyState.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+SDL_Event KeyEvent(Uint32 type, SDL_Scancode scancode)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = scancode;
+    return e;
+}
+
+SDL_Event ButtonEvent(Uint32 type, Uint8 button)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    return e;
+}
+
+TEST(KeyStateTest, DownKeysReadHighBitAndAPressBetweenPollsIsLatchedOnce)
+{
+    platform::KeyState keys;
+    keys.OnEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_A));
+    EXPECT_EQ(keys.Poll('A') & 0x8000, 0x8000);
+    EXPECT_EQ(static_cast<uint16_t>(keys.Poll('A')), 0x8000u);
+    keys.OnEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_A));
+    EXPECT_EQ(keys.Poll('A'), 0);
+
+    // A tap inside one pump: both events before the poll.
+    keys.OnEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
+    keys.OnEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_SPACE));
+    EXPECT_EQ(keys.Poll(32), 1);
+    EXPECT_EQ(keys.Poll(32), 0);
+}
+
+TEST(KeyStateTest, EitherSideCountsForTheGenericModifier)
+{
+    platform::KeyState keys;
+    keys.OnEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_RSHIFT));
+    keys.OnEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_LCTRL));
+    EXPECT_NE(keys.Poll(16), 0);
+    EXPECT_NE(keys.Poll(161), 0);
+    EXPECT_EQ(keys.Poll(160), 0);
+    EXPECT_NE(keys.Poll(17), 0);
+    EXPECT_NE(keys.Poll(162), 0);
+    keys.OnEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_RSHIFT));
+    EXPECT_EQ(keys.Poll(16), 0);
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    keys.OnEvent(lost);
+    EXPECT_EQ(keys.Poll(17), 0);
+}
+
+TEST(KeyStateTest, MouseButtonsAreVirtualKeysOneTwoAndFour)
+{
+    platform::KeyState keys;
+    keys.OnEvent(ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT));
+    keys.OnEvent(ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT));
+    keys.OnEvent(ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE));
+    EXPECT_TRUE(keys.IsDown(1));
+    EXPECT_TRUE(keys.IsDown(2));
+    EXPECT_TRUE(keys.IsDown(4));
+    keys.OnEvent(ButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT));
+    EXPECT_FALSE(keys.IsDown(1));
+    EXPECT_EQ(keys.Poll(1), 1);
+}
+
+struct ScanCase {
+    SDL_Scancode scancode;
+    int virtualKey;
+};
+
+class VirtualKeyTest : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(VirtualKeyTest, MapsTheUsPosition)
+{
+    EXPECT_EQ(platform::KeyState::VirtualKeyOf(GetParam().scancode), GetParam().virtualKey);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, VirtualKeyTest,
+    ::testing::Values(ScanCase{SDL_SCANCODE_A, 65}, ScanCase{SDL_SCANCODE_Z, 90}, ScanCase{SDL_SCANCODE_0, 48},
+                      ScanCase{SDL_SCANCODE_9, 57}, ScanCase{SDL_SCANCODE_KP_0, 96}, ScanCase{SDL_SCANCODE_KP_5, 101},
+                      ScanCase{SDL_SCANCODE_KP_9, 105}, ScanCase{SDL_SCANCODE_KP_MULTIPLY, 106},
+                      ScanCase{SDL_SCANCODE_KP_PLUS, 107}, ScanCase{SDL_SCANCODE_KP_MINUS, 109},
+                      ScanCase{SDL_SCANCODE_KP_PERIOD, 110}, ScanCase{SDL_SCANCODE_KP_DIVIDE, 111},
+                      ScanCase{SDL_SCANCODE_KP_ENTER, 13}, ScanCase{SDL_SCANCODE_RETURN, 13},
+                      ScanCase{SDL_SCANCODE_BACKSPACE, 8}, ScanCase{SDL_SCANCODE_ESCAPE, 27},
+                      ScanCase{SDL_SCANCODE_LEFT, 37}, ScanCase{SDL_SCANCODE_DOWN, 40},
+                      ScanCase{SDL_SCANCODE_DELETE, 46}, ScanCase{SDL_SCANCODE_F1, 112},
+                      ScanCase{SDL_SCANCODE_F5, 116}, ScanCase{SDL_SCANCODE_F12, 123},
+                      ScanCase{SDL_SCANCODE_PAGEUP, 33}, ScanCase{SDL_SCANCODE_TAB, 9},
+                      ScanCase{SDL_SCANCODE_SEMICOLON, 186}, ScanCase{SDL_SCANCODE_APOSTROPHE, 222},
+                      ScanCase{SDL_SCANCODE_LSHIFT, 160}, ScanCase{SDL_SCANCODE_RCTRL, 163}));
+
+struct CharCase {
+    char c;
+    int scan;
+};
+
+class VkKeyScanTest : public ::testing::TestWithParam<CharCase> {};
+
+TEST_P(VkKeyScanTest, GivesKeyAndShift)
+{
+    EXPECT_EQ(platform::KeyState::VkKeyScan(GetParam().c), GetParam().scan);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UsLayout, VkKeyScanTest,
+    ::testing::Values(CharCase{' ', 0x20}, CharCase{'0', 0x30}, CharCase{'9', 0x39}, CharCase{'a', 0x41},
+                      CharCase{'z', 0x5A}, CharCase{'A', 0x141}, CharCase{'Z', 0x15A}, CharCase{')', 0x130},
+                      CharCase{'!', 0x131}, CharCase{'(', 0x139}, CharCase{'-', 0xBD}, CharCase{'_', 0x1BD},
+                      CharCase{'=', 0xBB}, CharCase{'+', 0x1BB}, CharCase{'{', 0x1DB}, CharCase{'}', 0x1DD},
+                      CharCase{'|', 0x1DC}, CharCase{':', 0x1BA}, CharCase{'"', 0x1DE}, CharCase{'<', 0x1BC},
+                      CharCase{'.', 0xBE}, CharCase{'?', 0x1BF}, CharCase{'`', 0xC0}, CharCase{'~', 0x1C0},
+                      CharCase{'\t', -1}));
+
+TEST(VkKeyScanTest, EveryPrintableCharacterHasAKey)
+{
+    for (int c = 32; c <= 126; ++c)
+        EXPECT_NE(platform::KeyState::VkKeyScan(static_cast<char>(c)), -1) << c;
+}
+
+} // namespace
