@@ -1,0 +1,255 @@
+#include "ScriptTestSupport.h"
+#include "core/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// One block over a FLOAT4 target `r`, with a, b, c as further inputs; the
+// expected four floats of r afterwards.
+struct OpRow {
+    const char* statements;
+    float expected[4];
+};
+
+class TexelOpTest : public ::testing::TestWithParam<OpRow> {};
+
+TEST_P(TexelOpTest, ResultInTarget)
+{
+    ScriptUnderTest script;
+    const std::string text = std::string("VAR r FLOAT4 0 0 0 0 VAR a FLOAT4 1 2 3 4 VAR b FLOAT4 4 3 2 1 "
+                                         "VAR s FLOAT 0.5 VAR m MATRIX4X4 1 0 0 0 0 1 0 0 0 0 1 0 5 6 7 1 "
+                                         "VAR v FLOAT3 1 2 3 BEGIN_TEXEL r ") +
+                             GetParam().statements + " END_TEXEL RETURN r";
+    ASSERT_TRUE(script.Load(text)) << GetParam().statements;
+    script.parser.ExecuteScript();
+    const TextureScriptSymbol* r = script.Symbol("r");
+    for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(r->value[k], GetParam().expected[k], 1e-5) << GetParam().statements << " float " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ops, TexelOpTest,
+    ::testing::Values(
+        OpRow{"ADD r a b", {5, 5, 5, 5}}, OpRow{"SUB r a s", {0.5f, 1.5f, 2.5f, 3.5f}},
+        OpRow{"MUL r.xyz a.xyz b.xyz", {4, 6, 6, 0}}, OpRow{"DIV r a 2", {0.5f, 1, 1.5f, 2}},
+        OpRow{"DOT r.x a b", {20, 0, 0, 0}}, OpRow{"LENGTH r.y a.xy", {0, std::sqrt(5.0f), 0, 0}},
+        OpRow{"CROSS r a b", {-5, 10, -5, 4}}, OpRow{"SET r s", {0.5f, 0.5f, 0.5f, 0.5f}},
+        OpRow{"SET r.z a.y", {0, 0, 2, 0}}, OpRow{"ABS r.x -2", {2, 0, 0, 0}},
+        OpRow{"CLAMP a 1.5 2.5 SET r a", {1.5f, 2, 2.5f, 2.5f}},
+        OpRow{"INTERPOLATE r a b s", {2.5f, 2.5f, 2.5f, 2.5f}},
+        OpRow{"INTERPOLATE r.x 3 1 s", {1, 0, 0, 0}}, // t * (a - b), as the format defines it
+        OpRow{"STEP r.x 2 1 STEP r.y 2 2", {0, 1, 0, 0}}, OpRow{"SIGN r.x 0 SIGN r.y -3", {1, -1, 0, 0}},
+        OpRow{"POW r.x 2 3", {8, 0, 0, 0}}, OpRow{"SMOTHSTEP r.x 0 2 1", {0.5f, 0, 0, 0}},
+        OpRow{"SMOTHSTEP r.x 1 1 2", {1, 0, 0, 0}}, OpRow{"NORMALIZE r", {0, 0, 0, 0}},
+        OpRow{"SET r b NORMALIZE r.xyz", {4 / std::sqrt(29.0f), 3 / std::sqrt(29.0f), 2 / std::sqrt(29.0f), 1}},
+        OpRow{"TRANSFORM v m SET r.xyz v", {6, 8, 10, 0}}, OpRow{"ITRANSFORM v m SET r.xyz v", {-4, -4, -4, 0}},
+        OpRow{"GET_X r.x GET_Y r.y GET_S r.z GET_T r.w", {0, 0, 0, 0}},
+        OpRow{"SET r.x 1 IF r.x 2 skip < SET r.y 7 MARK skip SET r.z 9", {1, 7, 9, 0}},
+        OpRow{"SET r.x 1 IF r.x 2 skip > SET r.y 7 MARK skip SET r.z 9", {1, 0, 9, 0}},
+        OpRow{"JUMP over SET r.x 5 MARK over SET r.y 6", {0, 6, 0, 0}},
+        OpRow{"MARK loop ADD r.x r.x 1 IF r.x 10 loop >= SET r.y r.x", {10, 10, 0, 0}}));
+
+TEST(TexelRunTest, SetImageWrapsAndGetImageScales)
+{
+    ScriptUnderTest script;
+    ASSERT_TRUE(script.Load("CREATE_IMAGE img 2 1 RGB VAR c FLOAT3 1.0 1.2 -0.1 "
+                            "BEGIN_TEXEL img SET img c SET_IMG img END_TEXEL RETURN img"));
+    ASSERT_GE(script.parser.ExecuteScript(), 0);
+    const unsigned char* p = script.Symbol("img")->canvas->Pixels();
+    EXPECT_EQ(p[0], 255);
+    EXPECT_EQ(p[1], 50);
+    EXPECT_EQ(p[2], 231);
+    EXPECT_EQ(p[3], 255);
+}
+
+TEST(TexelRunTest, GetSAndColumnOrderOnAWideImage)
+{
+    ScriptUnderTest script;
+    ASSERT_TRUE(script.Load("CREATE_IMAGE img 256 2 RGB VAR s FLOAT 0 VAR n FLOAT 0 VAR order VECTOR1F 256 2 "
+                            "BEGIN_TEXEL img GET_S s SET order n ADD n n 1 END_TEXEL"));
+    script.parser.ExecuteScript();
+    EXPECT_FLOAT_EQ(script.Symbol("s")->value[0], 0.99609375f); // last texel: x = 255
+    const auto& order = script.Symbol("order")->value;
+    EXPECT_EQ(order[0], 0.0f);   // (0, 0)
+    EXPECT_EQ(order[256], 1.0f); // (0, 1) comes second: x outer, y inner
+    EXPECT_EQ(order[1], 2.0f);   // (1, 0)
+}
+
+TEST(TexelRunTest, SampleWrapsNegativeCoordinates)
+{
+    ScriptUnderTest script;
+    ASSERT_TRUE(script.Load("CREATE_IMAGE img 256 1 RGBA VAR c FLOAT4 0 0 0 0 VAR u FLOAT -0.25 "
+                            "BEGIN_TEXEL img GET_X c.r SET c.g 0 DIV c.r c.r 255 SET img c SET_IMG img END_TEXEL "
+                            "BEGIN_TEXEL c SAMPLE c img u 0 END_TEXEL"));
+    script.parser.ExecuteScript();
+    EXPECT_NEAR(script.Symbol("c")->value[0] * 255.0f, 192.0f, 1e-3);
+}
+
+TEST(TexelRunTest, SelectionKeepsTexelOrderAndIsEmptiedEachRun)
+{
+    ScriptUnderTest script;
+    ASSERT_TRUE(script.Load("CREATE_IMAGE img 2 2 RGB VAR sel SELECTION 2 2 VAR n FLOAT 0 VAR seen VECTOR1F 2 2 "
+                            "BEGIN_TEXEL img SELECT sel END_TEXEL "
+                            "BEGIN_TEXEL sel ADD n n 1 SET seen n SELECT sel END_TEXEL"));
+    script.parser.ExecuteScript();
+    const TextureScriptSymbol* sel = script.Symbol("sel");
+    // Filled in texel order (x outer); the second block appended while it ran over the first four only.
+    ASSERT_EQ(sel->selection.size(), 8u);
+    EXPECT_EQ((std::vector<int>(sel->selection.begin(), sel->selection.begin() + 4)), (std::vector<int>{0, 2, 1, 3}));
+    EXPECT_EQ(script.Symbol("n")->value[0], 4.0f);
+    script.parser.ExecuteScript();
+    EXPECT_EQ(sel->selection.size(), 8u); // not 16: a re-run starts with empty selections
+}
+
+TEST(TexelRunTest, EmptySelectionRunsNothingAndTheScriptGoesOn)
+{
+    ScriptUnderTest script;
+    ASSERT_TRUE(script.Load("VAR sel SELECTION 4 4 VAR n FLOAT 0 BEGIN_TEXEL sel ADD n n 1 END_TEXEL "
+                            "BEGIN_TEXEL n ADD n n 10 END_TEXEL RETURN n"));
+    EXPECT_EQ(script.parser.ExecuteScript(), 1);
+    EXPECT_EQ(script.Symbol("n")->value[0], 10.0f);
+}
+
+TEST(TexelRunTest, GridSmallerThanTheDomainSkipsTheBlock)
+{
+    ScriptLog log;
+    ScriptUnderTest script;
+    ASSERT_TRUE(script.Load("CREATE_IMAGE img 8 8 RGB VAR g VECTOR4F 2 2 "
+                            "BEGIN_TEXEL img SET g 1 END_TEXEL RETURN img"));
+    EXPECT_EQ(script.parser.ExecuteScript(), 0);
+    EXPECT_TRUE(log.Has("TextureScriptParser::RunTexelBlock : Grid 'g' is smaller than the block's domain"));
+    EXPECT_EQ(script.Symbol("g")->value[0], 0.0f);
+}
+
+TEST(TexelRunTest, EndlessLoopIsStopped)
+{
+    ScriptLog log;
+    ScriptUnderTest script;
+    ASSERT_TRUE(script.Load("VAR n FLOAT 0 BEGIN_TEXEL n MARK top ADD n n 1 JUMP top END_TEXEL RETURN n"));
+    EXPECT_EQ(script.parser.ExecuteScript(), 0);
+    EXPECT_TRUE(log.Has("TextureScriptParser::RunTexel : Too many steps for one texel; the texel is stopped"));
+    EXPECT_GT(script.Symbol("n")->value[0], 1000.0f);
+}
+
+TEST(TexelRunTest, RandDrawsMultiplesOfOneOver999)
+{
+    Random::Program().Restart();
+    ScriptUnderTest script;
+    ASSERT_TRUE(script.Load("VAR d FLOAT 0 BEGIN_TEXEL d RAND d 0 1 END_TEXEL"));
+    script.parser.ExecuteScript();
+    EXPECT_NEAR(script.Symbol("d")->value[0], 0.041041f, 1e-6); // first draw 41
+    EXPECT_EQ(0.0f + 999.0f * (1.0f - 0.0f) * 0.001001001f, 1.0f);
+}
+
+// Whole scripts through files: the per-user folder is a temporary one.
+// Script names from data are relative, so the scripts run from inside the folder.
+class ScriptFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder.Path());
+    }
+    void TearDown() override { std::filesystem::current_path(m_previous); }
+    testing_support::TempFolder folder{true};
+    std::filesystem::path m_previous;
+    std::string Write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(folder / name) << text;
+        return name;
+    }
+};
+
+TEST_F(ScriptFileTest, LoadedScriptGivesItsImageAndIsReadAgainEachRun)
+{
+    const std::string inner = Write("inner.txs", "CREATE_IMAGE i 2 2 RGB VAR c FLOAT3 0.2 0.4 0.6 "
+                                                 "BEGIN_TEXEL i SET i c SET_IMG i END_TEXEL RETURN i");
+    ScriptUnderTest script;
+    ASSERT_TRUE(script.Load("LOAD_SCRIPT out " + inner + " RETURN out"));
+    const int out = script.parser.ExecuteScript();
+    ASSERT_GE(out, 0);
+    const TextureCanvas* canvas = script.table.At(out)->canvas.get();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->Pixels()[0], 51);
+    EXPECT_EQ(canvas->Pixels()[1], 102);
+    EXPECT_EQ(canvas->Pixels()[11], 153);
+    Write("inner.txs", "CREATE_IMAGE i 2 2 RGB VAR c FLOAT3 1 1 1 BEGIN_TEXEL i SET i c SET_IMG i END_TEXEL RETURN i");
+    ASSERT_EQ(script.parser.ExecuteScript(), out);
+    EXPECT_EQ(script.table.At(out)->canvas->Pixels()[0], 255);
+}
+
+TEST_F(ScriptFileTest, AbsoluteLoadedScriptNameIsRefused)
+{
+    // Script names from data stay below the working or per-user folder.
+    ScriptLog log;
+    ScriptUnderTest script;
+    EXPECT_FALSE(script.Load("LOAD_SCRIPT out /etc/passwd RETURN out"));
+    EXPECT_TRUE(log.Has("TextureScriptParser::LoadScript : Refused file name '/etc/passwd'"));
+}
+
+TEST_F(ScriptFileTest, ScriptThatLoadsItselfStops)
+{
+    ScriptLog log;
+    const std::string self = "self.txs";
+    Write("self.txs", "LOAD_SCRIPT me " + self + " RETURN me");
+    ScriptUnderTest script;
+    ASSERT_TRUE(script.Load("LOAD_SCRIPT top " + self + " RETURN top"));
+    EXPECT_EQ(script.parser.ExecuteScript(), -1);
+    EXPECT_TRUE(log.Has("TextureScriptingParser::ExecuteScript : Scripts load each other too deeply - '" + self + "'"));
+}
+
+TEST_F(ScriptFileTest, MissingOrImagelessLoadedScript)
+{
+    ScriptLog log;
+    const std::string missing = "missing.txs";
+    const std::string empty = Write("empty.txs", "VAR x FLOAT 1 RETURN x");
+    ScriptUnderTest script;
+    ASSERT_TRUE(script.Load("LOAD_SCRIPT a " + missing + " RETURN a"));
+    EXPECT_EQ(script.parser.ExecuteScript(), -1);
+    EXPECT_TRUE(log.Has("TextureScriptingParser::ExecuteScript : (FILE NOT FOUND - '" + missing + "' )"));
+    ScriptUnderTest other;
+    ASSERT_TRUE(other.Load("LOAD_SCRIPT b " + empty + " RETURN b"));
+    EXPECT_EQ(other.parser.ExecuteScript(), -1);
+    EXPECT_TRUE(log.Has("TextureScriptingParser::ExecuteScript : Script '" + empty + "' returned no image"));
+}
+
+TEST_F(ScriptFileTest, SaveImageGoesToTheLastNameInThePerUserFolder)
+{
+    ScriptUnderTest script;
+    ASSERT_TRUE(script.Load("CREATE_IMAGE a 4 2 RGB CREATE_NOISE a 0.5 2 SAVE_IMAGE a first.png "
+                            "SAVE_IMAGE a shots/second.png RETURN a"));
+    ASSERT_EQ(script.parser.ExecuteScript(), 0);
+    EXPECT_EQ(script.parser.ExecuteScript(), 0); // saving again overwrites
+    TextureCanvas back;
+    EXPECT_FALSE(back.Load((folder / "first.png").c_str()));
+    ASSERT_TRUE(back.Load((folder / "shots/second.png").c_str()));
+    const TextureCanvas& made = *script.Symbol("a")->canvas;
+    EXPECT_EQ(std::vector<unsigned char>(back.Pixels(), back.Pixels() + 24),
+              std::vector<unsigned char>(made.Pixels(), made.Pixels() + 24));
+}
+
+TEST_F(ScriptFileTest, GeneratorCommandsEndToEnd)
+{
+    Random::Program().Restart();
+    TextureCanvas::ResetTwirl();
+    ScriptUnderTest script;
+    ASSERT_TRUE(script.Load("CREATE_IMAGE h 16 16 RGB VAR c FLOAT3 0.1 0 0 BEGIN_TEXEL h SET h c SET_IMG h END_TEXEL "
+                            "CREATE_SELFSHADOW lit h 1 1 0 0.1 CREATE_FLUID f PROCESS_FLUID f "
+                            "CREATE_IMAGE t 8 8 RGB TWIRL t lit RETURN lit"));
+    const int lit = script.parser.ExecuteScript();
+    ASSERT_GE(lit, 0);
+    const TextureCanvas& canvas = *script.table.At(lit)->canvas;
+    ASSERT_EQ(canvas.Width(), 16);
+    for (int i = 0; i < 16 * 16 * 3; ++i)
+        ASSERT_EQ(canvas.Pixels()[i], 243);
+    EXPECT_EQ(script.Symbol("t")->canvas->Pixels()[0], 243);
+    EXPECT_EQ(script.Symbol("f")->canvas->Width(), 128);
+    EXPECT_NEAR(TextureCanvas::TwirlAngle(), 0.1f, 1e-6);
+}
+
+} // namespace

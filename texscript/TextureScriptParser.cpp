@@ -1,0 +1,1201 @@
+#include "texscript/TextureScriptParser.h"
+
+#include "core/Directories.h"
+#include "core/Log.h"
+#include "core/PathNames.h"
+#include "core/Matrix3.h"
+#include "core/Matrix4.h"
+#include "core/Noise.h"
+#include "core/Quaternion.h"
+#include "core/Random.h"
+#include "core/Tokenizer.h"
+#include "core/Vector3.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr int F = TextureScriptSymbol::FLOAT;
+constexpr int F2 = TextureScriptSymbol::FLOAT2;
+constexpr int F3 = TextureScriptSymbol::FLOAT3;
+constexpr int F4 = TextureScriptSymbol::FLOAT4;
+constexpr int M3 = TextureScriptSymbol::MATRIX3X3;
+constexpr int M4 = TextureScriptSymbol::MATRIX4X4;
+
+constexpr int kMaxOctaves = 16;
+constexpr int kMaxFileName = 255;
+
+struct Variant {
+    int code;
+    int types[4];
+};
+struct TypedOp {
+    const char* word;
+    int count;
+    std::vector<Variant> variants;
+};
+
+const std::vector<TypedOp>& TypedOps()
+{
+    static const std::vector<TypedOp> ops = {
+        {"SET", 2, {{216, {F, F}}, {218, {F4, F}}, {217, {F4, F4}}, {220, {F3, F}}, {219, {F3, F3}},
+                    {226, {M3, F}}, {221, {M3, M3}}, {223, {M3, M4}}, {225, {M4, F}}, {224, {M4, M3}},
+                    {222, {M4, M4}}, {227, {F2, F}}, {228, {F2, F2}}}},
+        {"ADD", 3, {{330, {F, F, F}}, {331, {F4, F4, F}}, {332, {F4, F4, F4}}, {334, {F3, F3, F3}},
+                    {333, {F3, F3, F}}, {336, {F2, F2, F}}, {335, {F2, F2, F2}}}},
+        {"SUB", 3, {{337, {F, F, F}}, {338, {F4, F4, F}}, {339, {F4, F4, F4}}, {341, {F3, F3, F3}},
+                    {340, {F3, F3, F}}, {343, {F2, F2, F}}, {342, {F2, F2, F2}}}},
+        {"MUL", 3, {{301, {F, F, F}}, {302, {F4, F4, F}}, {303, {F4, F4, F4}}, {304, {F3, F3, F3}},
+                    {305, {F3, F3, F}}, {306, {M3, M3, M3}}, {307, {M4, M4, M4}}, {309, {F2, F2, F}},
+                    {308, {F2, F2, F2}}}},
+        {"DIV", 3, {{310, {F, F, F}}, {311, {F4, F4, F}}, {312, {F4, F4, F4}}, {313, {F3, F3, F3}},
+                    {314, {F3, F3, F}}, {315, {F2, F2, F2}}}},
+        {"LENGTH", 2, {{208, {F, F4}}, {209, {F, F3}}, {210, {F, F2}}}},
+        {"CROSS", 3, {{317, {F4, F4, F4}}, {318, {F3, F3, F3}}}},
+        {"DOT", 3, {{319, {F, F4, F4}}, {320, {F, F3, F3}}, {321, {F, F2, F2}}}},
+        {"INTERPOLATE", 4, {{408, {F, F, F, F}}, {409, {F4, F4, F4, F}}, {410, {F3, F3, F3, F}}, {411, {F2, F2, F2, F}}}},
+        {"SLERP", 4, {{412, {F4, F4, F4, F}}}},
+        {"CLAMP", 3, {{323, {F, F, F}}, {324, {F4, F, F}}, {325, {F3, F, F}}, {326, {F2, F, F}}}},
+        {"QROTATE", 2, {{230, {F4, M3}}, {229, {F4, M4}}}},
+        {"TOQUATERNION", 2, {{231, {F4, M4}}, {232, {F4, F4}}}},
+        {"ROTATION", 2, {{233, {M3, F3}}}},
+        {"SCALE", 2, {{234, {M3, F}}}},
+        {"TRANSPOSE", 1, {{115, {M4}}}},
+        {"INVERSE", 1, {{116, {M4}}}},
+        {"ITRANSFORM", 2, {{235, {F3, M4}}}},
+        {"ITRANSFORMROT", 2, {{236, {F3, M4}}}},
+        {"TRANSFORM", 2, {{237, {F3, M4}}, {239, {F3, M3}}}},
+        {"TRANSFORMROT", 2, {{238, {F3, M4}}}},
+        {"NORMALIZE", 1, {{111, {F4}}, {112, {F3}}}},
+        {"GET_HM_NORMAL", 2, {{240, {F3, F3}}, {240, {F3, F4}}}},
+        {"ABS", 2, {{212, {F, F}}, {213, {F4, F4}}, {214, {F3, F3}}, {215, {F2, F2}}}},
+        {"GET_IMG", 1, {{107, {F3}}, {108, {F4}}}},
+        {"SET_IMG", 1, {{109, {F3}}, {110, {F4}}}},
+    };
+    return ops;
+}
+
+struct UntypedOp {
+    const char* word;
+    int count;
+    int code;
+};
+constexpr UntypedOp kUntypedOps[] = {
+    {"SIN", 2, 201},     {"COS", 2, 202},     {"ASIN", 2, 203},         {"ACOS", 2, 204},
+    {"TAN", 2, 205},     {"ATAN", 2, 206},    {"SIGN", 2, 207},         {"GET_X", 1, 103},
+    {"GET_Y", 1, 104},   {"GET_S", 1, 105},   {"GET_T", 1, 106},        {"GET_ST", 1, 117},
+    {"GET_XY", 1, 118},  {"STEP", 3, 322},    {"SMOTHSTEP", 4, 407},    {"RAND", 3, 327},
+    {"POW", 3, 328},     {"NOISE", 3, 329},   {"SAMPLE", 4, 402},       {"SUPERSAMPLE", 4, 405},
+    {"SMOOTHSAMPLE", 4, 406}, {"TURBULENCE", 4, 403}, {"SELECT", 1, 114},
+};
+
+// Operand cells that follow a statement header with this code.
+int OperandCount(int code)
+{
+    if (code >= 100 && code < 500)
+        return code / 100;
+    return 0;
+}
+
+int FloatsOf(int valueType)
+{
+    switch (valueType) {
+    case F2: return 2;
+    case F3: return 3;
+    case F4: return 4;
+    case M3: return 9;
+    case M4: return 16;
+    default: return 1;
+    }
+}
+
+bool IsSampler(int code) { return code == 402 || code == 405 || code == 406; }
+
+// Whether operand `position` of a statement names an image's canvas rather
+// than a value.
+bool TakesImage(int code, int position)
+{
+    if (code >= 107 && code <= 110)
+        return position == 0;
+    if (IsSampler(code) || code == 240)
+        return position == 1;
+    return false;
+}
+
+bool IsLiteral(const char* token)
+{
+    return std::isdigit(static_cast<unsigned char>(token[0])) ||
+           (token[0] == '-' && std::isdigit(static_cast<unsigned char>(token[1])));
+}
+
+int Wrap(int v, int n)
+{
+    const int r = v % n;
+    return r < 0 ? r + n : r;
+}
+
+void Load4(Matrix4& m, const float* v) { std::memcpy(m.m, v, sizeof m.m); }
+void Load3(Matrix3& m, const float* v) { std::memcpy(m.m, v, sizeof m.m); }
+
+} // namespace
+
+TextureScriptParser::TextureScriptParser(TextureScriptSymbolTable* symbols, int depth)
+    : m_symbols(symbols), m_depth(depth)
+{
+}
+
+bool TextureScriptParser::AddNamedCell(int code, const String& name)
+{
+    TextureScriptCell cell;
+    cell.code = code;
+    if (!m_symbols->Lookup(name, cell.symbol, cell.component, cell.valueType, cell.elementWidth)) {
+        Log::Printf("TextureScriptParser::LoadScript : Unknown symbol '%s'", name.c_str());
+        return false;
+    }
+    m_program.push_back(cell);
+    return true;
+}
+
+bool TextureScriptParser::LoadScript(Tokenizer* text)
+{
+    if (!text || !m_symbols)
+        return false;
+    auto next = [&]() { return String(text->NextToken()); };
+    auto nextInt = [&]() { return TextureCanvas::ToInt(float(text->NextFloat())); };
+    auto image = [&](const String& name, const char* type) -> TextureScriptSymbol* {
+        TextureScriptSymbol* symbol = m_symbols->At(m_symbols->InsertSymbol(name, type, nullptr));
+        if (symbol && !symbol->IsImage()) {
+            Log::Printf("TextureScriptParser::LoadScript : NOT AN IMAGE - '%s' ", name.c_str());
+            return nullptr;
+        }
+        return symbol;
+    };
+    for (;;) {
+        const String word = next();
+        if (word.length() == 0)
+            return true;
+        if (word == "CREATE_IMAGE") {
+            const String name = next();
+            const int width = nextInt(), height = nextInt();
+            String type = next();
+            type.ToUpper();
+            if (type != "RGB" && type != "RGBA") {
+                Log::Printf("TextureScriptParser::LoadScript : UNKNOWN IMAGE TYPE - '%s' ", type.c_str());
+                return false;
+            }
+            if (width < 1 || height < 1 || width > TextureCanvas::kMaxSide || height > TextureCanvas::kMaxSide) {
+                Log::Printf("TextureScriptParser::LoadScript : BAD IMAGE SIZE - %d x %d - '%s' ", width, height,
+                            name.c_str());
+                return false;
+            }
+            TextureScriptSymbol* symbol = image(name, type == "RGBA" ? "IMAGE_RGBA" : "IMAGE_RGB");
+            if (!symbol)
+                return false;
+            symbol->canvas = std::make_unique<TextureCanvas>();
+            symbol->canvas->Create(width, height, type == "RGBA" ? 1 : 0);
+        } else if (word == "LOAD_IMAGE") {
+            const String name = next(), file = next();
+            TextureScriptSymbol* symbol = image(name, "IMAGE_RGB");
+            if (!symbol || !CheckDataPath(file, "TextureScriptParser::LoadScript"))
+                return false;
+            symbol->fileName = file;
+            symbol->canvas = std::make_unique<TextureCanvas>();
+            if (!symbol->canvas->Load(file)) {
+                Log::Printf("TextureScriptParser::LoadScript : Unable to load image '%s'", file.c_str());
+                return false;
+            }
+            if (symbol->canvas->HasAlpha())
+                symbol->type = TextureScriptSymbol::IMAGE_RGBA;
+        } else if (word == "CREATE_FLUID") {
+            TextureScriptSymbol* symbol = image(next(), "IMAGE_RGB");
+            if (!symbol)
+                return false;
+            symbol->canvas = std::make_unique<TextureCanvas>();
+            symbol->canvas->InitFluid();
+        } else if (word == "VAR") {
+            const String name = next();
+            String type = next();
+            type.ToUpper();
+            int count = -1;
+            if (type == "FLOAT")
+                count = 1;
+            else if (type == "FLOAT2")
+                count = 2;
+            else if (type == "FLOAT3")
+                count = 3;
+            else if (type == "FLOAT4")
+                count = 4;
+            else if (type == "VECTOR4F" || type == "VECTOR3F" || type == "VECTOR2F" || type == "VECTOR1F" ||
+                     type == "SELECTION")
+                count = 2;
+            else if (type == "MATRIX4X4")
+                count = 16;
+            else if (type == "MATRIX3X3")
+                count = 9;
+            if (count < 0)
+                continue; // the numbers that follow are read as commands
+            float values[16] = {};
+            for (int i = 0; i < count; ++i)
+                values[i] = float(text->NextFloat());
+            if (m_symbols->InsertSymbol(name, type, values) < 0)
+                return false;
+        } else if (word == "LOAD_SCRIPT") {
+            const String name = next(), file = next();
+            TextureScriptSymbol* symbol = image(name, "IMAGE_RGB");
+            if (!symbol || !CheckDataPath(file, "TextureScriptParser::LoadScript"))
+                return false;
+            symbol->fileName = file;
+            m_program.push_back({1});
+            AddNamedCell(1, name);
+        } else if (word == "RETURN") {
+            const String name = next();
+            const size_t before = m_program.size();
+            m_program.push_back({2});
+            if (!AddNamedCell(2, name))
+                m_program.resize(before);
+        } else if (word == "BEGIN_TEXEL") {
+            const String target = next();
+            const size_t header = m_program.size();
+            m_program.push_back({4});
+            const bool found = AddNamedCell(4, target);
+            if (!found)
+                m_program.push_back({4});
+            if (!LoadPerTexelCalculation(text) || !found) {
+                m_program.resize(header); // a rejected block leaves nothing to run
+                return false;
+            }
+            const bool closed = m_program.back().code == 5 && m_program.size() > header + 2;
+            m_program[header].symbol = int(m_program.size()) - (closed ? 1 : 0);
+        } else if (word == "CREATE_NOISE") {
+            const String name = next();
+            const float persistence = float(text->NextFloat());
+            const int octaves = nextInt();
+            if (octaves < 0 || octaves > kMaxOctaves) {
+                Log::Printf("TextureScriptParser::LoadScript : BAD OCTAVE COUNT - %d - '%s' ", octaves, name.c_str());
+                return false;
+            }
+            const size_t before = m_program.size();
+            m_program.push_back({6});
+            if (!AddNamedCell(6, name)) {
+                m_program.resize(before);
+                continue;
+            }
+            TextureScriptCell p{6};
+            p.number = persistence;
+            TextureScriptCell o{6};
+            o.symbol = octaves;
+            m_program.push_back(p);
+            m_program.push_back(o);
+        } else if (word == "CREATE_SELFSHADOW") {
+            const String output = next(), source = next();
+            float light[4];
+            for (float& v : light)
+                v = float(text->NextFloat());
+            if (!image(output, "IMAGE_RGB"))
+                return false;
+            if (!(light[0] * light[0] + light[1] * light[1] + light[2] * light[2] > 0.0f)) {
+                Log::Printf("TextureScriptParser::LoadScript : ZERO LIGHT DIRECTION - '%s' ", output.c_str());
+                return false;
+            }
+            const size_t before = m_program.size();
+            m_program.push_back({7});
+            if (!AddNamedCell(7, output) || !AddNamedCell(7, source)) {
+                m_program.resize(before);
+                continue;
+            }
+            for (float v : light) {
+                TextureScriptCell cell{7};
+                cell.number = v;
+                m_program.push_back(cell);
+            }
+        } else if (word == "SAVE_IMAGE") {
+            const String name = next(), file = next();
+            if (file.length() > size_t(kMaxFileName)) {
+                Log::Printf("TextureScriptParser::LoadScript : FILE NAME TOO LONG - '%s' ", name.c_str());
+                return false;
+            }
+            if (!CheckDataPath(file, "TextureScriptParser::LoadScript"))
+                return false;
+            const size_t before = m_program.size();
+            m_program.push_back({8});
+            if (!AddNamedCell(8, name)) {
+                m_program.resize(before);
+                continue;
+            }
+            m_symbols->At(m_program.back().symbol)->fileName = file;
+        } else if (word == "TWIRL") {
+            const String output = next(), source = next();
+            const size_t before = m_program.size();
+            m_program.push_back({9});
+            if (!AddNamedCell(9, output) || !AddNamedCell(9, source))
+                m_program.resize(before);
+        } else if (word == "PROCESS_FLUID") {
+            const String name = next();
+            const size_t before = m_program.size();
+            m_program.push_back({11});
+            if (!AddNamedCell(11, name))
+                m_program.resize(before);
+        } else if (word == "END_TEXEL") {
+            // outside a block: nothing to close
+        } else {
+            Log::Printf("TextureScriptParser::LoadScript : UNKNOWN COMMAND - '%s' ", word.c_str());
+        }
+    }
+}
+
+bool TextureScriptParser::TokenizeVariables(int code, Tokenizer* text, int count, std::vector<TextureScriptCell>& cells)
+{
+    cells.push_back({code});
+    bool complete = true;
+    for (int i = 0; i < count; ++i) {
+        const String token = text->NextToken();
+        TextureScriptCell cell{code};
+        bool found = token.length() > 0 &&
+                     m_symbols->Lookup(token, cell.symbol, cell.component, cell.valueType, cell.elementWidth);
+        if (!found && token.length() > 0 && IsLiteral(token.c_str())) {
+            const float value = float(token.ToFloat());
+            m_symbols->InsertSymbol(token, "FLOAT", &value);
+            found = m_symbols->Lookup(token, cell.symbol, cell.component, cell.valueType, cell.elementWidth);
+        }
+        if (!found) {
+            Log::Printf("TextureScriptParser::TokenizeVariables : Unknown symbol '%s'", token.c_str());
+            complete = false;
+            continue;
+        }
+        cells.push_back(cell);
+    }
+    return complete;
+}
+
+bool TextureScriptParser::CheckSignature(int code, std::vector<TextureScriptCell>& cells, const int* expected,
+                                         int count) const
+{
+    if (int(cells.size()) != count + 1)
+        return false;
+    for (int i = 0; i < count; ++i)
+        if (cells[size_t(i) + 1].valueType != expected[i])
+            return false;
+    for (TextureScriptCell& cell : cells)
+        cell.code = code;
+    return true;
+}
+
+bool TextureScriptParser::ReadLabel(int code, Tokenizer* text, std::vector<TextureScriptCell>& cells)
+{
+    const String label = text->NextToken();
+    TextureScriptCell cell{code};
+    cell.symbol = label.length() > 0 ? m_symbols->InsertSymbol(label, "FLOAT", nullptr) : -1;
+    if (cell.symbol < 0) {
+        Log::Printf("TextureScriptParser::LoadPerTexelCalculation : Bad label '%s'", label.c_str());
+        return false;
+    }
+    cells.push_back(cell);
+    return true;
+}
+
+bool TextureScriptParser::CheckOperands(int code, const std::vector<TextureScriptCell>& cells) const
+{
+    for (size_t i = 1; i < cells.size(); ++i) {
+        const TextureScriptCell& cell = cells[i];
+        const TextureScriptSymbol* symbol = m_symbols->At(cell.symbol);
+        if (!symbol)
+            return false;
+        const int position = int(i) - 1;
+        if (TakesImage(code, position)) {
+            if (!symbol->IsImage()) {
+                Log::Printf("TextureScriptParser::LoadPerTexelCalculation : '%s' is no image", symbol->name.c_str());
+                return false;
+            }
+            continue;
+        }
+        if (code == 114 && symbol->type != TextureScriptSymbol::SELECTION) {
+            Log::Printf("TextureScriptParser::LoadPerTexelCalculation : '%s' is no selection", symbol->name.c_str());
+            return false;
+        }
+        int needed = FloatsOf(cell.valueType);
+        if (position == 0 && IsSampler(code))
+            needed = 4;
+        else if (position == 0 && (code == 117 || code == 118))
+            needed = 2;
+        else if (position == 0 && code == 240)
+            needed = 3;
+        const int room = cell.elementWidth > 0 ? cell.elementWidth - cell.component
+                                               : int(symbol->value.size()) - cell.component;
+        if (needed > room) {
+            Log::Printf("TextureScriptParser::LoadPerTexelCalculation : '%s' holds fewer floats than the statement uses",
+                        symbol->name.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TextureScriptParser::LinkLabels(int blockStart)
+{
+    const int end = int(m_program.size());
+    for (int pc = blockStart; pc < end && m_program[pc].code != 5; pc += 1 + OperandCount(m_program[pc].code)) {
+        const int code = m_program[pc].code;
+        if (code != 102 && code != 404)
+            continue;
+        TextureScriptCell& label = m_program[pc + (code == 102 ? 1 : 3)];
+        int mark = -1;
+        for (int q = blockStart; q < end && m_program[q].code != 5; q += 1 + OperandCount(m_program[q].code))
+            if (m_program[q].code == 101 && m_program[q + 1].symbol == label.symbol) {
+                mark = q;
+                break;
+            }
+        if (mark < 0) {
+            Log::Printf("TextureScriptParser::LoadPerTexelCalculation : No MARK for label '%s'",
+                        m_symbols->At(label.symbol)->name.c_str());
+            return false;
+        }
+        label.symbol = mark;
+    }
+    return true;
+}
+
+bool TextureScriptParser::LoadPerTexelCalculation(Tokenizer* text)
+{
+    const int blockStart = int(m_program.size());
+    std::vector<TextureScriptCell> cells;
+    for (;;) {
+        String word = text->NextToken();
+        if (word.length() == 0)
+            return LinkLabels(blockStart);
+        word.ToUpper();
+        if (word == "END_TEXEL") {
+            m_program.push_back({5});
+            return LinkLabels(blockStart);
+        }
+        cells.clear();
+        bool known = false, ok = true;
+        for (const TypedOp& op : TypedOps()) {
+            if (word != op.word)
+                continue;
+            known = true;
+            ok = TokenizeVariables(0, text, op.count, cells);
+            bool matched = false;
+            for (const Variant& v : op.variants)
+                if (ok && CheckSignature(v.code, cells, v.types, op.count)) {
+                    matched = true;
+                    break;
+                }
+            if (ok && !matched) {
+                Log::Printf("TextureScriptParser::LoadPerTexelCalculation : Wrong set of arguments for '%s' operation",
+                            op.word);
+                return false;
+            }
+            break;
+        }
+        if (!known)
+            for (const UntypedOp& op : kUntypedOps)
+                if (word == op.word) {
+                    known = true;
+                    ok = TokenizeVariables(op.code, text, op.count, cells);
+                    break;
+                }
+        if (!known && (word == "MARK" || word == "JUMP")) {
+            known = true;
+            const int code = word == "MARK" ? 101 : 102;
+            cells.push_back({code});
+            ok = ReadLabel(code, text, cells);
+        }
+        if (!known && word == "IF") {
+            known = true;
+            ok = TokenizeVariables(404, text, 2, cells) && ReadLabel(404, text, cells);
+            if (ok) {
+                const String op = text->NextToken();
+                TextureScriptCell cell{404};
+                cell.symbol = m_symbols->InsertSymbol(op, "OP", nullptr);
+                const TextureScriptSymbol* symbol = m_symbols->At(cell.symbol);
+                if (!symbol || !symbol->IsOperator()) {
+                    Log::Printf("TextureScriptParser::LoadPerTexelCalculation : Unknown operator '%s'", op.c_str());
+                    return false;
+                }
+                cells.push_back(cell);
+            }
+        }
+        if (!known) {
+            Log::Printf("TextureScriptParser::LoadPerTexelCalculation : UNKNOWN COMMAND - '%s' ", word.c_str());
+            continue;
+        }
+        // A statement that lost an operand would misalign every cell after it.
+        if (!ok || !CheckOperands(cells[0].code, cells))
+            return false;
+        if (cells[0].code == 114)
+            m_selections.push_back(cells[1].symbol);
+        m_program.insert(m_program.end(), cells.begin(), cells.end());
+    }
+}
+
+int TextureScriptParser::ExecuteScript()
+{
+    // Selections start empty at every run, so a re-run script does not grow them.
+    for (int index : m_selections)
+        if (TextureScriptSymbol* s = m_symbols->At(index))
+            s->selection.clear();
+    const int size = int(m_program.size());
+    int pc = 0;
+    while (pc < size) {
+        const TextureScriptCell& cell = m_program[pc];
+        switch (cell.code) {
+        case 1:
+            if (RunLoadScript(m_symbols->At(m_program[pc + 1].symbol)) < 0)
+                return -1;
+            pc += 2;
+            break;
+        case 2:
+            return m_program[pc + 1].symbol;
+        case 4: {
+            int start = pc + 1;
+            RunTexelBlock(start, m_symbols->At(m_program[start].symbol));
+            pc = start + 1;
+            break;
+        }
+        case 6: {
+            TextureScriptSymbol* s = m_symbols->At(m_program[pc + 1].symbol);
+            if (s->canvas)
+                s->canvas->FillNoise(m_program[pc + 2].number, m_program[pc + 3].symbol);
+            pc += 4;
+            break;
+        }
+        case 7: {
+            TextureScriptSymbol* output = m_symbols->At(m_program[pc + 1].symbol);
+            const TextureScriptSymbol* source = m_symbols->At(m_program[pc + 2].symbol);
+            float lx = m_program[pc + 3].number, ly = m_program[pc + 4].number, lz = m_program[pc + 5].number;
+            const float length = std::sqrt(lx * lx + ly * ly + lz * lz);
+            lx /= length;
+            ly /= length;
+            lz /= length;
+            auto canvas = std::make_unique<TextureCanvas>();
+            if (source->canvas &&
+                canvas->SelfShadow(*source->canvas, lx, ly, lz, source->canvas->Width(), m_program[pc + 6].number))
+                output->canvas = std::move(canvas);
+            else
+                Log::Printf("TextureScriptingParser::ExecuteScript : No self-shadow from '%s'", source->name.c_str());
+            pc += 7;
+            break;
+        }
+        case 8: {
+            const TextureScriptSymbol* s = m_symbols->At(m_program[pc + 1].symbol);
+            String folder;
+            if (!s->canvas || !s->canvas->HasImage())
+                Log::Printf("TextureScriptingParser::ExecuteScript : No image to save in '%s'", s->name.c_str());
+            else if (!GetUserDataFolder(folder))
+                Log::Write("TextureScriptingParser::ExecuteScript : No per-user folder to save images in");
+            else {
+                const String path = folder + NormalizeSeparators(s->fileName);
+                CreateDirectories(path);
+                s->canvas->Save(path);
+            }
+            pc += 2;
+            break;
+        }
+        case 9: {
+            TextureScriptSymbol* output = m_symbols->At(m_program[pc + 1].symbol);
+            const TextureScriptSymbol* source = m_symbols->At(m_program[pc + 2].symbol);
+            if (output->canvas) {
+                static const TextureCanvas empty;
+                output->canvas->Twirl(source->canvas ? *source->canvas : empty);
+            }
+            pc += 3;
+            break;
+        }
+        case 11: {
+            TextureScriptSymbol* s = m_symbols->At(m_program[pc + 1].symbol);
+            if (s->canvas)
+                s->canvas->StepFluid();
+            pc += 2;
+            break;
+        }
+        default:
+            ++pc;
+            break;
+        }
+    }
+    return -1;
+}
+
+int TextureScriptParser::RunLoadScript(TextureScriptSymbol* symbol)
+{
+    if (m_depth + 1 > kMaxScriptDepth) {
+        Log::Printf("TextureScriptingParser::ExecuteScript : Scripts load each other too deeply - '%s'",
+                    symbol->fileName.c_str());
+        return -1;
+    }
+    std::unique_ptr<Tokenizer> text = Tokenizer::Open(symbol->fileName.c_str());
+    if (!text) {
+        Log::Printf("TextureScriptingParser::ExecuteScript : (FILE NOT FOUND - '%s' )", symbol->fileName.c_str());
+        return -1;
+    }
+    TextureScriptSymbolTable table;
+    int result;
+    {
+        TextureScriptParser loaded(&table, m_depth + 1);
+        loaded.LoadScript(text.get());
+        text.reset();
+        result = loaded.ExecuteScript();
+    }
+    TextureScriptSymbol* returned = table.At(result);
+    if (!returned || !returned->canvas || !returned->canvas->HasImage()) {
+        Log::Printf("TextureScriptingParser::ExecuteScript : Script '%s' returned no image", symbol->fileName.c_str());
+        return -1;
+    }
+    if (!symbol->canvas)
+        symbol->canvas = std::make_unique<TextureCanvas>();
+    symbol->canvas->TakeImage(*returned->canvas);
+    return 0;
+}
+
+// ---- Running texel blocks ----
+
+bool TextureScriptParser::BlockFitsDomain(int bodyStart, int end) const
+{
+    const size_t texels = size_t(m_width) * size_t(m_height);
+    for (int pc = bodyStart; pc < end; ++pc) {
+        const TextureScriptCell& cell = m_program[pc];
+        if (cell.elementWidth <= 0 || cell.code == 101 || cell.code == 102)
+            continue;
+        const TextureScriptSymbol* symbol = m_symbols->At(cell.symbol);
+        if (symbol && symbol->value.size() < texels * size_t(cell.elementWidth)) {
+            Log::Printf("TextureScriptParser::RunTexelBlock : Grid '%s' is smaller than the block's domain",
+                        symbol->name.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+void TextureScriptParser::RunTexelBlock(int& start, TextureScriptSymbol* target)
+{
+    m_blockStart = start;
+    const int end = m_program[start - 1].symbol; // the closing cell, or the program's end
+    const int body = start + 1;
+    start = end;
+    m_stepLimitLogged = false;
+    if (!target)
+        return;
+    switch (target->type) {
+    case TextureScriptSymbol::IMAGE_RGB:
+    case TextureScriptSymbol::IMAGE_RGBA:
+        if (!target->canvas || !target->canvas->HasImage())
+            return;
+        m_width = target->canvas->Width();
+        m_height = target->canvas->Height();
+        break;
+    case TextureScriptSymbol::FLOAT:
+    case TextureScriptSymbol::FLOAT4:
+        m_width = m_height = 1;
+        break;
+    case TextureScriptSymbol::VECTOR1F:
+    case TextureScriptSymbol::VECTOR2F:
+    case TextureScriptSymbol::VECTOR3F:
+    case TextureScriptSymbol::VECTOR4F:
+    case TextureScriptSymbol::SELECTION:
+        m_width = target->width;
+        m_height = target->height;
+        break;
+    default:
+        return;
+    }
+    if (m_width <= 0 || m_height <= 0 || !BlockFitsDomain(body, end))
+        return;
+    if (target->type == TextureScriptSymbol::SELECTION) {
+        // The count at the start: a block may append to the selection it runs over.
+        const size_t count = target->selection.size();
+        const int texels = m_width * m_height;
+        for (size_t i = 0; i < count; ++i) {
+            const int index = target->selection[i];
+            if (index >= 0 && index < texels)
+                RunTexel(body, end, index % m_width, index / m_width);
+        }
+        return;
+    }
+    for (int x = 0; x < m_width; ++x)
+        for (int y = 0; y < m_height; ++y)
+            RunTexel(body, end, x, y);
+}
+
+float* TextureScriptParser::Operand(const TextureScriptCell& cell) const
+{
+    return m_symbols->At(cell.symbol)->value.data() + size_t(m_texelIndex) * size_t(cell.elementWidth) +
+           size_t(cell.component);
+}
+
+void TextureScriptParser::RunTexel(int start, int end, int x, int y)
+{
+    m_texelIndex = m_width * y + x;
+    m_pc = start;
+    int steps = 0;
+    while (m_pc < end) {
+        if (++steps > kMaxStepsPerTexel) {
+            if (!m_stepLimitLogged)
+                Log::Write("TextureScriptParser::RunTexel : Too many steps for one texel; the texel is stopped");
+            m_stepLimitLogged = true;
+            return;
+        }
+        const TextureScriptCell* cell = &m_program[m_pc];
+        const int code = cell->code;
+        if (code == 5)
+            return;
+        if (code == 102) { // JUMP: on with the statement after the MARK
+            m_pc = cell[1].symbol + 2;
+            continue;
+        }
+        if (code >= 100 && code < 200) {
+            ExecUnary(code, x, y, cell + 1);
+            m_pc += 2;
+        } else if (code >= 200 && code < 300) {
+            ExecBinary(code, x, y, cell + 1);
+            m_pc += 3;
+        } else if (code >= 300 && code < 400) {
+            ExecTernary(code, x, y, cell + 1);
+            m_pc += 4;
+        } else if (code >= 400 && code < 500) {
+            if (ExecQuaternary(code, x, y, cell + 1))
+                m_pc += 5;
+            else
+                m_pc = cell[3].symbol + 2; // a failed IF goes on after its MARK
+        } else {
+            ++m_pc;
+        }
+    }
+}
+
+void TextureScriptParser::ExecUnary(int code, int x, int y, const TextureScriptCell* cells)
+{
+    TextureScriptSymbol* symbol = m_symbols->At(cells[0].symbol);
+    float* d = Operand(cells[0]);
+    switch (code) {
+    case 103: d[0] = float(x); break;
+    case 104: d[0] = float(y); break;
+    case 105: d[0] = float(x) / float(m_width); break;
+    case 106: d[0] = float(y) / float(m_height); break;
+    case 117:
+        d[0] = float(x) / float(m_width);
+        d[1] = float(y) / float(m_height);
+        break;
+    case 118:
+        d[0] = float(x);
+        d[1] = float(y);
+        break;
+    case 107:
+    case 108:
+    case 109:
+    case 110: {
+        TextureCanvas* canvas = symbol->canvas.get();
+        if (!canvas || x >= canvas->Width() || y >= canvas->Height())
+            break;
+        // The canvas's own layout: scripts may replace an image by one with or without alpha.
+        const int channels = canvas->Channels();
+        const int count = (code == 107 || code == 109) ? 3 : channels;
+        unsigned char* p = canvas->Pixels() + (size_t(canvas->Width()) * y + x) * channels;
+        float* reg = symbol->value.data();
+        if (code <= 108)
+            for (int k = 0; k < count; ++k)
+                reg[k] = p[k] * 0.003921569f;
+        else
+            for (int k = 0; k < count; ++k)
+                p[k] = static_cast<unsigned char>(TextureCanvas::ToInt(reg[k] * 255.0f) & 0xff);
+        break;
+    }
+    case 111:
+    case 112: {
+        const int n = code == 111 ? 4 : 3;
+        float sum = 0.0f;
+        for (int k = 0; k < n; ++k)
+            sum += d[k] * d[k];
+        if (sum > 0.0f) { // a zero vector stays zero
+            const float inverse = 1.0f / std::sqrt(sum);
+            for (int k = 0; k < n; ++k)
+                d[k] *= inverse;
+        }
+        break;
+    }
+    case 114: symbol->selection.push_back(m_texelIndex); break;
+    case 115:
+    case 116: {
+        Matrix4 m;
+        Load4(m, d);
+        if (code == 115)
+            m.Transpose();
+        else
+            m.InvertAffine();
+        std::memcpy(d, m.m, sizeof m.m);
+        break;
+    }
+    default: break;
+    }
+}
+
+void TextureScriptParser::ExecBinary(int code, int x, int y, const TextureScriptCell* cells)
+{
+    float* d = Operand(cells[0]);
+    const float* s = Operand(cells[1]);
+    float r[16];
+    int written = 0; // floats of r that go to d
+    switch (code) {
+    case 201: r[0] = std::sin(s[0]); written = 1; break;
+    case 202: r[0] = std::cos(s[0]); written = 1; break;
+    case 203: r[0] = std::asin(s[0]); written = 1; break;
+    case 204: r[0] = std::acos(s[0]); written = 1; break;
+    case 205: r[0] = std::tan(s[0]); written = 1; break;
+    case 206: r[0] = std::atan(s[0]); written = 1; break;
+    case 207: r[0] = s[0] < 0.0f ? -1.0f : 1.0f; written = 1; break;
+    case 208:
+    case 209:
+    case 210: {
+        const int n = code == 208 ? 4 : code == 209 ? 3 : 2;
+        float sum = 0.0f;
+        for (int k = 0; k < n; ++k)
+            sum += s[k] * s[k];
+        r[0] = std::sqrt(sum);
+        written = 1;
+        break;
+    }
+    case 212:
+    case 213:
+    case 214:
+    case 215:
+        written = code == 212 ? 1 : code == 213 ? 4 : code == 214 ? 3 : 2;
+        for (int k = 0; k < written; ++k)
+            r[k] = std::fabs(s[k]);
+        break;
+    case 216:
+    case 217:
+    case 219:
+    case 228:
+    case 221:
+    case 222:
+        written = code == 216 ? 1 : code == 217 ? 4 : code == 219 ? 3 : code == 228 ? 2 : code == 221 ? 9 : 16;
+        std::memcpy(r, s, sizeof(float) * size_t(written));
+        break;
+    case 218:
+    case 220:
+    case 227:
+    case 225:
+    case 226:
+        written = code == 218 ? 4 : code == 220 ? 3 : code == 227 ? 2 : code == 225 ? 16 : 9;
+        for (int k = 0; k < written; ++k)
+            r[k] = s[0];
+        break;
+    case 223: {
+        Matrix4 m4;
+        Load4(m4, s);
+        Matrix3 m3;
+        m3.FromMatrix4(m4);
+        std::memcpy(r, m3.m, sizeof m3.m);
+        written = 9;
+        break;
+    }
+    case 224: {
+        Matrix4 m4;
+        Load4(m4, d);
+        Matrix3 m3;
+        Load3(m3, s);
+        m4.SetRotation(m3);
+        std::memcpy(r, m4.m, sizeof m4.m);
+        written = 16;
+        break;
+    }
+    case 229:
+    case 230: { // the rotation goes into the second operand
+        const Quaternion q(d[0], d[1], d[2], d[3]);
+        float* m = Operand(cells[1]);
+        Matrix4 m4;
+        if (code == 229)
+            Load4(m4, m);
+        q.ToMatrix(m4);
+        if (code == 229) {
+            std::memcpy(m, m4.m, sizeof m4.m);
+        } else {
+            Matrix3 m3;
+            m3.FromMatrix4(m4);
+            std::memcpy(m, m3.m, sizeof m3.m);
+        }
+        break;
+    }
+    case 231:
+    case 232: {
+        Quaternion q;
+        if (code == 231) {
+            Matrix4 m4;
+            Load4(m4, s);
+            Matrix3 m3;
+            m3.FromMatrix4(m4);
+            q.FromMatrix(m3);
+        } else {
+            q.FromEuler(Vector3(s[0], s[1], s[2]));
+        }
+        r[0] = q.x;
+        r[1] = q.y;
+        r[2] = q.z;
+        r[3] = q.w;
+        written = 4;
+        break;
+    }
+    case 233:
+    case 234: {
+        Matrix3 m3;
+        if (code == 233)
+            m3.SetEuler(s[0], s[1], s[2]);
+        else
+            m3.SetScale(s[0]);
+        std::memcpy(r, m3.m, sizeof m3.m);
+        written = 9;
+        break;
+    }
+    case 235:
+    case 236:
+    case 237:
+    case 238:
+    case 239: {
+        Vector3 v(d[0], d[1], d[2]);
+        if (code == 239) {
+            Matrix3 m3;
+            Load3(m3, s);
+            v.Rotate(m3);
+        } else {
+            Matrix4 m4;
+            Load4(m4, s);
+            if (code == 235)
+                v.InverseTransform(m4);
+            else if (code == 236)
+                v.RotateByMatrix4(m4);
+            else if (code == 237)
+                v.TransformPoint(m4);
+            else
+                v.TransformDirection(m4);
+        }
+        r[0] = v.x;
+        r[1] = v.y;
+        r[2] = v.z;
+        written = 3;
+        break;
+    }
+    case 240: {
+        const TextureScriptSymbol* image = m_symbols->At(cells[1].symbol);
+        if (!image->canvas || !image->canvas->HasImage())
+            break;
+        TextureCanvas::HeightNormal(r, x, y, *image->canvas);
+        written = 3;
+        break;
+    }
+    default: break;
+    }
+    std::memcpy(d, r, sizeof(float) * size_t(written));
+}
+
+void TextureScriptParser::ExecTernary(int code, int, int, const TextureScriptCell* cells)
+{
+    float* d = Operand(cells[0]);
+    const float* a = Operand(cells[1]);
+    const float* b = Operand(cells[2]);
+    float r[16];
+    int written = 0;
+    auto apply = [&](int n, bool scalar, char op) {
+        for (int k = 0; k < n; ++k) {
+            const float rhs = scalar ? b[0] : b[k];
+            switch (op) {
+            case '+': r[k] = a[k] + rhs; break;
+            case '-': r[k] = a[k] - rhs; break;
+            case '*': r[k] = a[k] * rhs; break;
+            default: r[k] = a[k] / rhs; break;
+            }
+        }
+        written = n;
+    };
+    switch (code) {
+    case 330: apply(1, false, '+'); break;
+    case 337: apply(1, false, '-'); break;
+    case 301: apply(1, false, '*'); break;
+    case 310: apply(1, false, '/'); break;
+    case 331: apply(4, true, '+'); break;
+    case 338: apply(4, true, '-'); break;
+    case 302: apply(4, true, '*'); break;
+    case 311: {
+        const float inverse = 1.0f / b[0];
+        for (int k = 0; k < 4; ++k)
+            r[k] = a[k] * inverse;
+        written = 4;
+        break;
+    }
+    case 333: apply(3, true, '+'); break;
+    case 340: apply(3, true, '-'); break;
+    case 305: apply(3, true, '*'); break;
+    case 314: apply(3, true, '/'); break;
+    case 336: apply(2, true, '+'); break;
+    case 343: apply(2, true, '-'); break;
+    case 309: apply(2, true, '*'); break;
+    case 332: apply(4, false, '+'); break;
+    case 339: apply(4, false, '-'); break;
+    case 303: apply(4, false, '*'); break;
+    case 312: apply(4, false, '/'); break;
+    case 334: apply(3, false, '+'); break;
+    case 341: apply(3, false, '-'); break;
+    case 304: apply(3, false, '*'); break;
+    case 313: apply(3, false, '/'); break;
+    case 335: apply(2, false, '+'); break;
+    case 342: apply(2, false, '-'); break;
+    case 308: apply(2, false, '*'); break;
+    case 315: apply(2, false, '/'); break;
+    case 306: {
+        Matrix3 ma, mb, out;
+        Load3(ma, a);
+        Load3(mb, b);
+        ma.Multiply(out, mb);
+        std::memcpy(r, out.m, sizeof out.m);
+        written = 9;
+        break;
+    }
+    case 307: {
+        Matrix4 ma, mb, out;
+        Load4(ma, a);
+        Load4(mb, b);
+        ma.Multiply(out, mb);
+        std::memcpy(r, out.m, sizeof out.m);
+        written = 16;
+        break;
+    }
+    case 317:
+    case 318: {
+        const Vector3 c = Vector3::Cross(Vector3(a[0], a[1], a[2]), Vector3(b[0], b[1], b[2]));
+        r[0] = c.x;
+        r[1] = c.y;
+        r[2] = c.z;
+        r[3] = a[3];
+        written = code == 317 ? 4 : 3;
+        break;
+    }
+    case 319:
+    case 320:
+    case 321: {
+        const int n = code == 319 ? 4 : code == 320 ? 3 : 2;
+        r[0] = 0.0f;
+        for (int k = 0; k < n; ++k)
+            r[0] += a[k] * b[k];
+        written = 1;
+        break;
+    }
+    case 322: r[0] = b[0] < a[0] ? 0.0f : 1.0f; written = 1; break;
+    case 323: {
+        float v = d[0];
+        if (v > b[0])
+            v = b[0];
+        if (v < a[0])
+            v = a[0];
+        r[0] = v;
+        written = 1;
+        break;
+    }
+    case 324:
+    case 325:
+    case 326:
+        written = code == 324 ? 4 : code == 325 ? 3 : 2;
+        for (int k = 0; k < written; ++k)
+            r[k] = d[k] > b[0] ? b[0] : d[k] < a[0] ? a[0] : d[k];
+        break;
+    case 327: {
+        const int n = Random::Program().Next() % 1000;
+        r[0] = a[0] + float(n) * (b[0] - a[0]) * 0.001001001f;
+        written = 1;
+        break;
+    }
+    case 328: r[0] = std::pow(a[0], b[0]); written = 1; break;
+    case 329: r[0] = PerlinNoise2D(a[0], b[0], 0.5f, 4); written = 1; break;
+    default: break;
+    }
+    std::memcpy(d, r, sizeof(float) * size_t(written));
+}
+
+bool TextureScriptParser::ExecQuaternary(int code, int x, int y, const TextureScriptCell* cells)
+{
+    if (code == 404) {
+        const float a = *Operand(cells[0]), b = *Operand(cells[1]);
+        switch (m_symbols->At(cells[3].symbol)->type) {
+        case TextureScriptSymbol::OP_EQUAL: return a == b;
+        case TextureScriptSymbol::OP_GREATER: return a > b;
+        case TextureScriptSymbol::OP_LESS: return a < b;
+        case TextureScriptSymbol::OP_GREATER_EQUAL: return a >= b;
+        case TextureScriptSymbol::OP_LESS_EQUAL: return a <= b;
+        default: return a != b;
+        }
+    }
+    float* d = Operand(cells[0]);
+    float r[4];
+    int written = 0;
+    switch (code) {
+    case 402:
+    case 405:
+    case 406: {
+        const TextureCanvas* canvas = m_symbols->At(cells[1].symbol)->canvas.get();
+        if (!canvas || !canvas->HasImage())
+            break;
+        const int w = canvas->Width(), h = canvas->Height();
+        const int px = Wrap(TextureCanvas::ToInt(*Operand(cells[2]) * float(w)), w);
+        const int py = Wrap(TextureCanvas::ToInt(*Operand(cells[3]) * float(h)), h);
+        if (code == 402)
+            canvas->Sample(r, px, py);
+        else if (code == 405)
+            canvas->SuperSample(r, px, py);
+        else
+            canvas->SmoothSample(r, px, py);
+        written = 4;
+        break;
+    }
+    case 403: {
+        const int count = std::clamp(TextureCanvas::ToInt(*Operand(cells[1])), 0, kMaxOctaves);
+        r[0] = Turbulence2D(float(x) / float(m_width), float(y) / float(m_height), count, *Operand(cells[2]),
+                            *Operand(cells[3]));
+        written = 1;
+        break;
+    }
+    case 407: {
+        const float e0 = *Operand(cells[1]), e1 = *Operand(cells[2]), v = *Operand(cells[3]);
+        if (e1 == e0) {
+            r[0] = v < e0 ? 0.0f : 1.0f; // no width: a plain step
+        } else {
+            const float s = (v - e0) / (e1 - e0);
+            r[0] = 3.0f * std::pow(s, 2.0f) - 2.0f * std::pow(s, 3.0f);
+        }
+        written = 1;
+        break;
+    }
+    case 408: {
+        const float a = *Operand(cells[1]), b = *Operand(cells[2]), t = *Operand(cells[3]);
+        r[0] = t * (a - b);
+        written = 1;
+        break;
+    }
+    case 409:
+    case 410:
+    case 411: {
+        const float* a = Operand(cells[1]);
+        const float* b = Operand(cells[2]);
+        const float t = *Operand(cells[3]);
+        written = code == 409 ? 4 : code == 410 ? 3 : 2;
+        for (int k = 0; k < written; ++k)
+            r[k] = a[k] + (b[k] - a[k]) * t;
+        break;
+    }
+    case 412: {
+        const float* a = Operand(cells[1]);
+        const float* b = Operand(cells[2]);
+        const Quaternion q = Quaternion::Slerp(Quaternion(a[0], a[1], a[2], a[3]), Quaternion(b[0], b[1], b[2], b[3]),
+                                               *Operand(cells[3]));
+        r[0] = q.x;
+        r[1] = q.y;
+        r[2] = q.z;
+        r[3] = q.w;
+        written = 4;
+        break;
+    }
+    default: break;
+    }
+    std::memcpy(d, r, sizeof(float) * size_t(written));
+    return true;
+}
