@@ -1,0 +1,45 @@
+#pragma once
+#include "gui/WidgetContainer.h"
+#include "platform/FileDialog.h"
+
+class Button;
+class TextWidget;
+
+// A path shown as text with a "..." button that opens the file-open dialog.
+class FileSelector : public WidgetContainer {
+public:
+    FileSelector(const String& name, int x, int y, int width, int height, const String& initialText);
+
+    void OnEvent(const GuiEvent& event) override;
+    virtual void SetupFilter(platform::FileDialog::Request& request) const;
+    virtual void OnFileChosen(const String& path) = 0;
+
+    // Runs the dialog; on a choice inside the working folder, the path
+    // relative to it, lower-cased. A file outside it is refused.
+    bool Browse(String& path);
+    // Where the dialog program is started from (the system's by default).
+    void SetSpawner(platform::ProcessSpawner* spawner) { m_spawner = spawner; }
+    TextWidget& GetText() { return *m_text; }
+    Button& GetBrowseButton() { return *m_browse; }
+
+    // The chosen path relative to the working folder, or false when it lies
+    // outside it. Both are compared case-blind after "." and ".." are
+    // resolved, as the file layer matches names.
+    static bool RelativeToFolder(const String& chosen, const String& folder, String& relative);
+
+private:
+    TextWidget* m_text;
+    Button* m_browse;
+    platform::ProcessSpawner* m_spawner = nullptr;
+};
+
+// Chooses a Milkshape text file into a bound string.
+class TxtFileSelector : public FileSelector {
+public:
+    TxtFileSelector(const String& name, int x, int y, int width, int height, String* target);
+    void SetupFilter(platform::FileDialog::Request& request) const override;
+    void OnFileChosen(const String& path) override;
+
+private:
+    String* m_target;
+};

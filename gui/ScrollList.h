@@ -1,0 +1,44 @@
+#pragma once
+#include "gui/GridWidget.h"
+
+class Button;
+class ListWidget;
+
+// A list with a scroll bar: step buttons, page areas and a draggable
+// indicator sized by the visible share of the content.
+class ScrollList : public GridWidget {
+public:
+    ScrollList(const String& name, int x, int y, int width, int height, float elevatorWidth, float buttonHeight);
+
+    void OnEvent(const GuiEvent& event) override;
+    // The item is owned by the content list.
+    void AddItem(Widget* item);
+    // Deletes every item.
+    void Clear();
+    void SetScroll(float scroll);
+    // The last item pressed.
+    Widget* GetSelected() const;
+    void Select(Widget* item);
+
+    ListWidget& GetContent() { return *m_content; }
+    GridWidget& GetElevator() { return *m_elevator; }
+    Button& GetIndicator() { return *m_indicator; }
+
+private:
+    // The visible share of the content and the overflow in pixels.
+    void Measure(float& fraction, float& over) const;
+
+    ListWidget* m_content;
+    Button* m_up;
+    Button* m_down;
+    Button* m_pageUp;
+    Button* m_pageDown;
+    Button* m_indicator;
+    GridWidget* m_elevator;
+    float m_elevatorWidth;
+    float m_buttonHeight;
+    float m_scroll = 0.0f;
+    bool m_dragging = false;
+    int m_dragStartY = 0;
+    float m_dragStartScroll = 0.0f;
+};

@@ -1,0 +1,87 @@
+#include "gui/Spinner.h"
+
+#include "gui/Button.h"
+#include "gui/TextWidget.h"
+
+Spinner::Spinner(const String& name, int xPos, int yPos, int w, int h, const String& plusCaption,
+                 const String& minusCaption, float minimum, float maximum, float step, float* boundFloat,
+                 int* boundInt)
+    : WidgetContainer(name, xPos, yPos, w, h), m_minimum(minimum), m_maximum(maximum), m_step(step),
+      m_boundFloat(boundFloat), m_boundInt(boundInt), m_isFloat(boundInt == nullptr), m_valueName(name + ".value")
+{
+    const int third = h / 3;
+    m_plus = new Button(name + ".++", 0, 0, w, third, plusCaption);
+    m_valueText = new TextWidget(m_valueName, 0, third, w, third, Formatted());
+    m_minus = new Button(name + ".--", 0, 2 * third, w, third, minusCaption);
+    AddChild(m_plus);
+    AddChild(m_valueText);
+    AddChild(m_minus);
+    m_plus->AddListener(this);
+    m_minus->AddListener(this);
+}
+
+String Spinner::Formatted() const
+{
+    String text;
+    if (m_isFloat)
+        text.Format("%.2f", m_boundFloat ? static_cast<double>(*m_boundFloat) : 0.0);
+    else
+        text.Format("%d", m_boundInt ? *m_boundInt : 0);
+    return text;
+}
+
+void Spinner::Step(bool up)
+{
+    if (m_isFloat && m_boundFloat) {
+        float& value = *m_boundFloat;
+        if (up) {
+            value += m_step;
+            if (value > m_maximum)
+                value = m_maximum;
+        } else {
+            value -= m_step;
+            if (value < m_minimum)
+                value = m_minimum;
+        }
+    } else if (!m_isFloat && m_boundInt) {
+        int& value = *m_boundInt;
+        const int step = static_cast<int>(m_step);
+        if (up) {
+            value += step;
+            if (value > static_cast<int>(m_maximum))
+                value = static_cast<int>(m_maximum);
+        } else {
+            value -= step;
+            if (value < static_cast<int>(m_minimum))
+                value = static_cast<int>(m_minimum);
+        }
+    }
+    m_valueText->text = Formatted();
+}
+
+void Spinner::OnEvent(const GuiEvent& e)
+{
+    const bool acts = e.code == GuiEvent::Click || (e.code == GuiEvent::Held && e.IsCtrlDown());
+    if (!acts)
+        return;
+    if (e.target == m_plus)
+        Step(true);
+    else if (e.target == m_minus)
+        Step(false);
+}
+
+FloatSpinner::FloatSpinner(const String& name, int xPos, int yPos, int w, int h, const String& plusCaption,
+                           const String& minusCaption, float minimum, float maximum, float step, float* value)
+    : Spinner(name, xPos, yPos, w, h, plusCaption, minusCaption, minimum, maximum, step, value, nullptr)
+{
+}
+
+IntSpinner::IntSpinner(const String& name, int xPos, int yPos, int w, int h, const String& plusCaption,
+                       const String& minusCaption, int minimum, int maximum, int step, int* value)
+    : Spinner(name, xPos, yPos, w, h, plusCaption, minusCaption, static_cast<float>(minimum),
+              static_cast<float>(maximum), static_cast<float>(step), nullptr, value)
+{
+    // An int spinner bound to nothing still formats as an int.
+    m_isFloat = false;
+    m_valueText->text = Formatted();
+}

@@ -1,0 +1,88 @@
+#include "platform/FileDialog.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScriptedSpawner : public platform::ProcessSpawner {
+public:
+    bool Run(const std::vector<std::string>& arguments, std::string& out, int& exitStatus) override
+    {
+        seen = arguments;
+        out = output;
+        exitStatus = status;
+        return starts;
+    }
+    std::vector<std::string> seen;
+    std::string output;
+    int status = 0;
+    bool starts = true;
+};
+
+platform::FileDialog::Request HiRequest()
+{
+    platform::FileDialog::Request request;
+    request.filterDescription = "Hierarchy Files (*.hi)";
+    request.filterPattern = "*.hi";
+    request.defaultExtension = "hi";
+    request.folder = "/games/vorlix";
+    return request;
+}
+
+TEST(FileDialogTest, ZenityGetsAnArgumentVectorWithFolderAndFilter)
+{
+    const std::vector<std::string> expected{"zenity", "--file-selection", "--title=Open",
+                                            "--filename=/games/vorlix/", "--file-filter=Hierarchy Files (*.hi) | *.hi"};
+    EXPECT_EQ(platform::FileDialog::Arguments(HiRequest()), expected);
+    platform::FileDialog::Request all = HiRequest();
+    all.filterDescription = "All Files (*.*)";
+    all.filterPattern = "*.*";
+    EXPECT_EQ(platform::FileDialog::Arguments(all).back(), "--file-filter=All Files (*.*) | *");
+}
+
+struct OutcomeCase {
+    bool starts;
+    int status;
+    const char* output;
+    platform::FileDialog::Result result;
+    const char* path;
+};
+
+class FileDialogOutcomeTest : public ::testing::TestWithParam<OutcomeCase> {};
+
+TEST_P(FileDialogOutcomeTest, ExitStatusAndOutputGiveTheAnswer)
+{
+    const OutcomeCase& c = GetParam();
+    ScriptedSpawner spawner;
+    spawner.starts = c.starts;
+    spawner.status = c.status;
+    spawner.output = c.output;
+    std::string path = "stale";
+    EXPECT_EQ(platform::FileDialog::Open(HiRequest(), path, spawner), c.result);
+    EXPECT_EQ(path, c.path);
+    EXPECT_EQ(spawner.seen.front(), "zenity");
+}
+
+using R = platform::FileDialog::Result;
+INSTANTIATE_TEST_SUITE_P(Outcomes, FileDialogOutcomeTest,
+                         ::testing::Values(OutcomeCase{true, 0, "/games/vorlix/a b.hi\n", R::Chosen, "/games/vorlix/a b.hi"},
+                                           OutcomeCase{true, 1, "", R::Cancelled, ""},
+                                           OutcomeCase{true, 0, "\n", R::Cancelled, ""},
+                                           OutcomeCase{true, 5, "", R::Unavailable, ""},
+                                           OutcomeCase{false, -1, "", R::Unavailable, ""}));
+
+TEST(PosixSpawnerTest, ArgumentsReachTheProgramUntouchedByAnyShell)
+{
+    platform::PosixSpawner spawner;
+    std::string output;
+    int status = -1;
+    ASSERT_TRUE(spawner.Run({"echo", "$(id) ; *", "`x`"}, output, status));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(output, "$(id) ; * `x`\n");
+    EXPECT_TRUE(spawner.Run({"false"}, output, status));
+    EXPECT_EQ(status, 1);
+    EXPECT_FALSE(spawner.Run({"no-such-program-vorlix"}, output, status));
+    EXPECT_FALSE(spawner.Run({}, output, status));
+}
+
+} // namespace
