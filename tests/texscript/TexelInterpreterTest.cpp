@@ -233,6 +233,25 @@ TEST_F(ScriptFileTest, SaveImageGoesToTheLastNameInThePerUserFolder)
               std::vector<unsigned char>(made.Pixels(), made.Pixels() + 24));
 }
 
+TEST_F(ScriptFileTest, LoadImageWithAlphaMakesAnRgbaImage)
+{
+    TextureCanvas picture;
+    ASSERT_TRUE(picture.Create(2, 2, 1));
+    picture.SetChannel(1, 0, 3, 128);
+    picture.SetChannel(1, 0, 0, 10);
+    ASSERT_TRUE(picture.Save((folder / "pic.png").c_str()));
+    ScriptUnderTest script;
+    ASSERT_TRUE(script.Load("LOAD_IMAGE p pic.png VAR c FLOAT4 0 0 0 0 "
+                            "BEGIN_TEXEL p GET_IMG p ADD p p 0.1 SET_IMG p END_TEXEL RETURN p"));
+    const TextureScriptSymbol* p = script.Symbol("p");
+    EXPECT_EQ(p->type, TextureScriptSymbol::IMAGE_RGBA);
+    EXPECT_EQ(p->fileName, "pic.png");
+    ASSERT_GE(script.parser.ExecuteScript(), 0);
+    const unsigned char* px = p->canvas->Pixels() + 4; // pixel (1, 0)
+    EXPECT_EQ(px[0], 35);  // 10 + 25.5, truncated
+    EXPECT_EQ(px[3], 153); // 128 + 25.5
+}
+
 TEST_F(ScriptFileTest, GeneratorCommandsEndToEnd)
 {
     Random::Program().Restart();

@@ -163,6 +163,27 @@ TEST(ScriptLoadTest, CommandOnAnAbsentNameIsDropped)
     EXPECT_EQ(script.parser.ExecuteScript(), -1);
 }
 
+TEST(ScriptLoadTest, LabelsAreFoundInTheirOwnBlockOnly)
+{
+    ScriptLog log;
+    ScriptUnderTest script;
+    EXPECT_FALSE(script.Load("VAR f FLOAT 0 BEGIN_TEXEL f MARK here END_TEXEL BEGIN_TEXEL f JUMP here END_TEXEL"));
+    EXPECT_TRUE(log.Has("TextureScriptParser::LoadPerTexelCalculation : No MARK for label 'here'"));
+    // The first block stays, the rejected second one left nothing.
+    const auto& program = script.parser.Program();
+    ASSERT_EQ(program.size(), 5u);
+    EXPECT_EQ(program[4].code, 5);
+    EXPECT_EQ(script.parser.ExecuteScript(), -1);
+}
+
+TEST(ScriptLoadTest, BlockWithoutEndRunsToTheEndOfTheProgram)
+{
+    ScriptUnderTest script;
+    ASSERT_TRUE(script.Load("VAR f FLOAT 1 BEGIN_TEXEL f ADD f f 2"));
+    EXPECT_EQ(script.parser.ExecuteScript(), -1);
+    EXPECT_EQ(script.Symbol("f")->value[0], 3.0f);
+}
+
 TEST(ScriptLoadTest, ExistingNameKeepsItsType)
 {
     ScriptUnderTest script;
