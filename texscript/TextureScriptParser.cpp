@@ -599,8 +599,8 @@ int TextureScriptParser::ExecuteScript()
             TextureScriptSymbol* output = m_symbols->At(m_program[pc + 1].symbol);
             const TextureScriptSymbol* source = m_symbols->At(m_program[pc + 2].symbol);
             if (output->canvas) {
-                static const TextureCanvas empty;
-                output->canvas->Twirl(source->canvas ? *source->canvas : empty);
+                const TextureCanvas none; // a source without canvas: the angle still advances
+                output->canvas->Twirl(source->canvas ? *source->canvas : none);
             }
             pc += 3;
             break;
