@@ -138,6 +138,31 @@ TEST(SliderTest, DragSetsTheValueWithinItsRange)
     EXPECT_EQ(slider.GetFlags(), 8u | 16u);
 }
 
+TEST(SliderTest, ADragThatLeavesTheSliderKeepsMovingIt)
+{
+    WindowStack stack;
+    auto* window = new WidgetContainer("w", 0, 0, 600, 100);
+    auto* slider = new Slider("w.volume", 132, 20, 10, 10);
+    window->AddChild(slider);
+    stack.Push(window);
+    RecordingDrawer drawer;
+    auto frame = [&](int code, int x) {
+        stack.RouteMouse(GuiEvent::Position, x, 20, 0);
+        stack.RouteMouse(code, x, 20, 0);
+        stack.DrawAll(drawer);
+    };
+    frame(GuiEvent::Held, 20);  // on the knob
+    EXPECT_FLOAT_EQ(slider->GetValue(), 0.0f);
+    frame(GuiEvent::Held, 70);
+    EXPECT_FLOAT_EQ(slider->GetValue(), 0.5f);
+    frame(GuiEvent::Held, 500);  // outside the slider
+    EXPECT_FLOAT_EQ(slider->GetValue(), 1.0f);
+    frame(GuiEvent::Click, 500);
+    frame(GuiEvent::Up, 500);
+    frame(GuiEvent::Held, 40);  // a new press beside the knob does not drag
+    EXPECT_FLOAT_EQ(slider->GetValue(), 1.0f);
+}
+
 TEST(SliderTest, ASliderNoWiderThanItsKnobIgnoresDrags)
 {
     Slider slider("narrow", 32, 20, 0, 0);
