@@ -1,0 +1,33 @@
+#pragma once
+#include "core/String.h"
+#include "render/Texture.h"
+
+#include <vector>
+
+// A texture whose image is made by texture scripts, seen from the rendering
+// side ("SCRIPTED_TEXTURE", "LOAD_TEXTURE_SCRIPT", "RUN_TEXTURE_SCRIPT",
+// "RunTexScript", "GetTexVariable", "SetTexVariable"). Unnamed and counted
+// like every Texture; the texture-script library provides the
+// implementation (made through ScriptedTextures::NewUnit).
+class ScriptedTextureUnit : public Texture {
+public:
+    ~ScriptedTextureUnit() override = default;
+
+    // Reads a script file into the unit; its position among the unit's
+    // scripts (from 0), or -1 after logging when the file cannot be read.
+    virtual int AddScript(const String& fileName) = 0;
+    // Runs script `script` once: the index of the symbol its RETURN names,
+    // or -1 (also, logged, for a position that names no script).
+    virtual int RunScript(int script) = 0;
+    virtual int ScriptCount() const = 0;
+    // Uploads the image of symbol `symbol` as this texture (a new OpenGL
+    // texture the first time, the same one replaced afterwards) and returns
+    // the OpenGL name; -1 changes nothing and gives -1, as does a symbol
+    // without an image (logged).
+    virtual int Upload(int symbol) = 0;
+    // The index of a script variable (selectors allowed), or -1.
+    virtual int FindSymbol(const String& name) const = 0;
+    // The float values of symbol `index` (at least four floats for scalars,
+    // vectors and images' texel registers); null outside the table.
+    virtual std::vector<float>* SymbolValues(int index) = 0;
+};
