@@ -127,7 +127,7 @@ void Widget::SetHover()
 
 Widget* Widget::FindByName(const String& name)
 {
-    return !name.empty() && m_name == name ? this : nullptr;
+    return m_name == name ? this : nullptr;
 }
 
 void Widget::Layout()
@@ -177,6 +177,6 @@ bool Widget::HitTest(int px, int py) const
 
 void Widget::AddListener(WidgetListener* listener)
 {
-    if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+    if (listener)
         m_listeners.push_back(listener);
 }

@@ -31,7 +31,7 @@ public:
     virtual void ClearState();
     virtual void GainFocus();
     virtual void SetHover();
-    // Whole, case-sensitive name; an empty name is never found.
+    // Whole, case-sensitive name.
     virtual Widget* FindByName(const String& name);
     virtual void Layout();
     virtual void ClearAllStates();
@@ -54,7 +54,8 @@ public:
     bool HitTest(int px, int py) const;
     WidgetContainer* GetParent() const { return m_parent; }
     void SetParent(WidgetContainer* parent) { m_parent = parent; }
-    // A listener already in the list is not added again.
+    // Appended in order, a listener added twice hears every event twice;
+    // null is ignored.
     void AddListener(WidgetListener* listener);
     size_t QueuedEvents() const { return m_queue.size(); }
 
