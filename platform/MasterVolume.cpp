@@ -67,6 +67,7 @@ bool AlsaMasterVolume::FindVolumeControl(std::string& lineName, std::string& con
         if (snd_mixer_selem_get_playback_volume_range(element, &low, &high) != 0)
             continue;
         m_element = element;
+        m_elementName = name;
         lineName = name;
         controlName = std::string(name) + " Playback Volume";
         minimum = low;
@@ -79,6 +80,17 @@ bool AlsaMasterVolume::FindVolumeControl(std::string& lineName, std::string& con
 bool AlsaMasterVolume::GetVolume(int64_t& value)
 {
     if (!m_handle || !m_element)
+        return false;
+    // The mixer keeps the values it last heard of: take in changes made by
+    // other programs since then. That may also drop the element (the card
+    // went away), so it is looked up again.
+    snd_mixer_handle_events(m_handle->mixer);
+    snd_mixer_selem_id_t* id = nullptr;
+    snd_mixer_selem_id_alloca(&id);
+    snd_mixer_selem_id_set_index(id, 0);
+    snd_mixer_selem_id_set_name(id, m_elementName.c_str());
+    m_element = snd_mixer_find_selem(m_handle->mixer, id);
+    if (!m_element)
         return false;
     long read = 0;
     auto* element = static_cast<snd_mixer_elem_t*>(m_element);

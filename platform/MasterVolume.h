@@ -48,6 +48,7 @@ private:
     struct Handle;
     Handle* m_handle = nullptr;
     void* m_element = nullptr;
+    std::string m_elementName;
 };
 
 } // namespace platform

@@ -119,6 +119,17 @@ TEST_F(WindowFixture, ClickIsDrawnWithItsStateAndHeardAfterTheDraw)
     EXPECT_EQ(button->GetFlags(), 0u);
 }
 
+TEST_F(WindowFixture, HiddenWindowIsNotDrawnButItsEventsStillArrive)
+{
+    // A dialog hidden by a listener in the frame of its click still
+    // delivers the events it queued before.
+    Frame::Mouse(stack, GuiEvent::Click, 130, 120);
+    window->SetVisible(false);
+    stack.DrawAll(drawer);
+    EXPECT_TRUE(drawer.drawn.empty());
+    EXPECT_EQ(listener.names, (std::vector<std::string>{"main.ok:256", "main.ok:64"}));
+}
+
 TEST_F(WindowFixture, DragOffAButtonStillClicksIt)
 {
     Frame::Mouse(stack, GuiEvent::Held, 130, 120);
