@@ -1,23 +1,393 @@
 #include "render/Shader.h"
 
+#include "core/Log.h"
 #include "core/ResourceRegistry.h"
+#include "core/Tokenizer.h"
+#include "render/CommandBlock.h"
+#include "render/GLSLShader.h"
+#include "render/LiveResources.h"
+#include "render/ScriptedTextures.h"
+#include "render/ShaderType.h"
+#include "render/Texture.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <deque>
+#include <memory>
+
+#if __has_include("render/ArrayCommands.h")
+#include "render/ArrayCommands.h"
+#else
+// Until the array commands are in the tree nothing can enable an array.
+struct ArrayCommands {
+    static bool CheckArrays() { return true; }
+    static void ClearChecks() {}
+};
+#endif
 
 namespace {
 
-ResourceRegistry<Shader>& Registry()
+class ShaderRegistry : public ResourceRegistry<Shader> {
+public:
+    ShaderRegistry() : ResourceRegistry<Shader>(Names::LowerCase)
+    {
+        rnd::LiveResources::Track(rnd::ResourceKind::Shaders, &Shader::Count, &Shader::DumpData);
+    }
+    ~ShaderRegistry() override { rnd::LiveResources::Untrack(rnd::ResourceKind::Shaders); }
+};
+
+ShaderRegistry& Registry()
 {
-    static ResourceRegistry<Shader> registry(ResourceRegistry<Shader>::Names::LowerCase);
+    static ShaderRegistry registry;
     return registry;
 }
 
+// Shader ids: freed ids are reused, the most recently freed first.
+std::deque<uint32_t>& FreeIds()
+{
+    static std::deque<uint32_t> ids;
+    return ids;
+}
+uint16_t g_nextId = 0;
+
+void ExitProcess(int code)
+{
+    std::exit(code);
+}
+Shader::ExitFunction g_exit = &ExitProcess;
+
+// A number from the file truncated toward zero, kept inside int's range.
+int Truncate(double value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483647.0)
+        return 2147483647;
+    if (value <= -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<int>(value);
+}
+
+constexpr uint32_t kPassShift = 25;
+constexpr uint32_t kIdShift = 16;
+constexpr uint32_t kIdMask = 0x1FFu;
+constexpr uint32_t kMaxPass = 127;
+
 } // namespace
 
-Shader::Shader(const String& name)
+Shader::Shader()
 {
+    std::deque<uint32_t>& free = FreeIds();
+    if (!free.empty()) {
+        m_id = free.front();
+        free.pop_front();
+    } else {
+        m_id = g_nextId++;
+    }
+    if (m_id >= kIdLimit)
+        Log::Printf("Possible number of shaders exeeded: %i", static_cast<int>(m_id));
+    m_key = (kDefaultPass << kPassShift) | ((m_id & kIdMask) << kIdShift);
+    m_symbols = ScriptedTextures::NewTable();
+}
+
+Shader::Shader(const String& name) : Shader()
+{
+    m_name = name;
     Registry().Register(this, Registry().Key(name));
+}
+
+Shader::~Shader()
+{
+    for (Texture* texture : m_textures)
+        texture->Release();
+    for (GLSLShader* program : m_programs)
+        program->Release();
+    for (Shader* variant : m_variants)
+        delete variant;
+    for (CommandBlock* block : m_blocks)
+        delete block;
+    delete m_symbols;
+    FreeIds().push_front((m_key >> kIdShift) & kIdMask);
+}
+
+void Shader::SetExitFunction(ExitFunction exit)
+{
+    g_exit = exit ? exit : &ExitProcess;
+}
+
+Shader* Shader::Find(const String& name)
+{
+    return Registry().Get(Registry().Key(name));
+}
+
+int Shader::Count()
+{
+    return static_cast<int>(Registry().Size());
 }
 
 Shader* Shader::Load(const String& name)
 {
-    return Registry().Get(Registry().Key(name));
+    if (name.empty())
+        return nullptr;
+    if (Shader* cached = Find(name))
+        return cached;
+    const String file = ShaderType::Resolve(name);
+    if (file.empty())
+        return nullptr;
+    std::unique_ptr<Tokenizer> tokens = Tokenizer::Open(file.c_str());
+    if (!tokens)
+        return nullptr;
+    tokens->NextToken();
+    if (!tokens->TokenIs("SHADER_BEGIN"))
+        return nullptr;
+    // Array notes left by a file that failed earlier must not judge this one.
+    ArrayCommands::ClearChecks();
+    Shader* shader = new Shader(name);
+    if (shader->LoadShader(*tokens))
+        return shader;
+    delete shader;
+    ArrayCommands::ClearChecks();
+    return nullptr;
+}
+
+Shader* Shader::GetVariant(int i) const
+{
+    return i >= 0 && std::size_t(i) < m_variants.size() ? m_variants[std::size_t(i)] : nullptr;
+}
+
+GLSLShader* Shader::GetGLSLProgram(int i) const
+{
+    return i >= 0 && std::size_t(i) < m_programs.size() ? m_programs[std::size_t(i)] : nullptr;
+}
+
+ScriptedTextureUnit* Shader::GetScriptUnit(int i) const
+{
+    return i >= 0 && std::size_t(i) < m_scriptUnits.size() ? m_scriptUnits[std::size_t(i)] : nullptr;
+}
+
+bool Shader::LookupSymbol(const String& name, int& index, int& component, int& type, int& width) const
+{
+    return m_symbols && m_symbols->Lookup(name, index, component, type, width);
+}
+
+void Shader::SetPass(uint32_t pass)
+{
+    m_key = (m_key & (kIdMask << kIdShift)) | (pass << kPassShift);
+}
+
+bool Shader::LoadShader(Tokenizer& tokens)
+{
+    tokens.NextToken();
+    for (;;) {
+        if (tokens.TokenIs("{")) {
+            if (CommandBlock* block = CommandBlock::Parse(tokens, this)) {
+                m_blocks.push_back(block);
+                tokens.NextToken();
+                continue;
+            }
+            // The token where compiling stopped is reported; it is never
+            // taken as a statement, so a broken block cannot end the body as
+            // if nothing had happened.
+            Log::Printf("Unknown Token: \xB4%s\xB4 in file %s, line %i", tokens.Token(), tokens.FileName(),
+                        tokens.Line());
+            return false;
+        }
+        bool ended = false;
+        if (!ReadStatement(tokens, ended))
+            return false;
+        if (ended)
+            return true;
+        tokens.NextToken();
+    }
+}
+
+bool Shader::ReadStatement(Tokenizer& tokens, bool& ended)
+{
+    if (tokens.TokenIs("TYPE")) {
+        tokens.NextToken();
+        m_type = tokens.TokenIs("SKIN") ? Skin : tokens.TokenIs("ENTITY") ? Entity : Plain;
+    } else if (tokens.TokenIs("PASS")) {
+        tokens.NextToken();
+        uint32_t pass = kDefaultPass;
+        if (tokens.TokenIs("SKY")) {
+            pass = 10;
+        } else if (tokens.TokenIs("2D_BACKGROUND")) {
+            pass = 20;
+        } else if (tokens.TokenIs("TRANSPARENT_MESH")) {
+            pass = 40;
+        } else if (tokens.TokenIs("PARTICLE")) {
+            pass = 50;
+        } else if (tokens.TokenIs("2D_OVERLAY")) {
+            pass = 60;
+        } else if (tokens.TokenIs("NUMBER")) {
+            const int n = Truncate(tokens.NextFloat());
+            // The pass has seven bits in the key; a wider number would spill
+            // into the shader id.
+            if (n < 0 || n > int(kMaxPass)) {
+                Log::Printf("Shader::LoadShader : pass %i out of range 0 to 127 in file %s, line %i", n,
+                            tokens.FileName(), tokens.Line());
+                pass = n < 0 ? 0 : kMaxPass;
+            } else {
+                pass = uint32_t(n);
+            }
+        }
+        SetPass(pass);
+    } else if (tokens.TokenIs("TANGENT_SPACE")) {
+        tokens.NextToken();
+        m_tangentSpace = tokens.TokenIs("true");
+    } else if (tokens.TokenIs("LoadTexture")) {
+        const String file = tokens.NextToken();
+        Texture* texture = Texture::Load(file);
+        if (!texture) {
+            Log::Printf("Could Not Load Texture: \xB4%s\xB4 in file %s, line %i", file.c_str(), tokens.FileName(),
+                        tokens.Line());
+            return false;
+        }
+        texture->Acquire();
+        m_textures.push_back(texture);
+    } else if (tokens.TokenIs("CREATE_TEXTURE")) {
+        const String creator = tokens.NextToken();
+        const String argument = tokens.NextToken();
+        const String name = creator + argument;
+        Texture* texture = nullptr;
+        if (Texture::IsLoaded(name)) {
+            texture = Texture::GetOrCreate(name, 0);
+            Log::Write("REUSED TEXTURE");
+        } else {
+            const int id = ScriptedTextures::CreateTexture(creator, argument);
+            if (id == -1)
+                return false;
+            texture = Texture::GetOrCreate(name, GLuint(id));
+        }
+        if (!texture) {
+            Log::Printf("Could Not Create Texture: \xB4%s\xB4 in file %s, line %i", argument.c_str(),
+                        tokens.FileName(), tokens.Line());
+            return false;
+        }
+        texture->Acquire();
+        m_textures.push_back(texture);
+    } else if (tokens.TokenIs("SCRIPTED_TEXTURE")) {
+        ScriptedTextureUnit* unit = ScriptedTextures::NewUnit();
+        if (!unit) {
+            Log::Printf("Shader::LoadShader : no texture scripts in this program, file %s, line %i",
+                        tokens.FileName(), tokens.Line());
+            return false;
+        }
+        unit->Acquire();
+        m_scriptUnits.push_back(unit);
+        m_textures.push_back(unit);
+    } else if (tokens.TokenIs("LOAD_TEXTURE_SCRIPT")) {
+        const int unit = Truncate(tokens.NextFloat());
+        const String file = tokens.NextToken();
+        if (ScriptedTextureUnit* u = GetScriptUnit(unit))
+            u->AddScript(file);
+    } else if (tokens.TokenIs("RUN_TEXTURE_SCRIPT")) {
+        const int unit = Truncate(tokens.NextFloat());
+        const int script = Truncate(tokens.NextFloat());
+        if (ScriptedTextureUnit* u = GetScriptUnit(unit)) {
+            if (script >= 0 && script < u->ScriptCount()) {
+                const int symbol = u->RunScript(script);
+                if (symbol != -1)
+                    u->Upload(symbol);
+            } else {
+                Log::Printf("Shader::LoadShader : unit %i has no texture script %i in file %s, line %i", unit,
+                            script, tokens.FileName(), tokens.Line());
+            }
+        }
+    } else if (tokens.TokenIs("CreateVariable")) {
+        const String name = tokens.NextToken();
+        String type = tokens.NextToken();
+        type.ToUpper();
+        // Room for the widest initial value; a grid named here gets one row.
+        float values[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        int count = 0;
+        if (type == "FLOAT") {
+            count = 1;
+        } else if (type == "FLOAT4") {
+            count = 4;
+        } else if (type == "VECTOR4F") {
+            count = 1;
+            values[1] = 1.0f;
+        } else {
+            Log::Write("Shader::LoadShader : Could Not Create shaderVariable");
+            return false;
+        }
+        for (int i = 0; i < count; ++i)
+            values[i] = float(tokens.NextFloat());
+        if (!m_symbols) {
+            Log::Write("Shader::LoadShader : Could Not Create shaderVariable");
+            return false;
+        }
+        m_symbols->InsertSymbol(name, type, values);
+    } else if (tokens.TokenIs("LoadGLSL")) {
+        const String vertex = tokens.NextToken();
+        const String fragment = tokens.NextToken();
+        if (GLSLShader* program = GLSLShader::LoadProgram(vertex, fragment)) {
+            program->Acquire();
+            m_programs.push_back(program);
+        }
+    } else if (tokens.TokenIs("SHADER_BEGIN")) {
+        return ReadVariant(tokens);
+    } else if (tokens.TokenIs("SHADER_END")) {
+        ended = true;
+        return FinishBody(tokens);
+    } else {
+        Log::Printf("Unknown Token: \xB4%s\xB4 in file %s, line %i", tokens.Token(), tokens.FileName(),
+                    tokens.Line());
+        return false;
+    }
+    return true;
+}
+
+bool Shader::ReadVariant(Tokenizer& tokens)
+{
+    std::unique_ptr<Shader> variant = std::make_unique<Shader>();
+    for (GLSLShader* program : m_programs) {
+        program->Acquire();
+        variant->m_programs.push_back(program);
+    }
+    // The variant sees the symbols defined so far at the same indices.
+    delete variant->m_symbols;
+    variant->m_symbols = m_symbols ? m_symbols->Share() : nullptr;
+    if (!variant->LoadShader(tokens))
+        return false;
+    m_variants.push_back(variant.release());
+    return true;
+}
+
+bool Shader::FinishBody(Tokenizer& tokens)
+{
+    for (Shader* variant : m_variants)
+        for (Texture* texture : m_textures) {
+            texture->Acquire();
+            variant->m_textures.push_back(texture);
+        }
+    if (!ArrayCommands::CheckArrays()) {
+        Log::Printf("Shader::LoadShader : Critical error in shader %s", tokens.FileName());
+        g_exit(-1);
+        // Only an observer returns here: the file fails like any other.
+        ArrayCommands::ClearChecks();
+        return false;
+    }
+    return true;
+}
+
+void Shader::DumpData()
+{
+    Log::Write("Shader::DumpData : Dumping Shader data begin");
+    Log::Write("Shader::DumpData : Loaded Shaders");
+    long long total = 0;
+    int lines = 0;
+    for (const auto& entry : Registry().Entries()) {
+        const Shader* shader = entry.second;
+        Log::Printf("Shader::DumpData : \t Shader %s %d %s", shader->m_name.c_str(), shader->RefCounted::Count(),
+                    entry.first.c_str());
+        for (const Texture* texture : shader->m_textures) {
+            Log::Printf("Shader::DumpData : \t\t Texture  %d   \t\t %s", static_cast<int>(texture->TextureName()),
+                        texture->Name().c_str());
+            total += static_cast<long long>(texture->Width()) * texture->Height() * texture->BytesPerPixel();
+            ++lines;
+        }
+    }
+    Log::Printf("Shader::DumpData : Allocated memory %d Bytes in %d textures", static_cast<int>(total), lines);
 }

@@ -2,16 +2,96 @@
 #include "core/NamedResource.h"
 #include "core/String.h"
 
-// The material that render items and sprites hold, counted. So far only
-// the registry side: named shaders are found by their lower-cased name,
-// shader files themselves are not read yet, so Load finds only shaders
-// already made under that name.
+#include <cstdint>
+#include <vector>
+
+class CommandBlock;
+class GLSLShader;
+class ScriptSymbolTable;
+class ScriptedTextureUnit;
+class Texture;
+class Tokenizer;
+
+// The material of everything drawn: its render pass and sort key, how its
+// batches are drawn (plain, entity, skin), its textures, GLSL programs,
+// texture-script units and symbols, its light variants and its command
+// blocks. Read from a shader file ("SHADER_BEGIN" ... "SHADER_END"), or
+// through a shader-type file that picks one. Shaders are counted and kept by
+// lower-cased name in a registry that holds no reference.
 class Shader : public NamedResource {
 public:
-    // The registered shader of that name (count unchanged), or null.
-    static Shader* Load(const String& name);
+    enum Type : int32_t { Plain = 0, Entity = 1, Skin = 2 };
+    static constexpr uint32_t kDefaultPass = 30;
+    // Ids above this share key bits with lower ones.
+    static constexpr uint32_t kIdLimit = 512;
 
-    // Unnamed (light variants) and named, registered shaders.
-    Shader() = default;
+    // The cached shader of that name, or one newly read from the file the
+    // name resolves to; null (the loader has logged why, when it knows) when
+    // there is none. The result carries no reference for the caller.
+    static Shader* Load(const String& name);
+    // Registry lookup by lower-cased name; null when absent.
+    static Shader* Find(const String& name);
+    static int Count();
+    static void DumpData();
+
+    // What happens after "Shader::LoadShader : Critical error in shader %s":
+    // the process ends with that code. Tests may put an observer here; when
+    // it returns, the load fails like any other bad file.
+    using ExitFunction = void (*)(int code);
+    static void SetExitFunction(ExitFunction exit);
+
+    // Unnamed (light variants) and named (registered) shaders.
+    Shader();
     explicit Shader(const String& name);
+    // Releases its textures and programs; deletes its variants, blocks and
+    // symbol table; leaves the registry; gives its id back.
+    ~Shader() override;
+
+    // Reads a body (after its "SHADER_BEGIN") up to its "SHADER_END".
+    bool LoadShader(Tokenizer& tokens);
+
+    // Light variants minus 1; -1 without variants.
+    int32_t MaxLights() const { return int32_t(m_variants.size()) - 1; }
+    // Variant i (from 0), null outside.
+    Shader* GetVariant(int i) const;
+    // Looks a name (with an optional ".xyzw"-like selection) up in the
+    // symbol table; false when it has none of that name or no table exists.
+    bool LookupSymbol(const String& name, int& index, int& component, int& type, int& width) const;
+    // GLSL program i as loaded by "LoadGLSL"; null outside.
+    GLSLShader* GetGLSLProgram(int i) const;
+    // Texture-script unit i of "SCRIPTED_TEXTURE"; null outside.
+    ScriptedTextureUnit* GetScriptUnit(int i) const;
+
+    uint32_t SortKey() const { return m_key; }
+    uint32_t Pass() const { return m_key >> 25; }
+    uint32_t Id() const { return m_id; }
+    int32_t GetType() const { return m_type; }
+    bool TangentSpace() const { return m_tangentSpace; }
+    const std::vector<CommandBlock*>& Blocks() const { return m_blocks; }
+    const std::vector<Shader*>& Variants() const { return m_variants; }
+    const std::vector<Texture*>& Textures() const { return m_textures; }
+    const std::vector<GLSLShader*>& Programs() const { return m_programs; }
+    const std::vector<ScriptedTextureUnit*>& ScriptUnits() const { return m_scriptUnits; }
+    ScriptSymbolTable* Symbols() const { return m_symbols; }
+    // The name it was requested under; empty for light variants.
+    const String& Name() const { return m_name; }
+
+private:
+    bool ReadStatement(Tokenizer& tokens, bool& ended);
+    bool ReadVariant(Tokenizer& tokens);
+    bool FinishBody(Tokenizer& tokens);
+    void SetPass(uint32_t pass);
+
+    std::vector<CommandBlock*> m_blocks;
+    int32_t m_type = Plain;
+    std::vector<Shader*> m_variants;
+    std::vector<Texture*> m_textures;
+    std::vector<GLSLShader*> m_programs;
+    // Not counted: each also stands in m_textures, which holds its reference.
+    std::vector<ScriptedTextureUnit*> m_scriptUnits;
+    ScriptSymbolTable* m_symbols = nullptr;
+    bool m_tangentSpace = false;
+    uint32_t m_key = 0;
+    uint32_t m_id = 0;
+    String m_name;
 };
