@@ -22,8 +22,9 @@ public:
     // the index, the first float selected, the value type of the selection
     // and the floats per grid element (0 for no grid).
     virtual bool Lookup(const String& name, int& index, int& component, int& type, int& width) const = 0;
-    // The float values of symbol `index` (at least four floats for every
-    // scalar, vector and image); null outside the table.
+    // The float values of symbol `index`: at least four floats (every
+    // scalar, vector and image has them); null outside the table and for a
+    // symbol holding fewer (an empty grid).
     virtual std::vector<float>* Values(int index) = 0;
     virtual int Count() const = 0;
 };

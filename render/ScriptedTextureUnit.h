@@ -27,7 +27,8 @@ public:
     virtual int Upload(int symbol) = 0;
     // The index of a script variable (selectors allowed), or -1.
     virtual int FindSymbol(const String& name) const = 0;
-    // The float values of symbol `index` (at least four floats for scalars,
-    // vectors and images' texel registers); null outside the table.
+    // The float values of symbol `index`: at least four floats (scalars,
+    // vectors and images' texel registers have them); null outside the
+    // table and for a symbol holding fewer (an empty grid).
     virtual std::vector<float>* SymbolValues(int index) = 0;
 };
