@@ -196,9 +196,19 @@ TEST_F(WindowFixture, KeysTravelDownTheFocusChainButReachNoListener)
     window->AddChild(recorder);
     recorder->AddListener(&listener);
     window->SetFocus(recorder);
+    // Every active window hears keys, also beside a modal one; inactive
+    // windows do not.
+    auto* dialog = new KeyRecorder("dialog", 0, 0, 50, 50);
+    auto* hidden = new KeyRecorder("hidden", 0, 0, 50, 50);
+    stack.Push(dialog);
+    stack.Push(hidden);
+    hidden->Hide();
+    stack.modal = true;
     stack.SendKey(0, 0, 'a' + 0x100, 0);
     stack.DrawAll(drawer);
     EXPECT_EQ(recorder->keys, (std::vector<int>{'a'}));
+    EXPECT_EQ(dialog->keys, (std::vector<int>{'a'}));
+    EXPECT_TRUE(hidden->keys.empty());
     EXPECT_TRUE(listener.names.empty());
 }
 
