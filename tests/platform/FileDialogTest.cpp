@@ -1,5 +1,7 @@
 #include "platform/FileDialog.h"
 
+#include "platform/Cursor.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -9,11 +11,13 @@ public:
     bool Run(const std::vector<std::string>& arguments, std::string& out, int& exitStatus) override
     {
         seen = arguments;
+        cursorShown = platform::Cursor::IsShown();
         out = output;
         exitStatus = status;
         return starts;
     }
     std::vector<std::string> seen;
+    bool cursorShown = false;
     std::string output;
     int status = 0;
     bool starts = true;
@@ -38,6 +42,21 @@ TEST(FileDialogTest, ZenityGetsAnArgumentVectorWithFolderAndFilter)
     all.filterDescription = "All Files (*.*)";
     all.filterPattern = "*.*";
     EXPECT_EQ(platform::FileDialog::Arguments(all).back(), "--file-filter=All Files (*.*) | *");
+}
+
+TEST(FileDialogTest, CursorIsShownWhileTheDialogIsUpAndHiddenAgainAfter)
+{
+    platform::Cursor::Show(false);
+    ASSERT_FALSE(platform::Cursor::IsShown());
+    for (int status : {0, 1}) {
+        ScriptedSpawner spawner;
+        spawner.status = status;
+        spawner.output = "/games/vorlix/a.hi\n";
+        std::string path;
+        platform::FileDialog::Open(HiRequest(), path, spawner);
+        EXPECT_TRUE(spawner.cursorShown);
+        EXPECT_FALSE(platform::Cursor::IsShown());
+    }
 }
 
 struct OutcomeCase {
