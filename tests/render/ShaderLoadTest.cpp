@@ -1,0 +1,215 @@
+#include "ShaderTestSupport.h"
+#include "render/CommandBlock.h"
+#include "render/Shader.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using shader_support::ShaderFiles;
+
+class ShaderLoad : public ShaderFiles {};
+
+const char* const kGood = R"(SHADER_BEGIN   // a comment
+type entity
+PASS TRANSPARENT_MESH
+TANGENT_SPACE TRUE
+CreateVariable col float4 1, 2, 3, 4
+LOAD_TEXTURE_SCRIPT 3 none.script
+RUN_TEXTURE_SCRIPT 0 0
+{ { TestRecord 1 } { } { TestNoArgs } { } }
+shader_begin
+  { { } { } { } { } }
+SHADER_END
+SHADER_BEGIN
+  PASS 2D_OVERLAY
+  CreateVariable own FLOAT 5
+  CreateVariable col FLOAT 9
+SHADER_END
+SHADER_END
+what follows the end is never read
+)";
+
+TEST_F(ShaderLoad, AGoodFileGivesItsBlocksVariantsPassTypeAndSymbols)
+{
+    const std::string path = Write("good.shader", kGood);
+    const int before = Shader::Count();
+    Shader* shader = Shader::Load(path.c_str());
+    ASSERT_NE(shader, nullptr) << LogText();
+    EXPECT_EQ(Shader::Count(), before + 1);
+    EXPECT_EQ(shader->GetType(), Shader::Entity);
+    EXPECT_EQ(shader->Pass(), 40u);
+    EXPECT_TRUE(shader->TangentSpace());
+    EXPECT_EQ(shader->SortKey() & 0xFFFFu, 0u);
+    EXPECT_EQ((shader->SortKey() >> 16) & 0x1FFu, shader->Id() & 0x1FFu);
+    EXPECT_EQ(shader->Name(), String(path.c_str()));
+
+    ASSERT_EQ(shader->Blocks().size(), 1u);
+    const CommandBlock& block = *shader->Blocks()[0];
+    EXPECT_EQ(block.List(0).Size(), 2u);
+    EXPECT_EQ(block.List(1).Size(), 0u);
+    EXPECT_EQ(block.List(2).Size(), 1u);
+    EXPECT_EQ(block.List(3).Size(), 0u);
+
+    ASSERT_EQ(shader->MaxLights(), 1);
+    Shader* dark = shader->GetVariant(0);
+    Shader* lit = shader->GetVariant(1);
+    ASSERT_TRUE(dark && lit);
+    EXPECT_EQ(shader->GetVariant(2), nullptr);
+    EXPECT_EQ(dark->Blocks().size(), 1u);
+    EXPECT_EQ(dark->Pass(), 30u);
+    EXPECT_EQ(lit->Pass(), 60u);
+    EXPECT_TRUE(lit->Name().empty());
+    EXPECT_NE(dark->Id(), shader->Id());
+    EXPECT_NE(dark->Id(), lit->Id());
+
+    int index = -1, component = -1, type = -1, width = -1;
+    ASSERT_TRUE(shader->LookupSymbol("col", index, component, type, width));
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(shader->Symbols()->Values(0)->at(3), 4.0f);
+    // The variant sees the symbols defined before it, at the same index and
+    // with the same values; an existing name keeps its first definition.
+    ASSERT_TRUE(lit->LookupSymbol("col", index, component, type, width));
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(lit->Symbols()->Values(0)->at(3), 4.0f);
+    ASSERT_TRUE(lit->LookupSymbol("own", index, component, type, width));
+    EXPECT_EQ(index, 1);
+    EXPECT_FALSE(shader->LookupSymbol("own", index, component, type, width));
+
+    // Found again without regard to letter case, without a new load.
+    String upper = path.c_str();
+    upper.ToUpper();
+    EXPECT_EQ(Shader::Load(upper), shader);
+    EXPECT_EQ(Shader::Count(), before + 1);
+
+    // The registry holds no reference: the last release deletes it.
+    shader->Acquire();
+    shader->Release();
+    EXPECT_EQ(Shader::Find(path.c_str()), nullptr);
+    EXPECT_EQ(Shader::Count(), before);
+}
+
+TEST_F(ShaderLoad, ATypeFileGivesASeparateShaderRegisteredUnderTheRequestedName)
+{
+    const std::string plain = Write("plain.shader", "SHADER_BEGIN PASS SKY SHADER_END");
+    const std::string type = Write("plain.type", "SHADER_TYPE_BEGIN FILE $/plain.shader SHADER_TYPE_END");
+    Shader* direct = Shader::Load(plain.c_str());
+    Shader* typed = Shader::Load(type.c_str());
+    ASSERT_TRUE(direct && typed);
+    EXPECT_NE(direct, typed);
+    EXPECT_EQ(Shader::Find(type.c_str()), typed);
+    EXPECT_EQ(typed->Pass(), 10u);
+    delete direct;
+    delete typed;
+}
+
+TEST_F(ShaderLoad, NothingIsLoadedForAnEmptyNameAMissingFileOrAnotherFormat)
+{
+    const std::string other = Write("other.shader", "TEXTURE_BEGIN TEXTURE_END");
+    EXPECT_EQ(Shader::Load(""), nullptr);
+    EXPECT_EQ(Shader::Load((m_user / "absent.shader").c_str()), nullptr);
+    EXPECT_EQ(Shader::Load(other.c_str()), nullptr);
+    EXPECT_EQ(Shader::Find(other.c_str()), nullptr);
+    EXPECT_EQ(LogText(), "");
+}
+
+TEST_F(ShaderLoad, PassNumbersFillTheSevenKeyBits)
+{
+    const std::string high = Write("high.shader", "SHADER_BEGIN PASS NUMBER 70 SHADER_END");
+    const std::string wide = Write("wide.shader", "SHADER_BEGIN\nPASS NUMBER 300 SHADER_END");
+    const std::string other = Write("other.shader", "SHADER_BEGIN PASS somewhere SHADER_END");
+    Shader* a = Shader::Load(high.c_str());
+    Shader* b = Shader::Load(wide.c_str());
+    Shader* c = Shader::Load(other.c_str());
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(a->Pass(), 70u);
+    // Sorted as a signed key, pass 70 comes before the named passes.
+    EXPECT_LT(int32_t(a->SortKey()), 0);
+    // A wider number would run into the shader id: it is clamped.
+    EXPECT_EQ(b->Pass(), 127u);
+    EXPECT_EQ((b->SortKey() >> 16) & 0x1FFu, b->Id() & 0x1FFu);
+    EXPECT_TRUE(Logged("Shader::LoadShader : pass 300 out of range 0 to 127 in file " + wide + ", line 2"));
+    EXPECT_EQ(c->Pass(), 30u);
+    delete a;
+    delete b;
+    delete c;
+}
+
+TEST_F(ShaderLoad, IdsAreReusedMostRecentlyFreedFirstAndAWarningNamesIdsBeyond511)
+{
+    std::vector<std::unique_ptr<Shader>> shaders;
+    while (shaders.empty() || shaders.back()->Id() < Shader::kIdLimit)
+        shaders.push_back(std::make_unique<Shader>());
+    const uint32_t high = shaders.back()->Id();
+    EXPECT_TRUE(Logged("Possible number of shaders exeeded: " + std::to_string(high)));
+    const uint32_t first = shaders[0]->Id();
+    const uint32_t second = shaders[1]->Id();
+    shaders[1].reset();
+    shaders[0].reset();
+    EXPECT_EQ(Shader().Id(), first);
+    // The temporary gave its id back at once; the next one takes it again.
+    Shader next;
+    EXPECT_EQ(next.Id(), first);
+    Shader after;
+    EXPECT_EQ(after.Id(), second);
+}
+
+struct BadFile {
+    const char* label;
+    const char* text;
+    // The log line; "FILE" stands for the file's path.
+    const char* line;
+};
+
+class ShaderLoadErrors : public ShaderFiles, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(ShaderLoadErrors, ABadFileLogsItsLineAndLeavesNoShader)
+{
+    const std::string path = Write("bad.shader", GetParam().text);
+    const int before = Shader::Count();
+    EXPECT_EQ(Shader::Load(path.c_str()), nullptr);
+    EXPECT_EQ(Shader::Count(), before);
+    std::string line = GetParam().line;
+    const size_t at = line.find("FILE");
+    if (at != std::string::npos)
+        line.replace(at, 4, path);
+    for (size_t dollar = line.find('$'); dollar != std::string::npos; dollar = line.find('$', dollar))
+        line.replace(dollar, 1, m_user.Path());
+    EXPECT_TRUE(Logged(line)) << LogText();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ShaderLoadErrors,
+    ::testing::Values(
+        BadFile{"unknown statement", "SHADER_BEGIN\nPASS SKY\nFoo\nSHADER_END",
+                "Unknown Token: \xB4" "Foo\xB4 in file FILE, line 3"},
+        BadFile{"no end", "SHADER_BEGIN PASS SKY", "Unknown Token: \xB4\xB4 in file FILE, line 1"},
+        BadFile{"variable of an unknown type", "SHADER_BEGIN\nCreateVariable v FLOAT3 1 2 3\nSHADER_END",
+                "Shader::LoadShader : Could Not Create shaderVariable"},
+        BadFile{"command in the wrong case", "SHADER_BEGIN\n{ { testrecord 1 } { } { } { } }\nSHADER_END",
+                "Unknown Token: \xB4testrecord\xB4 in file FILE, line 2"},
+        BadFile{"a refused argument", "SHADER_BEGIN\n{ { } { TestRefuse } { } { } }\nSHADER_END",
+                "Unknown Token: \xB4TestRefuse\xB4 in file FILE, line 2"},
+        // A block cut short by the end of the body fails the shader; the
+        // end keyword is not taken as the end of a good body.
+        BadFile{"block cut short", "SHADER_BEGIN { { } { } { }\nSHADER_END",
+                "Unknown Token: \xB4SHADER_END\xB4 in file FILE, line 2"},
+        BadFile{"failing light variant", "SHADER_BEGIN\nSHADER_BEGIN\nBar\nSHADER_END\nSHADER_END",
+                "Unknown Token: \xB4" "Bar\xB4 in file FILE, line 3"},
+        BadFile{"missing texture", "SHADER_BEGIN\nLoadTexture $/nothing.tex\nSHADER_END",
+                "Could Not Load Texture: \xB4$/nothing.tex\xB4 in file FILE, line 2"}),
+    [](const ::testing::TestParamInfo<BadFile>& info) { return std::to_string(info.index); });
+
+TEST_F(ShaderLoad, WithoutASymbolTableVariablesCannotBeCreated)
+{
+    ScriptedTextures::Install(nullptr, nullptr, nullptr);
+    const std::string path = Write("vars.shader", "SHADER_BEGIN CreateVariable v FLOAT 1 SHADER_END");
+    EXPECT_EQ(Shader::Load(path.c_str()), nullptr);
+    EXPECT_TRUE(Logged("Shader::LoadShader : Could Not Create shaderVariable"));
+}
+
+} // namespace
