@@ -6,6 +6,7 @@
 #include "platform/SdlMessagePump.h"
 #include "sound/BufferRegistry.h"
 #include "sound/SoundDevice.h"
+#include "texscript/TextureScriptingUnit.h"
 
 // Process-wide objects, built in this order before main and destroyed in
 // reverse after it returns. Objects reached through an accessor are built by
@@ -38,6 +39,9 @@ int main()
 {
     (void)g_builtBefore;
     (void)g_builtAfter;
+    // The renderer makes its scripted textures through the texture scripts;
+    // they must be in place before the first shader loads.
+    TextureScriptingUnit::Register();
     platform::SdlMessagePump pump;
     platform::SystemMessageBox messageBox;
     return RunApplication(pump, messageBox);
