@@ -177,6 +177,6 @@ bool Widget::HitTest(int px, int py) const
 
 void Widget::AddListener(WidgetListener* listener)
 {
-    if (listener)
+    if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
         m_listeners.push_back(listener);
 }

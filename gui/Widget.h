@@ -54,8 +54,8 @@ public:
     bool HitTest(int px, int py) const;
     WidgetContainer* GetParent() const { return m_parent; }
     void SetParent(WidgetContainer* parent) { m_parent = parent; }
-    // Appended in order, a listener added twice hears every event twice;
-    // null is ignored.
+    // Appended in order; a listener already in the list is not added again
+    // (it would hear every event twice), and null is ignored.
     void AddListener(WidgetListener* listener);
     size_t QueuedEvents() const { return m_queue.size(); }
 

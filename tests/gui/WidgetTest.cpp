@@ -94,16 +94,14 @@ TEST(WidgetTest, PostedEventsAreRecordedAtOnceAndHeardOnFlushInOrder)
     EXPECT_EQ(w.GetFlags(), 256u | 64u);
     EXPECT_TRUE(first.events.empty());
     w.FlushEvents();
-    // Added twice, the first listener hears each event twice.
-    ASSERT_EQ(first.events.size(), 6u);
+    // Added twice, the first listener is held once and hears each event once.
+    ASSERT_EQ(first.events.size(), 3u);
     EXPECT_EQ(first.events[0].code, 256);
-    EXPECT_EQ(first.events[1].code, 256);
-    EXPECT_EQ(first.events[2].code, 64);
-    EXPECT_EQ(first.events[3].code, 64);
-    EXPECT_EQ(first.events[5].target, &elsewhere);
+    EXPECT_EQ(first.events[1].code, 64);
+    EXPECT_EQ(first.events[2].target, &elsewhere);
     EXPECT_EQ(second.events.size(), 3u);
     w.FlushEvents();
-    EXPECT_EQ(first.events.size(), 6u);
+    EXPECT_EQ(first.events.size(), 3u);
 }
 
 TEST_F(WindowFixture, ClickIsDrawnWithItsStateAndHeardAfterTheDraw)
