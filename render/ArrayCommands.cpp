@@ -1,0 +1,246 @@
+#include "render/ArrayCommands.h"
+
+#include "core/Log.h"
+#include "core/Tokenizer.h"
+#include "render/CommandFamily.h"
+#include "render/CommandList.h"
+#include "render/ExtensionHandler.h"
+#include "render/Mesh.h"
+#include "render/MeshInstance.h"
+#include "render/ShaderVariables.h"
+#include "render/VertexBuffer.h"
+
+#include <cstring>
+
+namespace {
+
+const char* const kArrayNames[ArrayCommands::ArrayCount] = {"Vertex Array", "Texture Array", "Normal Array",
+                                                            "Color Array", "VBO"};
+// What the Load functions noted since the last check, per array.
+int s_flags[ArrayCommands::ArrayCount] = {};
+
+void Note(int array, int flag) { s_flags[array] |= flag; }
+
+// Reads a variable name of the group; its slot is the cell.
+bool LoadVariable(Tokenizer& tokens, CommandList& list, int group, int array)
+{
+    const String name = tokens.NextToken();
+    if (ShaderVariables::GroupOf(name) != group)
+        return false;
+    const int slot = ShaderVariables::IndexOf(name);
+    if (slot < 0)
+        return false;
+    list.AppendInt(slot);
+    Note(array, ArrayCommands::Set);
+    return true;
+}
+
+bool LoadSetVertexArray(Tokenizer& t, CommandList& l, Shader*, uint32_t)
+{
+    return LoadVariable(t, l, V3f, ArrayCommands::VertexArray);
+}
+bool LoadSetTextureArray(Tokenizer& t, CommandList& l, Shader*, uint32_t)
+{
+    return LoadVariable(t, l, V2f, ArrayCommands::TextureArray);
+}
+bool LoadSetColorArray(Tokenizer& t, CommandList& l, Shader*, uint32_t)
+{
+    return LoadVariable(t, l, V4c, ArrayCommands::ColorArray);
+}
+bool LoadSetNormalArray(Tokenizer& t, CommandList& l, Shader*, uint32_t)
+{
+    return LoadVariable(t, l, V3f, ArrayCommands::NormalArray);
+}
+bool LoadSetTexture1DArray(Tokenizer& t, CommandList& l, Shader*, uint32_t)
+{
+    return LoadVariable(t, l, F, ArrayCommands::TextureArray);
+}
+bool LoadSetBufferedVertexArray(Tokenizer&, CommandList&, Shader*, uint32_t)
+{
+    Note(ArrayCommands::VertexArray, ArrayCommands::Set);
+    return true;
+}
+bool LoadSetBufferedTextureArray(Tokenizer& tokens, CommandList& list, Shader*, uint32_t)
+{
+    static const char* const kSets[] = {"mesh.textureCoords1", "mesh.textureCoords2", "mesh.textureCoords3",
+                                        "mesh.textureCoords4", "mesh.textureCoords5", "mesh.textureCoords6",
+                                        "mesh.textureCoords7", "mesh.textureCoords8"};
+    const char* word = tokens.NextToken();
+    for (int n = 0; n < 8; ++n)
+        if (std::strcmp(word, kSets[n]) == 0) {
+            list.AppendInt(VertexBuffer::TexCoords + n);
+            Note(ArrayCommands::TextureArray, ArrayCommands::Set);
+            return true;
+        }
+    return false;
+}
+bool LoadSetBufferedNormalArray(Tokenizer&, CommandList&, Shader*, uint32_t)
+{
+    Note(ArrayCommands::NormalArray, ArrayCommands::Set);
+    return true;
+}
+bool LoadSetBufferedColorArray(Tokenizer&, CommandList&, Shader*, uint32_t)
+{
+    Note(ArrayCommands::ColorArray, ArrayCommands::Set);
+    return true;
+}
+template <int Array, int Flag>
+bool LoadNote(Tokenizer&, CommandList&, Shader*, uint32_t)
+{
+    Note(Array, Flag);
+    return true;
+}
+
+template <typename T>
+const void* DataOf(const std::vector<T>* array)
+{
+    return array && !array->empty() ? static_cast<const void*>(array->data()) : nullptr;
+}
+
+const VertexBuffer* BufferOf(const MeshInstance* item)
+{
+    const Mesh* mesh = item ? item->variables.GetMesh() : nullptr;
+    return mesh ? mesh->GetVertexBuffer() : nullptr;
+}
+const void* Offset(const VertexBuffer* buffer, int i)
+{
+    return reinterpret_cast<const void*>(static_cast<uintptr_t>(buffer->GetOffset(i)));
+}
+
+void DoSetVertexArray(CommandList& list, uint32_t& pc, MeshInstance* item, uint32_t)
+{
+    if (item)
+        glVertexPointer(3, GL_FLOAT, 0, DataOf(item->variables.GetVector3fArray(list.IntArg(pc, 1))));
+    pc += 2;
+}
+void DoSetTextureArray(CommandList& list, uint32_t& pc, MeshInstance* item, uint32_t)
+{
+    if (item)
+        glTexCoordPointer(2, GL_FLOAT, 0, DataOf(item->variables.GetVector2fArray(list.IntArg(pc, 1))));
+    pc += 2;
+}
+void DoSetColorArray(CommandList& list, uint32_t& pc, MeshInstance* item, uint32_t)
+{
+    if (item)
+        glColorPointer(4, GL_UNSIGNED_BYTE, 0, DataOf(item->variables.GetColorArray(list.IntArg(pc, 1))));
+    pc += 2;
+}
+void DoSetNormalArray(CommandList& list, uint32_t& pc, MeshInstance* item, uint32_t)
+{
+    if (item)
+        glNormalPointer(GL_FLOAT, 0, DataOf(item->variables.GetVector3fArray(list.IntArg(pc, 1))));
+    pc += 2;
+}
+void DoSetTexture1DArray(CommandList& list, uint32_t& pc, MeshInstance* item, uint32_t)
+{
+    if (item)
+        glTexCoordPointer(1, GL_FLOAT, 0, DataOf(item->variables.GetFloatArray(list.IntArg(pc, 1))));
+    pc += 2;
+}
+// The buffered pointers need the mesh's vertex buffer; a mesh without one
+// leaves the pointers as they were.
+void DoSetBufferedVertexArray(CommandList&, uint32_t& pc, MeshInstance* item, uint32_t)
+{
+    if (const VertexBuffer* buffer = BufferOf(item))
+        glVertexPointer(3, GL_FLOAT, 0, Offset(buffer, VertexBuffer::Positions));
+    pc += 1;
+}
+void DoSetBufferedTextureArray(CommandList& list, uint32_t& pc, MeshInstance* item, uint32_t)
+{
+    if (const VertexBuffer* buffer = BufferOf(item))
+        glTexCoordPointer(2, GL_FLOAT, 0, Offset(buffer, list.IntArg(pc, 1)));
+    pc += 2;
+}
+void DoSetBufferedNormalArray(CommandList&, uint32_t& pc, MeshInstance* item, uint32_t)
+{
+    if (const VertexBuffer* buffer = BufferOf(item))
+        glNormalPointer(GL_FLOAT, 0, Offset(buffer, VertexBuffer::Normals));
+    pc += 1;
+}
+void DoSetBufferedColorArray(CommandList&, uint32_t& pc, MeshInstance* item, uint32_t)
+{
+    if (const VertexBuffer* buffer = BufferOf(item))
+        glColorPointer(4, GL_UNSIGNED_BYTE, 0, Offset(buffer, VertexBuffer::Colors));
+    pc += 1;
+}
+template <GLenum Array>
+void DoDisable(CommandList&, uint32_t& pc, MeshInstance*, uint32_t)
+{
+    glDisableClientState(Array);
+    pc += 1;
+}
+template <GLenum Array>
+void DoEnable(CommandList&, uint32_t& pc, MeshInstance*, uint32_t)
+{
+    glEnableClientState(Array);
+    pc += 1;
+}
+void DoBindBuffer(CommandList&, uint32_t& pc, MeshInstance* item, uint32_t)
+{
+    if (const VertexBuffer* buffer = BufferOf(item))
+        rnd::ExtensionHandler::glBindBufferARB(GL_ARRAY_BUFFER_ARB, buffer->GetBufferId());
+    pc += 1;
+}
+void DoBindElementBuffer(CommandList&, uint32_t& pc, MeshInstance* item, uint32_t)
+{
+    if (const VertexBuffer* buffer = BufferOf(item))
+        rnd::ExtensionHandler::glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, buffer->GetElementBufferId());
+    pc += 1;
+}
+void DoUnbindBuffer(CommandList&, uint32_t& pc, MeshInstance*, uint32_t)
+{
+    rnd::ExtensionHandler::glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+    rnd::ExtensionHandler::glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+    pc += 1;
+}
+
+} // namespace
+
+void ArrayCommands::Register(CommandRegistry& registry)
+{
+    const std::vector<ParamDesc> source = {CommandFamily::Text("Source Array")};
+    registry.Add("SetVertexArray", LoadSetVertexArray, DoSetVertexArray, source);
+    registry.Add("SetTextureArray", LoadSetTextureArray, DoSetTextureArray, source);
+    registry.Add("SetColorArray", LoadSetColorArray, DoSetColorArray, source);
+    registry.Add("SetNormalArray", LoadSetNormalArray, DoSetNormalArray, source);
+    registry.Add("SetBufferedVertexArray", LoadSetBufferedVertexArray, DoSetBufferedVertexArray, source);
+    registry.Add("SetBufferedTextureArray", LoadSetBufferedTextureArray, DoSetBufferedTextureArray, source);
+    registry.Add("SetBufferedNormalArray", LoadSetBufferedNormalArray, DoSetBufferedNormalArray, source);
+    registry.Add("SetBufferedColorArray", LoadSetBufferedColorArray, DoSetBufferedColorArray, source);
+    registry.Add("SetTexture1DArray", LoadSetTexture1DArray, DoSetTexture1DArray, source);
+    registry.Add("DisableVertexArray", LoadNote<VertexArray, Disabled>, DoDisable<GL_VERTEX_ARRAY>);
+    registry.Add("DisableTextureArray", LoadNote<TextureArray, Disabled>, DoDisable<GL_TEXTURE_COORD_ARRAY>);
+    registry.Add("DisableColorArray", LoadNote<ColorArray, Disabled>, DoDisable<GL_COLOR_ARRAY>);
+    registry.Add("DisableNormalArray", LoadNote<NormalArray, Disabled>, DoDisable<GL_NORMAL_ARRAY>);
+    registry.Add("BindBuffer", LoadNote<Vbo, Disabled>, DoBindBuffer);
+    registry.Add("BindElementBuffer", LoadNote<Vbo, Disabled>, DoBindElementBuffer);
+    registry.Add("UnbindBuffer", LoadNote<Vbo, Disabled>, DoUnbindBuffer);
+    registry.Add("EnableVertexArray", LoadNote<VertexArray, Enabled>, DoEnable<GL_VERTEX_ARRAY>);
+    registry.Add("EnableTextureArray", LoadNote<TextureArray, Enabled>, DoEnable<GL_TEXTURE_COORD_ARRAY>);
+    registry.Add("EnableNormalArray", LoadNote<NormalArray, Enabled>, DoEnable<GL_NORMAL_ARRAY>);
+    registry.Add("EnableColorArray", LoadNote<ColorArray, Enabled>, DoEnable<GL_COLOR_ARRAY>);
+}
+
+bool ArrayCommands::CheckArrays()
+{
+    for (int i = 0; i < ArrayCount; ++i) {
+        if ((s_flags[i] & Enabled) && !(s_flags[i] & Disabled)) {
+            Log::Printf("ArrayCommands::CheckArrays : %s is not disabled", kArrayNames[i]);
+            return false;
+        }
+        if ((s_flags[i] & Enabled) && !(s_flags[i] & Set)) {
+            Log::Printf("ArrayCommands::CheckArrays : %s is not set", kArrayNames[i]);
+            return false;
+        }
+        s_flags[i] = 0;
+    }
+    return true;
+}
+
+void ArrayCommands::ClearChecks()
+{
+    for (int& flags : s_flags)
+        flags = 0;
+}
+
+int ArrayCommands::Flags(int array) { return array >= 0 && array < ArrayCount ? s_flags[array] : 0; }

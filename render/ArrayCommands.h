@@ -1,0 +1,27 @@
+#pragma once
+
+class CommandRegistry;
+
+// The client vertex array commands: point OpenGL's arrays at shader
+// variables or at offsets in the mesh's vertex buffer, enable and disable
+// them, bind and unbind the buffers. While a shader compiles, their Load
+// functions note which arrays its bodies enable, disable and set;
+// CheckArrays, run at every body's end, refuses a body that enables an
+// array without setting it or without disabling it again.
+class ArrayCommands {
+public:
+    enum ArrayIndex { VertexArray = 0, TextureArray = 1, NormalArray = 2, ColorArray = 3, Vbo = 4, ArrayCount = 5 };
+    enum Flag { Enabled = 1, Disabled = 2, Set = 4 };
+
+    static void Register(CommandRegistry& registry);
+
+    // Checks and clears the notes gathered since the last check; false after
+    // logging the first array, in index order, that is enabled but not
+    // disabled or not set (the notes from that one on are kept).
+    static bool CheckArrays();
+    // Forgets every note: a shader that failed to load must not leave notes
+    // that refuse the next one.
+    static void ClearChecks();
+    // The notes of one array (Flag bits).
+    static int Flags(int array);
+};
