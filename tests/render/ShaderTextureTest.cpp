@@ -82,4 +82,122 @@ TEST_F(ShaderTextures, AFailedLoadGivesBackTheTexturesTakenSoFar)
     EXPECT_EQ(rnd::OGL::GetInstance().Terminate(), "");
 }
 
+// A scripted unit that records what the loader asks of it: script k
+// returns symbol 10 + k, except that a script named "none" returns none.
+struct Calls {
+    std::vector<std::string> scripts;
+    std::vector<int> runs;
+    std::vector<int> uploads;
+    std::vector<std::string> created;
+};
+Calls g_calls;
+
+class RecordingUnit : public ScriptedTextureUnit {
+public:
+    int AddScript(const String& file) override
+    {
+        g_calls.scripts.push_back(file.c_str());
+        m_files.push_back(file.c_str());
+        return int(m_files.size()) - 1;
+    }
+    int ScriptCount() const override { return int(m_files.size()); }
+    int RunScript(int script) override
+    {
+        g_calls.runs.push_back(script);
+        return m_files[size_t(script)] == "none" ? -1 : 10 + script;
+    }
+    int Upload(int symbol) override
+    {
+        g_calls.uploads.push_back(symbol);
+        return symbol;
+    }
+    int FindSymbol(const String&) const override { return -1; }
+    std::vector<float>* SymbolValues(int) override { return nullptr; }
+
+private:
+    std::vector<std::string> m_files;
+};
+
+ScriptedTextureUnit* NewRecordingUnit()
+{
+    return new RecordingUnit;
+}
+
+// "NOISE" makes a texture, anything else fails as a creator does.
+int Create(const String& creator, const String& argument)
+{
+    g_calls.created.push_back(std::string(creator.c_str()) + "/" + argument.c_str());
+    if (!(creator == "NOISE"))
+        return -1;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    return int(name);
+}
+
+class ScriptedShaderTextures : public ShaderTextures {
+protected:
+    void SetUp() override
+    {
+        ShaderTextures::SetUp();
+        if (IsSkipped())
+            return;
+        g_calls = Calls{};
+        ScriptedTextures::Install(&shader_support::NewFloatSymbols, &NewRecordingUnit, &Create);
+    }
+};
+
+TEST_F(ScriptedShaderTextures, UnitsTakeTheirScriptsAndRunThemOnlyByValidNumbers)
+{
+    const std::string path = Write("script.shader", R"(SHADER_BEGIN
+SCRIPTED_TEXTURE
+SCRIPTED_TEXTURE
+LOAD_TEXTURE_SCRIPT 1 first.script
+LOAD_TEXTURE_SCRIPT 1 none
+LOAD_TEXTURE_SCRIPT 2 ignored.script
+RUN_TEXTURE_SCRIPT 1 0
+RUN_TEXTURE_SCRIPT 1 1
+RUN_TEXTURE_SCRIPT 5 0
+RUN_TEXTURE_SCRIPT 0 0
+SHADER_END)");
+    Shader* shader = Shader::Load(path.c_str());
+    ASSERT_NE(shader, nullptr) << LogText();
+    ASSERT_EQ(shader->ScriptUnits().size(), 2u);
+    EXPECT_EQ(shader->Textures().size(), 2u);
+    EXPECT_EQ(shader->GetScriptUnit(1), shader->Textures()[1]);
+    EXPECT_EQ(shader->GetScriptUnit(2), nullptr);
+    EXPECT_EQ(g_calls.scripts, (std::vector<std::string>{"first.script", "none"}));
+    EXPECT_EQ(g_calls.runs, (std::vector<int>{0, 1}));
+    EXPECT_EQ(g_calls.uploads, (std::vector<int>{10}));
+    // Unit 0 has no script 0: nothing runs, and the line says so.
+    EXPECT_TRUE(Logged("Shader::LoadShader : unit 0 has no texture script 0 in file " + path + ", line 10"))
+        << LogText();
+    EXPECT_EQ(shader->GetScriptUnit(0)->RefCounted::Count(), 1);
+    delete shader;
+}
+
+TEST_F(ScriptedShaderTextures, CreatedTexturesAreNamedByCreatorAndArgumentAndReused)
+{
+    const std::string path = Write("made.shader", "SHADER_BEGIN CREATE_TEXTURE NOISE NONE SHADER_END");
+    const std::string again = Write("again.shader", "SHADER_BEGIN CREATE_TEXTURE NOISE NONE SHADER_END");
+    Shader* first = Shader::Load(path.c_str());
+    Shader* second = Shader::Load(again.c_str());
+    ASSERT_TRUE(first && second) << LogText();
+    ASSERT_EQ(first->Textures().size(), 1u);
+    EXPECT_EQ(first->Textures()[0], second->Textures()[0]);
+    EXPECT_EQ(first->Textures()[0]->Name(), String("NOISENONE"));
+    EXPECT_EQ(g_calls.created, (std::vector<std::string>{"NOISE/NONE"}));
+    EXPECT_TRUE(Logged("REUSED TEXTURE"));
+    EXPECT_EQ(first->Textures()[0]->RefCounted::Count(), 2);
+    delete first;
+    delete second;
+    EXPECT_EQ(Texture::Count(), 0);
+}
+
+TEST_F(ScriptedShaderTextures, ACreatorThatFailsFailsTheShader)
+{
+    const std::string path = Write("bad.shader", "SHADER_BEGIN CREATE_TEXTURE FRINGE x SHADER_END");
+    EXPECT_EQ(Shader::Load(path.c_str()), nullptr);
+    EXPECT_EQ(Texture::Count(), 0);
+}
+
 } // namespace
