@@ -1,0 +1,382 @@
+#include "CommandTestCommands.h"
+#include "GlFixture.h"
+#include "GlPixels.h"
+#include "render/Camera.h"
+#include "render/Mesh.h"
+#include "render/MeshInstance.h"
+#include "render/OGL.h"
+#include "render/RenderList.h"
+#include "render/Shader.h"
+#include "render/Sprite.h"
+
+#include <GL/gl.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What "TestProbe n" saw of the OpenGL state and the item's bindings.
+struct Probe {
+    int32_t tag;
+    MeshInstance* item;
+    GLboolean depthMask;
+    GLboolean depthTest;
+    GLint projectionDepth;
+    std::array<float, 16> modelView;
+    bool programsBound;
+    bool texturesBound;
+    Vector3 objectPosition;
+};
+
+std::vector<Probe>& Probes()
+{
+    static std::vector<Probe> probes;
+    return probes;
+}
+
+void DoProbe(CommandList& list, uint32_t& pc, MeshInstance* item, uint32_t)
+{
+    Probe p{};
+    p.tag = list.IntArg(pc, 1);
+    p.item = item;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &p.depthMask);
+    p.depthTest = glIsEnabled(GL_DEPTH_TEST);
+    glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &p.projectionDepth);
+    glGetFloatv(GL_MODELVIEW_MATRIX, p.modelView.data());
+    p.programsBound = item->variables.Programs() != nullptr;
+    p.texturesBound = item->variables.Textures() != nullptr;
+    p.objectPosition = item->variables.objectPosition;
+    Probes().push_back(p);
+    pc += 2;
+}
+
+// "TestQuad": the item's four mesh corners as a quad in its first
+// auxiliary colour (0 to 255), in immediate mode.
+void DoQuad(CommandList&, uint32_t& pc, MeshInstance* item, uint32_t)
+{
+    const Vector4& c = item->aux[0];
+    glColor4ub(GLubyte(c.x), GLubyte(c.y), GLubyte(c.z), GLubyte(c.w));
+    glBegin(GL_QUADS);
+    for (const Vector3& v : item->GetMesh()->positions)
+        glVertex3f(v.x, v.y, v.z);
+    glEnd();
+    pc += 1;
+}
+
+class RenderQueueTest : public GlFixture {
+protected:
+    void SetUp() override
+    {
+        GlFixture::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_EQ(Open(320, 240), "");
+        test_commands::Register();
+        CommandRegistry::Instance().Add("TestProbe", &test_commands::LoadRecord, &DoProbe);
+        CommandRegistry::Instance().Add("TestQuad", nullptr, &DoQuad);
+        Probes().clear();
+        camera = rnd::OGL::GetInstance().GetCamera();
+        ASSERT_NE(camera, nullptr);
+        camera->SetPosition(Vector3(0, 0, 10));
+    }
+
+    Shader* Load(const std::string& name, const std::string& body)
+    {
+        const std::string path = m_user / name;
+        testing_support::WriteWholeFile(path, "SHADER_BEGIN\n" + body + "\nSHADER_END\n");
+        Shader* shader = Shader::Load(path.c_str());
+        EXPECT_NE(shader, nullptr) << body;
+        return shader;
+    }
+    // A block whose four lists each run "TestRecord" with base + list.
+    static std::string RecordBlock(int base)
+    {
+        std::string text = "{";
+        for (int list = 0; list < 4; ++list)
+            text += " { TestRecord " + std::to_string(base + list) + " }";
+        return text + " }\n";
+    }
+    static std::array<float, 16> Matrix(const Matrix4& m)
+    {
+        std::array<float, 16> a;
+        std::memcpy(a.data(), m.m, sizeof m.m);
+        return a;
+    }
+    static std::array<float, 16> CurrentModelView()
+    {
+        std::array<float, 16> a;
+        glGetFloatv(GL_MODELVIEW_MATRIX, a.data());
+        return a;
+    }
+    // After the outermost queue: every pass state set back.
+    void ExpectWorldStateRestored() const
+    {
+        GLboolean mask = GL_FALSE;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+        GLint depth = 0;
+        glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &depth);
+        EXPECT_EQ(mask, GL_TRUE);
+        EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+        EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+        EXPECT_EQ(depth, 1);
+        EXPECT_EQ(CurrentModelView(), Matrix(camera->GetViewMatrix()));
+        EXPECT_TRUE(RenderQueue::PassStack().empty());
+    }
+
+    Camera* camera = nullptr;
+};
+
+TEST_F(RenderQueueTest, ListsRunOncePerBatchPerMeshChangeAndPerItemInBlockOrder)
+{
+    Shader* shader = Load("order.shader", RecordBlock(0) + RecordBlock(10));
+    ASSERT_NE(shader, nullptr);
+    Mesh meshA;
+    Mesh meshB;
+    MeshInstance items[3];
+    RenderList list;
+    for (int i = 0; i < 3; ++i) {
+        items[i].SetShader(shader);
+        items[i].SetMesh(i < 2 ? &meshA : &meshB);
+        list.AddItem(&items[i]);
+    }
+    // Submitted out of mesh order: the sort brings the meshes together.
+    std::swap(items[1].sphere, items[2].sphere);
+    list.Execute(0.0f);
+
+    const Mesh* low = meshA.GetId() < meshB.GetId() ? &meshA : &meshB;
+    const Mesh* high = low == &meshA ? &meshB : &meshA;
+    const size_t lowCount = low == &meshA ? 2 : 1;
+    // Per block: set-up, then per item (per mesh at each change), clean-up.
+    std::vector<std::pair<int32_t, const Mesh*>> expected;
+    for (int base : {0, 10}) {
+        expected.push_back({base + 0, low});
+        expected.push_back({base + 1, low});
+        for (size_t i = 0; i < lowCount; ++i)
+            expected.push_back({base + 2, low});
+        expected.push_back({base + 1, high});
+        for (size_t i = 0; i < 3 - lowCount; ++i)
+            expected.push_back({base + 2, high});
+        expected.push_back({base + 3, low});
+    }
+    std::vector<std::pair<int32_t, const Mesh*>> seen;
+    for (const test_commands::Run& run : test_commands::Runs())
+        seen.push_back({run.argument, run.item->GetMesh()});
+    EXPECT_EQ(seen, expected);
+    // Set-up and clean-up get the batch's first item, the one its first
+    // per-item list ran for.
+    const auto& runs = test_commands::Runs();
+    ASSERT_EQ(runs.size(), expected.size());
+    EXPECT_EQ(runs[0].item, runs[2].item);
+    EXPECT_EQ(runs[expected.size() / 2 - 1].item, runs[2].item);
+    ExpectWorldStateRestored();
+}
+
+TEST_F(RenderQueueTest, EachVariantIsABatchOfItsOwn)
+{
+    // Three variants; one item touched by a light, one by none.
+    Shader* shader = Load("variants.shader", "SHADER_BEGIN " + RecordBlock(0) + " SHADER_END SHADER_BEGIN " +
+                                                 RecordBlock(10) + " SHADER_END SHADER_BEGIN " + RecordBlock(20) +
+                                                 " SHADER_END");
+    ASSERT_NE(shader, nullptr);
+    Mesh mesh;
+    MeshInstance lit, dark;
+    for (MeshInstance* item : {&lit, &dark}) {
+        item->SetShader(shader);
+        item->SetMesh(&mesh);
+    }
+    lit.sphere = Sphere(Vector3(0, 0, 0), 1);
+    dark.sphere = Sphere(Vector3(100, 0, 0), 1);
+    LightRecord light;
+    light.sphere = Sphere(Vector3(1, 0, 0), 2);
+    RenderList list;
+    list.AddItem(&lit);
+    list.AddItem(&dark);
+    list.AddLight(&light);
+    list.Execute(0.0f);
+
+    std::vector<std::pair<int32_t, MeshInstance*>> seen;
+    for (const test_commands::Run& run : test_commands::Runs())
+        seen.push_back({run.argument, run.item});
+    // Variant 0 and variant 1 have ids in file order, so variant 0 sorts first.
+    const std::vector<std::pair<int32_t, MeshInstance*>> expected{{0, &dark},  {1, &dark},  {2, &dark},
+                                                                  {3, &dark},  {10, &lit}, {11, &lit},
+                                                                  {12, &lit}, {13, &lit}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(lit.variant, shader->GetVariant(1));
+    EXPECT_EQ(dark.variant, shader->GetVariant(0));
+}
+
+TEST_F(RenderQueueTest, ConsecutiveTwoDPassesShareOneSetUpAndEverythingIsSetBack)
+{
+    Shader* back = Load("back.shader", "PASS 2D_BACKGROUND { { } { } { TestProbe 20 } { } }");
+    Shader* over = Load("over.shader", "PASS 2D_OVERLAY { { } { } { TestProbe 60 } { } }");
+    Shader* world = Load("world.shader", "{ { } { } { TestProbe 30 } { } }");
+    Shader* sky = Load("sky.shader", "PASS SKY { { } { } { TestProbe 10 } { } }");
+    Shader* glass = Load("glass.shader", "PASS TRANSPARENT_MESH { { } { } { TestProbe 40 } { } }");
+    ASSERT_TRUE(back && over && world && sky && glass);
+    Mesh mesh;
+    MeshInstance items[5];
+    RenderList list;
+    Shader* shaders[5] = {over, world, back, glass, sky};
+    for (int i = 0; i < 5; ++i) {
+        items[i].SetShader(shaders[i]);
+        items[i].SetMesh(&mesh);
+        list.AddItem(&items[i]);
+    }
+    list.Execute(0.0f);
+
+    ASSERT_EQ(Probes().size(), 5u);
+    const int32_t order[] = {10, 20, 30, 40, 60};
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(Probes()[i].tag, order[i]);
+    // Sky: no depth test or writes, world view.
+    EXPECT_FALSE(Probes()[0].depthTest);
+    EXPECT_EQ(Probes()[0].depthMask, GL_FALSE);
+    EXPECT_EQ(Probes()[0].modelView, Matrix(camera->GetViewMatrix()));
+    // 2D: one pushed projection, identity model-view, no depth.
+    EXPECT_EQ(Probes()[1].projectionDepth, 2);
+    EXPECT_FALSE(Probes()[1].depthTest);
+    EXPECT_EQ(Probes()[1].modelView, Matrix(Matrix4()));
+    // Default: depth test and writes on.
+    EXPECT_TRUE(Probes()[2].depthTest);
+    EXPECT_EQ(Probes()[2].depthMask, GL_TRUE);
+    EXPECT_EQ(Probes()[2].projectionDepth, 1);
+    // Transparent: no depth writes.
+    EXPECT_EQ(Probes()[3].depthMask, GL_FALSE);
+    EXPECT_EQ(Probes()[4].projectionDepth, 2);
+    ExpectWorldStateRestored();
+}
+
+TEST_F(RenderQueueTest, BackgroundThenOverlayEnterTwoDOnce)
+{
+    Shader* back = Load("back2.shader", "PASS 2D_BACKGROUND { { } { } { TestProbe 20 } { } }");
+    Shader* over = Load("over2.shader", "PASS 2D_OVERLAY { { } { } { TestProbe 60 } { } }");
+    ASSERT_TRUE(back && over);
+    Mesh mesh;
+    MeshInstance a, b;
+    a.SetShader(back);
+    b.SetShader(over);
+    a.SetMesh(&mesh);
+    b.SetMesh(&mesh);
+    RenderList list;
+    list.AddItem(&b);
+    list.AddItem(&a);
+    list.Execute(0.0f);
+    ASSERT_EQ(Probes().size(), 2u);
+    // A second set-up would have pushed a second projection.
+    EXPECT_EQ(Probes()[0].projectionDepth, 2);
+    EXPECT_EQ(Probes()[1].projectionDepth, 2);
+    ExpectWorldStateRestored();
+}
+
+TEST_F(RenderQueueTest, SkinBlocksAfterTheFirstRunWithoutDepthWritesAndTheMaskIsRestored)
+{
+    Shader* skin = Load("skin.shader", "TYPE SKIN { { TestProbe 0 } { } { } { } } { { TestProbe 1 } { } { } { } }");
+    ASSERT_NE(skin, nullptr);
+    Mesh mesh;
+    mesh.positions = {Vector3(1, 2, 3), Vector3(4, 5, 6)};
+    mesh.normals = {Vector3(0, 0, 2), Vector3(0, 1, 0)};
+    MeshInstance item;
+    item.SetShader(skin);
+    item.SetMesh(&mesh);
+    RenderList list;
+    list.AddItem(&item);
+    list.Execute(0.0f);
+    ASSERT_EQ(Probes().size(), 2u);
+    EXPECT_EQ(Probes()[0].depthMask, GL_TRUE);
+    EXPECT_EQ(Probes()[1].depthMask, GL_FALSE);
+    // Without a bone table the skinned arrays hold the mesh as it is.
+    ASSERT_EQ(item.skinnedPositions.size(), 2u);
+    EXPECT_EQ(item.skinnedPositions[1].y, 5.0f);
+    EXPECT_EQ(item.skinnedNormals[0].z, 2.0f);
+    EXPECT_EQ(item.variables.GetVector3fArray(9), &item.skinnedPositions);
+    ExpectWorldStateRestored();
+}
+
+TEST_F(RenderQueueTest, EntityItemsDrawUnderTheirWorldMatrixWithEveryBindingInPlace)
+{
+    Shader* entity = Load("entity.shader", "TYPE ENTITY { { } { } { TestProbe 1 } { } }");
+    ASSERT_NE(entity, nullptr);
+    Mesh mesh;
+    Matrix4 world;
+    world.m[12] = 3.0f;
+    world.m[13] = -2.0f;
+    MeshInstance item;
+    item.SetShader(entity);
+    item.SetMesh(&mesh);
+    item.worldMatrix = &world;
+    item.sphere = Sphere(Vector3(3, -2, 0), 1);
+    RenderList list;
+    list.AddItem(&item);
+    list.Execute(0.0f);
+    ASSERT_EQ(Probes().size(), 1u);
+    EXPECT_EQ(Probes()[0].modelView, Matrix(camera->GetViewMatrix() * world));
+    // Model shaders are entity shaders: their commands find the programs,
+    // textures and the item's position too.
+    EXPECT_TRUE(Probes()[0].programsBound);
+    EXPECT_TRUE(Probes()[0].texturesBound);
+    EXPECT_EQ(Probes()[0].objectPosition.x, 3.0f);
+    ExpectWorldStateRestored();
+}
+
+TEST(SkinVertices, BonesMoveVerticesAndMissingBonesLeaveThemInPlace)
+{
+    Mesh mesh;
+    mesh.positions = {Vector3(1, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1)};
+    mesh.normals = {Vector3(2, 0, 0), Vector3(0, 1, 0), Vector3(0, 0, 1)};
+    mesh.boneIndices = {0, 1, 255};
+    // Bone 0: a quarter turn about z and a move by (10, 0, 0); bone 1 missing.
+    Matrix4 bone;
+    bone.m[0] = 0;
+    bone.m[1] = 1;
+    bone.m[4] = -1;
+    bone.m[5] = 0;
+    bone.m[12] = 10;
+    const RenderQueue::BoneTable bones{&bone, nullptr};
+    MeshInstance item;
+    item.SetMesh(&mesh);
+    item.skinnedPositions.resize(7);
+    RenderQueue::SkinVertices(&item, &bones);
+    ASSERT_EQ(item.skinnedPositions.size(), 3u);
+    ASSERT_EQ(item.skinnedNormals.size(), 3u);
+    EXPECT_FLOAT_EQ(item.skinnedPositions[0].x, 10.0f);
+    EXPECT_FLOAT_EQ(item.skinnedPositions[0].y, 1.0f);
+    // Turned and scaled back to unit length.
+    EXPECT_FLOAT_EQ(item.skinnedNormals[0].x, 0.0f);
+    EXPECT_FLOAT_EQ(item.skinnedNormals[0].y, 1.0f);
+    EXPECT_FLOAT_EQ(item.skinnedPositions[1].y, 1.0f);
+    EXPECT_FLOAT_EQ(item.skinnedPositions[2].z, 1.0f);
+    EXPECT_FLOAT_EQ(item.skinnedNormals[2].z, 1.0f);
+}
+
+TEST_F(RenderQueueTest, ASpriteIsDrawnInTheOverlayWhereItStands)
+{
+    const std::string path = m_user / "quad.shader";
+    testing_support::WriteWholeFile(path, "SHADER_BEGIN PASS 2D_OVERLAY { { } { } { TestQuad } { } } SHADER_END");
+    Sprite sprite;
+    ASSERT_TRUE(sprite.SetShader(path.c_str()));
+    sprite.SetSize(64, 32);
+    sprite.SetPosition2D(100, 80);
+    const uint8_t red[4] = {255, 0, 0, 255};
+    sprite.SetColor(red);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    RenderList list;
+    sprite.AddToRenderList(&list);
+    list.Execute(0.016f);
+    glFinish();
+    using gl_pixels::Rgba;
+    // Blending is on with the default (one, zero) function.
+    EXPECT_EQ(gl_pixels::At(100, 80), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(gl_pixels::At(70, 66), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(gl_pixels::At(129, 94), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(gl_pixels::At(135, 80), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(gl_pixels::At(100, 100), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(gl_pixels::At(20, 200), (Rgba{0, 0, 0, 255}));
+}
+
+} // namespace
