@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/ResourceRegistry.h"
 #include "core/Tokenizer.h"
+#include "render/ArrayCommands.h"
 #include "render/CommandBlock.h"
 #include "render/GLSLShader.h"
 #include "render/LiveResources.h"
@@ -14,16 +15,6 @@
 #include <cstdlib>
 #include <deque>
 #include <memory>
-
-#if __has_include("render/ArrayCommands.h")
-#include "render/ArrayCommands.h"
-#else
-// Until the array commands are in the tree nothing can enable an array.
-struct ArrayCommands {
-    static bool CheckArrays() { return true; }
-    static void ClearChecks() {}
-};
-#endif
 
 namespace {
 
