@@ -29,6 +29,7 @@ struct Probe {
     bool programsBound;
     bool texturesBound;
     Vector3 objectPosition;
+    size_t passesStacked;
 };
 
 std::vector<Probe>& Probes()
@@ -49,6 +50,7 @@ void DoProbe(CommandList& list, uint32_t& pc, MeshInstance* item, uint32_t)
     p.programsBound = item->variables.Programs() != nullptr;
     p.texturesBound = item->variables.Textures() != nullptr;
     p.objectPosition = item->variables.objectPosition;
+    p.passesStacked = RenderQueue::PassStack().size();
     Probes().push_back(p);
     pc += 2;
 }
@@ -66,6 +68,17 @@ void DoQuad(CommandList&, uint32_t& pc, MeshInstance* item, uint32_t)
     pc += 1;
 }
 
+// "TestNested": executes another render list from inside this one, as the
+// GUI's owner-drawn items do.
+RenderList* g_inner = nullptr;
+
+void DoNested(CommandList&, uint32_t& pc, MeshInstance*, uint32_t)
+{
+    if (g_inner)
+        g_inner->Execute(0.0f);
+    pc += 1;
+}
+
 class RenderQueueTest : public GlFixture {
 protected:
     void SetUp() override
@@ -77,6 +90,7 @@ protected:
         test_commands::Register();
         CommandRegistry::Instance().Add("TestProbe", &test_commands::LoadRecord, &DoProbe);
         CommandRegistry::Instance().Add("TestQuad", nullptr, &DoQuad);
+        CommandRegistry::Instance().Add("TestNested", nullptr, &DoNested);
         Probes().clear();
         camera = rnd::OGL::GetInstance().GetCamera();
         ASSERT_NE(camera, nullptr);
@@ -319,6 +333,39 @@ TEST_F(RenderQueueTest, EntityItemsDrawUnderTheirWorldMatrixWithEveryBindingInPl
     EXPECT_TRUE(Probes()[0].programsBound);
     EXPECT_TRUE(Probes()[0].texturesBound);
     EXPECT_EQ(Probes()[0].objectPosition.x, 3.0f);
+    ExpectWorldStateRestored();
+}
+
+TEST_F(RenderQueueTest, AQueueRunInsideAnotherStartsFromItsPassAndHandsItBack)
+{
+    Shader* world = Load("outer.shader", "{ { } { } { TestProbe 1 TestNested TestProbe 3 } { } }");
+    Shader* over = Load("inner.shader", "PASS 2D_OVERLAY { { } { } { TestProbe 2 } { } }");
+    ASSERT_TRUE(world && over);
+    Mesh mesh;
+    MeshInstance outerItem, innerItem;
+    outerItem.SetShader(world);
+    outerItem.SetMesh(&mesh);
+    innerItem.SetShader(over);
+    innerItem.SetMesh(&mesh);
+    RenderList inner;
+    inner.AddItem(&innerItem);
+    g_inner = &inner;
+    RenderList outer;
+    outer.AddItem(&outerItem);
+    outer.Execute(0.0f);
+    g_inner = nullptr;
+
+    ASSERT_EQ(Probes().size(), 3u);
+    EXPECT_EQ(Probes()[0].passesStacked, 1u);
+    EXPECT_EQ(Probes()[1].tag, 2);
+    EXPECT_EQ(Probes()[1].passesStacked, 2u);
+    EXPECT_EQ(Probes()[1].projectionDepth, 2);
+    // Back in the outer pass with its state.
+    EXPECT_EQ(Probes()[2].passesStacked, 1u);
+    EXPECT_EQ(Probes()[2].projectionDepth, 1);
+    EXPECT_TRUE(Probes()[2].depthTest);
+    EXPECT_EQ(Probes()[2].depthMask, GL_TRUE);
+    EXPECT_EQ(Probes()[2].modelView, Matrix(camera->GetViewMatrix()));
     ExpectWorldStateRestored();
 }
 
