@@ -369,6 +369,42 @@ TEST_F(RenderQueueTest, AQueueRunInsideAnotherStartsFromItsPassAndHandsItBack)
     ExpectWorldStateRestored();
 }
 
+TEST_F(RenderQueueTest, DebugLinesAndSpheresAreAddedOntoTheFrameAfterTheItems)
+{
+    camera->LookAt(Vector3(0, 0, 0), Vector3(0, 1, 0));
+    camera->Apply();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    RenderList list;
+    list.SetDebugLines(true);
+    list.SetDebugPoints(true);
+    // A horizontal line through the middle and a sphere on the left.
+    list.AddDebugLine(Ray(Vector3(-1, 0, 0), Vector3(1, 0, 0)));
+    list.AddDebugPointColored(Sphere(Vector3(-2, 0, 0), 0.5f), ColorRGBA{0, 0, 90, 255});
+    list.Execute(0.0f);
+    glFinish();
+    using gl_pixels::Rgba;
+    const int cx = 160, cy = 120;
+    bool line = false;
+    for (int y = cy - 2; y <= cy + 2; ++y)
+        line = line || gl_pixels::At(cx, y) == Rgba{100, 100, 100, 255};
+    EXPECT_TRUE(line);
+    EXPECT_EQ(gl_pixels::At(cx, cy + 20), (Rgba{0, 0, 0, 255}));
+    // The sphere lies left of the centre, in its own colour added on black.
+    bool sphere = false;
+    for (int x = 0; x < cx - 10; ++x) {
+        const Rgba p = gl_pixels::At(x, cy + 4);
+        sphere = sphere || (p[0] == 0 && p[2] >= 90);
+    }
+    EXPECT_TRUE(sphere);
+    EXPECT_TRUE(list.DebugLinesRecorded().empty());
+    EXPECT_TRUE(list.DebugSpheres().empty());
+    // The line left depth writes on.
+    GLboolean mask = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+    EXPECT_EQ(mask, GL_TRUE);
+}
+
 TEST(SkinVertices, BonesMoveVerticesAndMissingBonesLeaveThemInPlace)
 {
     Mesh mesh;
