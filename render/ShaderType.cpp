@@ -9,6 +9,16 @@
 
 namespace {
 
+// A unit count from the file truncated toward zero, kept inside int's range.
+int Units(double value)
+{
+    if (value >= 2147483647.0)
+        return 2147483647;
+    if (value <= -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<int>(value);
+}
+
 // Reads a capabilities section after "CAPABILITIES_BEGIN", up to its end
 // (true) or to a word that is no capability (false: the block fails).
 bool ReadCapabilities(Tokenizer& tokens, bool& match)
@@ -19,7 +29,7 @@ bool ReadCapabilities(Tokenizer& tokens, bool& match)
         if (tokens.TokenIs("CAPABILITIES_END"))
             return true;
         if (tokens.TokenIs("MULTITEXTURE")) {
-            const int units = int(tokens.NextFloat());
+            const int units = Units(tokens.NextFloat());
             if (!caps.multitexture || caps.textureUnits < units)
                 match = false;
         } else if (tokens.TokenIs("TEXTURE_DOT_3")) {

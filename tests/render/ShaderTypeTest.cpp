@@ -81,6 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "SHADER_TYPE_BEGIN CAPABILITIES_BEGIN MULTITEXTURE 4 CAPABILITIES_END FILE four.shader "
                  "SHADER_TYPE_END\nSHADER_TYPE_BEGIN FILE plain.shader SHADER_TYPE_END",
                  {}, "plain.shader"},
+        TypeCase{"a unit count beyond any hardware",
+                 "SHADER_TYPE_BEGIN CAPABILITIES_BEGIN MULTITEXTURE 99999999999 CAPABILITIES_END FILE many.shader "
+                 "SHADER_TYPE_END",
+                 {}, "SELF"},
         TypeCase{"enough units and dot3, keywords in any case",
                  "shader_type_begin capabilities_begin multitexture 2 texture_dot_3 glsl vertex_buffer_object "
                  "capabilities_end file two.shader shader_type_end",
