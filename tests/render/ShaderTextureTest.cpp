@@ -1,6 +1,7 @@
 #include "GlFixture.h"
 #include "ImageFiles.h"
 #include "ShaderTestSupport.h"
+#include "render/GLSLShader.h"
 #include "render/Shader.h"
 #include "render/Texture.h"
 
@@ -80,6 +81,38 @@ TEST_F(ShaderTextures, AFailedLoadGivesBackTheTexturesTakenSoFar)
     EXPECT_EQ(Texture::Count(), 0);
     EXPECT_EQ(Shader::Count(), 0);
     EXPECT_EQ(rnd::OGL::GetInstance().Terminate(), "");
+}
+
+TEST_F(ShaderTextures, ProgramsAreSharedWithLaterVariantsAndAProgramThatDoesNotLinkIsLeftOut)
+{
+    Write("v.vert", "void main() { gl_Position = ftransform(); }");
+    Write("f.frag", "void main() { gl_FragColor = vec4(1.0); }");
+    Write("bad.frag", "void main() { this is no shader }");
+    const std::string path = Write("glsl.shader", R"(SHADER_BEGIN
+LoadGLSL $/v.vert $/f.frag
+LoadGLSL $/v.vert $/bad.frag
+SHADER_BEGIN SHADER_END
+SHADER_END)");
+    Shader* shader = Shader::Load(path.c_str());
+    ASSERT_NE(shader, nullptr) << LogText();
+    ASSERT_EQ(shader->Programs().size(), 1u);
+    GLSLShader* program = shader->GetGLSLProgram(0);
+    EXPECT_EQ(shader->GetGLSLProgram(1), nullptr);
+    EXPECT_EQ(shader->GetVariant(0)->Programs(), (std::vector<GLSLShader*>{program}));
+    EXPECT_EQ(program->RefCounted::Count(), 2);
+    EXPECT_EQ(GLSLShader::Count(), 1);
+    delete shader;
+    EXPECT_EQ(GLSLShader::Count(), 0);
+}
+
+TEST_F(ShaderTextures, AShaderStillAliveAtShutdownIsReported)
+{
+    const std::string path = Write("kept.shader", "SHADER_BEGIN SHADER_END");
+    Shader* shader = Shader::Load(path.c_str());
+    ASSERT_NE(shader, nullptr);
+    EXPECT_EQ(rnd::OGL::GetInstance().Terminate(), "rnd::OGL::Terminate : Shaders are allocated");
+    EXPECT_TRUE(Logged("Shader::DumpData : Loaded Shaders"));
+    delete shader;
 }
 
 // A scripted unit that records what the loader asks of it: script k
