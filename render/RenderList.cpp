@@ -55,13 +55,16 @@ void RenderList::AddDebugLineColored(const Ray& ray, const ColorRGBA& colour)
 
 void RenderList::Execute(float frameTime)
 {
+    // A list that is drawing is not run again from inside itself (a
+    // command executing the list that draws it): its arrays are in use.
+    if (m_executing)
+        return;
     // The clocks: a NaN or infinite frame time would stick in TotalTime for
     // the rest of the run, and the frame number wraps rather than overflows.
     TotalTime += std::isfinite(frameTime) ? frameTime : 0.0f;
     LastFrameTime = std::isfinite(frameTime) ? frameTime : 0.0f;
     FrameNumber = int32_t(uint32_t(FrameNumber) + 1u);
 
-    const bool outer = !m_executing;
     m_executing = true;
     ++g_executing;
 
@@ -100,8 +103,7 @@ void RenderList::Execute(float frameTime)
     m_debugLines.clear();
 
     --g_executing;
-    if (outer)
-        m_executing = false;
+    m_executing = false;
 }
 
 void RenderList::CopyLights()

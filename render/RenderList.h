@@ -75,7 +75,8 @@ public:
     void AddDebugLineColored(const Ray& ray, const ColorRGBA& colour);
 
     // Draws everything submitted and empties the list. A frame time that is
-    // no finite number advances TotalTime by nothing.
+    // no finite number advances TotalTime by nothing. Called again while the
+    // list executes (from a command it runs), it does nothing.
     void Execute(float frameTime);
 
     // The light steps of Execute, over the frame lights: each item gets up

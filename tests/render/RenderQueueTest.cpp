@@ -405,6 +405,26 @@ TEST_F(RenderQueueTest, DebugLinesAndSpheresAreAddedOntoTheFrameAfterTheItems)
     EXPECT_EQ(mask, GL_TRUE);
 }
 
+TEST_F(RenderQueueTest, AListRunFromInsideItselfDoesNothingMore)
+{
+    Shader* shader = Load("self.shader", "{ { } { } { TestProbe 1 TestNested } { } }");
+    ASSERT_NE(shader, nullptr);
+    Mesh mesh;
+    MeshInstance item;
+    item.SetShader(shader);
+    item.SetMesh(&mesh);
+    RenderList list;
+    list.AddItem(&item);
+    g_inner = &list;
+    const int32_t frame = RenderList::FrameNumber;
+    list.Execute(0.0f);
+    g_inner = nullptr;
+    EXPECT_EQ(Probes().size(), 1u);
+    EXPECT_EQ(RenderList::FrameNumber, frame + 1);
+    EXPECT_TRUE(list.Items().empty());
+    ExpectWorldStateRestored();
+}
+
 TEST(SkinVertices, BonesMoveVerticesAndMissingBonesLeaveThemInPlace)
 {
     Mesh mesh;
