@@ -425,6 +425,29 @@ TEST_F(RenderQueueTest, AListRunFromInsideItselfDoesNothingMore)
     ExpectWorldStateRestored();
 }
 
+TEST_F(RenderQueueTest, TheItemsOwnShaderPicksTheDrawerNotItsVariant)
+{
+    // A plain shader whose variants are entity shaders.
+    Shader* shader = Load("mixed.shader", "SHADER_BEGIN TYPE ENTITY { { } { } { TestProbe 0 } { } } SHADER_END "
+                                          "SHADER_BEGIN TYPE ENTITY { { } { } { TestProbe 1 } { } } SHADER_END");
+    ASSERT_NE(shader, nullptr);
+    ASSERT_EQ(shader->GetVariant(0)->GetType(), Shader::Entity);
+    Mesh mesh;
+    Matrix4 world;
+    world.m[12] = 5.0f;
+    MeshInstance item;
+    item.SetShader(shader);
+    item.SetMesh(&mesh);
+    item.worldMatrix = &world;
+    RenderList list;
+    list.AddItem(&item);
+    list.Execute(0.0f);
+    ASSERT_EQ(Probes().size(), 1u);
+    EXPECT_EQ(Probes()[0].tag, 0);
+    // Drawn as plain: no world matrix on the model-view.
+    EXPECT_EQ(Probes()[0].modelView, Matrix(camera->GetViewMatrix()));
+}
+
 TEST(SkinVertices, BonesMoveVerticesAndMissingBonesLeaveThemInPlace)
 {
     Mesh mesh;
