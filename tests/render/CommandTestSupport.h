@@ -149,8 +149,9 @@ protected:
         tokens.SetText((text + " END_OF_TEST").c_str());
         tokens.NextToken();
         const bool ok = target.CompileCommand(tokens, m_shader.get());
-        if (ok)
+        if (ok) {
             EXPECT_STREQ(tokens.NextToken(), "END_OF_TEST") << text;
+        }
         return ok;
     }
     // Compiles into `list` and runs it once for `item`.

@@ -105,6 +105,20 @@ TEST_F(LightGl, ADirectionalLightShinesAlongItsOwnersNegativeZ)
     EXPECT_EQ(matrixDepth, 1);
 }
 
+TEST_F(LightGl, ASpotLightGetsExponentCutoffAndDirectionButNoAttenuation)
+{
+    point.type = LightRecord::Spot;
+    point.exponent = 4;
+    point.cutoff = 30;
+    glLightf(GL_LIGHT0, GL_CONSTANT_ATTENUATION, 3.0f);
+    Run("EnableLight 0");
+    EXPECT_EQ(Get(GL_LIGHT0, GL_SPOT_EXPONENT, 1), (std::vector<float>{4}));
+    EXPECT_EQ(Get(GL_LIGHT0, GL_SPOT_CUTOFF, 1), (std::vector<float>{30}));
+    EXPECT_EQ(Get(GL_LIGHT0, GL_CONSTANT_ATTENUATION, 1), (std::vector<float>{3}));
+    EXPECT_EQ(Get(GL_LIGHT0, GL_POSITION, 4)[3], 1.0f);
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
+}
+
 TEST_F(LightGl, ALightTheItemLacksStaysOff)
 {
     Run("EnableLight 2");
