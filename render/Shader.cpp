@@ -7,6 +7,7 @@
 #include "render/CommandBlock.h"
 #include "render/GLSLShader.h"
 #include "render/LiveResources.h"
+#include "render/Preferences.h"
 #include "render/ScriptedTextures.h"
 #include "render/ShaderType.h"
 #include "render/Texture.h"
@@ -81,10 +82,12 @@ Shader::Shader()
     m_symbols = ScriptedTextures::NewTable();
 }
 
-Shader::Shader(const String& name) : Shader()
+Shader::Shader(const String& name) : Shader(name, name) {}
+
+Shader::Shader(const String& name, const String& registryName) : Shader()
 {
     m_name = name;
-    Registry().Register(this, Registry().Key(name));
+    Registry().Register(this, Registry().Key(registryName));
 }
 
 Shader::~Shader()
@@ -122,6 +125,13 @@ Shader* Shader::Load(const String& name)
         return nullptr;
     if (Shader* cached = Find(name))
         return cached;
+    // A type file picks its shader by the preferences in force, so what it
+    // gave under other preferences must not be handed out here.
+    String typedName = name + "|";
+    for (const String& preference : Preferences::Instance().Names())
+        typedName += preference + "|";
+    if (Shader* cached = Find(typedName))
+        return cached;
     const String file = ShaderType::Resolve(name);
     if (file.empty())
         return nullptr;
@@ -133,7 +143,7 @@ Shader* Shader::Load(const String& name)
         return nullptr;
     // Array notes left by a file that failed earlier must not judge this one.
     ArrayCommands::ClearChecks();
-    Shader* shader = new Shader(name);
+    Shader* shader = file == name ? new Shader(name) : new Shader(name, typedName);
     if (shader->LoadShader(*tokens))
         return shader;
     delete shader;

@@ -27,7 +27,9 @@ public:
 
     // The cached shader of that name, or one newly read from the file the
     // name resolves to; null (the loader has logged why, when it knows) when
-    // there is none. The result carries no reference for the caller.
+    // there is none. The result carries no reference for the caller. A name
+    // that a shader-type file resolves is cached per set of enabled
+    // preferences, since they choose the file.
     static Shader* Load(const String& name);
     // Registry lookup by lower-cased name; null when absent.
     static Shader* Find(const String& name);
@@ -77,6 +79,9 @@ public:
     const String& Name() const { return m_name; }
 
 private:
+    // Named `name`, registered under `registryName`.
+    Shader(const String& name, const String& registryName);
+
     bool ReadStatement(Tokenizer& tokens, bool& ended);
     bool ReadVariant(Tokenizer& tokens);
     bool FinishBody(Tokenizer& tokens);

@@ -1,5 +1,6 @@
 #include "ShaderTestSupport.h"
 #include "render/CommandBlock.h"
+#include "render/Preferences.h"
 #include "render/Shader.h"
 
 #include <gtest/gtest.h>
@@ -101,10 +102,41 @@ TEST_F(ShaderLoad, ATypeFileGivesASeparateShaderRegisteredUnderTheRequestedName)
     Shader* typed = Shader::Load(type.c_str());
     ASSERT_TRUE(direct && typed);
     EXPECT_NE(direct, typed);
-    EXPECT_EQ(Shader::Find(type.c_str()), typed);
+    EXPECT_EQ(Shader::Load(type.c_str()), typed);
     EXPECT_EQ(typed->Pass(), 10u);
     delete direct;
     delete typed;
+}
+
+TEST_F(ShaderLoad, ATypeFileNameIsCachedPerEnabledPreferences)
+{
+    Write("vbo.shader", "SHADER_BEGIN PASS SKY SHADER_END");
+    Write("arrays.shader", "SHADER_BEGIN PASS PARTICLE SHADER_END");
+    const std::string type = Write("mesh.type", R"(SHADER_TYPE_BEGIN
+PREFERENCES_BEGIN USING_VERTEX_BUFFER_OBJECT PREFERENCES_END FILE $/vbo.shader
+SHADER_TYPE_END
+SHADER_TYPE_BEGIN
+PREFERENCES_BEGIN NOT_USING_VERTEX_BUFFER_OBJECT PREFERENCES_END FILE $/arrays.shader
+SHADER_TYPE_END)");
+    Preferences& prefs = Preferences::Instance();
+    prefs.Clear();
+    prefs.Add("USING_VERTEX_BUFFER_OBJECT");
+    Shader* buffered = Shader::Load(type.c_str());
+    prefs.Remove("USING_VERTEX_BUFFER_OBJECT");
+    prefs.Add("NOT_USING_VERTEX_BUFFER_OBJECT");
+    Shader* plain = Shader::Load(type.c_str());
+    ASSERT_TRUE(buffered && plain) << LogText();
+    EXPECT_EQ(buffered->Pass(), 10u);
+    EXPECT_EQ(plain->Pass(), 50u);
+    EXPECT_EQ(plain->Name(), String(type.c_str()));
+    prefs.Remove("NOT_USING_VERTEX_BUFFER_OBJECT");
+    prefs.Add("USING_VERTEX_BUFFER_OBJECT");
+    String upper = type.c_str();
+    upper.ToUpper();
+    EXPECT_EQ(Shader::Load(upper), buffered);
+    prefs.Clear();
+    delete buffered;
+    delete plain;
 }
 
 TEST_F(ShaderLoad, NothingIsLoadedForAnEmptyNameAMissingFileOrAnotherFormat)
