@@ -5,6 +5,7 @@
 #include "render/CommandRegistry.h"
 #include "render/MeshInstance.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -169,6 +170,29 @@ TEST(CommandRegistryTest, NamesAreExactAndAnEntryIsNeverReplaced)
     // A command without a Do could never advance a list.
     EXPECT_EQ(registry.Add("TestNothing", &test_commands::LoadRecord, nullptr), nullptr);
     EXPECT_EQ(registry.Find("TestNothing"), nullptr);
+}
+
+TEST(CommandRegistryTest, TheFirstListFillsTheRegistryWithTheFamilies)
+{
+    CommandList list;
+    const CommandRegistry& registry = CommandRegistry::Instance();
+    for (const char* name : {"Blend", "Draw", "OwnerDraw", "SetVertexArray", "EnableLight", "SetGLSL3f",
+                             "SetVariable", "BindTexture", "ColorWave"})
+        EXPECT_NE(registry.Find(name), nullptr) << name;
+    EXPECT_EQ(registry.Find("draw"), nullptr);
+    EXPECT_EQ(registry.Find("SetGLSL3f")->user, 3u);
+}
+
+TEST(CommandRegistryTest, ABlendIsFollowedByItsTwoArgumentCells)
+{
+    test_commands::Register();
+    CommandList list;
+    auto tokens = Over("{ Blend one one TestNoArgs }");
+    ASSERT_TRUE(list.CompileBlock(*tokens, nullptr));
+    ASSERT_EQ(list.Size(), 4u);
+    EXPECT_EQ(list.Cells()[1].AsUInt(), uint32_t(GL_ONE));
+    EXPECT_EQ(list.Cells()[2].AsUInt(), uint32_t(GL_ONE));
+    EXPECT_EQ(list.Cells()[3].function, &test_commands::DoNoArgs);
 }
 
 } // namespace
