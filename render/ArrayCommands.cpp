@@ -21,6 +21,34 @@ int s_flags[ArrayCommands::ArrayCount] = {};
 
 void Note(int array, int flag) { s_flags[array] |= flag; }
 
+constexpr size_t kUnbounded = ~size_t(0);
+constexpr int kClientUnits = 32;
+// Elements of the arrays last pointed at: vertex, normal, colour, and the
+// texture coordinates of each client unit.
+size_t s_vertexElements = kUnbounded;
+size_t s_normalElements = kUnbounded;
+size_t s_colorElements = kUnbounded;
+size_t s_texCoordElements[kClientUnits] = {kUnbounded, kUnbounded, kUnbounded, kUnbounded, kUnbounded, kUnbounded,
+                                           kUnbounded, kUnbounded, kUnbounded, kUnbounded, kUnbounded, kUnbounded,
+                                           kUnbounded, kUnbounded, kUnbounded, kUnbounded, kUnbounded, kUnbounded,
+                                           kUnbounded, kUnbounded, kUnbounded, kUnbounded, kUnbounded, kUnbounded,
+                                           kUnbounded, kUnbounded, kUnbounded, kUnbounded, kUnbounded, kUnbounded,
+                                           kUnbounded, kUnbounded};
+
+int ClientUnit()
+{
+    GLint unit = GL_TEXTURE0_ARB;
+    glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE_ARB, &unit);
+    const int index = unit - GL_TEXTURE0_ARB;
+    return index >= 0 && index < kClientUnits ? index : 0;
+}
+
+template <typename T>
+size_t CountOf(const std::vector<T>* array)
+{
+    return array ? array->size() : 0;
+}
+
 // Reads a variable name of the group; its slot is the cell.
 bool LoadVariable(Tokenizer& tokens, CommandList& list, int group, int array)
 {
@@ -109,58 +137,81 @@ const void* Offset(const VertexBuffer* buffer, int i)
 
 void DoSetVertexArray(CommandList& list, uint32_t& pc, MeshInstance* item, uint32_t)
 {
-    if (item)
-        glVertexPointer(3, GL_FLOAT, 0, DataOf(item->variables.GetVector3fArray(list.IntArg(pc, 1))));
+    if (item) {
+        const auto* array = item->variables.GetVector3fArray(list.IntArg(pc, 1));
+        glVertexPointer(3, GL_FLOAT, 0, DataOf(array));
+        ArrayCommands::NoteClientArray(ArrayCommands::VertexArray, CountOf(array));
+    }
     pc += 2;
 }
 void DoSetTextureArray(CommandList& list, uint32_t& pc, MeshInstance* item, uint32_t)
 {
-    if (item)
-        glTexCoordPointer(2, GL_FLOAT, 0, DataOf(item->variables.GetVector2fArray(list.IntArg(pc, 1))));
+    if (item) {
+        const auto* array = item->variables.GetVector2fArray(list.IntArg(pc, 1));
+        glTexCoordPointer(2, GL_FLOAT, 0, DataOf(array));
+        ArrayCommands::NoteClientArray(ArrayCommands::TextureArray, CountOf(array));
+    }
     pc += 2;
 }
 void DoSetColorArray(CommandList& list, uint32_t& pc, MeshInstance* item, uint32_t)
 {
-    if (item)
-        glColorPointer(4, GL_UNSIGNED_BYTE, 0, DataOf(item->variables.GetColorArray(list.IntArg(pc, 1))));
+    if (item) {
+        const auto* array = item->variables.GetColorArray(list.IntArg(pc, 1));
+        glColorPointer(4, GL_UNSIGNED_BYTE, 0, DataOf(array));
+        ArrayCommands::NoteClientArray(ArrayCommands::ColorArray, CountOf(array));
+    }
     pc += 2;
 }
 void DoSetNormalArray(CommandList& list, uint32_t& pc, MeshInstance* item, uint32_t)
 {
-    if (item)
-        glNormalPointer(GL_FLOAT, 0, DataOf(item->variables.GetVector3fArray(list.IntArg(pc, 1))));
+    if (item) {
+        const auto* array = item->variables.GetVector3fArray(list.IntArg(pc, 1));
+        glNormalPointer(GL_FLOAT, 0, DataOf(array));
+        ArrayCommands::NoteClientArray(ArrayCommands::NormalArray, CountOf(array));
+    }
     pc += 2;
 }
 void DoSetTexture1DArray(CommandList& list, uint32_t& pc, MeshInstance* item, uint32_t)
 {
-    if (item)
-        glTexCoordPointer(1, GL_FLOAT, 0, DataOf(item->variables.GetFloatArray(list.IntArg(pc, 1))));
+    if (item) {
+        const auto* array = item->variables.GetFloatArray(list.IntArg(pc, 1));
+        glTexCoordPointer(1, GL_FLOAT, 0, DataOf(array));
+        ArrayCommands::NoteClientArray(ArrayCommands::TextureArray, CountOf(array));
+    }
     pc += 2;
 }
 // The buffered pointers need the mesh's vertex buffer; a mesh without one
 // leaves the pointers as they were.
 void DoSetBufferedVertexArray(CommandList&, uint32_t& pc, MeshInstance* item, uint32_t)
 {
-    if (const VertexBuffer* buffer = BufferOf(item))
+    if (const VertexBuffer* buffer = BufferOf(item)) {
         glVertexPointer(3, GL_FLOAT, 0, Offset(buffer, VertexBuffer::Positions));
+        ArrayCommands::NoteClientArray(ArrayCommands::VertexArray, kUnbounded);
+    }
     pc += 1;
 }
 void DoSetBufferedTextureArray(CommandList& list, uint32_t& pc, MeshInstance* item, uint32_t)
 {
-    if (const VertexBuffer* buffer = BufferOf(item))
+    if (const VertexBuffer* buffer = BufferOf(item)) {
         glTexCoordPointer(2, GL_FLOAT, 0, Offset(buffer, list.IntArg(pc, 1)));
+        ArrayCommands::NoteClientArray(ArrayCommands::TextureArray, kUnbounded);
+    }
     pc += 2;
 }
 void DoSetBufferedNormalArray(CommandList&, uint32_t& pc, MeshInstance* item, uint32_t)
 {
-    if (const VertexBuffer* buffer = BufferOf(item))
+    if (const VertexBuffer* buffer = BufferOf(item)) {
         glNormalPointer(GL_FLOAT, 0, Offset(buffer, VertexBuffer::Normals));
+        ArrayCommands::NoteClientArray(ArrayCommands::NormalArray, kUnbounded);
+    }
     pc += 1;
 }
 void DoSetBufferedColorArray(CommandList&, uint32_t& pc, MeshInstance* item, uint32_t)
 {
-    if (const VertexBuffer* buffer = BufferOf(item))
+    if (const VertexBuffer* buffer = BufferOf(item)) {
         glColorPointer(4, GL_UNSIGNED_BYTE, 0, Offset(buffer, VertexBuffer::Colors));
+        ArrayCommands::NoteClientArray(ArrayCommands::ColorArray, kUnbounded);
+    }
     pc += 1;
 }
 template <GLenum Array>
@@ -244,3 +295,45 @@ void ArrayCommands::ClearChecks()
 }
 
 int ArrayCommands::Flags(int array) { return array >= 0 && array < ArrayCount ? s_flags[array] : 0; }
+
+void ArrayCommands::NoteClientArray(int array, size_t elements)
+{
+    switch (array) {
+    case VertexArray:
+        s_vertexElements = elements;
+        break;
+    case NormalArray:
+        s_normalElements = elements;
+        break;
+    case ColorArray:
+        s_colorElements = elements;
+        break;
+    case TextureArray:
+        s_texCoordElements[ClientUnit()] = elements;
+        break;
+    default:
+        break;
+    }
+}
+
+bool ArrayCommands::ClientArraysHold(size_t vertices)
+{
+    // Only arrays known to be short cost a query of OpenGL's state.
+    if (s_vertexElements < vertices && glIsEnabled(GL_VERTEX_ARRAY))
+        return false;
+    if (s_normalElements < vertices && glIsEnabled(GL_NORMAL_ARRAY))
+        return false;
+    if (s_colorElements < vertices && glIsEnabled(GL_COLOR_ARRAY))
+        return false;
+    for (int unit = 0; unit < kClientUnits; ++unit)
+        if (s_texCoordElements[unit] < vertices) {
+            GLint active = GL_TEXTURE0_ARB;
+            glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE_ARB, &active);
+            rnd::ExtensionHandler::glClientActiveTextureARB(GLenum(GL_TEXTURE0_ARB + unit));
+            const bool enabled = glIsEnabled(GL_TEXTURE_COORD_ARRAY);
+            rnd::ExtensionHandler::glClientActiveTextureARB(GLenum(active));
+            if (enabled)
+                return false;
+        }
+    return true;
+}

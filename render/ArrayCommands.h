@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 
 class CommandRegistry;
 
@@ -24,4 +25,12 @@ public:
     static void ClearChecks();
     // The notes of one array (Flag bits).
     static int Flags(int array);
+
+    // Draw-time record of how many elements the client arrays were last
+    // pointed at (texture coordinates per client unit), so that a draw never
+    // makes OpenGL read past an array: a pointer into a vertex buffer, or
+    // one set elsewhere, counts as long enough.
+    static void NoteClientArray(int array, size_t elements);
+    // True when every enabled client array holds at least `vertices` elements.
+    static bool ClientArraysHold(size_t vertices);
 };

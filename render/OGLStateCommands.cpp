@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/Tokenizer.h"
+#include "render/ArrayCommands.h"
 #include "render/CommandFamily.h"
 #include "render/CommandList.h"
 #include "render/LightCommands.h"
@@ -197,12 +198,25 @@ void DoDisableDepthMask(CommandList&, uint32_t& pc, MeshInstance*, uint32_t)
 }
 void DoDraw(CommandList&, uint32_t& pc, MeshInstance* item, uint32_t)
 {
-    const Mesh* mesh = item ? item->GetMesh() : nullptr;
-    if (mesh)
-        for (const IndexGroup& group : mesh->groups)
-            if (!group.indices.empty())
-                glDrawElements(group.mode, GLsizei(group.indices.size()), GL_UNSIGNED_SHORT, group.indices.data());
     pc += 1;
+    const Mesh* mesh = item ? item->GetMesh() : nullptr;
+    if (!mesh)
+        return;
+    // Indices beyond an enabled array would make OpenGL read past it: such
+    // a mesh is not drawn.
+    uint32_t highest = 0;
+    bool any = false;
+    for (const IndexGroup& group : mesh->groups)
+        for (uint16_t index : group.indices) {
+            any = true;
+            if (index > highest)
+                highest = index;
+        }
+    if (!any || !ArrayCommands::ClientArraysHold(size_t(highest) + 1))
+        return;
+    for (const IndexGroup& group : mesh->groups)
+        if (!group.indices.empty())
+            glDrawElements(group.mode, GLsizei(group.indices.size()), GL_UNSIGNED_SHORT, group.indices.data());
 }
 void DoBufferDraw(CommandList&, uint32_t& pc, MeshInstance* item, uint32_t)
 {

@@ -197,6 +197,8 @@ protected:
     }
     void TearDown() override
     {
+        // The shader's units are textures: they go before the context does.
+        m_shader.reset();
         if (m_open)
             rnd::OGL::GetInstance().Terminate();
     }

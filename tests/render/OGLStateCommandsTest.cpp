@@ -4,6 +4,7 @@
 #include "render/Mesh.h"
 #include "render/OGL.h"
 #include "render/OwnerDrawable.h"
+#include <GL/glext.h>
 #include "render/VertexBuffer.h"
 
 #include <cstring>
@@ -246,6 +247,51 @@ TEST_F(OGLStateGl, DrawDisplayListCallsTheMeshList)
     glColor4ub(0, 0, 255, 255);
     Run("DrawDisplayList");
     EXPECT_EQ(gl_pixels::At(30, 30), (gl_pixels::Rgba{0, 0, 255, 255}));
+}
+
+} // namespace
+
+namespace {
+
+class OGLStateGuard : public OGLStateGl {};
+
+TEST_F(OGLStateGuard, AMeshWhoseIndicesPassAnEnabledArrayIsNotDrawn)
+{
+    MakeQuad();
+    // v3fAux1 holds two positions, the quad indexes four.
+    item.variables.GetVector3fArray(0)->assign({{10, 10, 0}, {50, 10, 0}});
+    for (const char* text : {"EnableVertexArray", "SetVertexArray v3fAux1", "EnableStaticColor", "Draw",
+                             "DisableVertexArray"})
+        ASSERT_TRUE(Compile(list, text)) << text;
+    item.variables.StaticColor() = ColorRGBA{255, 255, 255, 255};
+    list.Execute(&item);
+    EXPECT_EQ(gl_pixels::At(30, 30), (gl_pixels::Rgba{0, 0, 0, 255}));
+}
+
+TEST_F(OGLStateGuard, AShortArrayThatIsNotEnabledDoesNotStopTheDraw)
+{
+    MakeQuad();
+    for (const char* text : {"SetTextureArray v2fAux1", "SetColorArray v4cAux2", "EnableVertexArray",
+                             "SetVertexArray mesh.coords", "EnableStaticColor", "Draw", "DisableVertexArray"})
+        ASSERT_TRUE(Compile(list, text)) << text;
+    item.variables.StaticColor() = ColorRGBA{255, 255, 255, 255};
+    list.Execute(&item);
+    EXPECT_EQ(gl_pixels::At(30, 30), (gl_pixels::Rgba{255, 255, 255, 255}));
+}
+
+TEST_F(OGLStateGuard, AShortTextureArrayOnAnotherEnabledUnitStopsTheDraw)
+{
+    MakeQuad();
+    for (const char* text : {"ActivateTextureUnit 1", "EnableTextureArray", "SetTextureArray v2fAux1",
+                             "ActivateTextureUnit 0", "EnableVertexArray", "SetVertexArray mesh.coords",
+                             "EnableStaticColor", "Draw", "DisableVertexArray"})
+        ASSERT_TRUE(Compile(list, text)) << text;
+    item.variables.StaticColor() = ColorRGBA{255, 255, 255, 255};
+    list.Execute(&item);
+    EXPECT_EQ(gl_pixels::At(30, 30), (gl_pixels::Rgba{0, 0, 0, 255}));
+    GLint client = 0;
+    glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE_ARB, &client);
+    EXPECT_EQ(client, GL_TEXTURE0_ARB);
 }
 
 } // namespace
