@@ -52,6 +52,9 @@ public:
     Shader* variant = nullptr;
     // Not owned.
     const Matrix4* worldMatrix = nullptr;
+    // The bone matrices a skinned mesh's vertices follow, by bone index; not
+    // owned, null for a mesh without bones.
+    const std::vector<const Matrix4*>* bones = nullptr;
     OwnerDrawable* owner = nullptr;
 
 private:

@@ -298,9 +298,9 @@ std::size_t RenderQueue::DrawSkinBatch(MeshInstance* const* items, std::size_t c
     return DrawRun(items, count, start, Drawer::Skin);
 }
 
-const RenderQueue::BoneTable* RenderQueue::BonesOf(const MeshInstance*)
+const RenderQueue::BoneTable* RenderQueue::BonesOf(const MeshInstance* item)
 {
-    return nullptr;
+    return item ? item->bones : nullptr;
 }
 
 void RenderQueue::SkinVertices(MeshInstance* item, const BoneTable* bones)
