@@ -28,8 +28,9 @@ TEST_P(FamilyRegistration, CarriesItsUserWordAndDescriptions)
         EXPECT_EQ(desc->params[i].name, GetParam().params[i].first) << i;
         EXPECT_EQ(desc->params[i].numeric, GetParam().params[i].second) << i;
     }
-    if (!desc->params.empty())
+    if (!desc->params.empty()) {
         EXPECT_EQ(desc->params[0].words.size(), GetParam().firstWords);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
