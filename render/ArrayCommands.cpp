@@ -43,6 +43,15 @@ int ClientUnit()
     return index >= 0 && index < kClientUnits ? index : 0;
 }
 
+// A buffered pointer is an offset into the bound array buffer; with none
+// bound it would be an address in client memory, so it counts as empty.
+size_t BufferedElements()
+{
+    GLint bound = 0;
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING_ARB, &bound);
+    return bound != 0 ? kUnbounded : 0;
+}
+
 template <typename T>
 size_t CountOf(const std::vector<T>* array)
 {
@@ -186,7 +195,7 @@ void DoSetBufferedVertexArray(CommandList&, uint32_t& pc, MeshInstance* item, ui
 {
     if (const VertexBuffer* buffer = BufferOf(item)) {
         glVertexPointer(3, GL_FLOAT, 0, Offset(buffer, VertexBuffer::Positions));
-        ArrayCommands::NoteClientArray(ArrayCommands::VertexArray, kUnbounded);
+        ArrayCommands::NoteClientArray(ArrayCommands::VertexArray, BufferedElements());
     }
     pc += 1;
 }
@@ -194,7 +203,7 @@ void DoSetBufferedTextureArray(CommandList& list, uint32_t& pc, MeshInstance* it
 {
     if (const VertexBuffer* buffer = BufferOf(item)) {
         glTexCoordPointer(2, GL_FLOAT, 0, Offset(buffer, list.IntArg(pc, 1)));
-        ArrayCommands::NoteClientArray(ArrayCommands::TextureArray, kUnbounded);
+        ArrayCommands::NoteClientArray(ArrayCommands::TextureArray, BufferedElements());
     }
     pc += 2;
 }
@@ -202,7 +211,7 @@ void DoSetBufferedNormalArray(CommandList&, uint32_t& pc, MeshInstance* item, ui
 {
     if (const VertexBuffer* buffer = BufferOf(item)) {
         glNormalPointer(GL_FLOAT, 0, Offset(buffer, VertexBuffer::Normals));
-        ArrayCommands::NoteClientArray(ArrayCommands::NormalArray, kUnbounded);
+        ArrayCommands::NoteClientArray(ArrayCommands::NormalArray, BufferedElements());
     }
     pc += 1;
 }
@@ -210,7 +219,7 @@ void DoSetBufferedColorArray(CommandList&, uint32_t& pc, MeshInstance* item, uin
 {
     if (const VertexBuffer* buffer = BufferOf(item)) {
         glColorPointer(4, GL_UNSIGNED_BYTE, 0, Offset(buffer, VertexBuffer::Colors));
-        ArrayCommands::NoteClientArray(ArrayCommands::ColorArray, kUnbounded);
+        ArrayCommands::NoteClientArray(ArrayCommands::ColorArray, BufferedElements());
     }
     pc += 1;
 }

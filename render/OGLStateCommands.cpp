@@ -12,6 +12,8 @@
 #include "render/Shader.h"
 #include "render/VertexBuffer.h"
 
+#include <GL/glext.h>
+
 #include <cstdint>
 
 namespace {
@@ -196,6 +198,17 @@ void DoDisableDepthMask(CommandList&, uint32_t& pc, MeshInstance*, uint32_t)
     glDepthMask(GL_FALSE);
     pc += 1;
 }
+// The highest index of the mesh's groups; 0 for a mesh without indices.
+size_t HighestIndex(const Mesh& mesh)
+{
+    uint16_t highest = 0;
+    for (const IndexGroup& group : mesh.groups)
+        for (uint16_t index : group.indices)
+            if (index > highest)
+                highest = index;
+    return highest;
+}
+
 void DoDraw(CommandList&, uint32_t& pc, MeshInstance* item, uint32_t)
 {
     pc += 1;
@@ -204,15 +217,7 @@ void DoDraw(CommandList&, uint32_t& pc, MeshInstance* item, uint32_t)
         return;
     // Indices beyond an enabled array would make OpenGL read past it: such
     // a mesh is not drawn.
-    uint32_t highest = 0;
-    bool any = false;
-    for (const IndexGroup& group : mesh->groups)
-        for (uint16_t index : group.indices) {
-            any = true;
-            if (index > highest)
-                highest = index;
-        }
-    if (!any || !ArrayCommands::ClientArraysHold(size_t(highest) + 1))
+    if (!ArrayCommands::ClientArraysHold(HighestIndex(*mesh) + 1))
         return;
     for (const IndexGroup& group : mesh->groups)
         if (!group.indices.empty())
@@ -220,17 +225,25 @@ void DoDraw(CommandList&, uint32_t& pc, MeshInstance* item, uint32_t)
 }
 void DoBufferDraw(CommandList&, uint32_t& pc, MeshInstance* item, uint32_t)
 {
+    pc += 1;
     // A mesh without a vertex buffer has no element buffer to draw from:
     // drawing with offsets would read client memory at those addresses.
     const Mesh* mesh = item ? item->GetMesh() : nullptr;
     const VertexBuffer* buffer = mesh ? mesh->GetVertexBuffer() : nullptr;
-    if (buffer)
-        for (size_t k = 0; k < mesh->groups.size(); ++k) {
-            const uintptr_t offset = uintptr_t(buffer->GetGroupOffset(int(k)));
-            glDrawElements(mesh->groups[k].mode, GLsizei(mesh->groups[k].indices.size()), GL_UNSIGNED_SHORT,
-                           reinterpret_cast<const void*>(offset));
-        }
-    pc += 1;
+    if (!buffer)
+        return;
+    // Offsets are read from the bound element buffer: without the mesh's
+    // one bound they would be addresses.
+    GLint elements = 0;
+    glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING_ARB, &elements);
+    if (GLuint(elements) != buffer->GetElementBufferId() || elements == 0 ||
+        !ArrayCommands::ClientArraysHold(HighestIndex(*mesh) + 1))
+        return;
+    for (size_t k = 0; k < mesh->groups.size(); ++k) {
+        const uintptr_t offset = uintptr_t(buffer->GetGroupOffset(int(k)));
+        glDrawElements(mesh->groups[k].mode, GLsizei(mesh->groups[k].indices.size()), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(offset));
+    }
 }
 void DoDrawDisplayList(CommandList&, uint32_t& pc, MeshInstance* item, uint32_t)
 {

@@ -295,3 +295,34 @@ TEST_F(OGLStateGuard, AShortTextureArrayOnAnotherEnabledUnitStopsTheDraw)
 }
 
 } // namespace
+
+namespace {
+
+class OGLStateBufferGuard : public OGLStateGl {};
+
+TEST_F(OGLStateBufferGuard, BufferDrawWithoutTheElementBufferBoundDrawsNothing)
+{
+    MakeQuad();
+    ASSERT_TRUE(mesh.ConstructVertexBuffer(false, false, false, false));
+    for (const char* text : {"BindBuffer", "EnableVertexArray", "SetBufferedVertexArray", "EnableStaticColor",
+                             "BufferDraw", "DisableVertexArray", "UnbindBuffer"})
+        ASSERT_TRUE(Compile(list, text)) << text;
+    item.variables.StaticColor() = ColorRGBA{255, 255, 255, 255};
+    list.Execute(&item);
+    EXPECT_EQ(gl_pixels::At(30, 30), (gl_pixels::Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(OGLStateBufferGuard, ABufferedPointerSetWithoutTheBufferBoundStopsTheDraw)
+{
+    MakeQuad();
+    ASSERT_TRUE(mesh.ConstructVertexBuffer(false, false, false, false));
+    for (const char* text : {"EnableVertexArray", "SetBufferedVertexArray", "EnableStaticColor", "Draw",
+                             "DisableVertexArray"})
+        ASSERT_TRUE(Compile(list, text)) << text;
+    item.variables.StaticColor() = ColorRGBA{255, 255, 255, 255};
+    list.Execute(&item);
+    EXPECT_EQ(gl_pixels::At(30, 30), (gl_pixels::Rgba{0, 0, 0, 255}));
+}
+
+} // namespace
