@@ -151,8 +151,11 @@ void DoTexCoords(CommandList& list, uint32_t& pc, MeshInstance* item, uint32_t)
 // item's world matrix (for skinned items the first bone matrix).
 Vector3 IntoObjectSpace(const MeshInstance& item, Vector3 point)
 {
-    if (item.worldMatrix)
-        point.InverseTransform(*item.worldMatrix);
+    const Matrix4* world = item.worldMatrix;
+    if (item.bones && !item.bones->empty() && item.bones->front())
+        world = item.bones->front();
+    if (world)
+        point.InverseTransform(*world);
     return point;
 }
 

@@ -140,6 +140,18 @@ TEST_F(VertexRun, AttenuationIsInTheItemsObjectSpace)
     EXPECT_EQ(uv[1], Vector2(1.0f, 0.5f));
 }
 
+TEST_F(VertexRun, ASkinnedItemIsInTheSpaceOfItsFirstBone)
+{
+    Matrix4 world, bone;
+    world.m[14] = 50;
+    bone.m[14] = 10;
+    item.worldMatrix = &world;
+    const std::vector<const Matrix4*> bones = {&bone};
+    item.bones = &bones;
+    Run("SetAttenuation mesh.coords v2fAux1 fAux1 0");
+    EXPECT_EQ((*item.variables.GetFloatArray(0))[0], 0.5f);
+}
+
 TEST_F(VertexRun, Dot3AndCelShadeFaceTheLight)
 {
     mesh.tangents = {{1, 0, 0}, {1, 0, 0}};
