@@ -1,0 +1,72 @@
+#pragma once
+#include "core/NamedResource.h"
+#include "core/String.h"
+#include "scene/TextEntry.h"
+
+#include <cstdint>
+#include <vector>
+
+class Image;
+class Shader;
+
+// A bitmap font read from a ".bmfont" file: a texture of glyph cells drawn
+// through its shader, one display list per glyph that draws the glyph's quad
+// and moves the pen on. Registered with the FontManager under its file name.
+class BitmapFont : public NamedResource {
+public:
+    // The registered font of exactly that name, or one read from the file;
+    // null (logged) on failure. The caller counts what it keeps.
+    static BitmapFont* Load(const String& name);
+
+    // Defaults, registered under the name.
+    explicit BitmapFont(const String& name);
+    // Frees the glyph display lists.
+    ~BitmapFont() override;
+
+    // Draws the entry's text; characters the font has no glyph for are
+    // skipped.
+    void Draw(const TextEntry& entry) const;
+    // Width in pixels: the compression plus, per character with a glyph,
+    // its width minus the compression.
+    int32_t TextWidth(const String& text) const;
+
+    // Measures the glyph widths from the image's alpha (every pixel counts as
+    // opaque without alpha, or without an image).
+    void MeasureWidths(const Image* image);
+    // Builds the glyph display lists from the widths; false without an
+    // OpenGL context (the font then draws nothing).
+    bool BuildDisplayLists();
+
+    // True when character code c has a glyph; its glyph index in `glyph`.
+    bool GlyphOf(unsigned char c, int32_t& glyph) const;
+
+    Shader* GetShader() const { return m_shader; }
+    uint32_t DisplayListBase() const { return m_listBase; }
+    int32_t GlyphCount() const { return m_glyphCount; }
+    int32_t CellWidth() const { return m_cellWidth; }
+    int32_t CellHeight() const { return m_cellHeight; }
+    int32_t Columns() const { return m_columns; }
+    int32_t Rows() const { return m_rows; }
+    int32_t FirstChar() const { return m_firstChar; }
+    int32_t Compression() const { return m_compression; }
+    uint8_t Width(int32_t glyph) const { return glyph >= 0 && size_t(glyph) < m_widths.size() ? m_widths[glyph] : 0; }
+
+    // Largest accepted grid values; larger ones are clamped.
+    static constexpr int32_t kMaxCellSize = 256;
+    static constexpr int32_t kMaxCells = 256;
+
+private:
+    Shader* m_shader = nullptr; // not counted
+    uint32_t m_listBase = 0;
+    int32_t m_glyphCount = 256;
+    int32_t m_cellWidth = 16;
+    int32_t m_cellHeight = 16;
+    int32_t m_columns = 16;
+    int32_t m_rows = 16;
+    int32_t m_firstChar = 32;
+    std::vector<uint8_t> m_widths;
+    int32_t m_compression = 0;
+    int32_t m_listCount = 0;
+
+    friend class BitmapFontReader;
+};

@@ -1,0 +1,93 @@
+#pragma once
+#include "core/Matrix4.h"
+#include "core/Sphere.h"
+#include "core/String.h"
+#include "core/Transform.h"
+#include "render/Renderable.h"
+
+#include <list>
+#include <vector>
+
+class Camera;
+class RenderList;
+class NodeVisitor;
+class StateAnimController;
+
+// A node of a scene tree: local and world transforms, a world bounding
+// sphere covering the subtree, owned children and controllers, and culling
+// by projected size, camera distance and the view frustum. A plain node
+// only groups its children.
+class SceneNode : public Renderable, public Transform {
+public:
+    SceneNode() = default;
+    // Copies placement, name, local sphere and culling settings; the copy
+    // has no parent, children or controllers.
+    SceneNode(const SceneNode& other);
+    SceneNode& operator=(const SceneNode&) = delete;
+    ~SceneNode() override;
+
+    void Render(Camera* camera, RenderList* list) override;
+    virtual void SetAnimationState(const String& name);
+    virtual void ResetAnimationState();
+    virtual void AddController(StateAnimController* controller);
+    virtual void Accept(NodeVisitor* visitor);
+    virtual void Draw(Camera* camera, RenderList* list);
+    virtual void PreUpdate(float dt);
+    virtual void PostUpdate(float dt);
+
+    // Updates a root and its subtree once per frame.
+    void Update(float dt);
+    void UpdateChild(float dt, const Matrix4& parentWorld);
+
+    // The node owns the child from now on. A null child, the node itself or
+    // one of its ancestors is refused (false), so the tree stays a tree.
+    bool AddChild(SceneNode* child);
+    void VisitChildren(NodeVisitor* visitor);
+
+    const std::vector<StateAnimController*>& GetControllers() const { return m_controllers; }
+    const std::list<SceneNode*>& GetChildren() const { return m_children; }
+    SceneNode* GetParent() const { return m_parent; }
+
+    const Matrix4& GetWorldMatrix() const { return m_world; }
+    const String& GetName() const { return m_name; }
+    void SetName(const String& name) { m_name = name; }
+    const Sphere& GetLocalSphere() const { return m_localSphere; }
+    void SetLocalSphere(const Sphere& sphere) { m_localSphere = sphere; }
+    const Sphere& GetWorldSphere() const { return m_worldSphere; }
+
+    float GetScale() const { return m_scale; }
+    void SetScale(float scale) { m_scale = scale; }
+    float GetEffectiveScale() const { return m_effectiveScale; }
+    float GetDetailThreshold() const { return m_detailThreshold; }
+    void SetDetailThreshold(float threshold) { m_detailThreshold = threshold; }
+    void SetDistanceRange(bool on, float minimum, float maximum);
+    bool IsDistanceRangeOn() const { return m_rangeOn; }
+    float GetMinDistance() const { return m_minDistance; }
+    float GetMaxDistance() const { return m_maxDistance; }
+    bool IsVisible() const { return m_visible; }
+    void SetVisible(bool visible) { m_visible = visible; }
+
+    // Slightly below the float nearest pi, as the size culling has always used.
+    static constexpr float kAreaPi = 3.141592f;
+
+protected:
+    Matrix4 m_world;
+    String m_name;
+    Sphere m_localSphere;
+    Sphere m_worldSphere;
+    std::vector<StateAnimController*> m_controllers;
+    std::list<SceneNode*> m_children;
+    SceneNode* m_parent = nullptr;
+    float m_scale = 1.0f;
+    float m_effectiveScale = 1.0f;
+    float m_detailThreshold = 0.0005f;
+    bool m_rangeOn = false;
+    float m_minDistance = 0.0f;
+    float m_maxDistance = 10000.0f;
+    bool m_visible = true;
+
+private:
+    // Steps shared by a root's and a child's update, after the world matrix
+    // and effective scale are set.
+    void FinishUpdate(float dt);
+};

@@ -1,0 +1,94 @@
+#include "scene/TextObject.h"
+
+#include "core/Log.h"
+#include "render/RenderList.h"
+#include "render/Shader.h"
+#include "scene/BitmapFont.h"
+
+TextObject::TextObject()
+{
+    m_item.SetMesh(&m_mesh);
+    m_item.owner = this;
+}
+
+TextObject::~TextObject()
+{
+    if (m_font)
+        m_font->Release();
+}
+
+void TextObject::OwnerDraw(int)
+{
+    if (m_font)
+        for (const TextEntry& entry : m_entries)
+            m_font->Draw(entry);
+    m_entries.clear();
+}
+
+bool TextObject::SetFont(const String& fileName)
+{
+    if (m_font) {
+        m_font->Release();
+        m_font = nullptr;
+    }
+    // The item must not go on drawing with the previous font's shader.
+    m_item.SetShader(nullptr);
+    m_item.variant = nullptr;
+
+    BitmapFont* font = BitmapFont::Load(fileName);
+    if (!font)
+        return false;
+    if (!font->GetShader()) {
+        Log::Printf("TextObject::SetFont : Font '%s' has no shader", fileName.c_str());
+        // Nobody may have counted it: a count and release frees it then.
+        font->Acquire();
+        font->Release();
+        return false;
+    }
+    font->Acquire();
+    m_font = font;
+    m_item.SetShader(font->GetShader());
+    m_item.variant = font->GetShader();
+    return true;
+}
+
+void TextObject::AddTextFull(const Vector2& position, const ColorRGBA& colour, const Vector2& scale, const String& text)
+{
+    TextEntry entry;
+    entry.x = position.x;
+    entry.y = position.y;
+    entry.scaleX = scale.x;
+    entry.scaleY = scale.y;
+    entry.colour = colour;
+    entry.text = text;
+    m_entries.push_back(entry);
+}
+
+void TextObject::AddText(const Vector2& position, const String& text)
+{
+    AddTextFull(position, ColorRGBA{255, 255, 255, 255}, Vector2(1.0f, 1.0f), text);
+}
+
+void TextObject::AddTextColored(const Vector2& position, const ColorRGBA& colour, const String& text)
+{
+    AddTextFull(position, colour, Vector2(1.0f, 1.0f), text);
+}
+
+void TextObject::AddToRenderList(RenderList& list)
+{
+    if (!m_font || !m_item.GetShader()) {
+        m_entries.clear();
+        return;
+    }
+    list.AddItem(&m_item);
+}
+
+int32_t TextObject::GetFontHeight() const
+{
+    return m_font ? m_font->CellHeight() : 0;
+}
+
+int32_t TextObject::TextWidth(const String& text) const
+{
+    return m_font ? m_font->TextWidth(text) : 0;
+}

@@ -1,0 +1,57 @@
+#pragma once
+#include "core/String.h"
+#include "core/Vector2.h"
+#include "render/ColorRGBA.h"
+#include "render/Mesh.h"
+#include "render/MeshInstance.h"
+#include "render/OwnerDrawable.h"
+#include "scene/TextEntry.h"
+
+#include <cstdint>
+#include <vector>
+
+class BitmapFont;
+class RenderList;
+
+// A per-frame queue of strings drawn with one bitmap font: callers queue
+// strings, submit the object's render item, and when the font's shader runs
+// "OwnerDraw" the object draws every queued string and empties the queue.
+class TextObject : public OwnerDrawable {
+public:
+    TextObject();
+    // Releases the font.
+    ~TextObject() override;
+    TextObject(const TextObject&) = delete;
+    TextObject& operator=(const TextObject&) = delete;
+
+    // Draws every queued entry in order, then empties the queue.
+    void OwnerDraw(int number) override;
+
+    // Releases the current font and takes the named one. False (and no font)
+    // when it cannot be loaded or has no shader to draw it with.
+    bool SetFont(const String& fileName);
+
+    void AddTextFull(const Vector2& position, const ColorRGBA& colour, const Vector2& scale, const String& text);
+    void AddText(const Vector2& position, const String& text);
+    void AddTextColored(const Vector2& position, const ColorRGBA& colour, const String& text);
+
+    // Submits the render item. Without a font nothing is submitted and the
+    // queue is dropped, since it could never be drawn.
+    void AddToRenderList(RenderList& list);
+
+    // The font's cell height, 0 without a font.
+    int32_t GetFontHeight() const;
+    // The font's width of the text, 0 without a font.
+    int32_t TextWidth(const String& text) const;
+
+    BitmapFont* GetFont() const { return m_font; }
+    const std::vector<TextEntry>& Entries() const { return m_entries; }
+    MeshInstance& Item() { return m_item; }
+
+private:
+    std::vector<TextEntry> m_entries;
+    BitmapFont* m_font = nullptr;
+    // Stays empty; it only gives the render item a mesh.
+    Mesh m_mesh;
+    MeshInstance m_item;
+};
