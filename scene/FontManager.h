@@ -8,6 +8,7 @@
 class FontManager : public ResourceRegistry<BitmapFont> {
 public:
     static FontManager& Get();
+    using ResourceRegistry<BitmapFont>::Get;
 
 private:
     FontManager() : ResourceRegistry<BitmapFont>(Names::Exact) {}

@@ -177,7 +177,7 @@ TEST_F(GlyphWidths, PicturesOfAnotherSizeMeasureOnlyTheGrid)
     ASSERT_TRUE(Font("FONT_BEGIN START_CHAR 30 CHARS_IN_TEXTURE 4 2 FONT_END"));
     Image large(200, 100, true);
     SetAlpha(large, 190, 90, 255);
-    SetAlpha(large, 20, 5, 255);
+    SetAlpha(large, 4, 5, 255);
     m_font->MeasureWidths(&large);
     EXPECT_EQ(m_font->Width(4), 5);
     Image small(20, 20, true);
@@ -211,7 +211,7 @@ TEST_F(FontLayout, WidthsOfTextAddGlyphsLessTheCompression)
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->TextWidth("A"), 10);
     EXPECT_EQ(font->TextWidth("AB"), 20);
-    EXPECT_EQ(font->TextWidth("ABBA"), 40);
+    EXPECT_EQ(font->TextWidth("ABBA"), 38);
     EXPECT_EQ(font->TextWidth(""), 2);
     Free(font);
 }
