@@ -1,0 +1,160 @@
+#include "scene/Hierarchy.h"
+
+#include "core/Log.h"
+#include "core/MemoryFile.h"
+#include "core/Tokenizer.h"
+#include "scene/SceneNode.h"
+
+#include <cstring>
+
+namespace {
+
+float NextNumber(Tokenizer& tokens) { return static_cast<float>(tokens.NextFloat()); }
+
+// The node kinds this build can make. Kinds whose loaders are not part of
+// it fail their block as a kind whose loader returns null would.
+SceneNode* MakeNode(const NodeDesc& desc, SceneNode* parent, bool& failed)
+{
+    failed = false;
+    const String& type = desc.type;
+    if (type == "MD3Model") {
+        // Ending the program over a data file is not acceptable: the block fails.
+        Log::Write("ModelConverter::LoadMD3Model: MD3 model support is broken!!!");
+        failed = true;
+        return nullptr;
+    }
+    if (type == "MD3Character") {
+        const String config = desc.file + "animation.cfg";
+        MemoryFile configFile;
+        if (configFile.Open(config))
+            Log::Write("ModelConverter::LoadMD3Model: MD3 model support is broken!!!");
+        failed = true;
+        return nullptr;
+    }
+    if (type == "Dummy")
+        return new SceneNode;
+    if (type == "Beam") {
+        if (parent == nullptr)
+            failed = true;
+        return parent;
+    }
+    if (type == "Animation" || type == "Model" || type == "SpriteEmitter" || type == "Light" ||
+        type == "Billboard") {
+        Log::Printf("LoadHierarchy : node type '%s' is not available, file '%s'", type.c_str(), desc.file.c_str());
+        failed = true;
+        return nullptr;
+    }
+    failed = true;
+    return nullptr;
+}
+
+} // namespace
+
+bool ReadDataBlock(Tokenizer& tokens, NodeDesc* desc)
+{
+    for (;;) {
+        const String key = tokens.NextToken();
+        if (key.length() == 0)
+            return false;
+        if (tokens.TokenIs("DATA_END"))
+            return true;
+        const String value = tokens.NextToken();
+        if (value.length() == 0)
+            return false;
+        if (desc != nullptr)
+            desc->data.emplace_back(key, value);
+    }
+}
+
+std::unique_ptr<NodeDesc> ReadNodeDesc(Tokenizer& tokens, int depth)
+{
+    if (depth >= kMaxHierarchyDepth)
+        return nullptr;
+    auto desc = std::make_unique<NodeDesc>();
+    for (;;) {
+        tokens.NextToken();
+        if (tokens.TokenIs("NODE_END"))
+            return desc;
+        if (tokens.TokenIs("NAME")) {
+            desc->name = tokens.NextToken();
+        } else if (tokens.TokenIs("TYPE")) {
+            desc->type = tokens.NextToken();
+        } else if (tokens.TokenIs("FILE")) {
+            desc->file = tokens.NextToken();
+        } else if (tokens.TokenIs("SHADER")) {
+            desc->shader = tokens.NextToken();
+        } else if (tokens.TokenIs("POSITION")) {
+            for (float& v : desc->position)
+                v = NextNumber(tokens);
+        } else if (tokens.TokenIs("ROTATION")) {
+            for (float& v : desc->rotation)
+                v = NextNumber(tokens);
+        } else if (tokens.TokenIs("SCALE")) {
+            desc->scale = NextNumber(tokens);
+        } else if (tokens.TokenIs("DETAIL_THRESHOLD")) {
+            desc->detailThreshold = NextNumber(tokens);
+        } else if (tokens.TokenIs("MIN_DISTANCE")) {
+            desc->minDistance = NextNumber(tokens);
+            desc->rangeOn = true;
+        } else if (tokens.TokenIs("MAX_DISTANCE")) {
+            desc->maxDistance = NextNumber(tokens);
+            desc->rangeOn = true;
+        } else if (tokens.TokenIs("DATA_BEGIN")) {
+            if (!ReadDataBlock(tokens, desc.get()))
+                return nullptr;
+        } else if (tokens.TokenIs("NODE_BEGIN")) {
+            std::unique_ptr<NodeDesc> child = ReadNodeDesc(tokens, depth + 1);
+            if (!child)
+                return nullptr;
+            desc->children.push_back(std::move(child));
+        } else {
+            // Any other token, and the end of the text, fail the block.
+            return nullptr;
+        }
+    }
+}
+
+SceneNode* CreateNode(const NodeDesc& desc, SceneNode* parent)
+{
+    bool failed = false;
+    SceneNode* node = MakeNode(desc, parent, failed);
+    if (failed || node == nullptr)
+        return nullptr;
+    const bool own = node != parent;
+    if (own && parent != nullptr && !parent->AddChild(node)) {
+        delete node;
+        return nullptr;
+    }
+    if (desc.name.length() > 0)
+        node->SetName(desc.name);
+    node->RotateY(desc.rotation[1]);
+    node->RotateX(desc.rotation[0]);
+    node->RotateZ(desc.rotation[2]);
+    node->SetPosition(Vector3(desc.position[0], desc.position[1], desc.position[2]));
+    node->SetDetailThreshold(desc.detailThreshold);
+    node->SetScale(desc.scale);
+    node->SetDistanceRange(desc.rangeOn, desc.minDistance, desc.maxDistance);
+    for (const auto& child : desc.children) {
+        if (CreateNode(*child, node) == nullptr) {
+            // An attached node goes with its root; a root made here is ours to free.
+            if (own && parent == nullptr)
+                delete node;
+            return nullptr;
+        }
+    }
+    return node;
+}
+
+SceneNode* LoadHierarchy(const String& fileName)
+{
+    std::unique_ptr<Tokenizer> tokens = Tokenizer::Open(fileName.c_str());
+    if (!tokens)
+        return nullptr;
+    tokens->NextToken();
+    if (!tokens->TokenIs("NODE_BEGIN"))
+        return nullptr;
+    std::unique_ptr<NodeDesc> desc = ReadNodeDesc(*tokens);
+    if (!desc)
+        return nullptr;
+    return CreateNode(*desc, nullptr);
+}

@@ -1,0 +1,152 @@
+#include "scene/Hierarchy.h"
+#include "scene/SceneNode.h"
+
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using namespace testing_support;
+
+namespace {
+
+class HierarchyTest : public ::testing::Test {
+protected:
+    std::string Write(const std::string& name, const std::string& text)
+    {
+        const std::string path = folder / name;
+        WriteWholeFile(path, text);
+        return path;
+    }
+    std::unique_ptr<SceneNode> Load(const std::string& text)
+    {
+        return std::unique_ptr<SceneNode>(LoadHierarchy(Write("t.hi", text).c_str()));
+    }
+    TempFolder folder;
+};
+
+const SceneNode* ChildAt(const SceneNode& n, size_t i)
+{
+    auto it = n.GetChildren().begin();
+    std::advance(it, i);
+    return *it;
+}
+
+void ExpectWorld(const SceneNode& n, float x, float y, float z)
+{
+    const float* m = n.GetWorldMatrix().m;
+    EXPECT_NEAR(m[12], x, 1e-4f);
+    EXPECT_NEAR(m[13], y, 1e-4f);
+    EXPECT_NEAR(m[14], z, 1e-4f);
+}
+
+} // namespace
+
+TEST_F(HierarchyTest, BuildsTreeWithNamesPlacementScaleAndCulling)
+{
+    auto root = Load("node_begin name root type Dummy position 1,2,3 // comment\n"
+                     "  NODE_BEGIN NAME a TYPE Dummy SCALE 2 DETAIL_THRESHOLD 0.5 MIN_DISTANCE 4 NODE_END\n"
+                     "  NODE_BEGIN NAME b TYPE Dummy MAX_DISTANCE 50 DATA_BEGIN k v DATA_END NODE_END\n"
+                     "NODE_END NODE_BEGIN NAME ignored");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->GetName(), String("root"));
+    EXPECT_FLOAT_EQ(root->GetDetailThreshold(), 0.0f);
+    EXPECT_FALSE(root->IsDistanceRangeOn());
+    ASSERT_EQ(root->GetChildren().size(), 2u);
+    const SceneNode* a = ChildAt(*root, 0);
+    const SceneNode* b = ChildAt(*root, 1);
+    EXPECT_EQ(a->GetName(), String("a"));
+    EXPECT_FLOAT_EQ(a->GetScale(), 2.0f);
+    EXPECT_FLOAT_EQ(a->GetDetailThreshold(), 0.5f);
+    EXPECT_TRUE(a->IsDistanceRangeOn());
+    EXPECT_FLOAT_EQ(a->GetMinDistance(), 4.0f);
+    EXPECT_FLOAT_EQ(a->GetMaxDistance(), 10000.0f);
+    EXPECT_TRUE(b->IsDistanceRangeOn());
+    EXPECT_FLOAT_EQ(b->GetMinDistance(), 0.0f);
+    EXPECT_FLOAT_EQ(b->GetMaxDistance(), 50.0f);
+    root->Update(0);
+    ExpectWorld(*a, 1, 2, 3);
+}
+
+struct RotationCase {
+    const char* rotation;
+    const char* childPosition;
+    float x, y, z;
+};
+
+class HierarchyRotationTest : public HierarchyTest, public ::testing::WithParamInterface<RotationCase> {};
+
+TEST_P(HierarchyRotationTest, RotationIsYThenXThenZ)
+{
+    const RotationCase& c = GetParam();
+    auto root = Load(std::string("NODE_BEGIN TYPE Dummy ROTATION ") + c.rotation +
+                     " NODE_BEGIN TYPE Dummy POSITION " + c.childPosition + " NODE_END NODE_END");
+    ASSERT_TRUE(root);
+    root->Update(0);
+    ExpectWorld(*ChildAt(*root, 0), c.x, c.y, c.z);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, HierarchyRotationTest,
+                         ::testing::Values(RotationCase{"0 1.5707963 0", "1 0 0", 0, 0, -1},
+                                           RotationCase{"1.5707963 1.5707963 0", "0 1 0", 1, 0, 0},
+                                           RotationCase{"0 0 1.5707963", "1 0 0", 0, 1, 0}));
+
+class MalformedHierarchyTest : public HierarchyTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MalformedHierarchyTest, FailsWholeLoad)
+{
+    EXPECT_FALSE(Load(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MalformedHierarchyTest,
+    ::testing::Values("", "NAME x NODE_BEGIN TYPE Dummy NODE_END", "NODE_BEGIN TYPE Dummy",
+                      "NODE_BEGIN TYPE dummy NODE_END", "NODE_BEGIN NAME untyped NODE_END",
+                      "NODE_BEGIN TYPE Dummy BOGUS 1 NODE_END", "NODE_BEGIN TYPE Beam NODE_END",
+                      "NODE_BEGIN TYPE Dummy DATA_BEGIN k v",
+                      // A lone key takes DATA_END as its value and NODE_END as the next key.
+                      "NODE_BEGIN TYPE Dummy DATA_BEGIN k DATA_END NODE_END",
+                      "NODE_BEGIN TYPE Dummy NODE_BEGIN TYPE Dummy NODE_BEGIN TYPE Nope NODE_END NODE_END NODE_END",
+                      "NODE_BEGIN TYPE MD3Model FILE x.md3 NODE_END",
+                      "NODE_BEGIN TYPE MD3Character FILE nowhere/ NODE_END",
+                      "NODE_BEGIN TYPE Light FILE x.light NODE_END"));
+
+TEST_F(HierarchyTest, MissingFileGivesNull)
+{
+    EXPECT_EQ(LoadHierarchy((folder / "absent.hi").c_str()), nullptr);
+}
+
+TEST_F(HierarchyTest, DeepNestingFailsInsteadOfExhaustingTheStack)
+{
+    std::string text;
+    for (int i = 0; i < 5000; ++i)
+        text += "NODE_BEGIN TYPE Dummy ";
+    for (int i = 0; i < 5000; ++i)
+        text += "NODE_END ";
+    EXPECT_FALSE(Load(text));
+}
+
+TEST_F(HierarchyTest, BeamBlockStandsForItsEnclosingNode)
+{
+    auto root = Load("NODE_BEGIN NAME outer TYPE Dummy SCALE 4 POSITION 9 9 9"
+                     " NODE_BEGIN NAME moved TYPE Beam POSITION 1 0 0"
+                     "  NODE_BEGIN NAME inner TYPE Dummy NODE_END"
+                     " NODE_END NODE_END");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->GetName(), String("moved"));
+    EXPECT_FLOAT_EQ(root->GetScale(), 1.0f);
+    EXPECT_FLOAT_EQ(root->GetPosition().x, 1.0f);
+    ASSERT_EQ(root->GetChildren().size(), 1u);
+    EXPECT_EQ(ChildAt(*root, 0)->GetName(), String("inner"));
+}
+
+TEST_F(HierarchyTest, IncludesAreExpandedByThePreprocessor)
+{
+    const std::string part = Write("part.hi", "NODE_BEGIN NAME included TYPE Dummy NODE_END");
+    auto root = Load("NODE_BEGIN NAME top TYPE Dummy #Include " + part + "# NODE_END");
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->GetChildren().size(), 1u);
+    EXPECT_EQ(ChildAt(*root, 0)->GetName(), String("included"));
+}
