@@ -1,0 +1,27 @@
+#pragma once
+#include "scene/NodeVisitor.h"
+
+// Makes a deep copy of a scene tree, each node by its kind's copy
+// constructor. Animated model instances are left out with their subtrees.
+class InstanceBuilder : public NodeVisitor {
+public:
+    InstanceBuilder() = default;
+
+    // The copy of the tree under root, owned by the caller; null for a null
+    // root or one that is left out.
+    SceneNode* Build(SceneNode* root);
+
+    void VisitLight(Light* node) override;
+    void VisitBillboard(Billboard* node) override;
+    void VisitModelInstance(ModelInstance* node) override;
+    void VisitSpriteEmitter(SpriteEmitter* node) override;
+    void VisitAnimatedModelInstance(AnimatedModelInstance* node) override;
+    void VisitNode(SceneNode* node) override;
+
+    // Carries the source's controllers to the copy, hangs the copy under the
+    // current copy and copies the source's children beneath it.
+    void Attach(SceneNode* copy, SceneNode* source);
+
+private:
+    SceneNode* m_current = nullptr;
+};

@@ -1,0 +1,80 @@
+#include "scene/ModelRef.h"
+
+#include "scene/Hierarchy.h"
+#include "scene/InstanceBuilder.h"
+#include "scene/SceneNode.h"
+
+ModelRef::ModelRef() : XMLSerializable("file") { Bind(); }
+
+ModelRef::ModelRef(const String& file) : XMLSerializable("file")
+{
+    Bind();
+    SetFile(file);
+}
+
+ModelRef::ModelRef(const ModelRef& other) : XMLSerializable("file")
+{
+    Bind();
+    *this = other;
+}
+
+ModelRef& ModelRef::operator=(const ModelRef& other)
+{
+    // Assigning to itself must not destroy the tree it would copy.
+    if (this == &other)
+        return *this;
+    delete m_tree;
+    m_tree = nullptr;
+    m_doLoad = other.m_doLoad;
+    m_file = other.m_file;
+    if (other.m_tree != nullptr)
+        m_tree = InstanceBuilder().Build(other.m_tree);
+    XMLSerializable::operator=(other);
+    return *this;
+}
+
+ModelRef::~ModelRef() { delete m_tree; }
+
+void ModelRef::Bind()
+{
+    AddString("file", &m_file, "");
+    AddBool("doLoad", &m_doLoad, false);
+}
+
+void ModelRef::LoadTree()
+{
+    m_tree = LoadHierarchy(m_file);
+    if (m_tree == nullptr)
+        m_tree = new SceneNode;
+}
+
+void ModelRef::SetFile(const String& file)
+{
+    delete m_tree;
+    m_tree = nullptr;
+    m_file = file;
+    if (m_doLoad)
+        LoadTree();
+}
+
+SceneNode* ModelRef::GetInstance()
+{
+    if (m_tree == nullptr)
+        LoadTree();
+    return m_tree;
+}
+
+SceneNode* ModelRef::GetInstanceCopy() { return InstanceBuilder().Build(GetInstance()); }
+
+void ModelRef::ResetInstance()
+{
+    delete m_tree;
+    m_tree = new SceneNode;
+}
+
+void ModelRef::ReadAll(const XMLNode* node)
+{
+    XMLSerializable::ReadAll(node);
+    const String file = m_file;
+    SetFile(file);
+}
