@@ -1,0 +1,215 @@
+#include "FontFiles.h"
+#include "render/GlFixture.h"
+#include "render/GlPixels.h"
+#include "render/RenderList.h"
+#include "render/Shader.h"
+#include "render/Texture.h"
+#include "scene/BitmapFont.h"
+#include "scene/FontManager.h"
+#include "scene/TextObject.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+using gl_pixels::Rgba;
+
+class TextObjectFiles : public FontFiles {
+protected:
+    void SetUp() override
+    {
+        FontFiles::SetUp();
+        Write("font.shader", "SHADER_BEGIN PASS 2D_OVERLAY SHADER_END");
+        m_font = Write("f.bmfont", "FONT_BEGIN SHADER $/font.shader GRID_SIZE 8 10 FONT_END");
+    }
+    std::string m_font;
+};
+
+TEST_F(TextObjectFiles, SetFontCountsTheFontAndPutsItsShaderOnTheItem)
+{
+    TextObject text;
+    EXPECT_EQ(text.Item().owner, &text);
+    EXPECT_EQ(text.Item().GetMesh() != nullptr, true);
+    ASSERT_TRUE(text.SetFont(m_font));
+    BitmapFont* font = text.GetFont();
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->Count(), 1);
+    EXPECT_EQ(text.Item().GetShader(), font->GetShader());
+    EXPECT_EQ(text.Item().variant, font->GetShader());
+    EXPECT_EQ(font->GetShader()->RefCounted::Count(), 1);
+    EXPECT_EQ(text.GetFontHeight(), 10);
+    EXPECT_EQ(text.TextWidth(" "), 4);
+
+    TextObject other;
+    ASSERT_TRUE(other.SetFont(m_font));
+    EXPECT_EQ(other.GetFont(), font) << "the same name is the same font";
+    EXPECT_EQ(font->Count(), 2);
+}
+
+TEST_F(TextObjectFiles, TheRegistryKeepsNamesExactlyAsGiven)
+{
+    TextObject lower;
+    TextObject upper;
+    // Same file through another spelling of the folder: another name.
+    const std::string other = m_user.Path() + "/./f.bmfont";
+    ASSERT_TRUE(lower.SetFont(m_font));
+    ASSERT_TRUE(upper.SetFont(other));
+    EXPECT_NE(lower.GetFont(), upper.GetFont());
+    EXPECT_EQ(FontManager::Get().Get(m_font), lower.GetFont());
+    EXPECT_EQ(FontManager::Get().Get(other), upper.GetFont());
+
+    // Names differing in letter case are two fonts, each read from its file.
+    const std::string wide = Write("font_wide.bmfont", "FONT_BEGIN SHADER $/font.shader X_COMPRESSION -1 FONT_END");
+    const std::string Wide = Write("Font_wide.bmfont", "FONT_BEGIN SHADER $/font.shader X_COMPRESSION 3 FONT_END");
+    ASSERT_TRUE(lower.SetFont(wide));
+    ASSERT_TRUE(upper.SetFont(Wide));
+    EXPECT_NE(lower.GetFont(), upper.GetFont());
+    EXPECT_EQ(lower.TextWidth(""), -1);
+    EXPECT_EQ(upper.TextWidth(""), 3);
+    EXPECT_EQ(FontManager::Get().Get(m_font), nullptr) << "a font nobody counts any more is gone";
+}
+
+TEST_F(TextObjectFiles, AFailedSetFontLeavesNoFontAndNothingToDraw)
+{
+    TextObject text;
+    ASSERT_TRUE(text.SetFont(m_font));
+    EXPECT_FALSE(text.SetFont(m_user / "none.bmfont"));
+    EXPECT_EQ(text.GetFont(), nullptr);
+    EXPECT_EQ(text.Item().GetShader(), nullptr);
+    EXPECT_EQ(text.GetFontHeight(), 0);
+    EXPECT_EQ(text.TextWidth("abc"), 0);
+    EXPECT_EQ(FontManager::Get().Get(m_font), nullptr);
+
+    text.AddText(Vector2(1, 2), "lost");
+    RenderList list;
+    text.AddToRenderList(list);
+    EXPECT_TRUE(list.Items().empty()) << "an item without a shader must not be submitted";
+    EXPECT_TRUE(text.Entries().empty());
+
+    const std::string bare = Write("bare.bmfont", "FONT_BEGIN FONT_END");
+    EXPECT_FALSE(text.SetFont(bare));
+    EXPECT_TRUE(Logged("TextObject::SetFont : Font '" + bare + "' has no shader"));
+    EXPECT_EQ(FontManager::Get().Get(bare), nullptr);
+}
+
+TEST_F(TextObjectFiles, EntriesQueueInOrderWithTheirDefaultsAndOwnerDrawEmptiesThem)
+{
+    TextObject text;
+    ASSERT_TRUE(text.SetFont(m_font));
+    text.AddText(Vector2(1, 2), "one");
+    text.AddTextColored(Vector2(3, 4), ColorRGBA{10, 20, 30, 40}, "two");
+    text.AddTextFull(Vector2(5, 6), ColorRGBA{1, 2, 3, 4}, Vector2(2, 0.5f), "three");
+    ASSERT_EQ(text.Entries().size(), 3u);
+    const TextEntry& a = text.Entries()[0];
+    EXPECT_EQ(a.text, "one");
+    EXPECT_EQ(a.colour, (ColorRGBA{255, 255, 255, 255}));
+    EXPECT_EQ(a.scaleX, 1.0f);
+    EXPECT_EQ(a.scaleY, 1.0f);
+    const TextEntry& b = text.Entries()[1];
+    EXPECT_EQ(b.x, 3.0f);
+    EXPECT_EQ(b.colour, (ColorRGBA{10, 20, 30, 40}));
+    const TextEntry& c = text.Entries()[2];
+    EXPECT_EQ(c.y, 6.0f);
+    EXPECT_EQ(c.scaleX, 2.0f);
+    EXPECT_EQ(c.scaleY, 0.5f);
+
+    RenderList list;
+    text.AddToRenderList(list);
+    ASSERT_EQ(list.Items().size(), 1u);
+    EXPECT_EQ(list.Items()[0], &text.Item());
+    text.OwnerDraw(0);
+    EXPECT_TRUE(text.Entries().empty());
+}
+
+// The shipped menu font, its text files from the source tree and its
+// picture as the build renders it, drawn in a real window.
+class ShippedFontDraw : public GlFixture {
+protected:
+    void SetUp() override
+    {
+        GlFixture::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_EQ(Open(320, 240), "");
+        namespace fs = std::filesystem;
+        const fs::path folder = fs::path(m_user.Path()) / "data/gui/guifont";
+        fs::create_directories(folder);
+        for (const char* name : {"font.bmfont", "font.shader", "font.tex"})
+            fs::copy_file(fs::path(VORLIX_SOURCE_DIR) / "data/gui/guifont" / name, folder / name);
+        fs::copy_file(fs::path(VORLIX_GENERATED_DATA) / "data/gui/guifont/font.png", folder / "font.png");
+        // The shipped files name each other relative to the game's folder.
+        m_oldFolder = fs::current_path();
+        fs::current_path(m_user.Path());
+    }
+    void TearDown() override
+    {
+        if (!m_oldFolder.empty())
+            std::filesystem::current_path(m_oldFolder);
+        GlFixture::TearDown();
+    }
+    std::filesystem::path m_oldFolder;
+};
+
+TEST_F(ShippedFontDraw, TextInksOnlyItsOwnBoxInItsColour)
+{
+    TextObject text;
+    ASSERT_TRUE(text.SetFont("data/gui/guifont/font.bmfont")) << LogText();
+    BitmapFont* font = text.GetFont();
+    EXPECT_EQ(text.GetFontHeight(), 16);
+    EXPECT_EQ(text.TextWidth(" "), 8);
+    const int32_t narrow = text.TextWidth("i");
+    const int32_t wide = text.TextWidth("W");
+    EXPECT_GT(narrow, 1);
+    EXPECT_GT(wide, narrow);
+    EXPECT_LE(wide, 14);
+    ASSERT_NE(font->DisplayListBase(), 0u);
+    ASSERT_EQ(font->GetShader()->Textures().size(), 1u);
+
+    const float x = 40;
+    const float y = 100;
+    const String words = "Vorlix 42";
+    const int32_t width = text.TextWidth(words);
+    text.AddTextColored(Vector2(x, y), ColorRGBA{255, 0, 0, 255}, words);
+
+    // What the font's shader sets up around its OwnerDraw.
+    gl_pixels::PixelProjection(320, 240);
+    glEnable(GL_TEXTURE_2D);
+    font->GetShader()->Textures()[0]->Bind();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    text.OwnerDraw(0);
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    EXPECT_TRUE(text.Entries().empty());
+
+    std::vector<unsigned char> pixels(320 * 240 * 4);
+    glReadPixels(0, 0, 320, 240, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    int inside = 0;
+    int outside = 0;
+    int leftmostInk = 320;
+    int rightmostInk = -1;
+    for (int py = 0; py < 240; ++py)
+        for (int px = 0; px < 320; ++px) {
+            const unsigned char* p = &pixels[(size_t(py) * 320 + px) * 4];
+            if (p[0] == 0 && p[1] == 0 && p[2] == 0)
+                continue;
+            EXPECT_EQ(p[1], 0);
+            EXPECT_EQ(p[2], 0);
+            if (px >= x && px < x + width && py >= y && py < y + 16) {
+                ++inside;
+                leftmostInk = std::min(leftmostInk, px);
+                rightmostInk = std::max(rightmostInk, px);
+            } else {
+                ++outside;
+            }
+        }
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(outside, 0);
+    EXPECT_LT(leftmostInk, x + 4) << "the first glyph starts at the pen";
+    EXPECT_GT(rightmostInk, x + width - 12) << "the last glyph ends near the measured width";
+}
+
+} // namespace
