@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/MemoryFile.h"
 #include "core/Tokenizer.h"
+#include "scene/ModelInstance.h"
 #include "scene/SceneNode.h"
 
 #include <cstring>
@@ -38,7 +39,12 @@ SceneNode* MakeNode(const NodeDesc& desc, SceneNode* parent, bool& failed)
             failed = true;
         return parent;
     }
-    if (type == "Animation" || type == "Model" || type == "SpriteEmitter" || type == "Light" ||
+    if (type == "Model") {
+        SceneNode* node = ModelInstance::Load(desc.file, desc.shader);
+        failed = node == nullptr;
+        return node;
+    }
+    if (type == "Animation" || type == "SpriteEmitter" || type == "Light" ||
         type == "Billboard") {
         Log::Printf("LoadHierarchy : node type '%s' is not available, file '%s'", type.c_str(), desc.file.c_str());
         failed = true;

@@ -1,5 +1,6 @@
 #include "scene/InstanceBuilder.h"
 
+#include "scene/ModelInstance.h"
 #include "scene/SceneNode.h"
 
 SceneNode* InstanceBuilder::Build(SceneNode* root)
@@ -31,8 +32,9 @@ void InstanceBuilder::Attach(SceneNode* copy, SceneNode* source)
 void InstanceBuilder::VisitLight(Light*) {}
 void InstanceBuilder::VisitBillboard(Billboard*) {}
 void InstanceBuilder::VisitSpriteEmitter(SpriteEmitter*) {}
-void InstanceBuilder::VisitModelInstance(ModelInstance*) {}
 
 void InstanceBuilder::VisitAnimatedModelInstance(AnimatedModelInstance*) {}
+
+void InstanceBuilder::VisitModelInstance(ModelInstance* node) { Attach(new ModelInstance(*node), node); }
 
 void InstanceBuilder::VisitNode(SceneNode* node) { Attach(new SceneNode(*node), node); }

@@ -1,0 +1,137 @@
+#include "scene/ModelInstance.h"
+
+#include "core/Log.h"
+#include "render/Camera.h"
+#include "render/Frustum.h"
+#include "render/Mesh.h"
+#include "render/MeshInstance.h"
+#include "render/Preferences.h"
+#include "render/RenderList.h"
+#include "render/Shader.h"
+#include "scene/MeshModel.h"
+#include "scene/NodeVisitor.h"
+#include "scene/StateAnimController.h"
+
+ModelInstance* ModelInstance::Load(const String& modelFile, const String& shaderList)
+{
+    MeshModel* model = MeshModel::Load(modelFile);
+    if (model == nullptr) {
+        Log::Printf("ModelInstance::Load Could Not Load Model: %s", modelFile.c_str());
+        return nullptr;
+    }
+    auto* instance = new ModelInstance;
+    instance->SetModel(model);
+    if (!instance->SetShader(shaderList)) {
+        Log::Printf("ModelInstance::Load Could Not Set Shader: %s", shaderList.c_str());
+        delete instance;
+        return nullptr;
+    }
+    return instance;
+}
+
+ModelInstance::ModelInstance() = default;
+
+ModelInstance::ModelInstance(const ModelInstance& other) : SceneNode(other)
+{
+    SetModel(other.m_model);
+    for (size_t i = 0; i < m_items.size() && i < other.m_items.size(); ++i) {
+        const MeshInstance& from = *other.m_items[i];
+        MeshInstance& to = *m_items[i];
+        if (from.GetShader() != nullptr)
+            to.SetShader(from.GetShader());
+        if (from.GetMesh() != nullptr)
+            to.SetMesh(from.GetMesh());
+        to.owner = from.owner;
+    }
+}
+
+ModelInstance::~ModelInstance()
+{
+    // The items go first: they point into the model's meshes.
+    m_items.clear();
+    if (m_model != nullptr)
+        m_model->Release();
+}
+
+void ModelInstance::SetModel(MeshModel* model)
+{
+    if (model != nullptr)
+        model->Acquire();
+    m_items.clear();
+    if (m_model != nullptr)
+        m_model->Release();
+    m_model = model;
+    if (model == nullptr) {
+        m_localSphere = Sphere();
+        return;
+    }
+    m_localSphere = model->GetBoundingSphere();
+    const std::vector<Mesh*>& meshes = model->GetMeshes();
+    for (Mesh* mesh : meshes) {
+        auto item = std::make_unique<MeshInstance>();
+        item->variables.Init();
+        item->worldMatrix = &m_world;
+        item->SetMesh(mesh);
+        item->sphere = Sphere(mesh->GetCenter(), mesh->GetRadius());
+        m_items.push_back(std::move(item));
+    }
+}
+
+bool ModelInstance::SetShader(const String& shaderList)
+{
+    const std::vector<String> names = shaderList.Split(":");
+    if (names.empty()) {
+        Log::Printf("ModelInstance::SetShader : Could not find any shaders in string '%s'", shaderList.c_str());
+        return false;
+    }
+    Preferences& preferences = Preferences::Instance();
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        MeshInstance& item = *m_items[i];
+        if (item.GetMesh() != nullptr && item.GetMesh()->GetVertexBuffer() != nullptr) {
+            preferences.Remove("NOT_USING_VERTEX_BUFFER_OBJECT");
+            preferences.Add("USING_VERTEX_BUFFER_OBJECT");
+        } else {
+            preferences.Add("NOT_USING_VERTEX_BUFFER_OBJECT");
+            preferences.Remove("USING_VERTEX_BUFFER_OBJECT");
+        }
+        const String& name = names[i % names.size()];
+        Shader* shader = Shader::Load(name);
+        if (shader == nullptr) {
+            Log::Printf("ModelInstance::SetShader : Could not load shader '%s'", name.c_str());
+            return false;
+        }
+        item.SetShader(shader);
+    }
+    return true;
+}
+
+void ModelInstance::AddController(StateAnimController* controller)
+{
+    if (controller == nullptr)
+        return;
+    if (StateAnimController* copy = controller->CloneForModelInstance(this))
+        m_controllers.push_back(copy);
+    else
+        SceneNode::AddController(controller);
+}
+
+void ModelInstance::Accept(NodeVisitor* visitor) { visitor->VisitModelInstance(this); }
+
+void ModelInstance::Draw(Camera*, RenderList* list)
+{
+    for (auto& item : m_items)
+        if (Frustum::SphereVisible(item->sphere))
+            list->AddItem(item.get());
+}
+
+void ModelInstance::PostUpdate(float)
+{
+    for (auto& item : m_items) {
+        const Mesh* mesh = item->GetMesh();
+        if (mesh == nullptr)
+            continue;
+        Vector3 centre = mesh->GetCenter();
+        centre.TransformPoint(m_world);
+        item->sphere = Sphere(centre, mesh->GetRadius() * m_scale);
+    }
+}
