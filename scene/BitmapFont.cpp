@@ -53,6 +53,8 @@ BitmapFont::~BitmapFont()
 {
     if (m_listBase != 0)
         glDeleteLists(m_listBase, m_listCount);
+    if (m_shader)
+        m_shader->Release();
 }
 
 BitmapFont* BitmapFont::Load(const String& name)
@@ -89,9 +91,12 @@ BitmapFont* BitmapFont::Load(const String& name)
             if (tokens->Token()[0] == '\0') {
                 read = false;
             } else {
-                font->m_shader = Shader::Load(tokens->Token());
-                if (!font->m_shader)
+                Shader* shader = Shader::Load(tokens->Token());
+                if (!shader)
                     return nullptr;
+                // Counted by the font too, so a font kept by someone else
+                // never points at a shader the last text object freed.
+                ReplaceResource(font->m_shader, shader);
             }
         } else if (tokens->TokenIs("WIDTHS")) {
             tokens->NextToken();

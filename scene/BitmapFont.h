@@ -20,7 +20,7 @@ public:
 
     // Defaults, registered under the name.
     explicit BitmapFont(const String& name);
-    // Frees the glyph display lists.
+    // Frees the glyph display lists and releases the shader.
     ~BitmapFont() override;
 
     // Draws the entry's text; characters the font has no glyph for are
@@ -56,7 +56,7 @@ public:
     static constexpr int32_t kMaxCells = 256;
 
 private:
-    Shader* m_shader = nullptr; // not counted
+    Shader* m_shader = nullptr; // counted
     uint32_t m_listBase = 0;
     int32_t m_glyphCount = 256;
     int32_t m_cellWidth = 16;

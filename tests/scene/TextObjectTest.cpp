@@ -39,7 +39,7 @@ TEST_F(TextObjectFiles, SetFontCountsTheFontAndPutsItsShaderOnTheItem)
     EXPECT_EQ(font->Count(), 1);
     EXPECT_EQ(text.Item().GetShader(), font->GetShader());
     EXPECT_EQ(text.Item().variant, font->GetShader());
-    EXPECT_EQ(font->GetShader()->RefCounted::Count(), 1);
+    EXPECT_EQ(font->GetShader()->RefCounted::Count(), 2) << "counted by the font and by the item";
     EXPECT_EQ(text.GetFontHeight(), 10);
     EXPECT_EQ(text.TextWidth(" "), 4);
 
@@ -47,6 +47,24 @@ TEST_F(TextObjectFiles, SetFontCountsTheFontAndPutsItsShaderOnTheItem)
     ASSERT_TRUE(other.SetFont(m_font));
     EXPECT_EQ(other.GetFont(), font) << "the same name is the same font";
     EXPECT_EQ(font->Count(), 2);
+}
+
+TEST_F(TextObjectFiles, AFontKeptElsewhereKeepsItsShaderAfterTheTextObjectsGo)
+{
+    BitmapFont* font = BitmapFont::Load(m_font);
+    ASSERT_NE(font, nullptr);
+    font->Acquire();
+    Shader* shader = font->GetShader();
+    {
+        TextObject text;
+        ASSERT_TRUE(text.SetFont(m_font));
+    }
+    EXPECT_EQ(Shader::Find(m_user / "font.shader"), shader);
+    TextObject again;
+    ASSERT_TRUE(again.SetFont(m_font));
+    EXPECT_EQ(again.Item().GetShader(), shader);
+    EXPECT_EQ(shader->RefCounted::Count(), 2);
+    font->Release();
 }
 
 TEST_F(TextObjectFiles, TheRegistryKeepsNamesExactlyAsGiven)
@@ -82,6 +100,7 @@ TEST_F(TextObjectFiles, AFailedSetFontLeavesNoFontAndNothingToDraw)
     EXPECT_EQ(text.GetFontHeight(), 0);
     EXPECT_EQ(text.TextWidth("abc"), 0);
     EXPECT_EQ(FontManager::Get().Get(m_font), nullptr);
+    EXPECT_EQ(Shader::Find(m_user / "font.shader"), nullptr) << "the font's shader goes with its last holder";
 
     text.AddText(Vector2(1, 2), "lost");
     RenderList list;
