@@ -4,9 +4,12 @@
 #include "scene/ModelInstance.h"
 
 #include "core/Log.h"
+#include "render/Camera.h"
+#include "render/Frustum.h"
 #include "render/Mesh.h"
 #include "render/MeshInstance.h"
 #include "render/Preferences.h"
+#include "render/RenderList.h"
 #include "render/Shader.h"
 #include "support/TempFolder.h"
 
@@ -189,4 +192,24 @@ TEST_F(ModelInstanceTest, HierarchyModelNodesNeedAShader)
     EXPECT_EQ(LoadHierarchy(bad.c_str()), nullptr);
     EXPECT_TRUE(Logged("ModelInstance::SetShader : Could not find any shaders in string ''"));
     EXPECT_TRUE(MeshModel::Registry().empty());
+}
+
+TEST_F(ModelInstanceTest, DrawSubmitsOnlyItemsInsideTheFrustum)
+{
+    std::unique_ptr<ModelInstance> instance(ModelInstance::Load(model.c_str(), Shaders("a").c_str()));
+    ASSERT_TRUE(instance);
+    instance->SetDetailThreshold(0);
+    instance->SetPosition(Vector3(0, 0, -5));
+    Camera camera;
+    camera.Apply();
+    // A box of +-25 around the camera: the squares at x 10 and 20 are in, 30 is out.
+    Matrix4 projection;
+    projection.m[0] = projection.m[5] = projection.m[10] = 0.04f;
+    Frustum::Extract(projection, camera.GetViewMatrix());
+    RenderList list;
+    instance->Update(0);
+    instance->Render(&camera, &list);
+    ASSERT_EQ(list.Items().size(), 2u);
+    EXPECT_EQ(list.Items()[0], &instance->Item(0));
+    EXPECT_EQ(list.Items()[1], &instance->Item(1));
 }
