@@ -154,11 +154,13 @@ protected:
             return;
         ASSERT_EQ(Open(320, 240), "");
         namespace fs = std::filesystem;
-        const fs::path folder = fs::path(m_user.Path()) / "data/gui/guifont";
-        fs::create_directories(folder);
-        for (const char* name : {"font.bmfont", "font.shader", "font.tex"})
-            fs::copy_file(fs::path(VORLIX_SOURCE_DIR) / "data/gui/guifont" / name, folder / name);
-        fs::copy_file(fs::path(VORLIX_GENERATED_DATA) / "data/gui/guifont/font.png", folder / "font.png");
+        for (const char* font : {"data/gui/guifont", "data/gui/smallfont"}) {
+            const fs::path folder = fs::path(m_user.Path()) / font;
+            fs::create_directories(folder);
+            for (const auto& file : fs::directory_iterator(fs::path(VORLIX_SOURCE_DIR) / font))
+                fs::copy_file(file.path(), folder / file.path().filename());
+            fs::copy_file(fs::path(VORLIX_GENERATED_DATA) / font / "font.png", folder / "font.png");
+        }
         // The shipped files name each other relative to the game's folder.
         m_oldFolder = fs::current_path();
         fs::current_path(m_user.Path());
@@ -229,6 +231,63 @@ TEST_F(ShippedFontDraw, TextInksOnlyItsOwnBoxInItsColour)
     EXPECT_EQ(outside, 0);
     EXPECT_LT(leftmostInk, x + 4) << "the first glyph starts at the pen";
     EXPECT_GT(rightmostInk, x + width - 12) << "the last glyph ends near the measured width";
+}
+
+// Ink of the window's pixels: how many are lit, and whether all lie in
+// the box [x0, x1) x [y0, y1).
+struct Ink {
+    int lit = 0;
+    int strays = 0;
+};
+
+Ink ReadInk(int x0, int y0, int x1, int y1)
+{
+    std::vector<unsigned char> pixels(320 * 240 * 4);
+    glReadPixels(0, 0, 320, 240, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    Ink ink;
+    for (int py = 0; py < 240; ++py)
+        for (int px = 0; px < 320; ++px) {
+            const unsigned char* p = &pixels[(size_t(py) * 320 + px) * 4];
+            if (p[0] == 0 && p[1] == 0 && p[2] == 0)
+                continue;
+            if (px >= x0 && px < x1 && py >= y0 && py < y1)
+                ++ink.lit;
+            else
+                ++ink.strays;
+        }
+    return ink;
+}
+
+TEST_F(ShippedFontDraw, TheRenderListDrawsQueuedTextOnceThroughTheFontsShader)
+{
+    TextObject text;
+    ASSERT_TRUE(text.SetFont("data/gui/smallfont/font_wide.bmfont")) << LogText();
+    TextObject plain;
+    ASSERT_TRUE(plain.SetFont("data/gui/smallfont/font.bmfont")) << LogText();
+    EXPECT_EQ(text.GetFontHeight(), 12);
+    EXPECT_EQ(text.TextWidth("Level 7"), plain.TextWidth("Level 7") + 6) << "one more pixel between characters";
+
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    text.AddTextFull(Vector2(20, 30), ColorRGBA{0, 255, 0, 255}, Vector2(2, 2), "Level 7");
+    {
+        RenderList list;
+        text.AddToRenderList(list);
+        list.Execute(0.0f);
+    }
+    EXPECT_TRUE(text.Entries().empty());
+    const Ink ink = ReadInk(20, 30, 20 + 2 * text.TextWidth("Level 7"), 30 + 2 * 12);
+    EXPECT_GT(ink.lit, 100);
+    EXPECT_EQ(ink.strays, 0);
+
+    // Submitted again with nothing queued, it draws nothing.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    {
+        RenderList list;
+        text.AddToRenderList(list);
+        list.Execute(0.0f);
+    }
+    EXPECT_EQ(ReadInk(0, 0, 0, 0).strays, 0);
 }
 
 } // namespace
