@@ -6,9 +6,22 @@
 #include "scene/ModelInstance.h"
 #include "scene/SceneNode.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
+
+void ExitProcess(int code)
+{
+    std::exit(code);
+}
+HierarchyExitFunction g_exit = &ExitProcess;
+
+void MD3Unsupported()
+{
+    Log::Write("ModelConverter::LoadMD3Model: MD3 model support is broken!!!");
+    g_exit(-1);
+}
 
 float NextNumber(Tokenizer& tokens) { return static_cast<float>(tokens.NextFloat()); }
 
@@ -19,16 +32,16 @@ SceneNode* MakeNode(const NodeDesc& desc, SceneNode* parent, bool& failed)
     failed = false;
     const String& type = desc.type;
     if (type == "MD3Model") {
-        // Ending the program over a data file is not acceptable: the block fails.
-        Log::Write("ModelConverter::LoadMD3Model: MD3 model support is broken!!!");
+        MD3Unsupported();
         failed = true;
         return nullptr;
     }
     if (type == "MD3Character") {
+        // Without its "animation.cfg" only the file fails.
         const String config = desc.file + "animation.cfg";
         MemoryFile configFile;
         if (configFile.Open(config))
-            Log::Write("ModelConverter::LoadMD3Model: MD3 model support is broken!!!");
+            MD3Unsupported();
         failed = true;
         return nullptr;
     }
@@ -55,6 +68,11 @@ SceneNode* MakeNode(const NodeDesc& desc, SceneNode* parent, bool& failed)
 }
 
 } // namespace
+
+void SetHierarchyExitFunction(HierarchyExitFunction exit)
+{
+    g_exit = exit ? exit : &ExitProcess;
+}
 
 bool ReadDataBlock(Tokenizer& tokens, NodeDesc* desc)
 {

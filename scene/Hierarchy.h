@@ -24,3 +24,9 @@ bool ReadDataBlock(Tokenizer& tokens, NodeDesc* desc = nullptr);
 SceneNode* CreateNode(const NodeDesc& desc, SceneNode* parent);
 
 constexpr int kMaxHierarchyDepth = 256;
+
+// What follows the line "ModelConverter::LoadMD3Model: MD3 model support is
+// broken!!!": the process ends with that code (-1), as it always has for MD3
+// nodes. Tests may put an observer here; when it returns, the block fails.
+using HierarchyExitFunction = void (*)(int code);
+void SetHierarchyExitFunction(HierarchyExitFunction exit);

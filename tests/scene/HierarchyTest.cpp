@@ -109,9 +109,31 @@ INSTANTIATE_TEST_SUITE_P(
                       // A lone key takes DATA_END as its value and NODE_END as the next key.
                       "NODE_BEGIN TYPE Dummy DATA_BEGIN k DATA_END NODE_END",
                       "NODE_BEGIN TYPE Dummy NODE_BEGIN TYPE Dummy NODE_BEGIN TYPE Nope NODE_END NODE_END NODE_END",
-                      "NODE_BEGIN TYPE MD3Model FILE x.md3 NODE_END",
+                      // Without its animation.cfg an MD3 character only fails its file.
                       "NODE_BEGIN TYPE MD3Character FILE nowhere/ NODE_END",
                       "NODE_BEGIN TYPE Light FILE x.light NODE_END"));
+
+int g_exitCode = 0;
+void RecordExit(int code)
+{
+    g_exitCode = code;
+}
+
+TEST_F(HierarchyTest, MD3NodesEndTheProgramWithMinusOne)
+{
+    EXPECT_EXIT(Load("NODE_BEGIN TYPE MD3Model FILE x.md3 NODE_END"), ::testing::ExitedWithCode(255), "");
+
+    WriteWholeFile(folder / "character/animation.cfg", "sex m\n");
+    const std::string character = "NODE_BEGIN TYPE MD3Character FILE " + folder.Path() + "/character/ NODE_END";
+    EXPECT_EXIT(Load(character), ::testing::ExitedWithCode(255), "");
+
+    // An observer that returns sees the code, and the file then fails.
+    SetHierarchyExitFunction(&RecordExit);
+    g_exitCode = 0;
+    EXPECT_FALSE(Load("NODE_BEGIN TYPE MD3Model FILE x.md3 NODE_END"));
+    EXPECT_EQ(g_exitCode, -1);
+    SetHierarchyExitFunction(nullptr);
+}
 
 TEST_F(HierarchyTest, MissingFileGivesNull)
 {
