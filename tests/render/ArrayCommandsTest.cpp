@@ -8,13 +8,9 @@
 #include <sstream>
 
 using command_test::CommandTest;
+using command_test::LoadCase;
 
 namespace {
-
-struct LoadCase {
-    const char* text;
-    std::vector<uint32_t> args;
-};
 
 class ArrayLoad : public CommandTest, public ::testing::WithParamInterface<LoadCase> {};
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -22,6 +23,20 @@
 // script variables and script units are small stand-ins of the texture
 // script library.
 namespace command_test {
+
+// The bits of a float as a compiled cell holds them.
+inline uint32_t Bits(float f)
+{
+    uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+}
+
+// A command's text and the argument cells it must compile to.
+struct LoadCase {
+    const char* text;
+    std::vector<uint32_t> args;
+};
 
 // Names with an optional one-letter selector; each symbol holds four floats
 // unless made with fewer.

@@ -7,21 +7,14 @@
 
 #include <GL/glext.h>
 
-#include <cstring>
-
 namespace {
+
+using command_test::Bits;
 
 const char* const kVertex = "void main() { gl_Position = ftransform(); }\n";
 const char* const kFragment =
     "uniform vec4 tint;\nuniform float unused;\nuniform sampler2D picture;\n"
     "void main() { gl_FragColor = tint + 0.0 * texture2D(picture, vec2(0.5)); }\n";
-
-uint32_t Bits(float f)
-{
-    uint32_t b;
-    std::memcpy(&b, &f, sizeof b);
-    return b;
-}
 
 // A shader with one GLSL program whose fragment colour is the uniform "tint".
 class GLSLGl : public command_test::CommandGlTest {

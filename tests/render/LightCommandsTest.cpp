@@ -8,20 +8,10 @@
 #include <cstring>
 
 using command_test::CommandTest;
+using command_test::Bits;
+using command_test::LoadCase;
 
 namespace {
-
-uint32_t Bits(float f)
-{
-    uint32_t b;
-    std::memcpy(&b, &f, sizeof b);
-    return b;
-}
-
-struct LoadCase {
-    const char* text;
-    std::vector<uint32_t> args;
-};
 
 class LightLoad : public CommandTest, public ::testing::WithParamInterface<LoadCase> {};
 

@@ -5,20 +5,10 @@
 #include <cstring>
 
 using command_test::CommandTest;
+using command_test::Bits;
+using command_test::LoadCase;
 
 namespace {
-
-struct LoadCase {
-    const char* text;
-    std::vector<uint32_t> args;
-};
-
-uint32_t Bits(float f)
-{
-    uint32_t b;
-    std::memcpy(&b, &f, sizeof b);
-    return b;
-}
 
 class SetVariableLoad : public CommandTest, public ::testing::WithParamInterface<LoadCase> {};
 
