@@ -13,6 +13,7 @@
 #include "render/MeshInstance.h"
 #include "render/RenderList.h"
 #include "render/RenderQueue.h"
+#include "render/Shader.h"
 
 #include <gtest/gtest.h>
 
@@ -427,6 +428,15 @@ TEST_F(AnimatedModelTest, HierarchyAnimationNodesLoadTheirShadersOrFailWithALogL
     RenderList list;
     arm->Draw(nullptr, &list);
     EXPECT_EQ(list.Items().size(), 1u);
+    // A tree whose root is the animated model copies too, shaders shared.
+    InstanceBuilder builder;
+    std::unique_ptr<SceneNode> copy(builder.Build(good.get()));
+    auto* copied = dynamic_cast<AnimatedModelInstance*>(copy.get());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->Item(0).GetShader(), arm->Item(0).GetShader());
+    // Shader::Count is the number of live shaders; the item count is RefCounted's.
+    EXPECT_EQ(static_cast<const RefCounted*>(arm->Item(0).GetShader())->Count(), 2);
+    EXPECT_EQ(copied->GetChildren().size(), 1u);
     EXPECT_EQ(LogText(), "");
 
     Write("data/bad.hi", "NODE_BEGIN TYPE Animation FILE data/node.anim SHADER data/none.shader NODE_END\n");
