@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/MemoryFile.h"
 #include "core/Tokenizer.h"
+#include "scene/AnimatedModelInstance.h"
 #include "scene/ModelInstance.h"
 #include "scene/SceneNode.h"
 
@@ -57,7 +58,12 @@ SceneNode* MakeNode(const NodeDesc& desc, SceneNode* parent, bool& failed)
         failed = node == nullptr;
         return node;
     }
-    if (type == "Animation" || type == "SpriteEmitter" || type == "Light" ||
+    if (type == "Animation") {
+        SceneNode* node = AnimatedModelInstance::Load(desc.file, desc.shader);
+        failed = node == nullptr;
+        return node;
+    }
+    if (type == "SpriteEmitter" || type == "Light" ||
         type == "Billboard") {
         Log::Printf("LoadHierarchy : node type '%s' is not available, file '%s'", type.c_str(), desc.file.c_str());
         failed = true;
