@@ -41,8 +41,10 @@ ShaderRegistry& Registry()
 // shader: sets that resolve the name to the same file share it.
 std::map<String, Shader*>& TypedCache()
 {
-    static std::map<String, Shader*> cache;
-    return cache;
+    // Never destroyed: a shader released during the exit-time destruction
+    // of other objects still finds it.
+    static auto* cache = new std::map<String, Shader*>;
+    return *cache;
 }
 
 // The lower-cased name and the enabled preferences in byte order: the order
