@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/MemoryFile.h"
+#include "core/PathNames.h"
 #include "core/Tokenizer.h"
 #include "scene/AnimatedModelInstance.h"
 #include "scene/ModelInstance.h"
@@ -111,8 +112,12 @@ std::unique_ptr<NodeDesc> ReadNodeDesc(Tokenizer& tokens, int depth)
             desc->type = tokens.NextToken();
         } else if (tokens.TokenIs("FILE")) {
             desc->file = tokens.NextToken();
+            if (!CheckDataPath(desc->file, "LoadHierarchy"))
+                return nullptr;
         } else if (tokens.TokenIs("SHADER")) {
             desc->shader = tokens.NextToken();
+            if (!CheckDataPathList(desc->shader, ':', "LoadHierarchy"))
+                return nullptr;
         } else if (tokens.TokenIs("POSITION")) {
             for (float& v : desc->position)
                 v = NextNumber(tokens);
