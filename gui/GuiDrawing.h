@@ -1,0 +1,50 @@
+#pragma once
+#include "core/String.h"
+#include "core/Vector2.h"
+#include "render/ColorRGBA.h"
+
+class GuiFrame;
+class GuiSprite;
+class TextObject;
+class Widget;
+
+// Helpers shared by the drawers, the HUD, the dialogs and the editor views.
+// GUI coordinates have their origin top-left with y down; sprites, frames and
+// texts are placed in OpenGL window coordinates, origin bottom-left, y up.
+// W and H are the viewport size of the window's camera, read at every use
+// (0 x 0 before the window exists).
+
+// Text alignment flags of text widgets, buttons and grid cells.
+enum GuiAlign : int {
+    kAlignLeft = 1,
+    kAlignCentre = 2,
+    kAlignRight = 4,
+    kAlignTop = 8,
+    kAlignMiddle = 16,
+    kAlignBottom = 32
+};
+
+void GetScreenSize(float out[2]);
+int GetScreenHeight();
+void GuiToScreen(float out[2], int x, int y);
+// The same flip for a given screen height.
+void GuiToScreenAt(float out[2], int x, int y, int screenHeight);
+void GuiPoint(float out[2], int x, int y);
+// Centres the widget on the screen, positions truncated toward zero.
+void CentreWidget(Widget& widget);
+void CentreWidgetOn(Widget& widget, float screenWidth, float screenHeight);
+
+// Where a string of the given unscaled width goes inside the box whose
+// bottom-left corner is pos: the first set flag of 1, 2, 4 across and of
+// 32, 16, 8 up, snapped to whole pixels. Without a horizontal flag the text
+// is left-aligned, without a vertical one it sits at the bottom.
+Vector2 AlignedTextPosition(const float pos[2], const float size[2], int flags, float textWidth, float fontHeight,
+                            const float scale[2]);
+// Queues s into the text object at its aligned place; the caller submits
+// the object and executes the list.
+void DrawAlignedText(TextObject& text, const float pos[2], const float size[2], int flags, const String& s,
+                     const ColorRGBA& colour, const float scale[2]);
+
+// Puts the sprite's shader, texture size and borders on the frame; false
+// when the sprite has no loaded shader.
+bool SetupSpriteQuad(const GuiSprite& sprite, GuiFrame& frame);
