@@ -3,51 +3,14 @@
 #include "gui/GuiFrame.h"
 #include "gui/GuiSprite.h"
 #include "gui/Widget.h"
-#include "render/Camera.h"
-#include "render/OGL.h"
 #include "scene/TextObject.h"
-
-void GetScreenSize(float out[2])
-{
-    const Camera* camera = rnd::OGL::GetInstance().GetCamera();
-    out[0] = camera ? float(camera->GetViewport()[2]) : 0.0f;
-    out[1] = camera ? float(camera->GetViewport()[3]) : 0.0f;
-}
-
-int GetScreenHeight()
-{
-    const Camera* camera = rnd::OGL::GetInstance().GetCamera();
-    return camera ? int(camera->GetViewport()[3]) : 0;
-}
-
-void GuiToScreen(float out[2], int x, int y)
-{
-    GuiToScreenAt(out, x, y, GetScreenHeight());
-}
-
-void GuiToScreenAt(float out[2], int x, int y, int screenHeight)
-{
-    out[0] = float(x);
-    out[1] = float(screenHeight - y);
-}
-
-void GuiPoint(float out[2], int x, int y)
-{
-    out[0] = float(x);
-    out[1] = float(y);
-}
 
 void CentreWidget(Widget& widget)
 {
     float screen[2];
     GetScreenSize(screen);
-    CentreWidgetOn(widget, screen[0], screen[1]);
-}
-
-void CentreWidgetOn(Widget& widget, float screenWidth, float screenHeight)
-{
-    widget.x = int((screenWidth - float(widget.width)) * 0.5f);
-    widget.y = int((screenHeight - float(widget.height)) * 0.5f);
+    widget.x = int((screen[0] - float(widget.width)) * 0.5f);
+    widget.y = int((screen[1] - float(widget.height)) * 0.5f);
 }
 
 Vector2 AlignedTextPosition(const float pos[2], const float size[2], int flags, float textWidth, float fontHeight,

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/String.h"
 #include "core/Vector2.h"
+#include "gui/Screen.h"
 #include "render/ColorRGBA.h"
 
 class GuiFrame;
@@ -8,11 +9,10 @@ class GuiSprite;
 class TextObject;
 class Widget;
 
-// Helpers shared by the drawers, the HUD, the dialogs and the editor views.
-// GUI coordinates have their origin top-left with y down; sprites, frames and
-// texts are placed in OpenGL window coordinates, origin bottom-left, y up.
-// W and H are the viewport size of the window's camera, read at every use
-// (0 x 0 before the window exists).
+// Helpers shared by the drawers, the HUD, the dialogs and the editor views,
+// besides the screen size and coordinate flips of Screen.h. GUI coordinates
+// have their origin top-left with y down; sprites, frames and texts are
+// placed in OpenGL window coordinates, origin bottom-left, y up.
 
 // Text alignment flags of text widgets, buttons and grid cells.
 enum GuiAlign : int {
@@ -24,15 +24,8 @@ enum GuiAlign : int {
     kAlignBottom = 32
 };
 
-void GetScreenSize(float out[2]);
-int GetScreenHeight();
-void GuiToScreen(float out[2], int x, int y);
-// The same flip for a given screen height.
-void GuiToScreenAt(float out[2], int x, int y, int screenHeight);
-void GuiPoint(float out[2], int x, int y);
 // Centres the widget on the screen, positions truncated toward zero.
 void CentreWidget(Widget& widget);
-void CentreWidgetOn(Widget& widget, float screenWidth, float screenHeight);
 
 // Where a string of the given unscaled width goes inside the box whose
 // bottom-left corner is pos: the first set flag of 1, 2, 4 across and of

@@ -51,6 +51,9 @@ void GuiFrame::Reset()
     m_width = m_height = 256.0f;
     m_centreX = m_centreY = 0.0f;
     SetBorders(10, 10, 10, 10);
+    // A shader may have set the item's colour ("SetStaticColor"); the next
+    // sprite starts from a new item's white.
+    m_item.variables.StaticColor() = ColorRGBA{255, 255, 255, 255};
 }
 
 int GuiFrame::VertexIndex(int row, int column)

@@ -21,8 +21,9 @@ public:
     GuiFrame(const GuiFrame&) = delete;
     GuiFrame& operator=(const GuiFrame&) = delete;
 
-    // Back to the state of a new frame, keeping the shader and reusing the
-    // arrays, so one frame can serve many sprites without reallocating.
+    // Back to the state of a new frame (the item's colour included), keeping
+    // the shader and reusing the arrays, so one frame can serve many sprites
+    // without reallocating.
     void Reset();
 
     // Counted; null leaves the frame drawing nothing.

@@ -46,13 +46,20 @@ const Rgba kBlack{0, 0, 0, 255};
 TEST_F(GameGuiDrawerDraw, ANineSliceBorderStaysFourteenPixelsAtTwoSizes)
 {
     WriteSkin("skin/border", 64, 14, kRed, kGreen);
+    // A flat sprite that sets its item's colour, drawn first: the sprites
+    // after it are not tinted by it.
+    Write("skin/flat.shader", "SHADER_BEGIN PASS 2D_OVERLAY { { EnableVertexArray } { SetVertexArray mesh.coords } "
+                              "{ SetStaticColor 0 0 255 255  EnableStaticColor  Draw } { DisableVertexArray } } "
+                              "SHADER_END");
     Write("data/gui/ingame/ingameGfx.xml", R"(<xml><GameGuiDrawer><widgetGfx>
       <widgetGfx widgetName="panel"><baseSprite shader="skin/border.shader" width=64 height=64
                  left=14 top=14 right=14 bottom=14/></widgetGfx>
+      <widgetGfx widgetName="flat"><baseSprite shader="skin/flat.shader"/></widgetGfx>
     </widgetGfx></GameGuiDrawer></xml>)");
     struct Rect {
         int x, y, w, h;
     };
+    m_windows.Push(new WidgetContainer("flat", 0, 0, 10, 10));
     const Rect rects[] = {{20, 20, 60, 40}, {100, 60, 200, 150}};
     for (const Rect& r : rects)
         m_windows.Push(new WidgetContainer("panel", r.x, r.y, r.w, r.h));
@@ -82,6 +89,7 @@ TEST_F(GameGuiDrawerDraw, ANineSliceBorderStaysFourteenPixelsAtTwoSizes)
         EXPECT_EQ(gl_pixels::At(midX, top - 14), kRed);
         EXPECT_EQ(gl_pixels::At(midX, top), kBlack);
     }
+    EXPECT_EQ(gl_pixels::At(5, kHeight - 5), (Rgba{0, 0, 255, 255}));
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

@@ -1,28 +1,10 @@
 #include "gui/GuiDrawing.h"
 #include "gui/Widget.h"
+#include "render/OGL.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-TEST(GuiDrawingTest, GuiCoordinatesFlipToWindowCoordinates)
-{
-    struct Case {
-        int x, y, height;
-        float wantX, wantY;
-    };
-    const Case cases[] = {{0, 0, 600, 0, 600}, {10, 50, 600, 10, 550}, {10, 600, 600, 10, 0}, {-3, 700, 600, -3, -100}};
-    for (const Case& c : cases) {
-        float out[2];
-        GuiToScreenAt(out, c.x, c.y, c.height);
-        EXPECT_FLOAT_EQ(out[0], c.wantX);
-        EXPECT_FLOAT_EQ(out[1], c.wantY);
-    }
-    float point[2];
-    GuiPoint(point, 100, 30);
-    EXPECT_FLOAT_EQ(point[0], 100);
-    EXPECT_FLOAT_EQ(point[1], 30);
-}
 
 TEST(GuiDrawingTest, AlignedTextIsPlacedByTheFirstFlagOfEachGroupAndSnapped)
 {
@@ -79,8 +61,9 @@ TEST(GuiDrawingTest, CentringTruncatesTowardZero)
     const Case cases[] = {{601, 100, 800, 600, 99, 250}, {100, 101, 800, 600, 350, 249}, {900, 700, 800, 600, -50, -50},
                           {901, 0, 800, 600, -50, 300}};
     for (const Case& c : cases) {
+        rnd::OGL::GetInstance().SetViewport(int(c.screenW), int(c.screenH));
         Widget w("w", 5, 5, c.width, c.height);
-        CentreWidgetOn(w, c.screenW, c.screenH);
+        CentreWidget(w);
         EXPECT_EQ(w.x, c.wantX) << c.width;
         EXPECT_EQ(w.y, c.wantY) << c.height;
         EXPECT_EQ(w.width, c.width);
