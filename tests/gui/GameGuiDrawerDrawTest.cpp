@@ -1,6 +1,8 @@
 // The in-game drawer in a real window: the whole road from a view's render
 // list through the GUI shader's OwnerDraw to sprites and texts, read back.
 #include "GuiGlFixture.h"
+#include "gui/Button.h"
+#include "gui/CheckBox.h"
 #include "gui/GameGuiDrawer.h"
 #include "gui/ListWidget.h"
 #include "gui/TextInput.h"
@@ -130,6 +132,44 @@ TEST_F(GameGuiDrawerDraw, APanelWithTextDrawsItsSpriteThenItsTextInTheEntrysFont
     EXPECT_GT(text.inside, 150);
     EXPECT_EQ(text.outside, 0);
     EXPECT_GT(text.maxX - text.minX, textWidth * 3 / 4) << "drawn at scale 2";
+}
+
+TEST_F(GameGuiDrawerDraw, ButtonsShowOnlyTheirCaptionAndCheckBoxesNothingWhateverTheirEntriesHold)
+{
+    WriteSkin("skin/blue", 8, 0, Rgba{0, 0, 255, 255}, Rgba{0, 0, 255, 255});
+    const std::string sprites = R"(<baseSprite shader="skin/blue.shader"/><focusSprite shader="skin/blue.shader"/>
+                                   <activeSprite shader="skin/blue.shader"/><checkSprite shader="skin/blue.shader"/>)";
+    Write("data/gui/ingame/ingameGfx.xml", "<xml><GameGuiDrawer><buttonGfx><buttonGfx widgetName=\"win.ok\">" +
+                                               sprites + "</buttonGfx></buttonGfx><checkboxGfx>"
+                                               "<checkboxGfx widgetName=\"win.box\">" + sprites +
+                                               "</checkboxGfx></checkboxGfx></GameGuiDrawer></xml>");
+    WidgetContainer* window = new WidgetContainer("win", 0, 0, kWidth, kHeight);
+    Button* ok = new Button("win.ok", 20, 20, 120, 40, "OK");
+    CheckBox* box = new CheckBox("win.box", 30, 30);
+    box->x = 200;
+    box->y = 20;
+    box->checked = true;
+    window->AddChild(ok);
+    window->AddChild(box);
+    m_windows.Push(window);
+    auto drawer = MakeDrawer();
+    ASSERT_TRUE(drawer);
+    ASSERT_EQ(ok->gfxIndex, 0);
+    ASSERT_EQ(box->gfxIndex, 0);
+    ASSERT_NE(drawer->ButtonGfxList()[0].activeSprite.GetShader(), nullptr);
+    // Hovered and pressed: still no sprite.
+    m_windows.RouteMouse(GuiEvent::Position, 60, 40, 0);
+    m_windows.RouteMouse(GuiEvent::Held, 60, 40, 0);
+    Frame(*drawer);
+
+    const auto pixels = ReadAll();
+    const Ink blue = InkOf(pixels, kWidth, 0, 0, kWidth, kHeight, [](const Rgba& p) { return p[2] > 0 && p[0] == 0; });
+    EXPECT_EQ(blue.inside, 0);
+    // The caption, centred in the button: window x 20..140, y 180..220.
+    const Ink caption = InkOf(pixels, kWidth, 20, 180, 140, 220, NotBlack);
+    EXPECT_GT(caption.inside, 30);
+    EXPECT_EQ(caption.outside, 0) << "the check box draws nothing";
+    EXPECT_NEAR((caption.minX + caption.maxX) / 2.0, 80.0, 2.0);
 }
 
 TEST_F(GameGuiDrawerDraw, ListChildrenAreCutAtTheListsEdgesAndTheClipEndsWithTheList)

@@ -8,6 +8,7 @@
 #include "gui/TextWidget.h"
 #include "gui/WidgetContainer.h"
 #include "gui/WindowStack.h"
+#include "render/Mesh.h"
 #include "render/Sprite.h"
 
 #include <memory>
@@ -115,6 +116,16 @@ TEST_F(SkinDataCheck, TheInGameDrawerLoadsItsShippedFilesAndSkinsEveryHudName)
     EXPECT_GT(ink.inside, kWidth * kHeight / 2);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     EXPECT_FALSE(LoggedFailure()) << LogText();
+
+    // Frame after frame, the sprites build no new geometry.
+    const uint32_t meshes = Mesh::Constructed();
+    for (int frame = 0; frame < 3; ++frame) {
+        RenderList again;
+        again.AddPreRender(drawer.get());
+        again.Execute(0.016f);
+    }
+    EXPECT_EQ(Mesh::Constructed(), meshes);
+    EXPECT_EQ(InkOf(ReadAll(), kWidth, 0, 0, kWidth, kHeight, NotBlack).inside, ink.inside);
 }
 
 TEST_F(SkinDataCheck, TheCursorAndTheColourSpritesLoadAndDraw)
