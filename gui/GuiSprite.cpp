@@ -4,6 +4,8 @@
 #include "core/RefCounted.h"
 #include "render/Shader.h"
 
+#include <cmath>
+
 GuiSprite::GuiSprite() : XMLSerializable("sprite")
 {
     Bind();
@@ -52,12 +54,12 @@ void GuiSprite::ReadAll(const XMLNode* node)
 {
     XMLSerializable::ReadAll(node);
     // Not finite counts as no size as well: it would poison every vertex.
-    if (!(width > 0.0f) || width > 1e9f) {
+    if (!(width > 0.0f) || !std::isfinite(width)) {
         Log::Printf("QalGuiDrawerBase::Sprite::Load : width %f of '%s' is not above 0, 64 is used", width,
                     shader.c_str());
         width = kDefaultSize;
     }
-    if (!(height > 0.0f) || height > 1e9f) {
+    if (!(height > 0.0f) || !std::isfinite(height)) {
         Log::Printf("QalGuiDrawerBase::Sprite::Load : height %f of '%s' is not above 0, 64 is used", height,
                     shader.c_str());
         height = kDefaultSize;
