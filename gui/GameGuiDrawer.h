@@ -3,6 +3,8 @@
 #include "gui/QalGuiDrawerBase.h"
 #include "scene/TextObject.h"
 
+#include <vector>
+
 // The drawer of the playing view's GUI (HUD column, power-up panel, in-game
 // dialogs), skinned by "data/gui/ingame/ingameGfx.xml": panels and texts get
 // the sprites of their entries, texts one of three fonts, buttons only
@@ -25,6 +27,8 @@ public:
     void OwnerDraw(int number) override;
     // Clip planes 0 to 3 round the widget, in window coordinates.
     void SetClipPlanes(Widget& widget);
+    // The lists being drawn clip to the intersection of their rectangles;
+    // when an inner list ends, the outer one's clip is in force again.
 
     void DrawContainer(WidgetContainer& container) override;
     void DrawCheckBox(CheckBox& box) override;
@@ -41,6 +45,13 @@ public:
     void UpdateCaret(float dt);
 
 private:
+    // Window coordinates: left, top, right, bottom.
+    struct ClipRect {
+        float x1, top, x2, bottom;
+    };
+    static ClipRect RectOf(const Widget& widget);
+    static void ApplyClip(const ClipRect& rect);
+
     // Fonts outside 0 to 2 in the file name no text object; they draw with
     // font 0.
     void CheckFonts();
@@ -49,4 +60,5 @@ private:
     TextObject m_fonts[kFonts];
     bool m_caretVisible = true;
     float m_caretTimer = kCaretPeriod;
+    std::vector<ClipRect> m_clips;
 };

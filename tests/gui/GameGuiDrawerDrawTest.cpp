@@ -203,6 +203,35 @@ TEST_F(GameGuiDrawerDraw, ListChildrenAreCutAtTheListsEdgesAndTheClipEndsWithThe
     EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE3));
 }
 
+TEST_F(GameGuiDrawerDraw, AListInsideAListClipsToBothAndTheOuterClipHoldsAfterIt)
+{
+    Write("data/gui/ingame/ingameGfx.xml", "<xml><GameGuiDrawer/></xml>");
+    const String wide = "MWMWMWMWMWMWMWMWMWMW";
+    WidgetContainer* window = new WidgetContainer("win", 0, 0, kWidth, kHeight);
+    // Outer: GUI (40, 40), 200 x 100, window x 40..240, y 100..200.
+    ListWidget* outer = new ListWidget("win.outer", 40, 40, 200, 100);
+    // Inner: the first 40 pixels of the outer list, wider than it.
+    ListWidget* inner = new ListWidget("win.inner", 0, 0, 260, 40);
+    inner->AddChild(new TextWidget("win.inner.row", 0, 0, 260, 20, wide));
+    inner->AddChild(new TextWidget("win.inner.row", 0, 0, 260, 20, wide));
+    inner->AddChild(new TextWidget("win.inner.row", 0, 0, 260, 20, wide));
+    outer->AddChild(inner);
+    outer->AddChild(new TextWidget("win.outer.row", 0, 0, 260, 20, wide));
+    outer->AddChild(new TextWidget("win.outer.row", 0, 0, 260, 20, wide));
+    window->AddChild(outer);
+    m_windows.Push(window);
+    auto drawer = MakeDrawer();
+    ASSERT_TRUE(drawer);
+    Frame(*drawer);
+
+    const auto pixels = ReadAll();
+    const Ink all = InkOf(pixels, kWidth, 40, 100, 240, 200, NotBlack);
+    EXPECT_GT(all.inside, 500);
+    EXPECT_EQ(all.outside, 0) << "the rows after the inner list are cut at the outer list's edges";
+    EXPECT_EQ(all.maxX, 239) << "the inner list, wider than the outer, is cut at the outer's edge too";
+    EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE0));
+}
+
 TEST_F(GameGuiDrawerDraw, TheCaretBlinksAtTheCursorAndNeverPassesTheTextsEnd)
 {
     Write("data/gui/ingame/ingameGfx.xml", "<xml><GameGuiDrawer/></xml>");
