@@ -58,8 +58,11 @@ public:
     float GetRadius() const { return m_radius; }
     size_t VertexCount() const { return positions.size(); }
 
-    // How many meshes the process has constructed so far.
+    // How many meshes the process has constructed so far, and how many of
+    // them are alive. A mesh takes the id of a destroyed one before a fresh
+    // id; only while 65536 meshes are alive do ids repeat.
     static uint32_t Constructed();
+    static uint32_t Live();
 
     // The arrays, read and filled directly by their users.
     std::vector<Vector3> positions;
@@ -77,7 +80,8 @@ private:
     VertexBuffer* m_vertexBuffer = nullptr;
     Vector3 m_center;
     float m_radius = 0.0f;
-    uint16_t m_id;
+    uint16_t m_id = 0;
+    bool m_ownsId = false;
     GLuint m_displayList = 0;
     bool m_loggedFull = false;
 };
