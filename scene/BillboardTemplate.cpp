@@ -4,6 +4,7 @@
 #include "render/Camera.h"
 #include "render/RenderList.h"
 #include "render/Shader.h"
+#include "scene/BlockFile.h"
 
 #include <cmath>
 #include <memory>
@@ -20,11 +21,8 @@ BillboardTemplate* BillboardTemplate::Load(const String& fileName)
     const String key = Manager().Key(fileName);
     if (BillboardTemplate* found = Manager().Get(key))
         return found;
-    std::unique_ptr<Tokenizer> tokens = Tokenizer::Open(fileName.c_str());
+    std::unique_ptr<Tokenizer> tokens = OpenBlockFile(fileName, "BILLBOARD_BEGIN");
     if (!tokens)
-        return nullptr;
-    tokens->NextToken();
-    if (!tokens->TokenIs("BILLBOARD_BEGIN"))
         return nullptr;
     auto made = std::make_unique<BillboardTemplate>();
     Manager().Register(made.get(), key);

@@ -2,6 +2,7 @@
 
 #include "core/Tokenizer.h"
 #include "render/RenderList.h"
+#include "scene/BlockFile.h"
 #include "scene/NodeVisitor.h"
 
 #include <memory>
@@ -59,11 +60,8 @@ bool ReadKeys(Tokenizer& tokens, Light& light)
 
 Light* Light::Load(const String& fileName)
 {
-    std::unique_ptr<Tokenizer> tokens = Tokenizer::Open(fileName.c_str());
+    std::unique_ptr<Tokenizer> tokens = OpenBlockFile(fileName, "LIGHT_BEGIN");
     if (!tokens)
-        return nullptr;
-    tokens->NextToken();
-    if (!tokens->TokenIs("LIGHT_BEGIN"))
         return nullptr;
     auto light = std::make_unique<Light>();
     if (!ReadKeys(*tokens, *light))

@@ -6,6 +6,7 @@
 #include "render/RenderList.h"
 #include "render/Shader.h"
 #include "scene/BeamEmitter.h"
+#include "scene/ColourBytes.h"
 #include "scene/EndPointProvider.h"
 
 #include <algorithm>
@@ -13,23 +14,11 @@
 
 namespace {
 
-// Colours from the description may lie anywhere: held within a byte.
-uint8_t ColourByte(float value)
-{
-    if (!(value > 0.0f))
-        return 0;
-    if (value >= 255.0f)
-        return 255;
-    return uint8_t(int(value));
-}
-
 ColorRGBA Colour(const float (&base)[4], const float (&step)[4], int i)
 {
     return ColorRGBA{ColourByte(base[0] - step[0] * float(i)), ColourByte(base[1] - step[1] * float(i)),
                      ColourByte(base[2] - step[2] * float(i)), ColourByte(base[3] - step[3] * float(i))};
 }
-
-uint8_t Fade(uint8_t from, uint8_t to, float t) { return uint8_t(int(float(from) + float(int(to) - int(from)) * t)); }
 
 void Copy(float (&to)[4], const float (&from)[4]) { std::copy(from, from + 4, to); }
 
@@ -132,10 +121,10 @@ void Lightning::UpdateBeams(float dt)
         }
         const float t = beam.fullLife > 0.0f ? 1.0f - beam.life / beam.fullLife : 1.0f;
         for (LightningLine& line : beam.lines) {
-            line.current.r = Fade(line.colour.r, line.fadeColour.r, t);
-            line.current.g = Fade(line.colour.g, line.fadeColour.g, t);
-            line.current.b = Fade(line.colour.b, line.fadeColour.b, t);
-            line.current.a = Fade(line.colour.a, line.fadeColour.a, t);
+            line.current.r = LerpByte(line.colour.r, line.fadeColour.r, t);
+            line.current.g = LerpByte(line.colour.g, line.fadeColour.g, t);
+            line.current.b = LerpByte(line.colour.b, line.fadeColour.b, t);
+            line.current.a = LerpByte(line.colour.a, line.fadeColour.a, t);
         }
     }
 }

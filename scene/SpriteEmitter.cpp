@@ -6,16 +6,11 @@
 #include "render/Shader.h"
 #include "scene/Attractor.h"
 #include "scene/AttractorList.h"
+#include "scene/ColourBytes.h"
 #include "scene/NodeVisitor.h"
 #include "scene/SpriteEmitterTemplate.h"
 
 #include <cmath>
-
-namespace {
-
-uint8_t Blend(uint8_t from, uint8_t to, float t) { return uint8_t(int(float(from) + float(int(to) - int(from)) * t)); }
-
-} // namespace
 
 SpriteEmitter* SpriteEmitter::Create(const String& fileName)
 {
@@ -192,10 +187,10 @@ void SpriteEmitter::Draw(Camera* camera, RenderList* list)
     for (size_t k = 0; k < n; ++k) {
         Particle& p = *m_active[k];
         const float t = p.life > 0.0f ? p.age / p.life : 1.0f;
-        p.colour.r = Blend(p.startColour.r, p.endColour.r, t);
-        p.colour.g = Blend(p.startColour.g, p.endColour.g, t);
-        p.colour.b = Blend(p.startColour.b, p.endColour.b, t);
-        p.colour.a = Blend(p.startColour.a, p.endColour.a, t);
+        p.colour.r = LerpByte(p.startColour.r, p.endColour.r, t);
+        p.colour.g = LerpByte(p.startColour.g, p.endColour.g, t);
+        p.colour.b = LerpByte(p.startColour.b, p.endColour.b, t);
+        p.colour.a = LerpByte(p.startColour.a, p.endColour.a, t);
         p.radius = (p.startRadius + (p.endRadius - p.startRadius) * t) * m_effectiveScale;
 
         Vector3 P = p.position;

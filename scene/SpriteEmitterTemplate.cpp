@@ -4,6 +4,8 @@
 #include "core/Random.h"
 #include "core/Tokenizer.h"
 #include "render/Shader.h"
+#include "scene/BlockFile.h"
+#include "scene/ColourBytes.h"
 #include "scene/Particle.h"
 
 #include <cmath>
@@ -19,17 +21,6 @@ Vector3 ReadVector(Tokenizer& tokens)
     const float y = Number(tokens);
     const float z = Number(tokens);
     return Vector3(x, y, z);
-}
-
-// A colour component from the file, truncated; values outside a byte are
-// held at its ends rather than wrapped.
-uint8_t ColourByte(float value)
-{
-    if (!(value > 0.0f))
-        return 0;
-    if (value >= 255.0f)
-        return 255;
-    return uint8_t(int(value));
 }
 
 ColorRGBA ReadColour(Tokenizer& tokens)
@@ -89,11 +80,8 @@ SpriteEmitterTemplate* SpriteEmitterTemplate::Load(const String& fileName)
 {
     if (SpriteEmitterTemplate* found = Manager().Get(fileName))
         return found;
-    std::unique_ptr<Tokenizer> tokens = Tokenizer::Open(fileName.c_str());
+    std::unique_ptr<Tokenizer> tokens = OpenBlockFile(fileName, "SP_EMITTER_BEGIN");
     if (!tokens)
-        return nullptr;
-    tokens->NextToken();
-    if (!tokens->TokenIs("SP_EMITTER_BEGIN"))
         return nullptr;
     auto made = std::make_unique<SpriteEmitterTemplate>();
     Manager().Register(made.get(), fileName);

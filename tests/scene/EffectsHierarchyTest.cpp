@@ -1,6 +1,4 @@
 #include "EffectFiles.h"
-#include "render/Camera.h"
-#include "render/Frustum.h"
 #include "render/RenderList.h"
 #include "scene/Billboard.h"
 #include "scene/Hierarchy.h"
@@ -62,12 +60,8 @@ TEST_F(EffectsHierarchyTest, EveryEffectKindLoadsUpdatesAndDraws)
 
     root->Update(0.1f);
     EXPECT_EQ(sparks->ActiveCount(), 8u);
-    // A camera at the origin looking down -z, with a frustum box of +-100.
     Camera camera;
-    camera.Apply();
-    Matrix4 projection;
-    projection.m[0] = projection.m[5] = projection.m[10] = 0.01f;
-    Frustum::Extract(projection, camera.GetViewMatrix());
+    ApplyWithWideFrustum(camera);
     RenderList list;
     ++RenderList::FrameNumber;
     root->Render(&camera, &list);

@@ -4,8 +4,6 @@
 // load. A loaded tree is also updated and drawn into a render list.
 #include "EffectFiles.h"
 #include "game/WorkingFolder.h"
-#include "render/Camera.h"
-#include "render/Frustum.h"
 #include "render/RenderList.h"
 #include "scene/BeamEmitter.h"
 #include "scene/Billboard.h"
@@ -58,10 +56,7 @@ protected:
     {
         EffectFiles::SetUp();
         here = std::make_unique<WorkingFolder>(VORLIX_SOURCE_DIR);
-        camera.Apply();
-        Matrix4 projection;
-        projection.m[0] = projection.m[5] = projection.m[10] = 0.01f;
-        Frustum::Extract(projection, camera.GetViewMatrix());
+        ApplyWithWideFrustum(camera);
     }
     void TearDown() override { here.reset(); }
 
