@@ -176,6 +176,11 @@ bool SpriteEmitterTemplate::Read(Tokenizer& tokens, const String& fileName)
             s.systemDelay = Number(tokens);
         } else if (tokens.TokenIs("SYSTEM_WARMUP")) {
             s.systemWarmup = Number(tokens);
+            if (s.systemWarmup > kMaxWarmup) {
+                Log::Printf("SpriteEmitterTemplate::Load : SYSTEM_WARMUP %g in '%s' is above %g, %g used",
+                            double(s.systemWarmup), fileName.c_str(), double(kMaxWarmup), double(kMaxWarmup));
+                s.systemWarmup = kMaxWarmup;
+            }
         } else if (tokens.TokenIs("WORLD_SPAWN")) {
             s.localSpawn = !WordIs(tokens, "YES");
         } else if (tokens.TokenIs("CULLING_RADIUS")) {

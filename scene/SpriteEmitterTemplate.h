@@ -60,6 +60,9 @@ class SpriteEmitterTemplate : public NamedResource {
 public:
     // A 16-bit index addresses 65536 vertices, four per particle.
     static constexpr int kMaxParticles = 16384;
+    // Warm-up runs in steps of 0.01 seconds on one frame: a minute at most,
+    // so a huge value (where w - 0.01 == w in floats) cannot hang it.
+    static constexpr float kMaxWarmup = 60.0f;
 
     // The cached template of exactly that name, or one read from the file;
     // null when it cannot be read, is malformed or names a shader that does

@@ -343,6 +343,18 @@ INSTANTIATE_TEST_SUITE_P(Counts, MaxParticlesTest,
                                            ClampCase{"16385", 16384, "MAX_PARTICLES 16385 in '"},
                                            ClampCase{"-1", 0, "MAX_PARTICLES -1 in '"}));
 
+// At 1e9 seconds w - 0.01 == w in floats: the warm-up would never end.
+TEST_F(SpriteEmitterTest, AHugeWarmupIsHeldToAMinute)
+{
+    auto emitter = Make("MAX_PARTICLES 2 DELAY 0 TIME 1000 SYSTEM_WARMUP 1e9");
+    ASSERT_TRUE(emitter);
+    EXPECT_FLOAT_EQ(emitter->GetTemplate()->Settings().systemWarmup, SpriteEmitterTemplate::kMaxWarmup);
+    EXPECT_NE(LogText().find("SYSTEM_WARMUP 1e+09 in '"), std::string::npos) << LogText();
+    emitter->Update(0);
+    ASSERT_EQ(emitter->ActiveCount(), 2u);
+    EXPECT_NEAR(emitter->Active(0).age, SpriteEmitterTemplate::kMaxWarmup, 0.5f);
+}
+
 TEST_F(SpriteEmitterTest, QuadsTakeTheCurrentColourRadiusAndSpin)
 {
     auto emitter = Make("MAX_PARTICLES 1 DELAY 0 TIME 2 RAND_DIRECTION 0 0 0 START_COLOR 200 100 0 255 "
