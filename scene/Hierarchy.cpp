@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/MemoryFile.h"
 #include "core/Tokenizer.h"
+#include "scene/AnimatedModelInstance.h"
 #include "scene/Billboard.h"
 #include "scene/Light.h"
 #include "scene/ModelInstance.h"
@@ -70,15 +71,15 @@ SceneNode* MakeNode(const NodeDesc& desc, SceneNode* parent, bool& failed)
         failed = node == nullptr;
         return node;
     }
+    if (type == "Animation") {
+        SceneNode* node = AnimatedModelInstance::Load(desc.file, desc.shader);
+        failed = node == nullptr;
+        return node;
+    }
     if (type == "SpriteEmitter" || type == "Light" || type == "Billboard") {
         SceneNode* node = MakeEffectNode(type, desc.file);
         failed = node == nullptr;
         return node;
-    }
-    if (type == "Animation") {
-        Log::Printf("LoadHierarchy : node type '%s' is not available, file '%s'", type.c_str(), desc.file.c_str());
-        failed = true;
-        return nullptr;
     }
     failed = true;
     return nullptr;

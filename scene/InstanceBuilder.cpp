@@ -1,5 +1,6 @@
 #include "scene/InstanceBuilder.h"
 
+#include "scene/AnimatedModelInstance.h"
 #include "scene/Billboard.h"
 #include "scene/Light.h"
 #include "scene/ModelInstance.h"
@@ -34,7 +35,13 @@ void InstanceBuilder::VisitLight(Light* node) { Attach(new Light(*node), node); 
 void InstanceBuilder::VisitBillboard(Billboard* node) { Attach(new Billboard(*node), node); }
 void InstanceBuilder::VisitSpriteEmitter(SpriteEmitter* node) { Attach(new SpriteEmitter(*node), node); }
 
-void InstanceBuilder::VisitAnimatedModelInstance(AnimatedModelInstance*) {}
+// The bone nodes come with the children; the copy's table then points at them.
+void InstanceBuilder::VisitAnimatedModelInstance(AnimatedModelInstance* node)
+{
+    auto* copy = new AnimatedModelInstance(*node);
+    Attach(copy, node);
+    copy->BindBones();
+}
 
 void InstanceBuilder::VisitModelInstance(ModelInstance* node) { Attach(new ModelInstance(*node), node); }
 

@@ -1,5 +1,6 @@
 #include "scene/RestartVisitor.h"
 
+#include "scene/AnimatedModelInstance.h"
 #include "scene/Billboard.h"
 #include "scene/Light.h"
 #include "scene/ModelInstance.h"
@@ -14,5 +15,10 @@ void RestartVisitor::VisitSpriteEmitter(SpriteEmitter* node)
     node->Reset();
     node->VisitChildren(this);
 }
-void RestartVisitor::VisitAnimatedModelInstance(AnimatedModelInstance*) {}
+// An animated model starts its first state again.
+void RestartVisitor::VisitAnimatedModelInstance(AnimatedModelInstance* node)
+{
+    node->ResetAnimationState();
+    node->VisitChildren(this);
+}
 void RestartVisitor::VisitNode(SceneNode* node) { node->VisitChildren(this); }

@@ -68,7 +68,8 @@ TEST_F(ModelInstanceTest, ShaderListIsCycledOverTheMeshes)
     EXPECT_EQ(instance->Item(0).GetShader(), a);
     EXPECT_EQ(instance->Item(1).GetShader(), b);
     EXPECT_EQ(instance->Item(2).GetShader(), a);
-    EXPECT_EQ(a->Count(), 2);
+    // Items 0 and 2 hold a (Shader::Count alone would count the live shaders).
+    EXPECT_EQ(static_cast<const RefCounted*>(a)->Count(), 2);
     EXPECT_TRUE(Preferences::Instance().Contains("NOT_USING_VERTEX_BUFFER_OBJECT"));
 }
 
