@@ -70,8 +70,12 @@ public:
     // logged once, not every frame.
     bool FirstDrop() const;
 
-    // How many meshes the process has constructed so far.
+
+    // How many meshes the process has constructed so far, and how many of
+    // them are alive. A mesh takes the id of a destroyed one before a fresh
+    // id; only while 65536 meshes are alive do ids repeat.
     static uint32_t Constructed();
+    static uint32_t Live();
 
     // The arrays, read and filled directly by their users.
     std::vector<Vector3> positions;
@@ -89,7 +93,8 @@ private:
     VertexBuffer* m_vertexBuffer = nullptr;
     Vector3 m_center;
     float m_radius = 0.0f;
-    uint16_t m_id;
+    uint16_t m_id = 0;
+    bool m_ownsId = false;
     GLuint m_displayList = 0;
     bool m_loggedFull = false;
     // The groups HighestIndex last saw: storage and size of each.

@@ -5,8 +5,11 @@
 #include "core/PathNames.h"
 #include "core/Tokenizer.h"
 #include "scene/AnimatedModelInstance.h"
+#include "scene/Billboard.h"
+#include "scene/Light.h"
 #include "scene/ModelInstance.h"
 #include "scene/SceneNode.h"
+#include "scene/SpriteEmitter.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +29,16 @@ void MD3Unsupported()
 }
 
 float NextNumber(Tokenizer& tokens) { return static_cast<float>(tokens.NextFloat()); }
+
+// The effect kinds; each loader logs its own failures.
+SceneNode* MakeEffectNode(const String& type, const String& file)
+{
+    if (type == "SpriteEmitter")
+        return SpriteEmitter::Create(file);
+    if (type == "Light")
+        return Light::Load(file);
+    return Billboard::Create(file);
+}
 
 // The node kinds this build can make. Kinds whose loaders are not part of
 // it fail their block as a kind whose loader returns null would.
@@ -64,11 +77,10 @@ SceneNode* MakeNode(const NodeDesc& desc, SceneNode* parent, bool& failed)
         failed = node == nullptr;
         return node;
     }
-    if (type == "SpriteEmitter" || type == "Light" ||
-        type == "Billboard") {
-        Log::Printf("LoadHierarchy : node type '%s' is not available, file '%s'", type.c_str(), desc.file.c_str());
-        failed = true;
-        return nullptr;
+    if (type == "SpriteEmitter" || type == "Light" || type == "Billboard") {
+        SceneNode* node = MakeEffectNode(type, desc.file);
+        failed = node == nullptr;
+        return node;
     }
     failed = true;
     return nullptr;

@@ -5,9 +5,10 @@
 // and kept out of the cell's two rightmost columns (the width measurement
 // never looks there). Written as RGBA PNG so the same input gives the same
 // bytes.
+#include "PngFile.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include "PngFile.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -145,20 +146,52 @@ TEST(MeshArrays, TheHighestIndexFollowsTheGroups)
     EXPECT_EQ(mesh.HighestIndex(), 0);
 }
 
-TEST_F(MeshLogTest, IdsWrapAfter65536MeshesWithOneLogLine)
+// Level loads build and free effect meshes without end: ids must come back,
+// or after 65536 meshes two live ones would share an id and the queue would
+// skip the second one's per-mesh list.
+TEST_F(MeshLogTest, IdsOfDestroyedMeshesAreTakenAgainSoLiveIdsStayDistinct)
 {
-    if (Mesh::Constructed() > 65536)
-        GTEST_SKIP() << "this process has made too many meshes already";
-    while (Mesh::Constructed() < 65536)
-        Mesh();
+    std::set<uint16_t> live;
+    std::vector<std::unique_ptr<Mesh>> kept;
+    for (int i = 0; i < 100; ++i) {
+        kept.push_back(std::make_unique<Mesh>());
+        EXPECT_TRUE(live.insert(kept.back()->GetId()).second) << "id " << kept.back()->GetId() << " given twice";
+    }
+    const uint16_t freed = kept[40]->GetId();
+    kept.erase(kept.begin() + 40);
+    Mesh again;
+    EXPECT_EQ(again.GetId(), freed);
+
+    // Far more meshes than there are ids, made and freed one after another.
+    for (int i = 0; i < 70000; ++i) {
+        Mesh temporary;
+        ASSERT_EQ(live.count(temporary.GetId()), 0u) << "a live id was given again after " << i << " meshes";
+    }
+    EXPECT_EQ(LogText().find("exeeded"), std::string::npos);
+}
+
+TEST_F(MeshLogTest, OnlyWhenEveryIdIsHeldDoIdsRepeatWithOneLogLine)
+{
+    const uint32_t alreadyLive = Mesh::Live();
+    std::vector<std::unique_ptr<Mesh>> all;
+    while (Mesh::Live() < 65536)
+        all.push_back(std::make_unique<Mesh>());
+    EXPECT_EQ(LogText().find("exeeded"), std::string::npos);
     {
-        Mesh last;
-        EXPECT_EQ(last.GetId(), 0);
-        Mesh next;
-        EXPECT_EQ(next.GetId(), 1);
+        Mesh extra;
+        Mesh another;
     }
     EXPECT_TRUE(Logged("Mesh::Mesh : Possible number of meshes exeeded: 65536"));
     EXPECT_EQ(LogText().find("exeeded: 65537"), std::string::npos);
+    // Freed, the ids serve new meshes again without a repeat.
+    all.clear();
+    std::set<uint16_t> ids;
+    std::vector<std::unique_ptr<Mesh>> next;
+    for (int i = 0; i < 1000; ++i) {
+        next.push_back(std::make_unique<Mesh>());
+        EXPECT_TRUE(ids.insert(next.back()->GetId()).second);
+    }
+    EXPECT_EQ(Mesh::Live(), alreadyLive + 1000u);
 }
 
 TEST_F(MeshLogTest, OnlyOneTriangleListIsStripped)
