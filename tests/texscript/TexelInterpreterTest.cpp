@@ -126,14 +126,28 @@ TEST(TexelRunTest, GridSmallerThanTheDomainSkipsTheBlock)
     EXPECT_EQ(script.Symbol("g")->value[0], 0.0f);
 }
 
-TEST(TexelRunTest, EndlessLoopIsStopped)
+TEST(TexelRunTest, EndlessLoopStopsTheWholeRun)
 {
+    // Every texel of the picture loops for ever: the bound is one for the
+    // run, so the texels after the first do not each spend it again.
     ScriptLog log;
     ScriptUnderTest script;
-    ASSERT_TRUE(script.Load("VAR n FLOAT 0 BEGIN_TEXEL n MARK top ADD n n 1 JUMP top END_TEXEL RETURN n"));
-    EXPECT_EQ(script.parser.ExecuteScript(), 0);
-    EXPECT_TRUE(log.Has("TextureScriptParser::RunTexel : Too many steps for one texel; the texel is stopped"));
-    EXPECT_GT(script.Symbol("n")->value[0], 1000.0f);
+    ASSERT_TRUE(script.Load("CREATE_IMAGE img 64 64 RGB VAR n VECTOR1F 64 64 VAR after FLOAT 0 "
+                            "BEGIN_TEXEL img MARK top ADD n n 1 JUMP top END_TEXEL "
+                            "BEGIN_TEXEL after SET after 1 END_TEXEL RETURN img"));
+    EXPECT_EQ(script.parser.ExecuteScript(), -1);
+    EXPECT_TRUE(log.Has("TextureScriptParser::RunTexel : Too many steps in one run; the script is stopped"));
+    const std::vector<float>& n = script.Symbol("n")->value;
+    EXPECT_GT(n[0], 1000.0f);
+    EXPECT_EQ(n[1], 0.0f); // texel (1, 0) never ran
+    EXPECT_EQ(script.Symbol("after")->value[0], 0.0f);
+    // The next run has a bound of its own, and a busy but finite block is not stopped.
+    ScriptUnderTest busy;
+    ASSERT_TRUE(busy.Load("CREATE_IMAGE img 256 256 RGB VAR c FLOAT3 0 0 0 BEGIN_TEXEL img GET_S c.r GET_T c.g "
+                          "ADD c.b c.r c.g MUL c c 0.5 SET img c SET_IMG img END_TEXEL RETURN img"));
+    for (int run = 0; run < 2; ++run)
+        EXPECT_EQ(busy.parser.ExecuteScript(), 0);
+    EXPECT_EQ(log.Lines().size(), 1u);
 }
 
 TEST(TexelRunTest, RandDrawsMultiplesOfOneOver999)
@@ -201,6 +215,44 @@ TEST_F(ScriptFileTest, ScriptThatLoadsItselfStops)
     ASSERT_TRUE(script.Load("LOAD_SCRIPT top " + self + " RETURN top"));
     EXPECT_EQ(script.parser.ExecuteScript(), -1);
     EXPECT_TRUE(log.Has("TextureScriptingParser::ExecuteScript : Scripts load each other too deeply - '" + self + "'"));
+}
+
+TEST_F(ScriptFileTest, LoadsOfOneRunAreBoundedHoweverTheyNest)
+{
+    // Each level loads the next one ten times: a thousand loads below the top.
+    ScriptLog log;
+    Write("level3.txs", "CREATE_IMAGE i 1 1 RGB RETURN i");
+    for (int level = 0; level < 3; ++level) {
+        std::string text;
+        for (int k = 0; k < 10; ++k)
+            text += "LOAD_SCRIPT s" + std::to_string(k) + " level" + std::to_string(level + 1) + ".txs ";
+        Write("level" + std::to_string(level) + ".txs", text + "RETURN s9");
+    }
+    ScriptUnderTest script;
+    ASSERT_TRUE(script.Load("LOAD_SCRIPT top level0.txs VAR after FLOAT 0 "
+                            "BEGIN_TEXEL after SET after 1 END_TEXEL RETURN top"));
+    EXPECT_EQ(script.parser.ExecuteScript(), -1);
+    EXPECT_TRUE(log.Has("TextureScriptingParser::ExecuteScript : Too many scripts loaded in one run - 'level3.txs'"));
+    EXPECT_EQ(script.Symbol("after")->value[0], 0.0f);
+
+    // A few loads per run, run after run.
+    ScriptUnderTest few;
+    ASSERT_TRUE(few.Load("LOAD_SCRIPT a level3.txs LOAD_SCRIPT b level3.txs RETURN b"));
+    for (int run = 0; run < 3 * TextureScriptParser::kMaxLoadsPerRun; ++run)
+        ASSERT_EQ(few.parser.ExecuteScript(), 1) << run;
+}
+
+TEST_F(ScriptFileTest, LoadedScriptSharesTheLimitOfItsCaller)
+{
+    ScriptLog log;
+    Write("big.txs", "CREATE_IMAGE i 512 512 RGBA RETURN i");
+    ScriptUnderTest script(size_t(1) << 20);
+    ASSERT_TRUE(script.Load("CREATE_IMAGE held 256 256 RGBA LOAD_SCRIPT s big.txs RETURN s"));
+    EXPECT_EQ(script.parser.ExecuteScript(), -1);
+    EXPECT_TRUE(log.Has("TextureScriptParser::LoadScript : OUT OF SYMBOL MEMORY - 'i' "));
+    ScriptUnderTest roomy(size_t(2) << 20);
+    ASSERT_TRUE(roomy.Load("CREATE_IMAGE held 256 256 RGBA LOAD_SCRIPT s big.txs RETURN s"));
+    EXPECT_EQ(roomy.parser.ExecuteScript(), 1);
 }
 
 TEST_F(ScriptFileTest, MissingOrImagelessLoadedScript)
