@@ -141,8 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScriptRow{"VAR g VECTOR4F -1 4",
                      "TextureScriptSymbolTable::InsertSymbol : BAD SIZE - -1 x 4 - ON VARIABLE - 'g' )"},
         // Names that a lookup would split into a name and a selector.
-        BadScriptRow{"LOAD_SCRIPT .w x RETURN .w", "TextureScriptSymbolTable::InsertSymbol : BAD NAME - '.w' )"},
-        BadScriptRow{"LOAD_SCRIPT b.x x RETURN b", "TextureScriptSymbolTable::InsertSymbol : BAD NAME - 'b.x' )"},
+        BadScriptRow{"LOAD_SCRIPT .w x", "TextureScriptSymbolTable::InsertSymbol : BAD NAME - '.w' )"},
+        BadScriptRow{"LOAD_SCRIPT b.x x", "TextureScriptSymbolTable::InsertSymbol : BAD NAME - 'b.x' )"},
         BadScriptRow{"CREATE_IMAGE i.rgb 4 4 RGB", "TextureScriptSymbolTable::InsertSymbol : BAD NAME - 'i.rgb' )"},
         BadScriptRow{"VAR v.a FLOAT4 1 2 3 4", "TextureScriptSymbolTable::InsertSymbol : BAD NAME - 'v.a' )"},
         BadScriptRow{"VAR f FLOAT 0 BEGIN_TEXEL f MARK l.x END_TEXEL",
