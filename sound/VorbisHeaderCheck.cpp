@@ -104,13 +104,25 @@ bool ReadCodebook(BitReader& bits, Codebook& book, std::string& fault)
         return Fail(fault, "codebook of no entries");
     if (ILog(book.dimensions) + ILog(book.entries) > 24)
         return Fail(fault, "codebook too large");
+    // The codeword lengths must make a complete prefix code (or name a
+    // single entry): the decoder drops a book of any other lengths yet goes
+    // on decoding with it, and divides by its dimensions, then zero.
+    uint64_t kraft = 0; // the code space taken, in units of 2^-32
+    uint32_t used = 0;
+    auto take = [&](uint32_t length, uint64_t count) {
+        kraft += count << (32 - length);
+        used += uint32_t(count);
+    };
     if (bits.Read(1)) { // ordered lengths
         uint32_t entry = 0;
         uint32_t length = bits.Read(5) + 1;
         while (bits.Ok() && entry < book.entries) {
-            entry += bits.Read(ILog(book.entries - entry));
-            if (entry > book.entries || ++length > 33)
+            const uint32_t count = bits.Read(ILog(book.entries - entry));
+            if (entry + count > book.entries || length > 32)
                 return Fail(fault, "codebook lengths out of order");
+            take(length, count);
+            entry += count;
+            ++length;
         }
     } else {
         const bool sparse = bits.Read(1) != 0;
@@ -119,8 +131,12 @@ bool ReadCodebook(BitReader& bits, Codebook& book, std::string& fault)
             return Fail(fault, "codebook cut short");
         for (uint32_t i = 0; i < book.entries && bits.Ok(); ++i)
             if (!sparse || bits.Read(1))
-                bits.Read(5);
+                take(bits.Read(5) + 1, 1);
     }
+    if (!bits.Ok())
+        return Fail(fault, "codebook cut short");
+    if (used > 1 && kraft != (uint64_t(1) << 32))
+        return Fail(fault, "codebook lengths are no complete code");
     book.lookupType = bits.Read(4);
     if (book.lookupType > 2)
         return Fail(fault, "codebook of an unknown lookup type");

@@ -4,6 +4,12 @@
 #include "sound/VorbisHeaderCheck.h"
 
 #include <ogg/ogg.h>
+#include <vorbis/vorbisfile.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <memory>
 
@@ -52,6 +58,87 @@ std::string Packet(const std::string& ogg, int n)
         ogg_stream_clear(&stream);
     ogg_sync_clear(&sync);
     return found;
+}
+
+// The first stream again, paged anew by libogg, with packet n changed.
+std::string Repacked(const std::string& ogg, int n, const std::function<void(std::string&)>& change)
+{
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, long(ogg.size()));
+    std::copy(ogg.begin(), ogg.end(), buffer);
+    ogg_sync_wrote(&sync, long(ogg.size()));
+    ogg_stream_state in, out;
+    bool started = false;
+    std::string result;
+    auto append = [&result](const ogg_page& page) {
+        result.append(reinterpret_cast<const char*>(page.header), size_t(page.header_len));
+        result.append(reinterpret_cast<const char*>(page.body), size_t(page.body_len));
+    };
+    ogg_page page;
+    int seen = 0;
+    while (ogg_sync_pageout(&sync, &page) == 1) {
+        if (!started) {
+            ogg_stream_init(&in, ogg_page_serialno(&page));
+            ogg_stream_init(&out, ogg_page_serialno(&page));
+            started = true;
+        }
+        ogg_stream_pagein(&in, &page);
+        ogg_packet packet;
+        while (ogg_stream_packetout(&in, &packet) == 1) {
+            std::string bytes(reinterpret_cast<const char*>(packet.packet), size_t(packet.bytes));
+            if (seen == n)
+                change(bytes);
+            packet.packet = reinterpret_cast<unsigned char*>(bytes.data());
+            packet.bytes = long(bytes.size());
+            ogg_stream_packetin(&out, &packet);
+            // Headers on pages of their own, as an encoder writes them.
+            while (seen <= 2 ? ogg_stream_flush(&out, &page) : ogg_stream_pageout(&out, &page))
+                append(page);
+            ++seen;
+        }
+    }
+    if (started) {
+        while (ogg_stream_flush(&out, &page))
+            append(page);
+        ogg_stream_clear(&in);
+        ogg_stream_clear(&out);
+    }
+    ogg_sync_clear(&sync);
+    return result;
+}
+
+// Decodes a whole stream held in memory with libvorbisfile.
+void DecodeAll(const std::string& ogg)
+{
+    struct Cursor {
+        const std::string* bytes;
+        size_t at;
+    } cursor{&ogg, 0};
+    ov_callbacks callbacks = {
+        [](void* to, size_t size, size_t count, void* source) -> size_t {
+            auto* c = static_cast<Cursor*>(source);
+            const size_t n = std::min(size * count, c->bytes->size() - c->at);
+            std::copy_n(c->bytes->data() + c->at, n, static_cast<char*>(to));
+            c->at += n;
+            return n / size;
+        },
+        nullptr, nullptr, nullptr};
+    OggVorbis_File file;
+    if (ov_open_callbacks(&cursor, &file, nullptr, 0, callbacks) < 0)
+        return;
+    char pcm[4096];
+    int section = 0;
+    while (ov_read(&file, pcm, sizeof pcm, 0, 2, 1, &section) != 0) {
+    }
+    ov_clear(&file);
+}
+
+// The stream ended the process that decoded it (killed by a signal, or
+// stopped by a sanitizer's report).
+bool EndedAbnormally(int status)
+{
+    return WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0);
 }
 
 VorbisHeaderCheck::Result Check(const std::string& bytes, std::string& fault)
@@ -120,6 +207,59 @@ TEST(VorbisSetupCheckTest, CutOrForeignSetupHeadersAreRefused)
     noSync[8] ^= 0x01; // the first codebook's sync pattern
     EXPECT_FALSE(check(noSync, 2, fault));
     EXPECT_EQ(fault, "codebook without its sync pattern");
+}
+
+struct FatalRow {
+    const char* name;
+    std::function<std::string()> bytes;
+    const char* fault;
+};
+
+class FatalStreamTest : public ::testing::TestWithParam<FatalRow> {};
+
+// Streams that end the decoding process are the ones the check refuses.
+TEST_P(FatalStreamTest, IsRefusedAndWouldEndTheDecoder)
+{
+    const std::string bytes = GetParam().bytes();
+    std::string fault;
+    EXPECT_EQ(Check(bytes, fault), VorbisHeaderCheck::kUndecodable);
+    EXPECT_EQ(fault, GetParam().fault);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            DecodeAll(bytes);
+            std::_Exit(0);
+        },
+        EndedAbnormally, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, FatalStreamTest,
+    ::testing::Values(
+        FatalRow{"BookWithoutDimensions", BookWithoutDimensions, "codebook of no dimensions"},
+        // One codeword length of the first codebook a step longer: the
+        // lengths no longer make a complete code.
+        FatalRow{"IncompleteCode",
+                 [] {
+                     return Repacked(sound_test::MakeOgg(22050, 2, 0.5), 2,
+                                     [](std::string& setup) { setup[16] ^= 0x04; });
+                 },
+                 "codebook lengths are no complete code"}),
+    [](const ::testing::TestParamInfo<FatalRow>& info) { return info.param.name; });
+
+// The same stream paged anew, unchanged, passes and decodes to its end.
+TEST(VorbisRepackTest, AStreamPagedAnewStillDecodes)
+{
+    const std::string again = Repacked(sound_test::MakeOgg(22050, 2, 0.5), 2, [](std::string&) {});
+    std::string fault;
+    EXPECT_EQ(Check(again, fault), VorbisHeaderCheck::kDecodable);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            DecodeAll(again);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SoundTest, StreamTheDecoderWouldDivideByZeroOnIsRefusedAtOpen)
