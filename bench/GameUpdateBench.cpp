@@ -1,7 +1,9 @@
 // The cost of one game frame: a full field (every brick of the pool in the
-// twelve groups, all moving, and every ball of the pool in flight) and a
-// typical level (about 150 bricks, 3 balls), each with the plain scan of the
-// bricks per ball and per pass and with the grid that narrows it.
+// twelve groups and every ball of the pool in flight) and a typical level
+// (about 150 bricks, 3 balls), each with the plain scan of the bricks per
+// ball and per pass and with the grid that narrows it, and with all twelve
+// groups moving, two of them (as in the shipped levels that move at all) or
+// none.
 #include "core/Log.h"
 #include "game/Ball.h"
 #include "game/Brick.h"
@@ -72,14 +74,15 @@ Matrix4 Placed(float x, float y, float scale)
 // bricks never break, so every frame costs the same. No ball waits on the
 // pad, so the whole ball pool can fly.
 std::unique_ptr<Game> MakeGame(int columns, int rows, float scale, float left, float bottom, float dx, float dy,
-                               int ballCount, bool grid)
+                               int ballCount, bool grid, int movingGroups)
 {
     auto game = std::make_unique<Game>(nullptr);
     game->description.Load(TheScene().Rules().c_str());
     game->SetBroadPhase(grid);
     game->barrierCount = 1 << 30;
 
-    // Twelve groups, each on its own node swaying left and right.
+    // Twelve groups, the first movingGroups each on its own node swaying left
+    // and right, the others on the still root.
     AnimationTree& tree = game->level.animationTree;
     tree.AddNode(0);
     AnimationKey root;
@@ -94,7 +97,7 @@ std::unique_ptr<Game> MakeGame(int columns, int rows, float scale, float left, f
         a.x = -0.4f;
         b.x = 0.4f;
         tree.nodes[size_t(node)].animation.keys = {a, b};
-        game->level.groups[size_t(g)].animation = node;
+        game->level.groups[size_t(g)].animation = g < movingGroups ? node : 0;
     }
 
     int n = 0;
@@ -133,18 +136,24 @@ void Run(benchmark::State& state, Game& game)
 // 2048 bricks scaled to a quarter: 64 columns by 32 rows over the field.
 void BM_FullField(benchmark::State& state)
 {
-    auto game = MakeGame(64, 32, 0.22f, 3.0f, 28.0f, 0.89f, 1.3f, 256, state.range(0) != 0);
+    auto game = MakeGame(64, 32, 0.22f, 3.0f, 28.0f, 0.89f, 1.3f, 256, state.range(0) != 0, int(state.range(1)));
     Run(state, *game);
 }
 
 // 150 bricks in the usual size, 3 balls.
 void BM_TypicalLevel(benchmark::State& state)
 {
-    auto game = MakeGame(15, 10, 0.75f, 5.0f, 40.0f, 3.75f, 2.4f, 3, state.range(0) != 0);
+    auto game = MakeGame(15, 10, 0.75f, 5.0f, 40.0f, 3.75f, 2.4f, 3, state.range(0) != 0, int(state.range(1)));
     Run(state, *game);
 }
 
-BENCHMARK(BM_FullField)->ArgName("grid")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TypicalLevel)->ArgName("grid")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullField)
+    ->ArgNames({"grid", "moving"})
+    ->ArgsProduct({{0, 1}, {12, 2, 0}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypicalLevel)
+    ->ArgNames({"grid", "moving"})
+    ->ArgsProduct({{0, 1}, {12, 2, 0}})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

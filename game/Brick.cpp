@@ -8,6 +8,8 @@
 #include "game/GameDescription.h"
 #include "game/PlayPlane.h"
 
+#include <cstring>
+
 namespace {
 
 // The type of a brick made without a description.
@@ -46,6 +48,7 @@ void Brick::Reset()
     initial.SetIdentity();
     local.SetIdentity();
     m_description = nullptr;
+    m_boundsValid = false;
 }
 
 const BrickType* Brick::GetType() const
@@ -114,12 +117,21 @@ Brick* Brick::Create(GameDescription* description, const Matrix4& transform, int
     return brick;
 }
 
+bool Brick::BoundsAreFor(const BrickType& type) const
+{
+    // Bit for bit, so that a NaN or a signed zero counts as a change.
+    return m_boundsValid && m_boundsType == &type && m_boundsRound == type.isRound &&
+           std::memcmp(&m_boundsRadius, &type.radius, sizeof(float)) == 0 &&
+           std::memcmp(m_boundsMatrix.m, m_matrix.m, sizeof(m_matrix.m)) == 0;
+}
+
 bool Brick::Update(const Matrix4& groupTransform, float dt)
 {
     groupTransform.Multiply(m_matrix, local);
     deathTimer -= dt;
     previousCentre = centre;
-    UpdateBounds();
+    if (!BoundsAreFor(*GetType()))
+        UpdateBounds();
     displacement = centre - previousCentre;
     // A zero step (a reset of the transforms) gives no speed rather than an
     // infinite one.
@@ -130,6 +142,12 @@ bool Brick::Update(const Matrix4& groupTransform, float dt)
 void Brick::UpdateBounds()
 {
     const BrickType* type = GetType();
+    m_boundsMatrix = m_matrix;
+    m_boundsType = type;
+    m_boundsRadius = type->radius;
+    m_boundsRound = type->isRound;
+    m_boundsValid = true;
+    ++m_boundsRevision;
     centre = GetPosition();
     radius = type->radius;
     Vector3 edge = centre + Vector3(radius, 0.0f, 0.0f);
@@ -144,12 +162,13 @@ void Brick::UpdateBounds()
     Vector3 c = mesh.centre;
     c.TransformPoint(m_matrix);
     ProjectToPlayPlane(c);
-    mesh.BuildSilhouette(PROJECTION_EYE, m_matrix, outline);
+    // The turned lines plus the translation are the lines transformed by
+    // the world matrix, to the bit: TransformPoint adds the translation last.
+    mesh.BuildTurnedSilhouette(PROJECTION_EYE, m_matrix, outline);
+    const Vector3 translation(m_matrix.m[12], m_matrix.m[13], m_matrix.m[14]);
     for (CollisionLine& line : outline) {
-        Vector3 p = line.point;
-        p.TransformPoint(m_matrix);
-        Vector3 d = line.direction;
-        d.TransformDirection(m_matrix);
+        Vector3 p = line.point + translation;
+        const Vector3 d = line.direction;
         Vector3 q = p + d;
         ProjectToPlayPlane(p);
         ProjectToPlayPlane(q);

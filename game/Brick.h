@@ -8,6 +8,7 @@
 #include "game/CollisionMesh.h"
 #include "game/ModelObject.h"
 
+#include <cstdint>
 #include <vector>
 
 class Ball;
@@ -37,10 +38,23 @@ public:
                          int group);
 
     // Follows the group and runs the death timer; false when the brick has
-    // finished and must be removed.
+    // finished and must be removed. The bounds are rebuilt only when the
+    // world transform or the type's shape differ from those they were last
+    // built from: rebuilt from the same inputs they would come out the same.
+    // What depends on the rotation alone is kept while the brick only moves.
     bool Update(const Matrix4& groupTransform, float dt);
     // Recomputes the projected circle and the outline from the world transform.
     void UpdateBounds();
+    // Counts the rebuilds of the bounds over the brick's whole pooled life:
+    // bounds of equal count are the same bounds.
+    uint64_t BoundsRevision() const { return m_boundsRevision; }
+    // The next Update rebuilds the bounds from scratch even when nothing
+    // moved or turned.
+    void ForgetBounds()
+    {
+        m_boundsValid = false;
+        mesh.ForgetTurned();
+    }
 
     // A ball's damage; true when the brick is destroyed at once.
     virtual bool OnHit(Game* game, Ball* ball, const BallContact& contact);
@@ -83,5 +97,15 @@ public:
     int hp = 1;
 
 private:
+    // Whether the bounds were built from this world transform and type.
+    bool BoundsAreFor(const BrickType& type) const;
+
     GameDescription* m_description = nullptr;
+    // What the bounds were last built from.
+    Matrix4 m_boundsMatrix;
+    const BrickType* m_boundsType = nullptr;
+    float m_boundsRadius = 0.0f;
+    bool m_boundsRound = false;
+    bool m_boundsValid = false;
+    uint64_t m_boundsRevision = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -121,6 +122,35 @@ bool BrickBroadPhase::BoundBrick(const Brick& brick, float radius, Entry& entry)
     return true;
 }
 
+bool BrickBroadPhase::KeptBound(const Brick& brick, float radius, Entry& entry)
+{
+    if (brick.id < 0)
+        return BoundBrick(brick, radius, entry);
+    if (size_t(brick.id) >= m_keptOfId.size())
+        m_keptOfId.resize(size_t(brick.id) + 1);
+    Kept& kept = m_keptOfId[size_t(brick.id)];
+    // Bit for bit, as the box is computed from them.
+    const bool same = kept.brick == &brick && kept.revision == brick.BoundsRevision() &&
+                      std::memcmp(&kept.radius, &radius, sizeof(float)) == 0 &&
+                      std::memcmp(&kept.dx, &brick.displacement.x, sizeof(float)) == 0 &&
+                      std::memcmp(&kept.dy, &brick.displacement.y, sizeof(float)) == 0;
+    if (same) {
+        entry.minX = kept.entry.minX;
+        entry.minY = kept.entry.minY;
+        entry.maxX = kept.entry.maxX;
+        entry.maxY = kept.entry.maxY;
+        return kept.bounded;
+    }
+    kept.brick = &brick;
+    kept.revision = brick.BoundsRevision();
+    kept.radius = radius;
+    kept.dx = brick.displacement.x;
+    kept.dy = brick.displacement.y;
+    kept.bounded = BoundBrick(brick, radius, entry);
+    kept.entry = entry;
+    return kept.bounded;
+}
+
 void BrickBroadPhase::CellRange(float lo, float hi, float origin, int count, int& first, int& last) const
 {
     const float a = std::floor((lo - origin) / m_cell);
@@ -149,7 +179,7 @@ void BrickBroadPhase::Build(const std::list<Brick*>& bricks, float maxBallRadius
         entry.brick = brick;
         entry.active = true;
         const int index = int(m_entries.size());
-        if (!BoundBrick(*brick, maxBallRadius, entry)) {
+        if (!KeptBound(*brick, maxBallRadius, entry)) {
             entry.everywhere = true;
             m_everywhere.push_back(index);
         } else if (entry.minX <= entry.maxX) {

@@ -42,12 +42,25 @@ private:
         bool everywhere = false;
     };
 
+    // The box of a brick at its last build, reused while its bounds, its
+    // displacement and the ball radius are those it was made from.
+    struct Kept {
+        const Brick* brick = nullptr;
+        uint64_t revision = 0;
+        float radius = 0.0f, dx = 0.0f, dy = 0.0f;
+        bool bounded = false;
+        Entry entry;
+    };
+
     struct Point2 {
         double x, y;
     };
     // Cuts the convex polygon by the half-plane n . p <= c.
     static void Clip(std::vector<Point2>& polygon, std::vector<Point2>& scratch, double nx, double ny, double c);
     bool BoundBrick(const Brick& brick, float radius, Entry& entry);
+    // BoundBrick, or the box kept from the last build when nothing it
+    // depends on changed.
+    bool KeptBound(const Brick& brick, float radius, Entry& entry);
     void CellRange(float lo, float hi, float origin, int count, int& first, int& last) const;
 
     std::vector<Entry> m_entries;
@@ -56,6 +69,7 @@ private:
     std::vector<int> m_everywhere;
     // Entry index by brick pool id, -1 when the brick is not in the build.
     std::vector<int> m_entryOfId;
+    std::vector<Kept> m_keptOfId;
     std::vector<uint32_t> m_stamp;
     std::vector<int> m_found;
     // Room for the outline clipping, kept between builds.

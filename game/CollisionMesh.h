@@ -8,7 +8,9 @@
 
 // The convex collision body of a brick type in the brick's own coordinates:
 // its face planes, a point on each, and which faces share an edge (each edge
-// listed on one side at least).
+// listed on one side at least). Lines worked out from the planes are kept
+// between silhouettes: change the planes and lists through Clear, AddPlane
+// and AddAdjacency, or write the lists only right after AddPlane.
 class CollisionMesh {
 public:
     void Clear();
@@ -22,6 +24,14 @@ public:
     // The edges between a face that looks towards the eye and one that does
     // not, as lines in the mesh's own coordinates; out is emptied first.
     void BuildSilhouette(const Vector3& eye, const Matrix4& world, std::vector<CollisionLine>& out) const;
+    // The same edges, each turned by the rotation part R of world but not
+    // moved: point R P and direction R D, so that R P plus world's translation
+    // is the world point. Whatever depends on R alone is kept from the last
+    // call with the same R, so a mesh that only moves costs little.
+    void BuildTurnedSilhouette(const Vector3& eye, const Matrix4& world, std::vector<CollisionLine>& out) const;
+
+    // The next turned silhouette turns everything again.
+    void ForgetTurned() { m_turnedValid = false; }
 
     bool Empty() const { return planes.empty(); }
 
@@ -32,7 +42,24 @@ public:
     std::vector<std::vector<int>> adjacency;
 
 private:
+    // The line where each listed pair of planes meets, in adjacency order:
+    // it depends on the planes alone, so it is worked out once and not at
+    // every silhouette. Rebuilt when the planes or the lists change.
+    const std::vector<CollisionLine>& EdgeLines() const;
+
+    // Whether the silhouette edge between faces looking ei and ek.
+    static bool IsSilhouette(float ei, float ek);
+    // The points, normals and edge lines turned by world's rotation part,
+    // rebuilt when that part differs from the last one.
+    void Turn(const Matrix4& world) const;
+
     // How much each face looks towards the eye, kept between silhouettes so
     // that a brick's update does not allocate.
     mutable std::vector<float> m_facing;
+    mutable std::vector<CollisionLine> m_edgeLines;
+    mutable bool m_edgeLinesValid = false;
+    mutable float m_turnedBy[9] = {};
+    mutable std::vector<Vector3> m_turnedPoints, m_turnedNormals;
+    mutable std::vector<CollisionLine> m_turnedEdges;
+    mutable bool m_turnedValid = false;
 };

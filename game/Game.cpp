@@ -90,6 +90,8 @@ void Game::Update(float dt)
     destroyedBricks.clear();
     for (auto it = bricks.begin(); it != bricks.end();) {
         Brick* brick = *it;
+        if (!useOutlineCache)
+            brick->ForgetBounds();
         if (!brick->Update(GroupTransformOf(brick), dt)) {
             destroyedBricks.push_back(brick);
             it = bricks.erase(it);

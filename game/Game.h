@@ -170,6 +170,9 @@ public:
     // Tests compare the broad phase of the contact search with the plain
     // scan of every brick; on by default.
     void SetBroadPhase(bool enabled) { useBroadPhase = enabled; }
+    // Likewise bricks that keep their bounds while they stand still with
+    // bricks that rebuild them every frame; on by default.
+    void SetOutlineCache(bool enabled) { useOutlineCache = enabled; }
 
 private:
     // One pass over the moving balls.
@@ -185,6 +188,7 @@ private:
     const Matrix4& GroupTransformOf(const Brick* brick) const;
 
     bool useBroadPhase = true;
+    bool useOutlineCache = true;
     BrickBroadPhase broadPhase;
     // Per-frame lists kept between frames so that their room is reused.
     std::vector<Ball*> movingBalls;

@@ -32,9 +32,11 @@ public:
     virtual void Receive(const GuiEvent& event) = 0;
 };
 
-// Hears the events a widget queued, after the frame's drawing.
+// Hears the events a widget queued, after the frame's drawing. A listener
+// destroyed while events are being delivered hears none of the events still
+// to come in that delivery.
 class WidgetListener {
 public:
-    virtual ~WidgetListener() = default;
+    virtual ~WidgetListener();
     virtual void OnEvent(const GuiEvent& event) = 0;
 };

@@ -93,16 +93,16 @@ void InputState::Update(float dt)
     }
     m_clickTimer += dt;
 
-    // A left release is either a double click (the release is consumed) or
-    // a click that restarts the double-click window.
+    // A left release is either a double click or a click that restarts the
+    // double-click window. Either way it stays a release for KeyReleased(1):
+    // a reader that asks for double clicks asks DoubleClick first and takes
+    // the release as one, while a reader that never asks still sees it.
     m_doubleClick = false;
     if (keys[1] == 0 && m_wasDown[1]) {
-        if (m_clickTimer < kDoubleClickTime) {
+        if (m_clickTimer < kDoubleClickTime)
             m_doubleClick = true;
-            m_wasDown[1] = false;
-        } else {
+        else
             m_clickTimer = 0.0f;
-        }
     }
     for (int key = 0; key < 256; ++key) {
         StepRepeat(key);

@@ -27,8 +27,12 @@ public:
     // has run down, then every repeat interval.
     bool KeyPressedRepeat(int key) const { return m_repeatFired[key & 0xff]; }
     bool CharPressed(char ch) const;
+    // True on the frame a key is let go; for the left button also when the
+    // release is a double click.
     bool KeyReleased(int key) const { return m_released[key & 0xff]; }
-    // A left-button release within 0.4 s of the last single click.
+    // A left-button release within 0.4 s of the last single click. A reader
+    // that tells clicks from double clicks asks this before KeyReleased(1)
+    // and takes a double click in place of the release.
     bool DoubleClick() const { return m_doubleClick; }
     bool AnyKeyDown() const { return m_anyKeyDown; }
     bool IsAbsoluteMode() const { return m_absolute; }

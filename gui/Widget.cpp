@@ -2,6 +2,7 @@
 
 #include "gui/GuiDrawer.h"
 #include "gui/WidgetContainer.h"
+#include "gui/WindowStack.h"
 
 #include <algorithm>
 
@@ -12,7 +13,41 @@ std::vector<Widget*>& PendingDeletes()
     static std::vector<Widget*> pending;
     return pending;
 }
+// Widgets and listeners destroyed since the outermost delivery began, by
+// address. An address stays here until that delivery ends, even when a new
+// object takes it: the delivery's copies of its lists still mean the old one.
+std::vector<const void*>& DestroyedObjects()
+{
+    static std::vector<const void*> destroyed;
+    return destroyed;
+}
+void NoteDestroyed(const void* object)
+{
+    if (g_deliveryDepth > 0)
+        DestroyedObjects().push_back(object);
+}
+// A widget waiting for its deferred delete, and the tree under it, take no
+// further part in the delivery.
+void NoteDoomed(Widget* widget)
+{
+    NoteDestroyed(widget);
+    NoteDestroyed(static_cast<WidgetListener*>(widget));
+    if (auto* container = dynamic_cast<WidgetContainer*>(widget))
+        for (Widget* child : container->GetChildren())
+            NoteDoomed(child);
+}
 } // namespace
+
+WidgetListener::~WidgetListener()
+{
+    NoteDestroyed(this);
+}
+
+bool Widget::GoneDuringDelivery(const void* object)
+{
+    const std::vector<const void*>& destroyed = DestroyedObjects();
+    return !destroyed.empty() && std::find(destroyed.begin(), destroyed.end(), object) != destroyed.end();
+}
 
 Widget::DeliveryScope::DeliveryScope()
 {
@@ -23,12 +58,14 @@ Widget::DeliveryScope::~DeliveryScope()
 {
     if (--g_deliveryDepth > 0)
         return;
-    // Deleting may post nothing, but a destructor could in principle free more.
-    while (!PendingDeletes().empty()) {
-        std::vector<Widget*> batch;
-        batch.swap(PendingDeletes());
-        for (Widget* widget : batch)
-            delete widget;
+    DestroyedObjects().clear();
+    // One at a time: a widget's destructor takes itself out of the list, and
+    // one deleted here may delete others that wait in it.
+    std::vector<Widget*>& pending = PendingDeletes();
+    while (!pending.empty()) {
+        Widget* widget = pending.front();
+        pending.erase(pending.begin());
+        delete widget;
     }
 }
 
@@ -37,8 +74,11 @@ void Widget::Delete(Widget* widget)
     if (!widget)
         return;
     if (g_deliveryDepth > 0) {
+        NoteDoomed(widget);
         if (widget->m_parent)
             widget->m_parent->RemoveChild(widget);
+        if (widget->m_stack)
+            widget->m_stack->Forget(widget);
         widget->m_active = false;
         widget->m_visible = false;
         widget->m_listeners.clear();
@@ -57,8 +97,16 @@ Widget::Widget(const String& name, int xPos, int yPos, int w, int h)
 
 Widget::~Widget()
 {
+    // As a widget; its listener part notes itself as well.
+    NoteDestroyed(this);
     if (m_parent)
         m_parent->RemoveChild(this);
+    if (m_stack)
+        m_stack->Forget(this);
+    // Deleted directly while it waited for a deferred delete.
+    std::vector<Widget*>& pending = PendingDeletes();
+    if (!pending.empty())
+        pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
 }
 
 void Widget::Receive(const GuiEvent&)
@@ -142,14 +190,21 @@ void Widget::ClearAllStates()
 void Widget::FlushEvents()
 {
     // Listeners may add listeners, post events or delete widgets: deliver a
-    // private copy of both lists.
+    // private copy of both lists. Once this widget is gone the rest of its
+    // queue is dropped, so that no listener hears of a dead target.
     DeliveryScope scope;
+    if (GoneDuringDelivery(this))
+        return;
     std::vector<GuiEvent> queue;
     queue.swap(m_queue);
     const std::vector<WidgetListener*> listeners = m_listeners;
     for (const GuiEvent& event : queue)
-        for (WidgetListener* listener : listeners)
-            listener->OnEvent(event);
+        for (WidgetListener* listener : listeners) {
+            if (GoneDuringDelivery(this))
+                return;
+            if (!GoneDuringDelivery(listener))
+                listener->OnEvent(event);
+        }
 }
 
 void Widget::RecordEvent(const GuiEvent& event)

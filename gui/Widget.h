@@ -7,6 +7,7 @@
 
 class GuiDrawer;
 class WidgetContainer;
+class WindowStack;
 
 // A named rectangle of the GUI, relative to its parent. Mouse events posted
 // to it are recorded in its state at once and queued; the queue reaches the
@@ -14,7 +15,9 @@ class WidgetContainer;
 class Widget : public GuiEventSink, public WidgetListener {
 public:
     Widget(const String& name, int x, int y, int width, int height);
-    // Leaves its container, so no parent keeps a pointer to it.
+    // Leaves its container and its window stack, so neither keeps a pointer
+    // to it; destroyed while events are being delivered, it hears no more of
+    // them.
     ~Widget() override;
     Widget(const Widget&) = delete;
     Widget& operator=(const Widget&) = delete;
@@ -54,6 +57,9 @@ public:
     bool HitTest(int px, int py) const;
     WidgetContainer* GetParent() const { return m_parent; }
     void SetParent(WidgetContainer* parent) { m_parent = parent; }
+    // The stack the widget is a window of, or null; kept by the stack.
+    WindowStack* GetWindowStack() const { return m_stack; }
+    void SetWindowStack(WindowStack* stack) { m_stack = stack; }
     // Appended in order; a listener already in the list is not added again
     // (it would hear every event twice), and null is ignored.
     void AddListener(WidgetListener* listener);
@@ -61,10 +67,18 @@ public:
 
     // Deletes the widget now, or, while events are being delivered, once the
     // outermost delivery has ended: a listener may clear the very list whose
-    // events it is hearing.
+    // events it is hearing. A plain delete during delivery is safe as well;
+    // this one also keeps the widget's memory until the delivery is over.
     static void Delete(Widget* widget);
 
-    // Marks event delivery in progress for Delete.
+    // Whether the widget or listener at this address was destroyed, or handed
+    // to Delete with the tree under it, during the event delivery in
+    // progress: code that delivered events and then goes on with an object of
+    // the delivery asks this first. Such objects hear nothing more.
+    static bool GoneDuringDelivery(const void* object);
+
+    // Marks event delivery in progress for Delete and for the record of
+    // listeners destroyed meanwhile.
     class DeliveryScope {
     public:
         DeliveryScope();
@@ -91,4 +105,5 @@ protected:
 private:
     String m_name;
     WidgetContainer* m_parent = nullptr;
+    WindowStack* m_stack = nullptr;
 };

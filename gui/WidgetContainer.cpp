@@ -68,11 +68,15 @@ void WidgetContainer::HandleEvent(const GuiEvent& event)
 
 void WidgetContainer::PostEvent(const GuiEvent& event)
 {
+    // A child's own hook may destroy this container: stop at once then.
     DeliveryScope scope;
     if (event.code == GuiEvent::Up) {
         m_captured = false;
-        if (m_focus)
+        if (m_focus) {
             m_focus->PostEvent(event.RetargetedTo(m_focus));
+            if (GoneDuringDelivery(this))
+                return;
+        }
     }
     bool received = false;
     for (Widget* child : std::vector<Widget*>(m_children)) {
@@ -81,6 +85,8 @@ void WidgetContainer::PostEvent(const GuiEvent& event)
         if (child->HitTest(event.x, event.y)) {
             received = true;
             child->PostEvent(event.RetargetedTo(child));
+            if (GoneDuringDelivery(this))
+                return;
             if (event.code == GuiEvent::Held && !m_captured && HasChild(child)) {
                 m_captured = true;
                 SetFocus(child);
@@ -91,8 +97,11 @@ void WidgetContainer::PostEvent(const GuiEvent& event)
     }
     if (event.code == GuiEvent::Click)
         BringFocusToFront();
-    if (!received && m_captured && m_focus)
+    if (!received && m_captured && m_focus) {
         m_focus->PostEvent(event.RetargetedTo(m_focus));
+        if (GoneDuringDelivery(this))
+            return;
+    }
     Widget::PostEvent(event);
 }
 
@@ -122,11 +131,18 @@ void WidgetContainer::ClearAllStates()
 
 void WidgetContainer::FlushEvents()
 {
+    // A listener may destroy this container, with or without Widget::Delete:
+    // then neither its children nor its list may be read any more.
     DeliveryScope scope;
     Widget::FlushEvents();
-    for (Widget* child : std::vector<Widget*>(m_children))
+    if (GoneDuringDelivery(this))
+        return;
+    for (Widget* child : std::vector<Widget*>(m_children)) {
         if (HasChild(child))
             child->FlushEvents();
+        if (GoneDuringDelivery(this))
+            return;
+    }
 }
 
 void WidgetContainer::ClearChildren()

@@ -8,8 +8,15 @@ WindowStack::~WindowStack()
 {
     std::vector<Widget*> windows;
     windows.swap(m_windows);
-    for (Widget* window : windows)
+    for (Widget* window : windows) {
+        window->SetWindowStack(nullptr);
         Widget::Delete(window);
+    }
+}
+
+void WindowStack::Forget(const Widget* window)
+{
+    m_windows.erase(std::remove(m_windows.begin(), m_windows.end(), window), m_windows.end());
 }
 
 bool WindowStack::HasWindow(const Widget* window) const
@@ -27,6 +34,9 @@ void WindowStack::Push(Widget* window)
 {
     if (modal || !window)
         return;
+    if (WindowStack* other = window->GetWindowStack(); other && other != this)
+        other->Forget(window);
+    window->SetWindowStack(this);
     Raise(window);
 }
 

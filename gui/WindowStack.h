@@ -16,7 +16,8 @@ public:
     WindowStack(const WindowStack&) = delete;
     WindowStack& operator=(const WindowStack&) = delete;
 
-    // Refused while modal; otherwise the window becomes the topmost.
+    // Refused while modal; otherwise the window becomes the topmost. A window
+    // of another stack leaves that one.
     void Push(Widget* window);
     void RouteMouse(int code, int x, int y, int modifiers);
     void SendKey(int code, int x, int y, int modifiers);
@@ -24,6 +25,9 @@ public:
 
     const std::vector<Widget*>& GetWindows() const { return m_windows; }
     bool HasWindow(const Widget* window) const;
+    // Takes the window out without deleting it: a window being destroyed
+    // leaves its stack this way.
+    void Forget(const Widget* window);
 
     // Written directly by the owner of a modal dialog.
     bool modal = false;

@@ -119,7 +119,26 @@ bool GlWindow::CreateContext()
         SdlFailed();
         return false;
     }
+    // Vertical sync, adaptive where the driver offers it: the swap then
+    // waits for the display instead of the loop spinning.
+    if (SDL_GL_SetSwapInterval(-1) == 0)
+        m_swapInterval = -1;
+    else if (SDL_GL_SetSwapInterval(1) == 0)
+        m_swapInterval = 1;
+    else
+        m_swapInterval = 0;
+    m_pacer.SetVerticalSync(m_swapInterval != 0);
+    ReadRefreshRate();
     return true;
+}
+
+void GlWindow::ReadRefreshRate()
+{
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    const bool known = IsFullscreen() ? SDL_GetWindowDisplayMode(m_window, &mode) == 0
+                                      : display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0;
+    m_pacer.SetRefreshRate(known ? mode.refresh_rate : 0);
 }
 
 bool GlWindow::MakeCurrent()
@@ -178,12 +197,14 @@ bool GlWindow::EnterFullscreen(const DisplayModeInfo& mode)
         SdlFailed();
         return false;
     }
+    ReadRefreshRate();
     return true;
 }
 
 void GlWindow::LeaveFullscreen()
 {
     SDL_SetWindowFullscreen(m_window, 0);
+    ReadRefreshRate();
 }
 
 bool GlWindow::IsFullscreen() const
@@ -194,6 +215,7 @@ bool GlWindow::IsFullscreen() const
 void GlWindow::Swap()
 {
     SDL_GL_SwapWindow(m_window);
+    m_pacer.AfterSwap();
 }
 
 void GlWindow::GetCursorPosition(int& x, int& y) const

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/DisplayModes.h"
 #include "platform/EventSink.h"
+#include "platform/FramePacer.h"
 #include "platform/PixelFormat.h"
 #include "platform/VideoSubsystem.h"
 
@@ -63,7 +64,17 @@ public:
     void LeaveFullscreen();
     bool IsFullscreen() const;
 
+    // Shows the back buffer; when the swap did not wait for the vertical
+    // blank, the frame is paced to the display's refresh rate.
     void Swap();
+    // Benchmarks and tests that need frames as fast as they come switch the
+    // pacing off; on by default.
+    void SetFramePacing(bool on) { m_pacer.SetEnabled(on); }
+    bool IsFramePacing() const { return m_pacer.IsEnabled(); }
+    const FramePacer& GetPacer() const { return m_pacer; }
+    // The swap interval the driver took with the context: -1 adaptive
+    // vertical sync, 1 vertical sync, 0 none.
+    int GetSwapInterval() const { return m_swapInterval; }
 
     // The mouse in client pixels (origin top-left, y down), and moving it.
     void GetCursorPosition(int& x, int& y) const;
@@ -79,6 +90,8 @@ public:
 
 private:
     GlWindow() = default;
+    // The pacing period from the display the window is on.
+    void ReadRefreshRate();
 
     VideoSubsystem m_video;
     SDL_Window* m_window = nullptr;
@@ -86,6 +99,8 @@ private:
     unsigned m_id = 0;
     int m_formatNumber = 1;
     WindowProcedure m_procedure = nullptr;
+    FramePacer m_pacer;
+    int m_swapInterval = 0;
 };
 
 } // namespace platform

@@ -172,7 +172,15 @@ bool OGL::CreateWindow(const String& title, int width, int height, WindowStyle s
         }
     }
     m_window = window.release();
+    m_window->SetFramePacing(m_framePacing);
     return true;
+}
+
+void OGL::SetFramePacing(bool on)
+{
+    m_framePacing = on;
+    if (m_window)
+        m_window->SetFramePacing(on);
 }
 
 void OGL::ShowAndFocus()

@@ -40,6 +40,11 @@ public:
     static bool IsSoftwareDriver(const char* vendor, const char* renderer, const char* version);
     void LogDriver() const;
     void Swap();
+    // Frame pacing of the window (see platform::GlWindow::Swap), kept for
+    // windows made later; benchmarks and tests that need frames as fast as
+    // they come switch it off. On by default.
+    void SetFramePacing(bool on);
+    bool IsFramePacing() const { return m_framePacing; }
 
     Camera* GetCamera() const { return m_camera; }
     bool IsActive() const { return m_active; }
@@ -74,6 +79,7 @@ public:
 
 private:
     platform::GlWindow* m_window;
+    bool m_framePacing = true;
     bool m_hasContext;
     bool m_hasDeviceContext;
     platform::DisplayModeInfo m_displaySettings;

@@ -1,6 +1,6 @@
 #include "app/Application.h"
 #include "app/Entry.h"
-#include "FakeClock.h"
+#include "support/FakeClock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "app/Application.h"
-#include "FakeClock.h"
+#include "support/FakeClock.h"
 
 #include <gtest/gtest.h>
 

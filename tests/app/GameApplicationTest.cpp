@@ -1,6 +1,6 @@
 #include "app/Entry.h"
 #include "app/GameApplication.h"
-#include "FakeClock.h"
+#include "support/FakeClock.h"
 #include "FakeGameHost.h"
 #include "core/Log.h"
 #include "support/TempFolder.h"

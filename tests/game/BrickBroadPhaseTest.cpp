@@ -115,35 +115,79 @@ TEST_P(RandomField, CandidatesHoldEveryBrickThatCanBeHitInListOrder)
     EXPECT_LT(tested, 3000 * 600 / 5);
 }
 
-// Whole frames with the grid and with the plain scan give the same events
-// and the same ball paths, bit for bit.
-TEST_P(RandomField, FramesWithTheGridMatchThePlainScan)
+// A grid built again keeps the boxes of bricks whose bounds, movement and
+// ball radius are unchanged; it answers every query as a grid built afresh.
+TEST_P(RandomField, AGridBuiltAgainAnswersAsAFreshOne)
 {
-    Fill(300);
-    // Steel and plain bricks die, but no drops: the random draws then stay
-    // the same in both runs.
-    struct Start {
-        Vector3 position, velocity;
-    };
-    std::vector<Start> starts;
-    std::uniform_real_distribution<float> x(4.0f, 58.0f), y(10.0f, 70.0f), angle(0.0f, 6.283f);
-    for (int i = 0; i < 40; ++i) {
-        const float a = angle(random);
-        starts.push_back({Vector3(x(random), y(random), 0.0f), Vector3(std::cos(a), std::sin(a), 0.0f)});
+    Fill(600);
+    BrickBroadPhase kept;
+    kept.Build(game.bricks, 1.4f);
+    std::uniform_real_distribution<float> x(-2.0f, 64.0f), y(0.0f, 78.0f), step(-4.0f, 4.0f), shift(-0.6f, 0.6f);
+    const float radii[] = {1.4f, 1.4f, 1.2f, 1.2f, 1.4f, 1.4f};
+    for (int round = 0; round < 6; ++round) {
+        // Even groups move in the first rounds; in rounds 1 and 4 the bricks
+        // of group 1 turn where they stand, so that their outlines change
+        // while they do not move; round 3 changes nothing.
+        for (int g = 0; g < 12; g += 2)
+            if (round < 3)
+                game.level.groups[size_t(g)].GetMatrix().m[12] += shift(random);
+        if (round == 1 || round == 4)
+            for (Brick* brick : game.bricks)
+                if (brick->group == 1) {
+                    float* m = brick->local.m;
+                    const float c = std::cos(0.3f), s = std::sin(0.3f);
+                    for (int row = 0; row < 3; ++row) {
+                        const float a = m[row], b = m[4 + row];
+                        m[row] = c * a + s * b;
+                        m[4 + row] = c * b - s * a;
+                    }
+                }
+        for (Brick* brick : game.bricks)
+            brick->Update(game.level.groups[size_t(brick->group)].GetMatrix(), 1.0f / 60.0f);
+        kept.Build(game.bricks, radii[round]);
+        BrickBroadPhase fresh;
+        fresh.Build(game.bricks, radii[round]);
+        Ball ball;
+        std::vector<Brick*> fromKept, fromFresh;
+        for (int i = 0; i < 500; ++i) {
+            const Vector3 from(x(random), y(random), 0.0f);
+            ball.previousPosition = from;
+            ball.position = from + Vector3(step(random), step(random), 0.0f);
+            ASSERT_EQ(kept.Query(ball, fromKept), fresh.Query(ball, fromFresh));
+            ASSERT_EQ(fromKept, fromFresh) << "round " << round << " query " << i;
+        }
     }
-    std::vector<Matrix4> placements;
-    std::vector<int> types, groups;
-    for (const Brick* brick : game.bricks) {
-        placements.push_back(brick->initial);
-        types.push_back(brick->typeId);
-        groups.push_back(brick->group);
-    }
-    Brick::ReleaseList(game.bricks);
+}
 
-    auto run = [&](bool grid) {
+// The trace of whole frames of a random field: the events, the ball paths
+// and every brick's bounds, bit for bit. Steel and plain bricks die, but no
+// drops: the random draws then stay the same in every run. Some groups move,
+// some turn, the rest stand still, and one brick is moved as the editor
+// does, so that bounds are kept, partly kept and rebuilt.
+class PlayedField : public RandomField {
+protected:
+    void Prepare()
+    {
+        Fill(300);
+        std::uniform_real_distribution<float> x(4.0f, 58.0f), y(10.0f, 70.0f), angle(0.0f, 6.283f);
+        for (int i = 0; i < 40; ++i) {
+            const float a = angle(random);
+            starts.push_back({Vector3(x(random), y(random), 0.0f), Vector3(std::cos(a), std::sin(a), 0.0f)});
+        }
+        for (const Brick* brick : game.bricks) {
+            placements.push_back(brick->initial);
+            types.push_back(brick->typeId);
+            groups.push_back(brick->group);
+        }
+        Brick::ReleaseList(game.bricks);
+    }
+
+    std::vector<std::string> Trace(bool grid, bool outlineCache)
+    {
         Game play(nullptr);
         play.description.Load("data/gamedescription.game");
         play.SetBroadPhase(grid);
+        play.SetOutlineCache(outlineCache);
         play.barrierCount = 1000000;
         play.pad.AttachBall(Ball::Create());
         AnimationTree& tree = play.level.animationTree;
@@ -154,10 +198,19 @@ TEST_P(RandomField, FramesWithTheGridMatchThePlainScan)
         a.x = -3.0f;
         b.x = 3.0f;
         b.y = 2.0f;
-        const int node = tree.AddNode(0);
-        tree.nodes[size_t(node)].animation.keys = {a, b};
+        const int moving = tree.AddNode(0);
+        tree.nodes[size_t(moving)].animation.keys = {a, b};
+        AnimationKey still, turned;
+        still.m_time = turned.m_time = 0.9f;
+        still.qw = 1.0f;
+        turned.qz = std::sin(0.25f);
+        turned.qw = std::cos(0.25f);
+        const int turning = tree.AddNode(0);
+        tree.nodes[size_t(turning)].animation.keys = {still, turned};
         for (int g = 0; g < 12; g += 2)
-            play.level.groups[size_t(g)].animation = node;
+            play.level.groups[size_t(g)].animation = moving;
+        play.level.groups[1].animation = turning;
+        play.level.groups[5].animation = turning;
         std::map<int, int> brickOrdinal, ballOrdinal;
         for (size_t i = 0; i < placements.size(); ++i) {
             play.AddBrick(0, types[i], placements[i], "", groups[i]);
@@ -175,6 +228,17 @@ TEST_P(RandomField, FramesWithTheGridMatchThePlainScan)
         play.AttachListener(&heard);
         std::vector<std::string> trace;
         for (int frame = 0; frame < 120; ++frame) {
+            if (frame == 40 && !play.bricks.empty()) {
+                Matrix4 moved = play.bricks.front()->GetMatrix();
+                moved.m[12] += 1.5f;
+                play.MoveBrick(play.bricks.front()->id, moved);
+            }
+            if (frame == 60)
+                for (Brick* brick : play.bricks)
+                    if (brick->group == 3) {
+                        brick->local.m[12] += 1.0f;
+                        break;
+                    }
             heard.calls.clear();
             play.Update(1.0f / 60.0f);
             for (const std::string& call : heard.calls) {
@@ -206,20 +270,63 @@ TEST_P(RandomField, FramesWithTheGridMatchThePlainScan)
                             double(ball->position.y), double(ball->velocity.x), double(ball->velocity.y));
                 trace.push_back(line.Std());
             }
+            for (const Brick* brick : play.bricks) {
+                String line;
+                line.Format("brick%d %a %a %a %a %a", brickOrdinal[brick->id], double(brick->centre.x),
+                            double(brick->centre.y), double(brick->radius), double(brick->velocity.x),
+                            double(brick->velocity.y));
+                std::string bounds = line.Std();
+                for (const CollisionLine& edge : brick->outline) {
+                    line.Format(" %a %a %a %a", double(edge.point.x), double(edge.point.y),
+                                double(edge.direction.x), double(edge.direction.y));
+                    bounds += line.Std();
+                }
+                trace.push_back(bounds);
+            }
         }
         play.DetachListener(&heard);
         return trace;
-    };
-    const std::vector<std::string> plain = run(false);
-    const std::vector<std::string> withGrid = run(true);
-    ASSERT_EQ(withGrid.size(), plain.size());
-    int bricksHit = 0;
-    for (size_t i = 0; i < plain.size(); ++i) {
-        ASSERT_EQ(withGrid[i], plain[i]) << "line " << i;
-        bricksHit += plain[i].rfind("BallHitBrick", 0) == 0 ? 1 : 0;
     }
-    EXPECT_GT(bricksHit, 20);
+
+    // Compares two traces line by line; returns the number of brick hits.
+    static int ExpectSame(const std::vector<std::string>& expected, const std::vector<std::string>& actual)
+    {
+        EXPECT_EQ(actual.size(), expected.size());
+        int bricksHit = 0;
+        for (size_t i = 0; i < expected.size() && i < actual.size(); ++i) {
+            if (actual[i] != expected[i]) {
+                ADD_FAILURE() << "line " << i << ":\n  " << expected[i] << "\n  " << actual[i];
+                break;
+            }
+            bricksHit += expected[i].rfind("BallHitBrick", 0) == 0 ? 1 : 0;
+        }
+        return bricksHit;
+    }
+
+    struct Start {
+        Vector3 position, velocity;
+    };
+    std::vector<Start> starts;
+    std::vector<Matrix4> placements;
+    std::vector<int> types, groups;
+};
+
+TEST_P(PlayedField, FramesWithTheGridMatchThePlainScan)
+{
+    Prepare();
+    EXPECT_GT(ExpectSame(Trace(false, true), Trace(true, true)), 20);
 }
+
+// Bricks that keep their bounds while they stand still, and their turned
+// mesh while they only move, play exactly as bricks that rebuild everything
+// every frame.
+TEST_P(PlayedField, FramesWithKeptBoundsMatchBoundsRebuiltEveryFrame)
+{
+    Prepare();
+    EXPECT_GT(ExpectSame(Trace(true, false), Trace(true, true)), 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PlayedField, ::testing::Values(1u, 7u, 2024u));
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomField, ::testing::Values(1u, 7u, 2024u));
 

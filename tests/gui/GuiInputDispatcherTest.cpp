@@ -158,4 +158,56 @@ TEST_F(DispatcherTest, TypingReachesAFocusedTextInput)
     EXPECT_EQ(field->text, String("Hi7"));
 }
 
+struct ReleaseCase {
+    const char* name;
+    std::vector<int> releases;  // frames of 25 ms; the press is one frame before
+    std::vector<int> codes;     // the dispatcher's code on each of those frames
+};
+
+void PrintTo(const ReleaseCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ReleaseReaders : public DispatcherTest, public ::testing::WithParamInterface<ReleaseCase> {};
+
+// A view that reads the left-button release itself and never asks for
+// double clicks (the playing view, the editor) sees every release, whether
+// it reads before or after the dispatcher of the same frame; the dispatcher
+// still tells clicks from double clicks.
+TEST_P(ReleaseReaders, EveryReaderSeesEachRelease)
+{
+    const ReleaseCase& c = GetParam();
+    std::vector<int> seenBefore, seenAfter, codes;
+    for (int frame = 0; frame <= c.releases.back() + 30; ++frame) {
+        for (int release : c.releases) {
+            if (frame == release - 1)
+                FakeInputDevices::Button(devices, true);
+            if (frame == release)
+                FakeInputDevices::Button(devices, false);
+        }
+        window->mouse.clear();
+        input.Update(0.025f);
+        if (input.KeyReleased(1))
+            seenBefore.push_back(frame);
+        dispatcher.HandleInput(7, input);
+        if (input.KeyReleased(1))
+            seenAfter.push_back(frame);
+        const int code = MouseCodes().back();
+        if (code == GuiEvent::Click || code == GuiEvent::DoubleClick)
+            codes.push_back(code);
+    }
+    EXPECT_EQ(seenBefore, c.releases);
+    EXPECT_EQ(seenAfter, c.releases);
+    EXPECT_EQ(codes, c.codes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schedules, ReleaseReaders,
+    ::testing::Values(ReleaseCase{"QuickPair", {40, 52}, {64, 128}},
+                      ReleaseCase{"SlowPair", {40, 60}, {64, 64}},
+                      ReleaseCase{"QuickTripleThenLate", {40, 52, 54, 74}, {64, 128, 128, 64}},
+                      ReleaseCase{"ReleasesOnNextFrames", {40, 42, 44}, {64, 128, 128}}),
+    [](const ::testing::TestParamInfo<ReleaseCase>& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 struct Frame {
@@ -299,6 +301,170 @@ TEST(WidgetContainerTest, AListenerMayDeleteTheWidgetsBeingFlushed)
     stack.DrawAll(d);
     EXPECT_TRUE(list->GetChildren().empty());
     EXPECT_EQ(clearing.heard, 1);
+}
+
+// Runs an action on the first click it hears, then keeps count.
+class ActingListener : public WidgetListener {
+public:
+    void OnEvent(const GuiEvent& e) override
+    {
+        ++heard;
+        if (e.code == GuiEvent::Click && action) {
+            auto run = action;
+            action = nullptr;
+            run();
+        }
+    }
+    std::function<void()> action;
+    int heard = 0;
+};
+
+// A panel that listens to its own button, as composite widgets do.
+class ListeningPanel : public WidgetContainer {
+public:
+    ListeningPanel(const String& name, int* heard) : WidgetContainer(name, 10, 10, 100, 100), m_heard(heard) {}
+    void OnEvent(const GuiEvent& e) override
+    {
+        if (e.target != this)
+            ++*m_heard;
+        WidgetContainer::OnEvent(e);
+    }
+
+private:
+    int* m_heard;
+};
+
+enum class Victim { ClickedPanel, WindowOfThePanel, ButtonInThePanel };
+
+struct DestroyCase {
+    const char* name;
+    Victim victim;
+    bool plainDelete;  // else Widget::Delete
+};
+
+void PrintTo(const DestroyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DestroyDuringDelivery : public ::testing::TestWithParam<DestroyCase> {};
+
+// A listener destroys a widget of the tree it hears, with a plain delete or
+// through Widget::Delete: the delivery goes on without touching the dead
+// widgets (AddressSanitizer checks), they hear nothing more, and the stack
+// and the containers no longer hold them.
+TEST_P(DestroyDuringDelivery, TheRestOfTheDeliveryLeavesTheDeadAlone)
+{
+    const DestroyCase& c = GetParam();
+    WindowStack stack;
+    auto* window = new WidgetContainer("w", 0, 0, 300, 300);
+    int panelHeard = 0;
+    auto* panel = new ListeningPanel("w.panel", &panelHeard);
+    auto* button = new Button("w.panel.ok", 10, 10, 50, 20, "OK");
+    auto* after = new Button("w.after", 200, 200, 50, 20, "Later");
+    panel->AddChild(button);
+    window->AddChild(panel);
+    window->AddChild(after);
+    stack.Push(window);
+
+    ActingListener acting;
+    RecordingListener later;
+    // The panel listens to its button after the acting listener, and a
+    // second listener follows on the panel itself.
+    button->AddListener(&acting);
+    button->AddListener(panel);
+    panel->AddListener(&acting);
+    panel->AddListener(&later);
+    after->AddListener(&later);
+
+    Widget* victim = c.victim == Victim::ClickedPanel ? static_cast<Widget*>(panel)
+                     : c.victim == Victim::WindowOfThePanel ? static_cast<Widget*>(window)
+                                                             : static_cast<Widget*>(button);
+    acting.action = [&] {
+        if (c.plainDelete)
+            delete victim;
+        else
+            Widget::Delete(victim);
+    };
+    // The click lands on the button inside the panel: the panel flushes its
+    // own queue first, so the panel's listener acts before the button's.
+    stack.RouteMouse(GuiEvent::Position, 30, 30, 0);
+    stack.RouteMouse(GuiEvent::Click, 30, 30, 0);
+    RecordingDrawer drawer;
+    stack.DrawAll(drawer);
+
+    EXPECT_FALSE(acting.action);
+    switch (c.victim) {
+    case Victim::ClickedPanel:
+        EXPECT_EQ(window->GetChildren(), (std::vector<Widget*>{after}));
+        EXPECT_TRUE(stack.HasWindow(window));
+        // The rest of the panel's queue died with it, and so did its button,
+        // which delivered nothing.
+        EXPECT_EQ(later.names, (std::vector<std::string>{"w.panel:256"}));
+        EXPECT_EQ(panelHeard, 0);
+        break;
+    case Victim::WindowOfThePanel:
+        EXPECT_TRUE(stack.GetWindows().empty());
+        EXPECT_EQ(later.names, (std::vector<std::string>{"w.panel:256"}));
+        EXPECT_EQ(panelHeard, 0);
+        break;
+    case Victim::ButtonInThePanel:
+        // The panel lives on and delivers its whole queue.
+        EXPECT_TRUE(panel->GetChildren().empty());
+        EXPECT_EQ(panel->GetFocus(), nullptr);
+        EXPECT_EQ(later.names, (std::vector<std::string>{"w.panel:256", "w.panel:64"}));
+        EXPECT_EQ(panelHeard, 0);
+        break;
+    }
+
+    // The next frame runs on what is left.
+    acting.heard = 0;
+    stack.RouteMouse(GuiEvent::Position, 225, 210, 0);
+    stack.RouteMouse(GuiEvent::Click, 225, 210, 0);
+    stack.DrawAll(drawer);
+    const size_t firstFrame = c.victim == Victim::ButtonInThePanel ? 2u : 1u;
+    if (c.victim == Victim::WindowOfThePanel) {
+        EXPECT_EQ(later.names.size(), firstFrame);
+    } else {
+        ASSERT_EQ(later.names.size(), firstFrame + 2u);
+        EXPECT_EQ(later.names.back(), "w.after:64");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DestroyDuringDelivery,
+    ::testing::Values(DestroyCase{"PanelDeleted", Victim::ClickedPanel, true},
+                      DestroyCase{"PanelDeferred", Victim::ClickedPanel, false},
+                      DestroyCase{"WindowDeleted", Victim::WindowOfThePanel, true},
+                      DestroyCase{"WindowDeferred", Victim::WindowOfThePanel, false},
+                      DestroyCase{"ButtonDeleted", Victim::ButtonInThePanel, true},
+                      DestroyCase{"ButtonDeferred", Victim::ButtonInThePanel, false}),
+    [](const ::testing::TestParamInfo<DestroyCase>& info) { return std::string(info.param.name); });
+
+TEST(WindowStackTest, AWindowDeletedDirectlyLeavesItsStack)
+{
+    WindowStack stack;
+    auto* first = new WidgetContainer("first", 0, 0, 100, 100);
+    auto* second = new WidgetContainer("second", 0, 0, 100, 100);
+    stack.Push(first);
+    stack.Push(second);
+    delete second;
+    EXPECT_EQ(stack.GetWindows(), (std::vector<Widget*>{first}));
+    // Routing, keys and drawing go on with the window that is left.
+    RecordingListener heard;
+    first->AddListener(&heard);
+    stack.RouteMouse(GuiEvent::Click, 50, 50, 0);
+    stack.SendKey(0, 0, 'a', 0);
+    RecordingDrawer drawer;
+    stack.DrawAll(drawer);
+    EXPECT_EQ(heard.names, (std::vector<std::string>{"first:64"}));
+    // A window pushed on a second stack leaves the first, and its deletion
+    // reaches only the stack that holds it.
+    WindowStack other;
+    other.Push(first);
+    EXPECT_TRUE(stack.GetWindows().empty());
+    delete first;
+    EXPECT_TRUE(other.GetWindows().empty());
 }
 
 } // namespace

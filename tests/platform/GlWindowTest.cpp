@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -122,6 +123,39 @@ TEST_F(GlWindowTest, WaitingRestsUntilAMessageOrTheTimeout)
     // The message is still queued for the pump.
     platform::Message message;
     EXPECT_TRUE(m_pump.Peek(message));
+}
+
+// The context asks for vertical sync; whether the driver's swap waits or
+// not, an idle loop of swaps runs at about the refresh rate and leaves the
+// processor mostly idle. Switched off, the swaps are not held back.
+TEST_F(GlWindowTest, SwapsOfAnIdleLoopArePacedToTheRefreshRate)
+{
+    auto window = Make();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->CreateContext());
+    ASSERT_TRUE(window->MakeCurrent());
+    EXPECT_EQ(window->GetSwapInterval(), SDL_GL_GetSwapInterval());
+    EXPECT_TRUE(window->IsFramePacing());
+    const double period = window->GetPacer().GetPeriod();
+    EXPECT_GT(period, 1.0 / 400.0);
+    EXPECT_LE(period, 1.0 / 20.0);
+
+    const int frames = 30;
+    window->Swap();
+    const std::clock_t cpuStart = std::clock();
+    const auto wallStart = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i)
+        window->Swap();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    EXPECT_GE(wall, frames * period * 0.7);
+    EXPECT_LT(cpu, 0.5 * wall);
+
+    window->SetFramePacing(false);
+    const int64_t slept = window->GetPacer().SleptFrames();
+    for (int i = 0; i < frames; ++i)
+        window->Swap();
+    EXPECT_EQ(window->GetPacer().SleptFrames(), slept);
 }
 
 } // namespace
