@@ -374,4 +374,43 @@ TEST_F(EditCommands, UndoAfterAnEditOutsideTheHistoryTurnsBackAndKeepsTheEdit)
     }
 }
 
+// The Game is paused under the editor and updates no brick: the commands
+// bring each brick's collision bounds, which its selection mark shows, to
+// its new placement themselves.
+TEST_F(EditCommands, MovedAndTurnedBricksHaveTheirBoundsWhereTheyAre)
+{
+    Open("data/levels/level02.lvl");
+    ASSERT_TRUE(state->SelectAll());
+    std::vector<Brick*> bricks = state->SelectedBricks();
+    const std::vector<MakeCommand> commands = {
+        [](EditorState& s) { return Transform(s, Vector3(3.0f, -2.0f, 0.0f), Vector3()); },
+        [](EditorState& s) { return Transform(s, Vector3(), Vector3(0.0f, 0.0f, kQuarterTurn)); },
+        [](EditorState& s) { return Transform(s, Vector3(0.0f, 1.0f, 0.0f), Vector3(), true); },
+    };
+    auto expectFreshBounds = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (Brick* brick : bricks) {
+            const Vector3 centre = brick->centre;
+            const std::vector<CollisionLine> outline = brick->outline;
+            brick->UpdateBounds();
+            EXPECT_EQ(brick->centre.x, centre.x);
+            EXPECT_EQ(brick->centre.y, centre.y);
+            ASSERT_EQ(brick->outline.size(), outline.size());
+            for (std::size_t i = 0; i < outline.size(); ++i) {
+                EXPECT_EQ(brick->outline[i].point.x, outline[i].point.x);
+                EXPECT_EQ(brick->outline[i].direction.y, outline[i].direction.y);
+            }
+        }
+    };
+    for (const MakeCommand& make : commands) {
+        const float before = bricks.front()->centre.x;
+        ASSERT_TRUE(state->Execute(make(*state)));
+        expectFreshBounds("after the command");
+        ASSERT_TRUE(state->Undo());
+        expectFreshBounds("after its undo");
+        EXPECT_EQ(bricks.front()->centre.x, before);
+        ASSERT_TRUE(state->Execute(make(*state)));
+    }
+}
+
 } // namespace
