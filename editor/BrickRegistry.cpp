@@ -26,24 +26,6 @@ BrickHandle BrickRegistry::HandleOf(const Brick* brick)
     return BrickHandle{key};
 }
 
-BrickList BrickRegistry::HandlesOf(const std::vector<Brick*>& bricks)
-{
-    BrickList handles;
-    handles.reserve(bricks.size());
-    for (const Brick* brick : bricks)
-        handles.push_back(HandleOf(brick));
-    return handles;
-}
-
-BrickList BrickRegistry::HandlesOf(const std::list<Brick*>& bricks)
-{
-    BrickList handles;
-    handles.reserve(bricks.size());
-    for (const Brick* brick : bricks)
-        handles.push_back(HandleOf(brick));
-    return handles;
-}
-
 Brick* BrickRegistry::Find(BrickHandle handle) const
 {
     if (handle.key < 0 || std::size_t(handle.key) >= m_lives.size())

@@ -1,7 +1,6 @@
 #pragma once
 #include "editor/BrickHandle.h"
 
-#include <list>
 #include <vector>
 
 class Brick;
@@ -20,9 +19,16 @@ public:
     // The handle of the brick in its present life: the one it already has,
     // else a new one. No handle (key -1) for null or a dead brick.
     BrickHandle HandleOf(const Brick* brick);
-    // HandleOf of every brick, in order.
-    BrickList HandlesOf(const std::vector<Brick*>& bricks);
-    BrickList HandlesOf(const std::list<Brick*>& bricks);
+    // HandleOf of every brick of a list or vector, in order.
+    template <class Bricks>
+    BrickList HandlesOf(const Bricks& bricks)
+    {
+        BrickList handles;
+        handles.reserve(bricks.size());
+        for (const Brick* brick : bricks)
+            handles.push_back(HandleOf(brick));
+        return handles;
+    }
 
     // The live brick the handle names; null when it has died or the handle
     // names no brick.
