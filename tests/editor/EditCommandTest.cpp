@@ -16,7 +16,7 @@ constexpr float kEighthTurn = 0.785398f;
 
 using MakeCommand = std::function<std::unique_ptr<EditCommand>(EditorState&)>;
 
-std::unique_ptr<EditCommand> Transform(EditorState& s, Vector3 move, Vector3 angles, bool reset = false)
+std::unique_ptr<EditCommand> MoveAndTurn(EditorState& s, Vector3 move, Vector3 angles, bool reset = false)
 {
     return std::make_unique<TransformCommand>(s.m_Selection, &s, move, angles, reset);
 }
@@ -37,8 +37,8 @@ protected:
         ASSERT_EQ(bomb->explosionRadius, 8.0f);
         bomb->explosionRadius = 0.0f;
         ASSERT_TRUE(state->SelectAll());
-        ASSERT_TRUE(state->Execute(Transform(*state, Vector3(), Vector3(0.3f, 0.0f, 0.0f))));
-        ASSERT_TRUE(state->Execute(Transform(*state, Vector3(), Vector3(0.0f, 0.0f, -0.7f))));
+        ASSERT_TRUE(state->Execute(MoveAndTurn(*state, Vector3(), Vector3(0.3f, 0.0f, 0.0f))));
+        ASSERT_TRUE(state->Execute(MoveAndTurn(*state, Vector3(), Vector3(0.0f, 0.0f, -0.7f))));
     }
 };
 
@@ -64,18 +64,18 @@ TEST_F(EditCommands, OneUndoGivesBackExactlyTheLevelAfterEveryKindOfCommand)
         {"mirror z",
          [](EditorState& s) { return std::make_unique<MirrorCopyCommand>(s.m_Selection, &s, false, true); }, 8},
         {"delete", [](EditorState& s) { return std::make_unique<DeleteCommand>(s.m_Selection, &s); }, -8},
-        {"move back", [](EditorState& s) { return Transform(s, Vector3(0.0f, 0.0f, -1.0f), Vector3()); }, 0},
-        {"move up by a half step", [](EditorState& s) { return Transform(s, Vector3(0.0f, 0.5f, 0.0f), Vector3()); },
+        {"move back", [](EditorState& s) { return MoveAndTurn(s, Vector3(0.0f, 0.0f, -1.0f), Vector3()); }, 0},
+        {"move up by a half step", [](EditorState& s) { return MoveAndTurn(s, Vector3(0.0f, 0.5f, 0.0f), Vector3()); },
          0},
-        {"quarter turn about x", [](EditorState& s) { return Transform(s, Vector3(), Vector3(kQuarterTurn, 0, 0)); },
+        {"quarter turn about x", [](EditorState& s) { return MoveAndTurn(s, Vector3(), Vector3(kQuarterTurn, 0, 0)); },
          0},
-        {"quarter turn about y", [](EditorState& s) { return Transform(s, Vector3(), Vector3(0, kQuarterTurn, 0)); },
+        {"quarter turn about y", [](EditorState& s) { return MoveAndTurn(s, Vector3(), Vector3(0, kQuarterTurn, 0)); },
          0},
         {"step-2 turn about z",
-         [](EditorState& s) { return Transform(s, Vector3(), Vector3(0, 0, 2.0f * kEighthTurn)); }, 0},
+         [](EditorState& s) { return MoveAndTurn(s, Vector3(), Vector3(0, 0, 2.0f * kEighthTurn)); }, 0},
         {"half-step turn about x",
-         [](EditorState& s) { return Transform(s, Vector3(), Vector3(0.5f * kEighthTurn, 0, 0)); }, 0},
-        {"rotation reset", [](EditorState& s) { return Transform(s, Vector3(), Vector3(), true); }, 0},
+         [](EditorState& s) { return MoveAndTurn(s, Vector3(), Vector3(0.5f * kEighthTurn, 0, 0)); }, 0},
+        {"rotation reset", [](EditorState& s) { return MoveAndTurn(s, Vector3(), Vector3(), true); }, 0},
         {"select three",
          [](EditorState& s) {
              return std::make_unique<SelectCommand>(BrickList(s.m_Selection.begin(), s.m_Selection.begin() + 3), &s);
@@ -124,10 +124,10 @@ TEST_F(EditCommands, UndoingAChainReachesTheBricksThatDeleteUndoBroughtBack)
     const std::string level = Saved();
     const std::vector<BrickSnapshot> bricks = Bricks();
 
-    ASSERT_TRUE(state->Execute(Transform(*state, Vector3(0.0f, 0.0f, -1.0f), Vector3())));
-    ASSERT_TRUE(state->Execute(Transform(*state, Vector3(), Vector3(0.0f, kQuarterTurn, 0.0f))));
+    ASSERT_TRUE(state->Execute(MoveAndTurn(*state, Vector3(0.0f, 0.0f, -1.0f), Vector3())));
+    ASSERT_TRUE(state->Execute(MoveAndTurn(*state, Vector3(), Vector3(0.0f, kQuarterTurn, 0.0f))));
     ASSERT_TRUE(state->Execute(std::make_unique<CopyCommand>(state->m_Selection, state.get(), 4)));
-    ASSERT_TRUE(state->Execute(Transform(*state, Vector3(2.0f, 0.0f, 0.0f), Vector3())));
+    ASSERT_TRUE(state->Execute(MoveAndTurn(*state, Vector3(2.0f, 0.0f, 0.0f), Vector3())));
     ASSERT_TRUE(state->Execute(std::make_unique<DeleteCommand>(state->m_Selection, state.get())));
     ASSERT_TRUE(state->Execute(std::make_unique<DeleteCommand>(state->m_Selection, state.get())));
     EXPECT_EQ(game->bricks.size(), bricks.size());
@@ -149,7 +149,7 @@ TEST_F(EditCommands, BricksThatDiedInPlayAreLeftOutAndTheirReusedSlotsUntouched)
     const std::vector<Brick*> group = state->SelectedBricks();
     ASSERT_EQ(group.size(), 7u);
     const std::vector<BrickSnapshot> before = Bricks();
-    ASSERT_TRUE(state->Execute(Transform(*state, Vector3(0.0f, 0.0f, -1.0f), Vector3(0.0f, 0.0f, kQuarterTurn))));
+    ASSERT_TRUE(state->Execute(MoveAndTurn(*state, Vector3(0.0f, 0.0f, -1.0f), Vector3(0.0f, 0.0f, kQuarterTurn))));
     const BrickList three(state->m_Selection.begin(), state->m_Selection.begin() + 3);
     const BrickHandle victimHandle = state->m_Selection[5];
     ASSERT_TRUE(state->Execute(std::make_unique<SelectCommand>(three, state.get())));
@@ -203,7 +203,7 @@ TEST_F(EditCommands, CopiesAndRestoredBricksKeepEveryValueOfTheirBrick)
     tame->explosionRadius = 0.0f;
     wild->explosionRadius = 8.0f;
     ASSERT_TRUE(state->SelectAll());
-    ASSERT_TRUE(state->Execute(Transform(*state, Vector3(), Vector3(0.0f, 0.4f, 0.0f))));
+    ASSERT_TRUE(state->Execute(MoveAndTurn(*state, Vector3(), Vector3(0.0f, 0.4f, 0.0f))));
     const std::vector<BrickSnapshot> sources = Bricks();
 
     struct Case {
@@ -347,11 +347,11 @@ TEST_F(EditCommands, UndoAfterAnEditOutsideTheHistoryTurnsBackAndKeepsTheEdit)
         Open("data/levels/level02.lvl");
         ASSERT_TRUE(state->SelectAll());
         // Turned bricks and cursor, so that a reset has something to lose.
-        ASSERT_TRUE(state->Execute(Transform(*state, Vector3(), Vector3(0.25f, -0.5f, 0.75f))));
+        ASSERT_TRUE(state->Execute(MoveAndTurn(*state, Vector3(), Vector3(0.25f, -0.5f, 0.75f))));
         const std::vector<BrickSnapshot> turned = Bricks();
         const Matrix4 cursor = state->m_CursorTransform.GetMatrix();
 
-        ASSERT_TRUE(state->Execute(Transform(*state, Vector3(0.0f, 0.0f, -1.0f), c.angles, c.reset)));
+        ASSERT_TRUE(state->Execute(MoveAndTurn(*state, Vector3(0.0f, 0.0f, -1.0f), c.angles, c.reset)));
         Brick* nudged = state->SelectedBricks().front();
         nudged->SetPosition(nudged->GetPosition() + Vector3(0.02f, -0.01f, 0.0f));
         nudged->initial = nudged->GetMatrix();
@@ -383,9 +383,9 @@ TEST_F(EditCommands, MovedAndTurnedBricksHaveTheirBoundsWhereTheyAre)
     ASSERT_TRUE(state->SelectAll());
     std::vector<Brick*> bricks = state->SelectedBricks();
     const std::vector<MakeCommand> commands = {
-        [](EditorState& s) { return Transform(s, Vector3(3.0f, -2.0f, 0.0f), Vector3()); },
-        [](EditorState& s) { return Transform(s, Vector3(), Vector3(0.0f, 0.0f, kQuarterTurn)); },
-        [](EditorState& s) { return Transform(s, Vector3(0.0f, 1.0f, 0.0f), Vector3(), true); },
+        [](EditorState& s) { return MoveAndTurn(s, Vector3(3.0f, -2.0f, 0.0f), Vector3()); },
+        [](EditorState& s) { return MoveAndTurn(s, Vector3(), Vector3(0.0f, 0.0f, kQuarterTurn)); },
+        [](EditorState& s) { return MoveAndTurn(s, Vector3(0.0f, 1.0f, 0.0f), Vector3(), true); },
     };
     auto expectFreshBounds = [&](const char* when) {
         SCOPED_TRACE(when);
