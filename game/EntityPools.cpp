@@ -84,6 +84,7 @@ T* ModelObject<T>::Create()
     freeIds.pop_front();
     T* object = objects + taken;
     object->alive = true;
+    ++object->life;
     object->Reset();
     return object;
 }

@@ -22,6 +22,10 @@ public:
 
     int id = -1;
     bool alive = false;
+    // How many times the object has been taken from its pool. With the id it
+    // names one life of the object, so that a holder of an old id can tell
+    // that the slot now holds another entity.
+    unsigned life = 0;
 
     // Takes the first free object, marks it alive and resets it. Null when the
     // pool has no free object left.

@@ -113,6 +113,7 @@ TEST(EntityPools, GivenBackIdIsTheLastToBeUsedAgain)
     Ball* second = Ball::Create();
     Ball* third = Ball::Create();
     ASSERT_TRUE(first && second && third);
+    const unsigned firstLife = first->life, secondLife = second->life;
     Ball::GiveBack(second);
     // In a fresh process this is 3, 4, ..., 255, 1.
     const std::list<int> order = Ball::FreeIds();
@@ -125,6 +126,9 @@ TEST(EntityPools, GivenBackIdIsTheLastToBeUsedAgain)
     for (Ball* b : taken)
         EXPECT_EQ(b->id, *expected++);
     EXPECT_EQ(taken.back(), second);
+    // The same slot in its next life: a holder of the old life can tell.
+    EXPECT_EQ(second->life, secondLife + 1);
+    EXPECT_EQ(first->life, firstLife);
     for (Ball* b : taken)
         Ball::GiveBack(b);
     Ball::GiveBack(first);

@@ -1,0 +1,134 @@
+#include "editor/EditorState.h"
+
+#include "core/Log.h"
+#include "editor/BrickSnapshot.h"
+#include "editor/SelectCommand.h"
+#include "game/Brick.h"
+#include "game/BrickType.h"
+#include "game/Game.h"
+
+#include <algorithm>
+
+namespace {
+
+// A box of at least this size on every axis, so that a pick at one point
+// finds what lies around it.
+constexpr float kThinnestBox = 0.1f;
+// How far from its position a brick that is not round is found.
+constexpr float kSquareReach = 1.0f;
+
+bool Within(float d, float reach)
+{
+    return d * d < reach * reach;
+}
+
+} // namespace
+
+EditorState::EditorState(GameListener* gameListener, Game* game) : m_pGameListener(gameListener), m_pGame(game) {}
+
+bool EditorState::Execute(std::unique_ptr<EditCommand> command)
+{
+    if (m_History.Execute(std::move(command)))
+        return true;
+    Log::Printf("Unable to excecute command %s", GetCommandError().c_str());
+    return false;
+}
+
+std::vector<Brick*> EditorState::SelectedBricks() const
+{
+    return m_Bricks.FindAll(m_Selection);
+}
+
+std::vector<Brick*> EditorState::BricksInBox(const Vector3& centre, const Vector3& half) const
+{
+    std::vector<Brick*> inside;
+    if (!m_pGame)
+        return inside;
+    for (Brick* brick : m_pGame->bricks) {
+        const BrickType* type = brick->GetType();
+        const float reach = type->isRound ? type->radius : kSquareReach;
+        const Vector3 d = centre - brick->GetPosition();
+        if (Within(d.x, half.x + reach) && Within(d.y, half.y + reach) && Within(d.z, half.z + reach))
+            inside.push_back(brick);
+    }
+    return inside;
+}
+
+bool EditorState::SelectInBox(const Vector3& a, const Vector3& b)
+{
+    float lo[3] = {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+    float size[3] = {std::max(a.x, b.x) - lo[0], std::max(a.y, b.y) - lo[1], std::max(a.z, b.z) - lo[2]};
+    for (int axis = 0; axis < 3; ++axis)
+        if (size[axis] < kThinnestBox) {
+            size[axis] = kThinnestBox;
+            lo[axis] -= kThinnestBox * 0.5f;
+        }
+    const Vector3 centre(lo[0] + size[0] * 0.5f, lo[1] + size[1] * 0.5f, lo[2] + size[2] * 0.5f);
+    const Vector3 half(size[0] / 2.0f, size[1] / 2.0f, size[2] / 2.0f);
+    return SelectBricks(BricksInBox(centre, half));
+}
+
+bool EditorState::SelectBricks(const std::vector<Brick*>& candidates)
+{
+    std::vector<Brick*> kept;
+    for (Brick* brick : candidates)
+        if (brick && brick->group == m_iCurrentGroup)
+            kept.push_back(brick);
+    Execute(std::make_unique<SelectCommand>(this));
+    if (kept.empty())
+        return false;
+    Execute(std::make_unique<SelectCommand>(m_Bricks.HandlesOf(kept), this));
+    return true;
+}
+
+bool EditorState::SelectAll()
+{
+    if (!m_pGame)
+        return false;
+    return SelectBricks(std::vector<Brick*>(m_pGame->bricks.begin(), m_pGame->bricks.end()));
+}
+
+Brick* EditorState::PlaceBrick()
+{
+    if (SelectInBox(m_vCursor, m_vCursor) || m_iPaletteType == -1)
+        return nullptr;
+    Matrix4 placement = m_CursorTransform.GetMatrix();
+    placement.m[12] = m_vCursor.x;
+    placement.m[13] = m_vCursor.y;
+    placement.m[14] = m_vCursor.z;
+    return SendAddBrick(m_iPaletteType, placement, "", m_iCurrentGroup);
+}
+
+Brick* EditorState::AddBrick(const BrickSnapshot& snapshot)
+{
+    Brick* brick = SendAddBrick(snapshot.typeId, snapshot.transform, snapshot.dropItem, snapshot.group);
+    if (brick) {
+        brick->initial = snapshot.restPlacement;
+        brick->explosionRadius = snapshot.explosionRadius;
+    }
+    return brick;
+}
+
+void EditorState::RemoveBrick(const Brick& brick)
+{
+    if (m_pGameListener)
+        m_pGameListener->RemoveBrick(brick.id);
+}
+
+int EditorState::FreeBricks()
+{
+    return Brick::FreeCount();
+}
+
+Brick* EditorState::SendAddBrick(int typeId, const Matrix4& transform, const String& dropItem, int group)
+{
+    if (!m_pGameListener || !m_pGame)
+        return nullptr;
+    // The Game appends the brick it makes, and makes none when its pool is
+    // empty; the last brick of its list is then still an older one.
+    const std::size_t before = m_pGame->bricks.size();
+    m_pGameListener->AddBrick(0, typeId, transform, dropItem, group);
+    if (m_pGame->bricks.size() != before + 1)
+        return nullptr;
+    return m_pGame->bricks.back();
+}

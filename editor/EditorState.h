@@ -1,0 +1,94 @@
+#pragma once
+#include "core/Transform.h"
+#include "core/Vector3.h"
+#include "editor/BrickRegistry.h"
+#include "editor/CommandHistory.h"
+
+#include <memory>
+#include <vector>
+
+class Brick;
+class Game;
+class GameListener;
+struct BrickSnapshot;
+
+// What the level editor knows of the level it edits apart from its drawing
+// and input: the selection, the brick cursor and box anchor, the palette
+// type, the current group, the step, the undo history and the handles of the
+// bricks its commands hold. The editor view owns one; its commands and its
+// picking work on it, so that they run on a Game without a window.
+//
+// The members carry the editor's names and are read and written directly by
+// the editor view and the commands.
+class EditorState {
+public:
+    // Both are the same Game: commands go to it as a GameListener, its data
+    // is read and written directly. Neither is owned.
+    EditorState(GameListener* gameListener, Game* game);
+    EditorState(const EditorState&) = delete;
+    EditorState& operator=(const EditorState&) = delete;
+
+    // --- Commands ---
+    // Runs the command through the history; a failure is logged as "Unable
+    // to excecute command %s" with the command error text.
+    bool Execute(std::unique_ptr<EditCommand> command);
+    bool Undo() { return m_History.Undo(); }
+
+    // --- Selection, picking and placement ---
+    // The live bricks of the selection, in selection order.
+    std::vector<Brick*> SelectedBricks() const;
+    // The Game's bricks of every group in the box with that centre and those
+    // half extents, in the order of its brick list. A square brick counts
+    // when its position lies within half + 1.0 on every axis, a round one
+    // within half + its type's radius; the limits are not included.
+    std::vector<Brick*> BricksInBox(const Vector3& centre, const Vector3& half) const;
+    // Selects the bricks of the current group in the box with corners a and
+    // b, at least 0.1 thick on every axis; true when it found one.
+    bool SelectInBox(const Vector3& a, const Vector3& b);
+    // Replaces the selection by the candidates of the current group, as two
+    // commands: a deselect-all, and the new selection when there is one.
+    // True when bricks were selected.
+    bool SelectBricks(const std::vector<Brick*>& candidates);
+    // Every brick of the current group.
+    bool SelectAll();
+    // A pick at the cursor; when it finds nothing and a palette type is
+    // chosen, a new brick of that type is placed at the cursor with the
+    // cursor's rotation in the current group. Placing is no command. The new
+    // brick, or null when there was a brick to pick, no type chosen, or no
+    // room left in the Game's brick pool.
+    Brick* PlaceBrick();
+
+    // --- Bricks for the commands ---
+    // A brick made anew from the snapshot through the GameListener, with the
+    // snapshot's rest placement and explosion radius; null when the Game
+    // made none (its pool is full).
+    Brick* AddBrick(const BrickSnapshot& snapshot);
+    void RemoveBrick(const Brick& brick);
+    // How many more bricks the Game's pool can give.
+    static int FreeBricks();
+
+    GameListener* m_pGameListener;
+    Game* m_pGame;
+    BrickRegistry m_Bricks;
+    // The selected bricks in selection order; dead ones are skipped on use.
+    BrickList m_Selection;
+    // The drop-item list of the panel is shown: the commands set it while
+    // they change the selection, the view shows or hides the list from it.
+    bool m_bDropItemsShown = false;
+    // The brick type of new bricks, an index of the game description's
+    // types; -1 none.
+    int m_iPaletteType = -1;
+    // The rotation of new bricks; its translation is not used.
+    Transform m_CursorTransform;
+    Vector3 m_vAnchor;
+    Vector3 m_vCursor;
+    bool m_bBoxSelecting = false;
+    int m_iCurrentGroup = 1;
+    float m_fStep = 1.0f;
+    // Last, so that its commands go first.
+    CommandHistory m_History;
+
+private:
+    // AddBrick to the Game; the brick it made, null when none.
+    Brick* SendAddBrick(int typeId, const Matrix4& transform, const String& dropItem, int group);
+};

@@ -1,0 +1,33 @@
+#include "editor/SelectCommand.h"
+
+#include "editor/EditorState.h"
+
+SelectCommand::SelectCommand(BrickList bricks, EditorState* editor)
+    : m_old(editor->m_Selection), m_new(std::move(bricks)), m_editor(editor)
+{
+}
+
+SelectCommand::SelectCommand(EditorState* editor) : SelectCommand(BrickList(), editor) {}
+
+bool SelectCommand::Do()
+{
+    for (BrickHandle handle : m_new)
+        if (!m_editor->m_Bricks.Find(handle)) {
+            SetCommandError("Unable to deselect because old selection no longer exists");
+            return false;
+        }
+    m_editor->m_Selection = m_new;
+    m_editor->m_bDropItemsShown = !m_new.empty();
+    return true;
+}
+
+bool SelectCommand::Undo()
+{
+    BrickList restored;
+    for (BrickHandle handle : m_old)
+        if (m_editor->m_Bricks.Find(handle))
+            restored.push_back(handle);
+    m_editor->m_Selection = restored;
+    m_editor->m_bDropItemsShown = !restored.empty();
+    return true;
+}
