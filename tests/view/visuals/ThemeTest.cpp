@@ -1,6 +1,7 @@
 #include "game/Game.h"
 #include "game/BrickType.h"
 #include "game/GameDescription.h"
+#include "scene/SceneNode.h"
 #include "view/visuals/BallType.h"
 #include "view/visuals/ItemType.h"
 #include "view/visuals/ParticleEffectType.h"
@@ -231,4 +232,25 @@ TEST_F(ThemeTest, TheDumpEndsWithDuplicateAndUnknownEntriesAndAddsNone)
                                                " \t\t: (no effect with id 999)",
                                                kSections[4]};
     EXPECT_EQ(DumpLines(), expected);
+}
+
+TEST_F(ThemeTest, ADestroyedThemeLetsGoOfModelsButKeepsTheirFiles)
+{
+    const std::string model = Write("ball.hi", "NODE_BEGIN NAME ball TYPE Dummy NODE_END");
+    {
+        Theme theme;
+        ASSERT_TRUE(theme.LoadFromFile(
+            Write("t.xml", "<xml><theme><ball_1><file file=\"" + model + "\" /></ball_1></theme></xml>").c_str()));
+        ASSERT_TRUE(BallType::Get(1)->file.HasTree());
+        EXPECT_EQ(BallType::Get(1)->file.GetInstance()->GetName(), "ball");
+    }
+    ModelRef& file = BallType::Get(1)->file;
+    EXPECT_FALSE(file.HasTree());
+    EXPECT_TRUE(file.GetDoLoad());
+    // A later theme that does not name ball 1 still shows its model.
+    Theme next;
+    ASSERT_TRUE(next.LoadFromFile(Write("u.xml", "<xml><theme /></xml>").c_str()));
+    EXPECT_EQ(file.GetFile(), model);
+    EXPECT_EQ(file.GetInstance()->GetName(), "ball");
+    file.SetFile("");
 }
