@@ -1,0 +1,10 @@
+// amber, face faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero  SetStaticColor 255 200 90 255 }
+  { SetVertexArray mesh.coords }
+  { Draw }
+  { DisableVertexArray }
+}
+SHADER_END

@@ -1,0 +1,10 @@
+// dusk, lit faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero  SetStaticColor 91 32 58 255 }
+  { SetVertexArray mesh.coords }
+  { Draw }
+  { DisableVertexArray }
+}
+SHADER_END

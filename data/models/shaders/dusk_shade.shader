@@ -1,0 +1,10 @@
+// dusk, shade faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero  SetStaticColor 43 16 28 255 }
+  { SetVertexArray mesh.coords }
+  { Draw }
+  { DisableVertexArray }
+}
+SHADER_END

@@ -1,0 +1,11 @@
+// flame, lit faces: glowing, added onto what lies behind.
+SHADER_BEGIN
+TYPE ENTITY
+PASS PARTICLE
+{
+  { EnableVertexArray  Blend src_alpha one  SetStaticColor 255 195 52 200 }
+  { SetVertexArray mesh.coords }
+  { Draw }
+  { DisableVertexArray  Blend one zero }
+}
+SHADER_END

@@ -1,0 +1,10 @@
+// rust, shade faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero  SetStaticColor 105 37 19 255 }
+  { SetVertexArray mesh.coords }
+  { Draw }
+  { DisableVertexArray }
+}
+SHADER_END

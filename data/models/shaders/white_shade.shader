@@ -1,0 +1,10 @@
+// white, shade faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero  SetStaticColor 152 152 152 255 }
+  { SetVertexArray mesh.coords }
+  { Draw }
+  { DisableVertexArray }
+}
+SHADER_END
