@@ -76,20 +76,23 @@ def write_shaders():
             if mode == "solid":
                 text = ("// %s, %s faces: flat colour, depth tested.\n"
                         "SHADER_BEGIN\nTYPE ENTITY\n{\n"
-                        "  { EnableVertexArray  Blend one zero  SetStaticColor %d %d %d 255 }\n"
-                        "  { SetVertexArray mesh.coords }\n  { Draw }\n  { DisableVertexArray }\n}\n"
+                        "  { EnableVertexArray  Blend one zero }\n"
+                        "  { SetVertexArray mesh.coords }\n  { SetStaticColor %d %d %d 255  EnableStaticColor  Draw }\n"
+                        "  { DisableVertexArray }\n}\n"
                         "SHADER_END\n") % (colour, shade, r, g, b)
             elif mode == "glass":
                 text = ("// %s, %s faces: see-through, drawn after the solid meshes.\n"
                         "SHADER_BEGIN\nTYPE ENTITY\nPASS TRANSPARENT_MESH\n{\n"
-                        "  { EnableVertexArray  Blend src_alpha one_minus_src_alpha  SetStaticColor %d %d %d 120 }\n"
-                        "  { SetVertexArray mesh.coords }\n  { Draw }\n  { DisableVertexArray  Blend one zero }\n}\n"
+                        "  { EnableVertexArray  Blend src_alpha one_minus_src_alpha }\n"
+                        "  { SetVertexArray mesh.coords }\n  { SetStaticColor %d %d %d 120  EnableStaticColor  Draw }\n"
+                        "  { DisableVertexArray  Blend one zero }\n}\n"
                         "SHADER_END\n") % (colour, shade, r, g, b)
             else:
                 text = ("// %s, %s faces: glowing, added onto what lies behind.\n"
                         "SHADER_BEGIN\nTYPE ENTITY\nPASS PARTICLE\n{\n"
-                        "  { EnableVertexArray  Blend src_alpha one  SetStaticColor %d %d %d 200 }\n"
-                        "  { SetVertexArray mesh.coords }\n  { Draw }\n  { DisableVertexArray  Blend one zero }\n}\n"
+                        "  { EnableVertexArray  Blend src_alpha one }\n"
+                        "  { SetVertexArray mesh.coords }\n  { SetStaticColor %d %d %d 200  EnableStaticColor  Draw }\n"
+                        "  { DisableVertexArray  Blend one zero }\n}\n"
                         "SHADER_END\n") % (colour, shade, r, g, b)
             write(shader_path(colour, shade), text)
 
@@ -352,9 +355,9 @@ def bricks():
     stripes = []
     for x in (-1.2, 0.0, 1.2):
         stripes += box(x, 0, 1.05, 0.28, 0.95, 0.08)
-    out[5] = ("bomb", [hi("bomb_1", Model().add("red", box(0, 0, 0, 2, 1, 1)).add("yellow", stripes)
-                          .add("black", cylinder(0, 1.25, 0, 0.12, 0.3, "y", 8)),
-                          "Bomb brick: red with yellow warning stripes and a fuse")])
+    out[5] = ("bomb", [hi("bomb_1", Model().add("red", box(0, 0, 0, 2, 1, 1)).add("black", stripes)
+                          .add("yellow", cylinder(0, 1.25, 0, 0.12, 0.3, "y", 8)),
+                          "Bomb brick: red with black warning stripes and a yellow fuse")])
     out[6] = ("cube", [
         hi("cube_1", Model().add("ochre", box(0, 0, 0, 0.88, 0.88, 0.88)),
            "Cube brick, last hit point: a smaller brownish cube"),

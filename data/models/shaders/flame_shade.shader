@@ -3,9 +3,9 @@ SHADER_BEGIN
 TYPE ENTITY
 PASS PARTICLE
 {
-  { EnableVertexArray  Blend src_alpha one  SetStaticColor 158 93 25 200 }
+  { EnableVertexArray  Blend src_alpha one }
   { SetVertexArray mesh.coords }
-  { Draw }
+  { SetStaticColor 158 93 25 200  EnableStaticColor  Draw }
   { DisableVertexArray  Blend one zero }
 }
 SHADER_END

@@ -2,9 +2,9 @@
 SHADER_BEGIN
 TYPE ENTITY
 {
-  { EnableVertexArray  Blend one zero  SetStaticColor 50 190 70 255 }
+  { EnableVertexArray  Blend one zero }
   { SetVertexArray mesh.coords }
-  { Draw }
+  { SetStaticColor 50 190 70 255  EnableStaticColor  Draw }
   { DisableVertexArray }
 }
 SHADER_END

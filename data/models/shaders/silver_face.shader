@@ -2,9 +2,9 @@
 SHADER_BEGIN
 TYPE ENTITY
 {
-  { EnableVertexArray  Blend one zero  SetStaticColor 215 218 228 255 }
+  { EnableVertexArray  Blend one zero }
   { SetVertexArray mesh.coords }
-  { Draw }
+  { SetStaticColor 215 218 228 255  EnableStaticColor  Draw }
   { DisableVertexArray }
 }
 SHADER_END

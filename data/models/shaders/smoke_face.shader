@@ -3,9 +3,9 @@ SHADER_BEGIN
 TYPE ENTITY
 PASS TRANSPARENT_MESH
 {
-  { EnableVertexArray  Blend src_alpha one_minus_src_alpha  SetStaticColor 180 180 190 120 }
+  { EnableVertexArray  Blend src_alpha one_minus_src_alpha }
   { SetVertexArray mesh.coords }
-  { Draw }
+  { SetStaticColor 180 180 190 120  EnableStaticColor  Draw }
   { DisableVertexArray  Blend one zero }
 }
 SHADER_END

@@ -2,9 +2,9 @@
 SHADER_BEGIN
 TYPE ENTITY
 {
-  { EnableVertexArray  Blend one zero  SetStaticColor 140 90 240 255 }
+  { EnableVertexArray  Blend one zero }
   { SetVertexArray mesh.coords }
-  { Draw }
+  { SetStaticColor 140 90 240 255  EnableStaticColor  Draw }
   { DisableVertexArray }
 }
 SHADER_END

@@ -2,9 +2,9 @@
 SHADER_BEGIN
 TYPE ENTITY
 {
-  { EnableVertexArray  Blend one zero  SetStaticColor 182 117 255 255 }
+  { EnableVertexArray  Blend one zero }
   { SetVertexArray mesh.coords }
-  { Draw }
+  { SetStaticColor 182 117 255 255  EnableStaticColor  Draw }
   { DisableVertexArray }
 }
 SHADER_END

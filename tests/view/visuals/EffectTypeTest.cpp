@@ -185,7 +185,7 @@ TEST_F(EffectTypeTable, StartingAListSkipsIdsNoTypeCarries)
     // The particle type's instance runs for the type's time.
     auto* timed = dynamic_cast<TimedModelInstance*>(running.Instances().back());
     ASSERT_NE(timed, nullptr);
-    EXPECT_FLOAT_EQ(timed->GetTimeLeft(), 1.0f);
+    EXPECT_FLOAT_EQ(timed->GetTimeLeft(), ParticleEffectType::Get(0)->GetTime());
 
     // The sound plays at its first update and ends; the model stays.
     RenderList renderList;

@@ -10,6 +10,7 @@
 #include "view/visuals/Theme.h"
 
 #include "game/LogCapture.h"
+#include "view/visuals/VisualsTestSupport.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -25,22 +26,9 @@ namespace {
 
 class ThemeTest : public ::testing::Test {
 protected:
-    void SetUp() override { BuildPresentationTables(); }
-    void TearDown() override
-    {
-        // Later cases see the global definitions as a new program does.
-        for (int i = 0; i < ItemType::kCount; ++i) {
-            ItemType::Get(i)->executeText = "";
-            ItemType::Get(i)->infoText = "";
-            ItemType::Get(i)->file.SetFile("");
-        }
-        for (int i = 0; i < ParticleEffectType::kCount; ++i) {
-            ParticleEffectType::Get(i)->SetName("");
-            ParticleEffectType::Get(i)->GetModel().SetFile("");
-        }
-        for (int i = 0; i < SoundEffectType::kCount; ++i)
-            SoundEffectType::Get(i)->SetName("");
-    }
+    void SetUp() override { visuals_test::ClearGlobalDefinitions(); }
+    // Later cases see the global definitions as a new program does.
+    void TearDown() override { visuals_test::ClearGlobalDefinitions(); }
     std::string Write(const std::string& name, const std::string& text)
     {
         const std::string path = folder / name;
