@@ -46,8 +46,6 @@ PALETTE = {
     "gold": ((240, 190, 40), "solid"),
     "violet": ((140, 90, 240), "solid"),
     "teal": ((30, 170, 160), "solid"),
-    "night": ((20, 24, 60), "solid"),
-    "dusk": ((70, 25, 45), "solid"),
     "flame": ((255, 150, 40), "glow"),
     "spark": ((255, 240, 160), "glow"),
     "plasma": ((120, 200, 255), "glow"),
@@ -113,19 +111,33 @@ def unit(v):
 
 
 class Model:
-    """Parts of one colour each; polygons counter-clockwise from outside."""
+    """Parts of one colour each; polygons counter-clockwise from outside.
+    A textured part names its shader and maps each point to texture
+    coordinates; it is one group whatever way its faces look."""
 
     def __init__(self):
-        self.parts = []  # (colour, [polygon, ...])
+        self.parts = []  # (colour or shader path, [polygon, ...], uv function or None)
 
     def add(self, colour, polygons):
-        self.parts.append((colour, list(polygons)))
+        self.parts.append((colour, list(polygons), None))
+        return self
+
+    def add_textured(self, shader, polygons, uv):
+        self.parts.append((shader, list(polygons), uv))
         return self
 
     def groups(self):
-        """(colour, shade, triangles) in a fixed order, empty groups left out."""
+        """(colour, shade, triangles, uv) in a fixed order, empty groups left out."""
         out = []
-        for colour, polygons in self.parts:
+        for colour, polygons, uv in self.parts:
+            if uv:
+                tris = []
+                for poly in polygons:
+                    n = unit(cross(sub(poly[1], poly[0]), sub(poly[2], poly[0])))
+                    for k in range(1, len(poly) - 1):
+                        tris.append((poly[0], poly[k], poly[k + 1], n))
+                out.append((colour, None, tris, uv))
+                continue
             by_shade = {s: [] for s in GROUP_ORDER}
             for poly in polygons:
                 n = unit(cross(sub(poly[1], poly[0]), sub(poly[2], poly[0])))
@@ -139,7 +151,7 @@ class Model:
                     by_shade[shade].append((poly[0], poly[k], poly[k + 1], n))
             for shade in GROUP_ORDER:
                 if by_shade[shade]:
-                    out.append((colour, shade, by_shade[shade]))
+                    out.append((colour, shade, by_shade[shade], None))
         return out
 
 
@@ -281,12 +293,14 @@ def write_model(path, model, comment):
     groups = model.groups()
     lines = ["// MilkShape 3D ASCII", "// " + comment, "", "Frames: 30", "Frame: 1", "",
              "Meshes: %d" % len(groups)]
-    for index, (colour, shade, tris) in enumerate(groups):
+    for index, (colour, shade, tris, uv) in enumerate(groups):
         vertices, vindex, normals, nindex, out = [], {}, [], {}, []
         for a, b, c, n in tris:
             ids = []
             for v in (a, b, c):
-                key = tuple(round(x, 5) for x in v)
+                # The importer turns v upside down: write 1 - v.
+                tu, tv = uv(v) if uv else (0.0, 0.0)
+                key = tuple(round(x, 5) for x in v) + (round(tu, 5), round(1.0 - tv, 5))
                 if key not in vindex:
                     vindex[key] = len(vertices)
                     vertices.append(key)
@@ -296,10 +310,10 @@ def write_model(path, model, comment):
                 nindex[nk] = len(normals)
                 normals.append(nk)
             out.append((ids, nindex[nk]))
-        lines.append('"%s_%s_%d" 0 -1' % (colour, shade, index))
+        lines.append('"%s_%d" 0 -1' % (shade or "textured", index))
         lines.append(str(len(vertices)))
         for v in vertices:
-            lines.append("0 %.5f %.5f %.5f 0.000000 0.000000 -1" % v)
+            lines.append("0 %.5f %.5f %.5f %.5f %.5f -1" % v)
         lines.append(str(len(normals)))
         for n in normals:
             lines.append("%.5f %.5f %.5f" % n)
@@ -309,7 +323,7 @@ def write_model(path, model, comment):
     lines += ["", "Materials: 0", "", "Bones: 0", "GroupComments: 0", "MaterialComments: 0",
               "BoneComments: 0", "ModelComment: 0", ""]
     write(path, "\n".join(lines))
-    return ":".join(shader_path(colour, shade) for colour, shade, _ in groups)
+    return ":".join(shader_path(colour, shade) if shade else colour for colour, shade, _, _ in groups)
 
 
 def write_hi(path, name, model, comment):
@@ -539,15 +553,76 @@ def effects():
     return out
 
 
+SKIES = {
+    # name: (colour at the floor, colour at the top, star colour)
+    "night": ((0.22, 0.08, 0.32), (0.02, 0.03, 0.14), (0.90, 0.90, 0.95)),
+    "dusk": ((0.55, 0.22, 0.12), (0.10, 0.04, 0.12), (0.98, 0.85, 0.60)),
+}
+
+
+def sky(name):
+    """A texture script painting the backdrop and the shader that runs it."""
+    low, top, star = SKIES[name]
+    d = ROOT + "/backgrounds/default/"
+    script = d + name + ".txs"
+    write(script, """// The %s backdrop: a gradient from the floor to the top with a faint
+// wave of haze and scattered stars, painted once when the shader loads.
+CREATE_IMAGE sky 128 128 RGB
+VAR low FLOAT3 %.2f %.2f %.2f
+VAR top FLOAT3 %.2f %.2f %.2f
+VAR star FLOAT3 %.2f %.2f %.2f
+VAR c FLOAT3 0 0 0
+VAR t FLOAT 0
+VAR h FLOAT 0
+VAR r FLOAT 0
+BEGIN_TEXEL sky
+  GET_T t
+  INTERPOLATE c low top t
+  GET_Y h
+  MUL h h 0.3
+  SIN h h
+  MUL h h 0.03
+  ADD c c h
+  RAND r 0 1
+  // Stars only where the draw is above 0.993.
+  IF r 0.993 nostar >
+  SET c star
+  MARK nostar
+  CLAMP c 0 0.99
+  SET sky c
+  SET_IMG sky
+END_TEXEL
+RETURN sky
+""" % ((name,) + low + top + star))
+    shader = d + name + ".shader"
+    write(shader, """// The %s backdrop, textured by its script.
+SHADER_BEGIN
+TYPE ENTITY
+SCRIPTED_TEXTURE
+LOAD_TEXTURE_SCRIPT 0 %s
+RUN_TEXTURE_SCRIPT 0 0
+{
+  { EnableVertexArray  EnableTextureArray  Enable texture2d  BindTexture 0  Blend one zero }
+  { SetVertexArray mesh.coords  SetTextureArray mesh.textureCoords1 }
+  { SetStaticColor 255 255 255 255  EnableStaticColor  Draw }
+  { DisableTextureArray  DisableVertexArray  Disable texture2d }
+}
+SHADER_END
+""" % (name, script))
+    return shader
+
+
 def backgrounds():
     paths = []
-    for name, colours in (("night", ("night", "violet", "blue")), ("dusk", ("dusk", "rust", "plum"))):
-        wall, frame, floor = colours
-        model = Model().add(wall, [[(-60, -40, -40), (140, -40, -40), (140, 120, -40), (-60, 120, -40)]])
+    for name, colours in (("night", ("violet", "iron")), ("dusk", ("rust", "plum"))):
+        frame, floor = colours
+        x0, x1, y0, y1 = -60.0, 140.0, -40.0, 120.0
+        model = Model().add_textured(sky(name), [[(x0, y0, -40), (x1, y0, -40), (x1, y1, -40), (x0, y1, -40)]],
+                                     lambda p: ((p[0] - x0) / (x1 - x0), (p[1] - y0) / (y1 - y0)))
         model.add(frame, box(-3.5, 35, -2, 1.5, 45, 3) + box(81.5, 35, -2, 1.5, 45, 3) + box(39, 81.5, -2, 44, 1.5, 3))
         model.add(floor, [[(-60, -6, 10), (140, -6, 10), (140, -6, -40), (-60, -6, -40)]])
         paths.append(write_hi(ROOT + "/backgrounds/default/%s.hi" % name, name, model,
-                              "Backdrop '%s': far wall, a frame around the field and a floor" % name))
+                              "Backdrop '%s': a scripted sky, a frame around the field and a floor" % name))
     return paths
 
 

@@ -10,9 +10,11 @@
 #include "render/GlFixture.h"
 #include "render/GlPixels.h"
 #include "render/RenderList.h"
+#include "scene/SceneNode.h"
 #include "view/visuals/BallVisual.h"
 #include "view/visuals/BrickVisual.h"
 #include "view/visuals/PresentationTables.h"
+#include "texscript/TextureScriptingUnit.h"
 #include "view/visuals/Theme.h"
 
 #include "game/WorkingFolder.h"
@@ -58,6 +60,7 @@ class BrickRowDraw : public GlFixture {};
 TEST_F(BrickRowDraw, EveryBrickTypeAndTheBallLookDifferent)
 {
     ASSERT_EQ(Open(kWidth, kHeight), String(""));
+    TextureScriptingUnit::Register();
     BuildPresentationTables();
     ASSERT_TRUE(PackageList::Instance().Add(VORLIX_DATA_CONTENT));
     std::filesystem::create_directories(m_user / "work");
@@ -127,6 +130,43 @@ TEST_F(BrickRowDraw, EveryBrickTypeAndTheBallLookDifferent)
         for (Brick* brick : bricks)
             Brick::GiveBack(brick);
         Ball::GiveBack(ball);
+    }
+    PackageList::Instance().Clear();
+}
+
+TEST_F(BrickRowDraw, TheBackdropShowsItsScriptedSkyBehindTheField)
+{
+    ASSERT_EQ(Open(320, 240), String(""));
+    TextureScriptingUnit::Register();
+    BuildPresentationTables();
+    ASSERT_TRUE(PackageList::Instance().Add(VORLIX_DATA_CONTENT));
+    std::filesystem::create_directories(m_user / "work");
+    WorkingFolder here(m_user / "work");
+    {
+        Theme theme;
+        ASSERT_TRUE(theme.LoadFromFile("data/themes/default/theme.xml"));
+        ASSERT_FALSE(theme.backgrounds.empty());
+        // The playing field's camera.
+        Camera* camera = rnd::OGL::GetInstance().GetCamera();
+        camera->SetPerspective(57.5f, 320, 240, 1.0f, 800.0f);
+        camera->SetPosition(Vector3(39, 37, 70));
+        camera->LookAt(Vector3(39, 37, 0), Vector3(0, 1, 0));
+        camera->Apply();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        RenderList list;
+        SceneNode* backdrop = theme.backgrounds[0].GetInstance();
+        backdrop->Update(0.0f);
+        list.AddPreRender(backdrop);
+        list.Execute(0.0f);
+        glFinish();
+        // Inside the frame: the sky, lighter and redder low, darker high.
+        const std::array<int, 3> low = MeanColour(camera->Project(Vector3(39, 12, 0)));
+        const std::array<int, 3> high = MeanColour(camera->Project(Vector3(39, 70, 0)));
+        EXPECT_GT(low[0] + low[1] + low[2], 40);
+        EXPECT_GT(high[2], high[0]);
+        EXPECT_GT(low[0], high[0] + 5);
+        EXPECT_LT(high[0] + high[1] + high[2], 200);
     }
     PackageList::Instance().Clear();
 }

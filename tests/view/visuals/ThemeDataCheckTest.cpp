@@ -16,6 +16,7 @@
 #include "view/visuals/ParticleEffectType.h"
 #include "view/visuals/PresentationTables.h"
 #include "view/visuals/SoundEffectType.h"
+#include "texscript/TextureScriptingUnit.h"
 #include "view/visuals/Theme.h"
 
 #include "game/LogCapture.h"
@@ -59,6 +60,7 @@ protected:
         if (IsSkipped())
             return;
         ASSERT_EQ(Open(64, 64), String(""));
+        TextureScriptingUnit::Register();
         setenv("ALSOFT_DRIVERS", "null", 0);
         ASSERT_TRUE(SoundDevice::Get().Open());
         BuildPresentationTables();
