@@ -626,6 +626,45 @@ def backgrounds():
     return paths
 
 
+def pad():
+    """The pad's eight parts and "data/pad/QalPad.xml" naming them with its loops."""
+    d = ROOT + "/pad/"
+    parts = {
+        # The ends follow the game's pad; rounded blocks in steel and blue.
+        "leftSide": Model().add("steel", bevel_box(0, 0, 0, 0.9, 0.8, 1.0, 0.2))
+        .add("blue", box(-0.55, 0, 1.05, 0.2, 0.45, 0.08)),
+        "rightSide": Model().add("steel", bevel_box(0, 0, 0, 0.9, 0.8, 1.0, 0.2))
+        .add("blue", box(0.55, 0, 1.05, 0.2, 0.45, 0.08)),
+        # The body hung between them.
+        "center": Model().add("iron", bevel_box(0, 0, 0, 1.6, 0.6, 0.9, 0.2))
+        .add("plasma", box(0, 0, 0.95, 1.0, 0.12, 0.06)),
+        # One link of the chain along the pad's surface.
+        "bounce": Model().add("silver", box(0, 0, 0, 0.9, 0.18, 0.8)),
+        "rocketBay": Model().add("iron", cylinder(0, 0, 0, 0.35, 0.7, "y", 10))
+        .add("red", cylinder(0, 0.75, 0, 0.25, 0.08, "y", 10)),
+        "minigunBay": Model().add("iron", box(0, 0, 0, 0.5, 0.3, 0.4))
+        .add("steel", cylinder(-0.22, 0.6, 0, 0.1, 0.35, "y", 8) + cylinder(0.22, 0.6, 0, 0.1, 0.35, "y", 8)
+             + cylinder(0, 0.6, 0.2, 0.1, 0.35, "y", 8)),
+        "flamethrowerBay": Model().add("iron", cylinder(0, 0, 0, 0.4, 0.3, "y", 10))
+        .add("fire", cylinder(0, 0.55, 0, 0.35, 0.25, "y", 10, 0.15)),
+        "tesla": Model().add("iron", cylinder(0, 0.3, 0, 0.15, 0.6, "y", 8))
+        .add("plasma", ring(0, 0.4, 0, 0.4, 0.06, 12, axis="flat") + ring(0, 0.8, 0, 0.3, 0.06, 12, axis="flat")
+             + sphere(0, 1.1, 0, 0.22, 6, 10)),
+    }
+    files = {}
+    for key, model in parts.items():
+        files[key] = write_hi(d + "%s.hi" % key, key, model, "Pad part '%s'" % key)
+    lines = ["<xml>", "   <QalPad >"]
+    for key in ("bounce", "center", "flamethrowerBay", "leftSide", "minigunBay", "rightSide", "rocketBay", "tesla"):
+        lines.append(model_ref(key, files[key], 6).rstrip("\n"))
+    for key, wav in (("flameLoop", "flameloop"), ("gravityLoop", "gravityloop")):
+        lines += ["      <%s >" % key, "         <soundBuffers >",
+                  '            <buffer file="data/sound/pad/%s.wav"  looping=1.0000  pitch=1.0000  rolloff=1.0000 />'
+                  % wav, "         </soundBuffers>", "      </%s>" % key]
+    lines += ["   </QalPad>", "</xml>"]
+    write(d + "QalPad.xml", "\n".join(lines) + "\n")
+
+
 def droid():
     model = Model().add("steel", bevel_box(0, 0, 0, 3.0, 0.6, 1.0, 0.2)).add("plasma", box(0, 0, 1.05, 2.2, 0.18, 0.08))
     return write_hi(ROOT + "/pad/droid/droid.hi", "droid", model, "Droid: a steel paddle with a glowing strip")
@@ -754,6 +793,7 @@ def main():
     effect_list = effects()
     background_paths = backgrounds()
     droid()
+    pad()
     theme(brick_models, ball_paths, item_paths, projectile_paths, drunk_path, effect_list, background_paths)
 
 

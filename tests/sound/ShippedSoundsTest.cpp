@@ -32,7 +32,8 @@ TEST_P(ShippedSoundsTest, EffectLoadsWithoutALogLine)
 INSTANTIATE_TEST_SUITE_P(Effects, ShippedSoundsTest,
                          ::testing::Values("data/sound/bounce.wav", "data/sound/hit.wav", "data/sound/pickup.wav",
                                            "data/sound/jingles/levelcomplete.wav",
-                                           "data/sound/jingles/gameover.wav"));
+                                           "data/sound/jingles/gameover.wav", "data/sound/pad/gravityloop.wav",
+                                           "data/sound/pad/flameloop.wav"));
 
 TEST_F(SoundTest, ShippedMenuMusicStreamsInStereo)
 {

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -51,6 +52,25 @@ std::set<std::string> ShippedNames()
     }
     return names;
 }
+
+// The parts and loops "data/pad/QalPad.xml" names, bound under the pad
+// visual's keys.
+struct PadFile : XMLSerializable {
+    PadFile() : XMLSerializable("QalPad")
+    {
+        for (ModelRef& part : parts)
+            part.SetDoLoad(true);
+        const char* keys[] = {"rightSide", "leftSide", "center", "bounce", "rocketBay", "minigunBay",
+                              "flamethrowerBay", "tesla"};
+        for (size_t i = 0; i < parts.size(); ++i)
+            AddChild(keys[i], &parts[i]);
+        AddChild("gravityLoop", &gravityLoop);
+        AddChild("flameLoop", &flameLoop);
+    }
+    std::array<ModelRef, 8> parts;
+    SoundBuffers gravityLoop;
+    SoundBuffers flameLoop;
+};
 
 class ThemeDataCheck : public GlFixture {
 protected:
@@ -209,6 +229,25 @@ TEST_F(ThemeDataCheck, TheDefaultThemeAndEverythingItNamesLoadCleanly)
         ExpectShipped("data/pad/droid/droid.hi");
     }
     EXPECT_GT(models, 100);
+    for (const std::string& line : log->Lines())
+        ADD_FAILURE() << "log line: " << line;
+}
+
+TEST_F(ThemeDataCheck, ThePadFileAndItsPartsAndLoopsLoadCleanly)
+{
+    {
+        PadFile pad;
+        ASSERT_TRUE(pad.LoadFromFile("data/pad/QalPad.xml"));
+        ExpectShipped("data/pad/QalPad.xml");
+        for (ModelRef& part : pad.parts)
+            ExpectModel(part, "pad part");
+        for (const SoundBuffers* loop : {&pad.gravityLoop, &pad.flameLoop}) {
+            ExpectSounds(*loop, "pad loop");
+            for (const SoundBuffer& entry : loop->GetEntries())
+                EXPECT_TRUE(entry.IsLooping()) << entry.GetFile().Std();
+        }
+    }
+    EXPECT_EQ(models, 8);
     for (const std::string& line : log->Lines())
         ADD_FAILURE() << "log line: " << line;
 }
