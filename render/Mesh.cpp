@@ -103,6 +103,32 @@ void Mesh::ClearArrays()
     tangents.clear();
     binormals.clear();
     groups.clear();
+    m_highestKnown = false;
+}
+
+uint16_t Mesh::HighestIndex() const
+{
+    bool same = m_highestKnown && m_indexShape.size() == groups.size();
+    for (size_t g = 0; same && g < groups.size(); ++g)
+        same = m_indexShape[g].first == groups[g].indices.data() && m_indexShape[g].second == groups[g].indices.size();
+    if (same)
+        return m_highest;
+    m_indexShape.clear();
+    m_highest = 0;
+    for (const IndexGroup& group : groups) {
+        m_indexShape.emplace_back(group.indices.data(), group.indices.size());
+        for (uint16_t index : group.indices)
+            m_highest = std::max(m_highest, index);
+    }
+    m_highestKnown = true;
+    return m_highest;
+}
+
+bool Mesh::FirstDrop() const
+{
+    const bool first = !m_dropped;
+    m_dropped = true;
+    return first;
 }
 
 bool Mesh::BuildDisplayList()

@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class VertexBuffer;
@@ -58,6 +59,17 @@ public:
     float GetRadius() const { return m_radius; }
     size_t VertexCount() const { return positions.size(); }
 
+    // The highest index of the groups, 0 without indices. Worked out again
+    // only when the groups have changed: after ClearArrays or
+    // IndicesChanged, or when the number of groups or a group's size or
+    // storage differs. Code that rewrites indices in place, keeping all of
+    // those, calls IndicesChanged.
+    uint16_t HighestIndex() const;
+    void IndicesChanged() { m_highestKnown = false; }
+    // True the first time only: a mesh the draw commands leave undrawn is
+    // logged once, not every frame.
+    bool FirstDrop() const;
+
     // How many meshes the process has constructed so far.
     static uint32_t Constructed();
 
@@ -80,4 +92,9 @@ private:
     uint16_t m_id;
     GLuint m_displayList = 0;
     bool m_loggedFull = false;
+    // The groups HighestIndex last saw: storage and size of each.
+    mutable std::vector<std::pair<const uint16_t*, size_t>> m_indexShape;
+    mutable uint16_t m_highest = 0;
+    mutable bool m_highestKnown = false;
+    mutable bool m_dropped = false;
 };

@@ -53,7 +53,9 @@ public:
     // Not owned.
     const Matrix4* worldMatrix = nullptr;
     // The bone matrices a skinned mesh's vertices follow, by bone index; not
-    // owned, null for a mesh without bones.
+    // owned, null for a mesh without bones. Skinned items hand their bone
+    // table to the queue here, typed, rather than through worldMatrix, which
+    // stays the owner's own world matrix.
     const std::vector<const Matrix4*>* bones = nullptr;
     OwnerDrawable* owner = nullptr;
 

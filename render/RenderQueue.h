@@ -60,8 +60,9 @@ public:
     // without a bone), and every vertex of an item without a table, keeps
     // its own position and normal.
     static void SkinVertices(MeshInstance* item, const BoneTable* bones);
-    // The bone table the skin drawer uses for an item (none so far: items
-    // carry no bone table yet, so skinned items draw in their bind pose).
+    // The bone table the skin drawer uses for an item: the one its owner
+    // put in MeshInstance::bones (an animated model's instance gives every
+    // byte value an entry), or none for an item without one.
     static const BoneTable* BonesOf(const MeshInstance* item);
 
     static void DrawDebugSphere(const Sphere& sphere, const ColorRGBA& colour);

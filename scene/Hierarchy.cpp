@@ -2,7 +2,9 @@
 
 #include "core/Log.h"
 #include "core/MemoryFile.h"
+#include "core/PathNames.h"
 #include "core/Tokenizer.h"
+#include "scene/AnimatedModelInstance.h"
 #include "scene/ModelInstance.h"
 #include "scene/SceneNode.h"
 
@@ -57,7 +59,12 @@ SceneNode* MakeNode(const NodeDesc& desc, SceneNode* parent, bool& failed)
         failed = node == nullptr;
         return node;
     }
-    if (type == "Animation" || type == "SpriteEmitter" || type == "Light" ||
+    if (type == "Animation") {
+        SceneNode* node = AnimatedModelInstance::Load(desc.file, desc.shader);
+        failed = node == nullptr;
+        return node;
+    }
+    if (type == "SpriteEmitter" || type == "Light" ||
         type == "Billboard") {
         Log::Printf("LoadHierarchy : node type '%s' is not available, file '%s'", type.c_str(), desc.file.c_str());
         failed = true;
@@ -105,8 +112,12 @@ std::unique_ptr<NodeDesc> ReadNodeDesc(Tokenizer& tokens, int depth)
             desc->type = tokens.NextToken();
         } else if (tokens.TokenIs("FILE")) {
             desc->file = tokens.NextToken();
+            if (!CheckDataPath(desc->file, "LoadHierarchy"))
+                return nullptr;
         } else if (tokens.TokenIs("SHADER")) {
             desc->shader = tokens.NextToken();
+            if (!CheckDataPathList(desc->shader, ':', "LoadHierarchy"))
+                return nullptr;
         } else if (tokens.TokenIs("POSITION")) {
             for (float& v : desc->position)
                 v = NextNumber(tokens);

@@ -1,5 +1,6 @@
 #include "scene/InstanceBuilder.h"
 
+#include "scene/AnimatedModelInstance.h"
 #include "scene/ModelInstance.h"
 #include "scene/SceneNode.h"
 
@@ -33,7 +34,13 @@ void InstanceBuilder::VisitLight(Light*) {}
 void InstanceBuilder::VisitBillboard(Billboard*) {}
 void InstanceBuilder::VisitSpriteEmitter(SpriteEmitter*) {}
 
-void InstanceBuilder::VisitAnimatedModelInstance(AnimatedModelInstance*) {}
+// The bone nodes come with the children; the copy's table then points at them.
+void InstanceBuilder::VisitAnimatedModelInstance(AnimatedModelInstance* node)
+{
+    auto* copy = new AnimatedModelInstance(*node);
+    Attach(copy, node);
+    copy->BindBones();
+}
 
 void InstanceBuilder::VisitModelInstance(ModelInstance* node) { Attach(new ModelInstance(*node), node); }
 

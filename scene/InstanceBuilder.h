@@ -2,13 +2,13 @@
 #include "scene/NodeVisitor.h"
 
 // Makes a deep copy of a scene tree, each node by its kind's copy
-// constructor. Animated model instances are left out with their subtrees.
+// constructor.
 class InstanceBuilder : public NodeVisitor {
 public:
     InstanceBuilder() = default;
 
     // The copy of the tree under root, owned by the caller; null for a null
-    // root or one that is left out.
+    // root.
     SceneNode* Build(SceneNode* root);
 
     void VisitLight(Light* node) override;

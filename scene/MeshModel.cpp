@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/MilkshapeModel.h"
 #include "render/Mesh.h"
+#include "scene/ModelConverter.h"
 
 namespace {
 // Never destroyed: a model still held at exit can then leave it safely.
@@ -53,32 +54,11 @@ bool MeshModel::CreateModel()
         Log::Printf("Model::CreateModel Could Not Load Model: %s", m_fileName.c_str());
         return false;
     }
-    if (!ConvertMilkshape(milkshape)) {
+    if (!ModelConverter::ConvertMilkshape(milkshape, m_meshes)) {
         Log::Printf("Model::CreateModel Could not convert from milkshape: %s", m_fileName.c_str());
         return false;
     }
     ComputeBoundingSphere();
-    return true;
-}
-
-bool MeshModel::ConvertMilkshape(const MilkshapeModel& source)
-{
-    for (const MilkshapeMesh& group : source.Meshes()) {
-        auto* mesh = new Mesh;
-        m_meshes.push_back(mesh);
-        IndexGroup triangles;
-        for (const MilkshapeTriangle& t : group.triangles) {
-            for (int c = 0; c < 3; ++c) {
-                const int v = t.vertices[c], n = t.normals[c];
-                if (v < 0 || v >= int(group.vertices.size()) || n < 0 || n >= int(group.normals.size()))
-                    return false;
-                const MilkshapeVertex& mv = group.vertices[v];
-                triangles.indices.push_back(mesh->AddVertex(Vector3(mv.x, mv.y, mv.z), group.normals[n],
-                                                            Vector2(mv.u, 1.0f - mv.v)));
-            }
-        }
-        mesh->groups.push_back(std::move(triangles));
-    }
     return true;
 }
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 class Mesh;
-class MilkshapeModel;
 
 // A static Milkshape model converted into renderer meshes, shared and
 // counted, and cached by lower-cased file name while anything holds it.
@@ -30,9 +29,6 @@ public:
     const Sphere& GetBoundingSphere() const { return m_sphere; }
 
 private:
-    // One mesh per group in file order, triangles as one list, v flipped.
-    bool ConvertMilkshape(const MilkshapeModel& source);
-
     std::vector<Mesh*> m_meshes;
     String m_fileName;
     Sphere m_sphere;

@@ -5,9 +5,8 @@
 #include "render/Frustum.h"
 #include "render/Mesh.h"
 #include "render/MeshInstance.h"
-#include "render/Preferences.h"
 #include "render/RenderList.h"
-#include "render/Shader.h"
+#include "scene/ItemShaders.h"
 #include "scene/MeshModel.h"
 #include "scene/NodeVisitor.h"
 #include "scene/StateAnimController.h"
@@ -79,30 +78,7 @@ void ModelInstance::SetModel(MeshModel* model)
 
 bool ModelInstance::SetShader(const String& shaderList)
 {
-    const std::vector<String> names = shaderList.Split(":");
-    if (names.empty()) {
-        Log::Printf("ModelInstance::SetShader : Could not find any shaders in string '%s'", shaderList.c_str());
-        return false;
-    }
-    Preferences& preferences = Preferences::Instance();
-    for (size_t i = 0; i < m_items.size(); ++i) {
-        MeshInstance& item = *m_items[i];
-        if (item.GetMesh() != nullptr && item.GetMesh()->GetVertexBuffer() != nullptr) {
-            preferences.Remove("NOT_USING_VERTEX_BUFFER_OBJECT");
-            preferences.Add("USING_VERTEX_BUFFER_OBJECT");
-        } else {
-            preferences.Add("NOT_USING_VERTEX_BUFFER_OBJECT");
-            preferences.Remove("USING_VERTEX_BUFFER_OBJECT");
-        }
-        const String& name = names[i % names.size()];
-        Shader* shader = Shader::Load(name);
-        if (shader == nullptr) {
-            Log::Printf("ModelInstance::SetShader : Could not load shader '%s'", name.c_str());
-            return false;
-        }
-        item.SetShader(shader);
-    }
-    return true;
+    return SetItemShaders(m_items, shaderList, "ModelInstance");
 }
 
 void ModelInstance::AddController(StateAnimController* controller)

@@ -1,5 +1,6 @@
 #include "scene/RestartVisitor.h"
 
+#include "scene/AnimatedModelInstance.h"
 #include "scene/ModelInstance.h"
 #include "scene/SceneNode.h"
 
@@ -9,5 +10,10 @@ void RestartVisitor::VisitLight(Light*) {}
 void RestartVisitor::VisitBillboard(Billboard*) {}
 void RestartVisitor::VisitModelInstance(ModelInstance* node) { node->VisitChildren(this); }
 void RestartVisitor::VisitSpriteEmitter(SpriteEmitter*) {}
-void RestartVisitor::VisitAnimatedModelInstance(AnimatedModelInstance*) {}
+// An animated model starts its first state again.
+void RestartVisitor::VisitAnimatedModelInstance(AnimatedModelInstance* node)
+{
+    node->ResetAnimationState();
+    node->VisitChildren(this);
+}
 void RestartVisitor::VisitNode(SceneNode* node) { node->VisitChildren(this); }

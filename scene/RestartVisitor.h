@@ -1,8 +1,8 @@
 #pragma once
 #include "scene/NodeVisitor.h"
 
-// Restarts every particle emitter of a subtree, each node before its
-// children.
+// Restarts every particle emitter and every animated model of a subtree,
+// each node before its children.
 class RestartVisitor : public NodeVisitor {
 public:
     RestartVisitor() = default;

@@ -1,5 +1,6 @@
 #include "view/QalView.h"
 
+#include "core/Directories.h"
 #include "core/Log.h"
 #include "render/Camera.h"
 #include "render/DisplayModeEnumerator.h"
@@ -7,8 +8,23 @@
 
 #include <GL/gl.h>
 
-QalView::QalView(Model* model) : m_model(model)
+QalView::QalView(Model* model) : XMLSerializable("view"), m_model(model)
 {
+    AddInt("width", &m_width, 800);
+    AddInt("height", &m_height, 600);
+    AddInt("bpp", &m_bpp, 32);
+    AddBool("fullscreen", &m_fullscreen, true);
+    AddInt("aaSamples", &m_aaSamples, 2);
+    AddFloat("effectsVolume", &m_effectsVolume, 1.0f);
+    AddFloat("musicVolume", &m_musicVolume, 1.0f);
+    AddFloat("difficiulty", &m_difficulty, 1.0f);
+    AddFloat("keySensitivity", &m_keySensitivity, 1.0f);
+    AddFloat("mouseSensitivity", &m_mouseSensitivity, 1.0f);
+    AddString("music", &m_musicFile, "data/sound/music/omd06_16_22.ogg");
+    // Missing keys keep their defaults; a damaged file is set aside so the
+    // settings saved at exit do not replace it unseen.
+    LoadUserFile(SettingsPath());
+
     // The refresh rate is not a stored setting: it is the desktop's.
     DisplayModeEnumerator modes;
     modes.ReadCurrentMode();
@@ -71,6 +87,16 @@ QalView::~QalView()
 {
     if (m_windowOpened)
         rnd::OGL::GetInstance().Terminate();
+    const String path = SettingsPath();
+    if (!SaveToFile(path))
+        Log::Printf("QalView::~QalView : Unable to save %s", path.c_str());
+}
+
+String QalView::SettingsPath()
+{
+    String folder;
+    GetUserDataFolder(folder);
+    return folder + "Kestrine/Vorlix/" + "data/ViewSettings.xml";
 }
 
 bool QalView::Update(float)

@@ -1,14 +1,18 @@
 #pragma once
 #include "core/String.h"
+#include "core/XMLSerializable.h"
 #include "view/ApplicationView.h"
 
 class Model;
 class QalGame;
 
 // The application view: opens the window and rendering context, refuses a
-// software driver, and runs each frame (close request, clear, swap). The
-// menu, the playing view, sound and the settings file join it later.
-class QalView final : public ApplicationView {
+// software driver, and runs each frame (close request, clear, swap). It is
+// also the settings object: its settings are bound to the keys of element
+// "view" in the per-user "data/ViewSettings.xml", read when the view is
+// built and written when it is destroyed. The menu, the playing view and
+// sound join it later.
+class QalView final : public ApplicationView, public XMLSerializable {
 public:
     // Builds and initialises a view on the model; null on failure, with the
     // reason (if any) left in `error`.
@@ -31,6 +35,16 @@ public:
     int GetHeight() const { return m_height; }
     int GetAaSamples() const { return m_aaSamples; }
     int GetRefreshRate() const { return m_refreshRate; }
+    int GetBitsPerPixel() const { return m_bpp; }
+    float GetEffectsVolume() const { return m_effectsVolume; }
+    float GetMusicVolume() const { return m_musicVolume; }
+    float GetDifficulty() const { return m_difficulty; }
+    float GetKeySensitivity() const { return m_keySensitivity; }
+    float GetMouseSensitivity() const { return m_mouseSensitivity; }
+    const String& GetMusicFile() const { return m_musicFile; }
+
+    // The settings file in the per-user folder.
+    static String SettingsPath();
 
 private:
     explicit QalView(Model* model);
@@ -43,17 +57,18 @@ private:
     // down only what was opened.
     bool m_windowOpened = false;
 
-    // Settings, with the defaults of a first start.
-    int m_width = 800;
-    int m_height = 600;
-    int m_bpp = 32;
-    int m_aaSamples = 2;
+    // Settings; binding gives them the defaults of a first start. The
+    // refresh rate is not stored: it is the desktop's.
+    int m_width = 0;
+    int m_height = 0;
+    int m_bpp = 0;
+    bool m_fullscreen = false;
+    int m_aaSamples = 0;
+    float m_effectsVolume = 0.0f;
+    float m_musicVolume = 0.0f;
+    float m_difficulty = 0.0f;
+    float m_keySensitivity = 0.0f;
+    float m_mouseSensitivity = 0.0f;
+    String m_musicFile;
     int m_refreshRate = 0;
-    bool m_fullscreen = true;
-    float m_effectsVolume = 1.0f;
-    float m_musicVolume = 1.0f;
-    float m_difficulty = 1.0f;
-    float m_keySensitivity = 1.0f;
-    float m_mouseSensitivity = 1.0f;
-    String m_musicFile = "data/sound/music/omd06_16_22.ogg";
 };

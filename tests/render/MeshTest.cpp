@@ -109,6 +109,42 @@ TEST(MeshArrays, ClearingKeepsTextureSetsThreeToEight)
         EXPECT_EQ(mesh.texCoords[i].size(), 3u) << i;
 }
 
+// The draw commands ask for the highest index at every draw; it must follow
+// every way the groups change.
+TEST(MeshArrays, TheHighestIndexFollowsTheGroups)
+{
+    Mesh mesh;
+    EXPECT_EQ(mesh.HighestIndex(), 0);
+    mesh.groups.resize(1);
+    mesh.groups[0].indices = {0, 7, 2};
+    EXPECT_EQ(mesh.HighestIndex(), 7);
+    EXPECT_EQ(mesh.HighestIndex(), 7);
+    // Another group.
+    mesh.groups.push_back(IndexGroup());
+    mesh.groups[1].indices = {9};
+    EXPECT_EQ(mesh.HighestIndex(), 9);
+    // A group grown in place.
+    mesh.groups[0].indices.reserve(16);
+    EXPECT_EQ(mesh.HighestIndex(), 9);
+    mesh.groups[0].indices.push_back(12);
+    EXPECT_EQ(mesh.HighestIndex(), 12);
+    // Emptied and filled again to the same sizes, as a per-frame mesh is.
+    mesh.ClearArrays();
+    mesh.groups.resize(1);
+    mesh.groups[0].indices = {1, 2, 3, 4};
+    EXPECT_EQ(mesh.HighestIndex(), 4);
+    mesh.ClearArrays();
+    mesh.groups.resize(1);
+    mesh.groups[0].indices = {1, 2, 3, 40};
+    EXPECT_EQ(mesh.HighestIndex(), 40);
+    // Rewritten in place, keeping size and storage: said so.
+    mesh.groups[0].indices[3] = 65535;
+    mesh.IndicesChanged();
+    EXPECT_EQ(mesh.HighestIndex(), 65535);
+    mesh.groups.clear();
+    EXPECT_EQ(mesh.HighestIndex(), 0);
+}
+
 TEST_F(MeshLogTest, IdsWrapAfter65536MeshesWithOneLogLine)
 {
     if (Mesh::Constructed() > 65536)

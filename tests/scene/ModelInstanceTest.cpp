@@ -11,6 +11,7 @@
 #include "render/Preferences.h"
 #include "render/RenderList.h"
 #include "render/Shader.h"
+#include "game/WorkingFolder.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,8 @@ TEST_F(ModelInstanceTest, ShaderListIsCycledOverTheMeshes)
     EXPECT_EQ(instance->Item(0).GetShader(), a);
     EXPECT_EQ(instance->Item(1).GetShader(), b);
     EXPECT_EQ(instance->Item(2).GetShader(), a);
-    EXPECT_EQ(a->Count(), 2);
+    // Items 0 and 2 hold a (Shader::Count alone would count the live shaders).
+    EXPECT_EQ(static_cast<const RefCounted*>(a)->Count(), 2);
     EXPECT_TRUE(Preferences::Instance().Contains("NOT_USING_VERTEX_BUFFER_OBJECT"));
 }
 
@@ -179,16 +181,19 @@ TEST_F(ModelInstanceTest, CopiesShareModelAndShadersAndBindItemsToThemselves)
 
 TEST_F(ModelInstanceTest, HierarchyModelNodesNeedAShader)
 {
+    // The names in a hierarchy file are data names, relative to the game's
+    // folder.
+    WorkingFolder here(user.Path());
     const std::string good = user / "good.hi";
-    WriteWholeFile(good, "NODE_BEGIN TYPE Dummy NODE_BEGIN NAME m TYPE Model FILE " + model + " SHADER " +
-                             Shaders("a") + " NODE_END NODE_END");
+    WriteWholeFile(good, "NODE_BEGIN TYPE Dummy NODE_BEGIN NAME m TYPE Model FILE three.txt SHADER a.shader NODE_END "
+                         "NODE_END");
     std::unique_ptr<SceneNode> root(LoadHierarchy(good.c_str()));
     ASSERT_TRUE(root);
     EXPECT_NE(dynamic_cast<ModelInstance*>(root->GetChildren().front()), nullptr);
     root.reset();
 
     const std::string bad = user / "bad.hi";
-    WriteWholeFile(bad, "NODE_BEGIN TYPE Dummy NODE_BEGIN TYPE Model FILE " + model + " NODE_END NODE_END");
+    WriteWholeFile(bad, "NODE_BEGIN TYPE Dummy NODE_BEGIN TYPE Model FILE three.txt NODE_END NODE_END");
     EXPECT_EQ(LoadHierarchy(bad.c_str()), nullptr);
     EXPECT_TRUE(Logged("ModelInstance::SetShader : Could not find any shaders in string ''"));
     EXPECT_TRUE(MeshModel::Registry().empty());

@@ -1,4 +1,5 @@
 #include "core/Log.h"
+#include "core/XMLNode.h"
 #include "platform/SdlMessagePump.h"
 #include "render/Camera.h"
 #include "render/OGL.h"
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -89,6 +92,67 @@ TEST_F(QalViewTest, UpdateClearsToOpaqueBlackUntilTheWindowIsClosed)
     // Without a menu to ask, the close ends the program.
     EXPECT_FALSE(view->Update(0.01f));
     EXPECT_FALSE(view->NeedsRestart());
+}
+
+// The settings file: missing keys keep their defaults, the file is written
+// whole at exit, and the multisample count is capped at 8 before it is used
+// and saved.
+class ViewSettingsTest : public QalViewTest {
+protected:
+    std::string SettingsFile() const { return m_user / "Kestrine/Vorlix/data/ViewSettings.xml"; }
+    void WriteSettings(const std::string& body) const
+    {
+        std::filesystem::create_directories(m_user / "Kestrine/Vorlix/data");
+        std::ofstream(SettingsFile()) << "<xml><view " << body << " /></xml>";
+    }
+};
+
+TEST_F(ViewSettingsTest, MissingKeysKeepDefaultsAndExitWritesEveryKey)
+{
+    WriteSettings("fullscreen=0 aaSamples=16 keySensitivity=30");
+    String error;
+    std::unique_ptr<QalView> view(QalView::Create(nullptr, error));
+    ASSERT_NE(view, nullptr) << LogText();
+    EXPECT_FALSE(view->IsFullscreen());
+    EXPECT_EQ(view->GetWidth(), 800);
+    EXPECT_EQ(view->GetHeight(), 600);
+    EXPECT_EQ(view->GetBitsPerPixel(), 32);
+    EXPECT_EQ(view->GetAaSamples(), 8);
+    // Values from the file are taken without range limits.
+    EXPECT_EQ(view->GetKeySensitivity(), 30.0f);
+    EXPECT_EQ(view->GetMusicVolume(), 1.0f);
+    EXPECT_EQ(view->GetMusicFile(), "data/sound/music/omd06_16_22.ogg");
+    view.reset();
+
+    std::unique_ptr<XMLNode> root(XMLNode::ParseFile(SettingsFile().c_str()));
+    ASSERT_NE(root, nullptr);
+    const XMLNode* saved = root->Find("view");
+    ASSERT_NE(saved, nullptr);
+    const struct {
+        const char* key;
+        float value;
+    } numbers[] = {{"width", 800},         {"height", 600},        {"bpp", 32},
+                   {"fullscreen", 0},      {"aaSamples", 8},       {"effectsVolume", 1},
+                   {"musicVolume", 1},     {"difficiulty", 1},     {"keySensitivity", 30},
+                   {"mouseSensitivity", 1}};
+    for (const auto& number : numbers) {
+        ASSERT_NE(saved->Find(number.key), nullptr) << number.key;
+        EXPECT_EQ(saved->GetFloat(number.key, -1.0f), number.value) << number.key;
+    }
+    EXPECT_EQ(saved->GetString("music", ""), "data/sound/music/omd06_16_22.ogg");
+}
+
+TEST_F(ViewSettingsTest, DamagedFileIsSetAsideBeforeDefaultsAreSaved)
+{
+    std::filesystem::create_directories(m_user / "Kestrine/Vorlix/data");
+    std::ofstream(SettingsFile()) << "<xml><view width=1024";
+    String error;
+    std::unique_ptr<QalView> view(QalView::Create(nullptr, error));
+    ASSERT_NE(view, nullptr) << LogText();
+    EXPECT_EQ(view->GetWidth(), 800);
+    view.reset();
+    EXPECT_EQ(testing_support::ReadWholeFile(SettingsFile() + ".bad"), "<xml><view width=1024");
+    EXPECT_NE(testing_support::ReadWholeFile(SettingsFile()).find("width"), std::string::npos);
 }
 
 } // namespace
