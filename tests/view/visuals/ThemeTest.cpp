@@ -10,6 +10,7 @@
 #include "view/visuals/Theme.h"
 
 #include "game/LogCapture.h"
+#include "game/WorkingFolder.h"
 #include "view/visuals/VisualsTestSupport.h"
 #include "support/TempFolder.h"
 
@@ -224,7 +225,10 @@ TEST_F(ThemeTest, TheDumpEndsWithDuplicateAndUnknownEntriesAndAddsNone)
 
 TEST_F(ThemeTest, ADestroyedThemeLetsGoOfModelsButKeepsTheirFiles)
 {
-    const std::string model = Write("ball.hi", "NODE_BEGIN NAME ball TYPE Dummy NODE_END");
+    // Names from data are relative to the working folder.
+    WorkingFolder here(folder / "");
+    const std::string model = "ball.hi";
+    Write(model, "NODE_BEGIN NAME ball TYPE Dummy NODE_END");
     {
         Theme theme;
         ASSERT_TRUE(theme.LoadFromFile(
