@@ -7,6 +7,7 @@
 #include "sound/BufferRegistry.h"
 #include "sound/SoundDevice.h"
 #include "texscript/TextureScriptingUnit.h"
+#include "view/visuals/PresentationTables.h"
 
 // Process-wide objects, built in this order before main and destroyed in
 // reverse after it returns. Objects reached through an accessor are built by
@@ -16,6 +17,7 @@ namespace {
 bool BuildBeforeApplication()
 {
     BuildEntityPools();
+    BuildPresentationTables();
     return true;
 }
 

@@ -42,8 +42,9 @@ const platform::PixelFormat& OGL::PixelFormatDescriptor()
 String OGL::Initiate(const String& title, int width, int height, int bitsPerPixel, bool fullscreen, int samples,
                      int frequency, uint16_t icon)
 {
-    // 1.
+    // 1. A close asked of an earlier window is no request of this one.
     m_ownsWindow = true;
+    m_closeRequested = false;
     samples -= samples % 2;
     m_windowFormat = platform::kSingleSampleFormat;
 

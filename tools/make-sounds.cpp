@@ -365,6 +365,19 @@ int main(int argc, char** argv)
     // Game over: a slow fall to a low note.
     ok &= WriteFile(root / "jingles" / "gameover.wav", Wave(rate, Jingle(rate, {7, 6, 5, 4, -8}, 0.24, 1.2, 0.3)));
 
+    // The pad's loops, one second each; whole periods of every tone so they
+    // join without a click. The gravity beam hums and beats slowly.
+    ok &= WriteFile(root / "pad" / "gravityloop.wav", Wave(rate, Render(rate, 1.0, [](double t) {
+                        const double tremolo = 0.75 + 0.25 * std::sin(2 * kPi * 4.0 * t);
+                        return 0.5 * tremolo * (std::sin(2 * kPi * 110.0 * t) + 0.5 * std::sin(2 * kPi * 221.0 * t));
+                    })));
+    // The flame thrower roars: noise smoothed into a low rumble.
+    double roar = 0.0;
+    ok &= WriteFile(root / "pad" / "flameloop.wav", Wave(rate, Render(rate, 1.0, [&noise, &roar](double t) {
+                        roar += 0.08 * (noise.Next() - roar);
+                        return 2.5 * roar * (0.85 + 0.15 * std::sin(2 * kPi * 6.0 * t));
+                    })));
+
     Samples left, right;
     Music(rate, left, right);
     const std::string music = Ogg(rate, left, right);

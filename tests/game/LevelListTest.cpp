@@ -156,9 +156,9 @@ TEST(LevelListFile, AMissingFileLeavesTheListEmptyButLoaded)
 // The level list the game ships with.
 TEST(ShippedLevelList, NamesItsLevelsAndStartsWithAGameDescription)
 {
-    std::string root = __FILE__;
-    root = root.substr(0, root.rfind("/tests/game/"));
-    const std::string path = root + "/data/Levels.xml";
+    // The source tree as the build names it: __FILE__ is relative when the
+    // build folder lies inside the sources.
+    const std::string path = std::string(VORLIX_SOURCE_DIR) + "/data/Levels.xml";
     LevelList list;
     ASSERT_TRUE(list.Load(path.c_str()));
     ASSERT_GE(list.levels.size(), 4u);

@@ -344,9 +344,12 @@ TEST_F(OGLTest, CapabilitiesStayReadableAfterTheContextIsGone)
 TEST_F(OGLTest, ASecondInitiateAfterTerminateOpensAFreshWindow)
 {
     ASSERT_EQ(Open(320, 240), "");
+    Send(SDL_WINDOWEVENT_CLOSE);
+    ASSERT_TRUE(rnd::OGL::GetInstance().IsCloseRequested());
     EXPECT_EQ(rnd::OGL::GetInstance().Terminate(), "");
     ASSERT_EQ(Open(400, 300), "");
     EXPECT_TRUE(rnd::OGL::GetInstance().IsActive());
+    EXPECT_FALSE(rnd::OGL::GetInstance().IsCloseRequested());
     EXPECT_EQ(rnd::OGL::GetInstance().GetWindow()->ClientWidth(), 400);
     glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);

@@ -64,6 +64,28 @@ std::vector<std::string> SceneFiles()
     return files;
 }
 
+// Whether a shader the hierarchy file names paints a texture by script:
+// the scripts are no part of the scene library, so such a file is loaded by
+// the view's data check instead.
+bool RunsTextureScripts(const std::string& file)
+{
+    const std::string text = testing_support::ReadWholeFile(std::string(VORLIX_SOURCE_DIR) + "/" + file);
+    for (size_t at = text.find("SHADER "); at != std::string::npos; at = text.find("SHADER ", at + 1)) {
+        const size_t begin = text.find_first_not_of(" \t", at + 7);
+        const size_t end = text.find_first_of(" \t\r\n", begin);
+        const std::string list = text.substr(begin, end - begin);
+        for (size_t from = 0; from <= list.size();) {
+            const size_t colon = std::min(list.find(':', from), list.size());
+            const std::string shader =
+                testing_support::ReadWholeFile(std::string(VORLIX_SOURCE_DIR) + "/" + list.substr(from, colon - from));
+            if (shader.find("SCRIPTED_TEXTURE") != std::string::npos)
+                return true;
+            from = colon + 1;
+        }
+    }
+    return false;
+}
+
 class ShippedScene : public GlFixture {
 protected:
     void SetUp() override
@@ -158,6 +180,8 @@ TEST_P(ShippedSceneFile, LoadsPlaysAndDrawsWithoutALogLine)
                     << file << " " << name.Std() << " bone " << bone->index;
         }
     } else {
+        if (RunsTextureScripts(file))
+            GTEST_SKIP() << "its shaders paint by texture script; the view's data check loads it";
         std::unique_ptr<SceneNode> root(LoadHierarchy(file));
         ASSERT_TRUE(root) << file << NewLog();
         root->SetPosition(Vector3(0, -3, -15));

@@ -38,7 +38,8 @@ TEST_P(ShippedSoundsTest, EffectLoadsWithoutALogLine)
 INSTANTIATE_TEST_SUITE_P(Effects, ShippedSoundsTest,
                          ::testing::Values("data/sound/bounce.wav", "data/sound/hit.wav", "data/sound/pickup.wav",
                                            "data/sound/jingles/levelcomplete.wav",
-                                           "data/sound/jingles/gameover.wav"));
+                                           "data/sound/jingles/gameover.wav", "data/sound/pad/gravityloop.wav",
+                                           "data/sound/pad/flameloop.wav"));
 
 // The samples of each channel of a shipped sound, as 16-bit values.
 using Channels = std::vector<std::vector<int>>;

@@ -1,0 +1,10 @@
+// acid, face faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 130 255 50 255  EnableStaticColor  Draw }
+  { DisableVertexArray }
+}
+SHADER_END

@@ -1,0 +1,10 @@
+// amber, face faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 255 200 90 255  EnableStaticColor  Draw }
+  { DisableVertexArray }
+}
+SHADER_END

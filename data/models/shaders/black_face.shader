@@ -1,0 +1,10 @@
+// black, face faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 35 35 40 255  EnableStaticColor  Draw }
+  { DisableVertexArray }
+}
+SHADER_END

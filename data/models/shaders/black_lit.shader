@@ -1,0 +1,10 @@
+// black, lit faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 46 46 52 255  EnableStaticColor  Draw }
+  { DisableVertexArray }
+}
+SHADER_END

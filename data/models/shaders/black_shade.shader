@@ -1,0 +1,10 @@
+// black, shade faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 22 22 25 255  EnableStaticColor  Draw }
+  { DisableVertexArray }
+}
+SHADER_END

@@ -1,0 +1,10 @@
+// blue, face faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 60 110 230 255  EnableStaticColor  Draw }
+  { DisableVertexArray }
+}
+SHADER_END

@@ -1,0 +1,10 @@
+// fire, face faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 255 95 20 255  EnableStaticColor  Draw }
+  { DisableVertexArray }
+}
+SHADER_END

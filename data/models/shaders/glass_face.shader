@@ -1,0 +1,11 @@
+// glass, face faces: see-through, drawn after the solid meshes.
+SHADER_BEGIN
+TYPE ENTITY
+PASS TRANSPARENT_MESH
+{
+  { EnableVertexArray  Blend src_alpha one_minus_src_alpha }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 120 220 255 120  EnableStaticColor  Draw }
+  { DisableVertexArray  Blend one zero }
+}
+SHADER_END

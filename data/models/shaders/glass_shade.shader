@@ -1,0 +1,11 @@
+// glass, shade faces: see-through, drawn after the solid meshes.
+SHADER_BEGIN
+TYPE ENTITY
+PASS TRANSPARENT_MESH
+{
+  { EnableVertexArray  Blend src_alpha one_minus_src_alpha }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 74 136 158 120  EnableStaticColor  Draw }
+  { DisableVertexArray  Blend one zero }
+}
+SHADER_END

@@ -1,0 +1,10 @@
+// green, lit faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 65 247 91 255  EnableStaticColor  Draw }
+  { DisableVertexArray }
+}
+SHADER_END

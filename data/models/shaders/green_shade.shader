@@ -1,0 +1,10 @@
+// green, shade faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 31 118 43 255  EnableStaticColor  Draw }
+  { DisableVertexArray }
+}
+SHADER_END

@@ -1,0 +1,10 @@
+// iron, face faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 70 72 82 255  EnableStaticColor  Draw }
+  { DisableVertexArray }
+}
+SHADER_END

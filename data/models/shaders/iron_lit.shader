@@ -1,0 +1,10 @@
+// iron, lit faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 91 94 107 255  EnableStaticColor  Draw }
+  { DisableVertexArray }
+}
+SHADER_END

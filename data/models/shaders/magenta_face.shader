@@ -1,0 +1,10 @@
+// magenta, face faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 200 60 200 255  EnableStaticColor  Draw }
+  { DisableVertexArray }
+}
+SHADER_END

@@ -1,0 +1,10 @@
+// orange, lit faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 255 182 46 255  EnableStaticColor  Draw }
+  { DisableVertexArray }
+}
+SHADER_END

@@ -1,0 +1,10 @@
+// orange, shade faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 152 87 22 255  EnableStaticColor  Draw }
+  { DisableVertexArray }
+}
+SHADER_END

@@ -1,0 +1,10 @@
+// plum, lit faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 156 52 169 255  EnableStaticColor  Draw }
+  { DisableVertexArray }
+}
+SHADER_END

@@ -1,0 +1,10 @@
+// red, face faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 205 30 30 255  EnableStaticColor  Draw }
+  { DisableVertexArray }
+}
+SHADER_END

@@ -1,0 +1,10 @@
+// red, lit faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 255 39 39 255  EnableStaticColor  Draw }
+  { DisableVertexArray }
+}
+SHADER_END

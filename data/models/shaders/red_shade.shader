@@ -1,0 +1,10 @@
+// red, shade faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 127 19 19 255  EnableStaticColor  Draw }
+  { DisableVertexArray }
+}
+SHADER_END

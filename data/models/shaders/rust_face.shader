@@ -1,0 +1,10 @@
+// rust, face faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 170 60 30 255  EnableStaticColor  Draw }
+  { DisableVertexArray }
+}
+SHADER_END

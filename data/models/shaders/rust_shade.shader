@@ -1,0 +1,10 @@
+// rust, shade faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 105 37 19 255  EnableStaticColor  Draw }
+  { DisableVertexArray }
+}
+SHADER_END

@@ -1,0 +1,10 @@
+// silver, face faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 215 218 228 255  EnableStaticColor  Draw }
+  { DisableVertexArray }
+}
+SHADER_END

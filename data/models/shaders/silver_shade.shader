@@ -1,0 +1,10 @@
+// silver, shade faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 133 135 141 255  EnableStaticColor  Draw }
+  { DisableVertexArray }
+}
+SHADER_END

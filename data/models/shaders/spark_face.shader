@@ -1,0 +1,11 @@
+// spark, face faces: glowing, added onto what lies behind.
+SHADER_BEGIN
+TYPE ENTITY
+PASS PARTICLE
+{
+  { EnableVertexArray  Blend src_alpha one }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 255 240 160 200  EnableStaticColor  Draw }
+  { DisableVertexArray  Blend one zero }
+}
+SHADER_END

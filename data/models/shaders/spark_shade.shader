@@ -1,0 +1,11 @@
+// spark, shade faces: glowing, added onto what lies behind.
+SHADER_BEGIN
+TYPE ENTITY
+PASS PARTICLE
+{
+  { EnableVertexArray  Blend src_alpha one }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 158 149 99 200  EnableStaticColor  Draw }
+  { DisableVertexArray  Blend one zero }
+}
+SHADER_END

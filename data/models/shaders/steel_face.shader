@@ -1,0 +1,10 @@
+// steel, face faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 150 155 165 255  EnableStaticColor  Draw }
+  { DisableVertexArray }
+}
+SHADER_END

@@ -1,0 +1,10 @@
+// steel, lit faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 195 202 214 255  EnableStaticColor  Draw }
+  { DisableVertexArray }
+}
+SHADER_END

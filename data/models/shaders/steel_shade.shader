@@ -1,0 +1,10 @@
+// steel, shade faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 93 96 102 255  EnableStaticColor  Draw }
+  { DisableVertexArray }
+}
+SHADER_END

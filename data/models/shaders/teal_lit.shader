@@ -1,0 +1,10 @@
+// teal, lit faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 39 221 208 255  EnableStaticColor  Draw }
+  { DisableVertexArray }
+}
+SHADER_END

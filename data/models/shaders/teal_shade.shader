@@ -1,0 +1,10 @@
+// teal, shade faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 19 105 99 255  EnableStaticColor  Draw }
+  { DisableVertexArray }
+}
+SHADER_END

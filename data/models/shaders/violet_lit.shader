@@ -1,0 +1,10 @@
+// violet, lit faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 182 117 255 255  EnableStaticColor  Draw }
+  { DisableVertexArray }
+}
+SHADER_END

@@ -1,0 +1,10 @@
+// violet, shade faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 87 56 149 255  EnableStaticColor  Draw }
+  { DisableVertexArray }
+}
+SHADER_END

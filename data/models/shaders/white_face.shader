@@ -1,0 +1,10 @@
+// white, face faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 245 245 245 255  EnableStaticColor  Draw }
+  { DisableVertexArray }
+}
+SHADER_END

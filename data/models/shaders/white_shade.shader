@@ -1,0 +1,10 @@
+// white, shade faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 152 152 152 255  EnableStaticColor  Draw }
+  { DisableVertexArray }
+}
+SHADER_END

@@ -1,0 +1,10 @@
+// yellow, lit faces: flat colour, depth tested.
+SHADER_BEGIN
+TYPE ENTITY
+{
+  { EnableVertexArray  Blend one zero }
+  { SetVertexArray mesh.coords }
+  { SetStaticColor 255 255 52 255  EnableStaticColor  Draw }
+  { DisableVertexArray }
+}
+SHADER_END

@@ -1,0 +1,801 @@
+#!/usr/bin/env python3
+"""Writes the default theme and the models and shaders it names.
+
+Run from the repository root: python3 tools/make-theme-content.py
+The output is committed under data/, so the files a reader sees are the files
+the game loads:
+  data/themes/default/theme.xml       the theme both game descriptions name
+  data/models/bricks/, balls/, items/, projectiles/, effects/, drunk/
+                                      Milkshape 3D ASCII models and their .hi files
+  data/models/shaders/                one flat-colour shader per colour and shade
+  data/backgrounds/default/           the backdrops levels choose by number
+  data/pad/droid/                     the droid
+
+Nothing is lit yet, so every model is cut into up to three groups by the
+direction its faces look: the front ("face"), upward faces ("lit") and the
+sides and undersides ("shade"), each drawn with its own shade of the part's
+colour. Every face is wound counter-clockwise seen from outside.
+"""
+import math
+import os
+
+ROOT = "data"
+SHADERS = "data/models/shaders"
+
+# Colour name -> (r, g, b) and how it is drawn: "solid", "glass" (see-through)
+# or "glow" (added onto what is behind, for flames and flashes).
+PALETTE = {
+    "blue": ((60, 110, 230), "solid"),
+    "orange": ((245, 140, 35), "solid"),
+    "amber": ((255, 200, 90), "solid"),
+    "rust": ((170, 60, 30), "solid"),
+    "steel": ((150, 155, 165), "solid"),
+    "iron": ((70, 72, 82), "solid"),
+    "glass": ((120, 220, 255), "glass"),
+    "green": ((50, 190, 70), "solid"),
+    "red": ((205, 30, 30), "solid"),
+    "black": ((35, 35, 40), "solid"),
+    "yellow": ((235, 210, 40), "solid"),
+    "ochre": ((160, 120, 30), "solid"),
+    "magenta": ((200, 60, 200), "solid"),
+    "plum": ((120, 40, 130), "solid"),
+    "silver": ((215, 218, 228), "solid"),
+    "fire": ((255, 95, 20), "solid"),
+    "acid": ((130, 255, 50), "solid"),
+    "white": ((245, 245, 245), "solid"),
+    "gold": ((240, 190, 40), "solid"),
+    "violet": ((140, 90, 240), "solid"),
+    "teal": ((30, 170, 160), "solid"),
+    "flame": ((255, 150, 40), "glow"),
+    "spark": ((255, 240, 160), "glow"),
+    "plasma": ((120, 200, 255), "glow"),
+    "toxic": ((150, 255, 80), "glow"),
+    "ember": ((255, 80, 30), "glow"),
+    "smoke": ((180, 180, 190), "glass"),
+}
+SHADES = {"face": 1.0, "lit": 1.3, "shade": 0.62}
+GROUP_ORDER = ("face", "lit", "shade")
+
+
+def shader_path(colour, shade):
+    return "%s/%s_%s.shader" % (SHADERS, colour, shade)
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", newline="\n") as f:
+        f.write(text)
+
+
+def write_shaders():
+    for colour, (rgb, mode) in sorted(PALETTE.items()):
+        for shade, factor in SHADES.items():
+            r, g, b = (min(255, int(round(c * factor))) for c in rgb)
+            if mode == "solid":
+                text = ("// %s, %s faces: flat colour, depth tested.\n"
+                        "SHADER_BEGIN\nTYPE ENTITY\n{\n"
+                        "  { EnableVertexArray  Blend one zero }\n"
+                        "  { SetVertexArray mesh.coords }\n  { SetStaticColor %d %d %d 255  EnableStaticColor  Draw }\n"
+                        "  { DisableVertexArray }\n}\n"
+                        "SHADER_END\n") % (colour, shade, r, g, b)
+            elif mode == "glass":
+                text = ("// %s, %s faces: see-through, drawn after the solid meshes.\n"
+                        "SHADER_BEGIN\nTYPE ENTITY\nPASS TRANSPARENT_MESH\n{\n"
+                        "  { EnableVertexArray  Blend src_alpha one_minus_src_alpha }\n"
+                        "  { SetVertexArray mesh.coords }\n  { SetStaticColor %d %d %d 120  EnableStaticColor  Draw }\n"
+                        "  { DisableVertexArray  Blend one zero }\n}\n"
+                        "SHADER_END\n") % (colour, shade, r, g, b)
+            else:
+                text = ("// %s, %s faces: glowing, added onto what lies behind.\n"
+                        "SHADER_BEGIN\nTYPE ENTITY\nPASS PARTICLE\n{\n"
+                        "  { EnableVertexArray  Blend src_alpha one }\n"
+                        "  { SetVertexArray mesh.coords }\n  { SetStaticColor %d %d %d 200  EnableStaticColor  Draw }\n"
+                        "  { DisableVertexArray  Blend one zero }\n}\n"
+                        "SHADER_END\n") % (colour, shade, r, g, b)
+            write(shader_path(colour, shade), text)
+
+
+# ---------------------------------------------------------------- geometry
+
+def sub(a, b):
+    return (a[0] - b[0], a[1] - b[1], a[2] - b[2])
+
+
+def cross(a, b):
+    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
+
+
+def unit(v):
+    n = math.sqrt(sum(x * x for x in v))
+    return tuple(x / n for x in v) if n > 1e-12 else (0.0, 0.0, 1.0)
+
+
+class Model:
+    """Parts of one colour each; polygons counter-clockwise from outside.
+    A textured part names its shader and maps each point to texture
+    coordinates; it is one group whatever way its faces look."""
+
+    def __init__(self):
+        self.parts = []  # (colour or shader path, [polygon, ...], uv function or None)
+
+    def add(self, colour, polygons):
+        self.parts.append((colour, list(polygons), None))
+        return self
+
+    def add_textured(self, shader, polygons, uv):
+        self.parts.append((shader, list(polygons), uv))
+        return self
+
+    def groups(self):
+        """(colour, shade, triangles, uv) in a fixed order, empty groups left out."""
+        out = []
+        for colour, polygons, uv in self.parts:
+            if uv:
+                tris = []
+                for poly in polygons:
+                    n = unit(cross(sub(poly[1], poly[0]), sub(poly[2], poly[0])))
+                    for k in range(1, len(poly) - 1):
+                        tris.append((poly[0], poly[k], poly[k + 1], n))
+                out.append((colour, None, tris, uv))
+                continue
+            by_shade = {s: [] for s in GROUP_ORDER}
+            for poly in polygons:
+                n = unit(cross(sub(poly[1], poly[0]), sub(poly[2], poly[0])))
+                if n[1] > 0.45:
+                    shade = "lit"
+                elif n[1] < -0.45 or abs(n[0]) > 0.7:
+                    shade = "shade"
+                else:
+                    shade = "face"
+                for k in range(1, len(poly) - 1):
+                    by_shade[shade].append((poly[0], poly[k], poly[k + 1], n))
+            for shade in GROUP_ORDER:
+                if by_shade[shade]:
+                    out.append((colour, shade, by_shade[shade], None))
+        return out
+
+
+def box(cx, cy, cz, hx, hy, hz):
+    x0, x1, y0, y1, z0, z1 = cx - hx, cx + hx, cy - hy, cy + hy, cz - hz, cz + hz
+    return [
+        [(x0, y0, z1), (x1, y0, z1), (x1, y1, z1), (x0, y1, z1)],  # front
+        [(x1, y0, z0), (x0, y0, z0), (x0, y1, z0), (x1, y1, z0)],  # back
+        [(x0, y1, z1), (x1, y1, z1), (x1, y1, z0), (x0, y1, z0)],  # top
+        [(x0, y0, z0), (x1, y0, z0), (x1, y0, z1), (x0, y0, z1)],  # bottom
+        [(x1, y0, z1), (x1, y0, z0), (x1, y1, z0), (x1, y1, z1)],  # right
+        [(x0, y0, z0), (x0, y0, z1), (x0, y1, z1), (x0, y1, z0)],  # left
+    ]
+
+
+def bevel_box(cx, cy, cz, hx, hy, hz, b):
+    """A box whose front edges are cut at 45 degrees by b."""
+    x0, x1, y0, y1, z0, z1 = cx - hx, cx + hx, cy - hy, cy + hy, cz - hz, cz + hz
+    zf = z1 - b
+    polys = [
+        [(x0 + b, y0 + b, z1), (x1 - b, y0 + b, z1), (x1 - b, y1 - b, z1), (x0 + b, y1 - b, z1)],
+        [(x0 + b, y1 - b, z1), (x1 - b, y1 - b, z1), (x1, y1, zf), (x0, y1, zf)],
+        [(x0, y0, zf), (x1, y0, zf), (x1 - b, y0 + b, z1), (x0 + b, y0 + b, z1)],
+        [(x1 - b, y0 + b, z1), (x1, y0, zf), (x1, y1, zf), (x1 - b, y1 - b, z1)],
+        [(x0, y0, zf), (x0 + b, y0 + b, z1), (x0 + b, y1 - b, z1), (x0, y1, zf)],
+        [(x1, y0, z0), (x0, y0, z0), (x0, y1, z0), (x1, y1, z0)],
+        [(x0, y1, zf), (x1, y1, zf), (x1, y1, z0), (x0, y1, z0)],
+        [(x0, y0, z0), (x1, y0, z0), (x1, y0, zf), (x0, y0, zf)],
+        [(x1, y0, zf), (x1, y0, z0), (x1, y1, z0), (x1, y1, zf)],
+        [(x0, y0, z0), (x0, y0, zf), (x0, y1, zf), (x0, y1, z0)],
+    ]
+    return polys
+
+
+def sphere(cx, cy, cz, r, rings=10, segments=16, sy=1.0):
+    def p(i, j):
+        th = math.pi * i / rings
+        ph = 2 * math.pi * j / segments
+        return (cx + r * math.sin(th) * math.cos(ph), cy + r * sy * math.cos(th), cz + r * math.sin(th) * math.sin(ph))
+    polys = []
+    for i in range(rings):
+        for j in range(segments):
+            a, b, c, d = p(i, j), p(i + 1, j), p(i + 1, j + 1), p(i, j + 1)
+            if i == 0:
+                polys.append([a, c, b])
+            elif i == rings - 1:
+                polys.append([a, d, b])
+            else:
+                polys.append([a, d, c, b])
+    return polys
+
+
+def cylinder(cx, cy, cz, r, half, axis="y", segments=14, r2=None):
+    """A closed cylinder (a cone when r2 is 0) along an axis."""
+    r2 = r if r2 is None else r2
+
+    def p(t, ang, rad):
+        u, v = rad * math.cos(ang), rad * math.sin(ang)
+        if axis == "y":
+            return (cx + u, cy + t, cz - v)
+        if axis == "x":
+            return (cx + t, cy + u, cz + v)
+        return (cx + u, cy + v, cz + t)
+    polys = []
+    for j in range(segments):
+        a0, a1 = 2 * math.pi * j / segments, 2 * math.pi * (j + 1) / segments
+        q = [p(-half, a0, r), p(-half, a1, r), p(half, a1, r2), p(half, a0, r2)]
+        polys.append(q if r2 > 0 else q[:3])
+    top = [p(half, 2 * math.pi * j / segments, r2) for j in range(segments)]
+    bottom = [p(-half, 2 * math.pi * j / segments, r) for j in reversed(range(segments))]
+    if r2 > 0:
+        polys.append(top)
+    polys.append(bottom)
+    return polys
+
+
+def octahedron(cx, cy, cz, r, sy=1.0):
+    t, b = (cx, cy + r * sy, cz), (cx, cy - r * sy, cz)
+    ring = [(cx + r, cy, cz), (cx, cy, cz - r), (cx - r, cy, cz), (cx, cy, cz + r)]
+    polys = []
+    for k in range(4):
+        a, c = ring[k], ring[(k + 1) % 4]
+        polys.append([a, c, t])
+        polys.append([c, a, b])
+    return polys
+
+
+def prism(points2d, z0, z1):
+    """An extruded convex outline (counter-clockwise in x-y)."""
+    front = [(x, y, z1) for x, y in points2d]
+    back = [(x, y, z0) for x, y in reversed(points2d)]
+    polys = [front, back]
+    n = len(points2d)
+    for k in range(n):
+        (xa, ya), (xb, yb) = points2d[k], points2d[(k + 1) % n]
+        polys.append([(xa, ya, z1), (xa, ya, z0), (xb, yb, z0), (xb, yb, z1)])
+    return polys
+
+
+def star(cx, cy, cz, r_out, r_in, points=5, depth=0.15):
+    outline = []
+    for k in range(points * 2):
+        ang = math.pi / 2 + math.pi * k / points
+        rad = r_out if k % 2 == 0 else r_in
+        outline.append((cx + rad * math.cos(ang), cy + rad * math.sin(ang)))
+    # Split into convex fans: each spike is a triangle, the core a polygon.
+    polys = []
+    core = outline[1::2]
+    polys += prism(core, cz - depth, cz + depth)
+    for k in range(points):
+        tip, a, b = outline[2 * k], outline[2 * k - 1], outline[2 * k + 1]
+        polys += prism([a, tip, b], cz - depth, cz + depth)
+    return polys
+
+
+def ring(cx, cy, cz, r, thickness, segments=16, axis="z"):
+    polys = []
+    for j in range(segments):
+        a0, a1 = 2 * math.pi * j / segments, 2 * math.pi * (j + 1) / segments
+        mid = (a0 + a1) / 2
+        px, py = r * math.cos(mid), r * math.sin(mid)
+        h = r * math.sin(math.pi / segments) * 1.05
+        # One short box per segment, turned along the ring.
+        c, s = math.cos(mid), math.sin(mid)
+        corners = []
+        for (u, v) in ((-thickness, -h), (thickness, -h), (thickness, h), (-thickness, h)):
+            corners.append((px + u * c - v * s, py + u * s + v * c))
+        for poly in prism(corners, -thickness, thickness):
+            if axis == "z":
+                polys.append([(cx + x, cy + y, cz + z) for x, y, z in poly])
+            else:  # lying flat, around y
+                polys.append([(cx + x, cy + z, cz - y) for x, y, z in poly])
+    return polys
+
+
+# ---------------------------------------------------------------- writing
+
+def write_model(path, model, comment):
+    groups = model.groups()
+    lines = ["// MilkShape 3D ASCII", "// " + comment, "", "Frames: 30", "Frame: 1", "",
+             "Meshes: %d" % len(groups)]
+    for index, (colour, shade, tris, uv) in enumerate(groups):
+        vertices, vindex, normals, nindex, out = [], {}, [], {}, []
+        for a, b, c, n in tris:
+            ids = []
+            for v in (a, b, c):
+                # The importer turns v upside down: write 1 - v.
+                tu, tv = uv(v) if uv else (0.0, 0.0)
+                key = tuple(round(x, 5) for x in v) + (round(tu, 5), round(1.0 - tv, 5))
+                if key not in vindex:
+                    vindex[key] = len(vertices)
+                    vertices.append(key)
+                ids.append(vindex[key])
+            nk = tuple(round(x, 5) for x in n)
+            if nk not in nindex:
+                nindex[nk] = len(normals)
+                normals.append(nk)
+            out.append((ids, nindex[nk]))
+        lines.append('"%s_%d" 0 -1' % (shade or "textured", index))
+        lines.append(str(len(vertices)))
+        for v in vertices:
+            lines.append("0 %.5f %.5f %.5f %.5f %.5f -1" % v)
+        lines.append(str(len(normals)))
+        for n in normals:
+            lines.append("%.5f %.5f %.5f" % n)
+        lines.append(str(len(out)))
+        for ids, n in out:
+            lines.append("0 %d %d %d %d %d %d 1" % (ids[0], ids[1], ids[2], n, n, n))
+    lines += ["", "Materials: 0", "", "Bones: 0", "GroupComments: 0", "MaterialComments: 0",
+              "BoneComments: 0", "ModelComment: 0", ""]
+    write(path, "\n".join(lines))
+    return ":".join(shader_path(colour, shade) if shade else colour for colour, shade, _, _ in groups)
+
+
+def write_hi(path, name, model, comment):
+    """Writes name.txt beside the .hi; returns the .hi path."""
+    txt = path[:-3] + ".txt"
+    shaders = write_model(txt, model, comment)
+    write(path, "// %s\nNODE_BEGIN\n  NAME %s\n  TYPE Model\n  FILE %s\n  SHADER %s\n  DETAIL_THRESHOLD 0\nNODE_END\n"
+          % (comment, name, txt, shaders))
+    return path
+
+
+# ---------------------------------------------------------------- bricks
+
+def bricks():
+    """brick type id -> (type name, [model path per hit point left, 1 first])."""
+    d = ROOT + "/models/bricks/"
+    out = {}
+
+    def hi(name, model, comment):
+        return write_hi(d + name + ".hi", name, model, comment)
+
+    out[0] = ("plain", [hi("plain_1", Model().add("blue", bevel_box(0, 0, 0, 2, 1, 1, 0.25)),
+                           "Plain brick: a blue bevelled block")])
+    out[1] = ("tough", [
+        hi("tough_1", Model().add("rust", box(0, 0.52, 0, 2, 0.46, 1) + box(0, -0.52, 0, 2, 0.46, 1)),
+           "Tough brick, last hit point: dark and split along its middle"),
+        hi("tough_2", Model().add("orange", bevel_box(0, 0, 0, 2, 1, 1, 0.25)),
+           "Tough brick, two hit points: a plain orange block"),
+        hi("tough_3", Model().add("orange", bevel_box(0, 0, 0, 2, 1, 1, 0.25))
+           .add("amber", box(0, 0, 1.1, 1.4, 0.55, 0.15)),
+           "Tough brick, full: orange with an amber armour plate"),
+    ])
+    rivets = []
+    for x in (-1.6, 1.6):
+        for y in (-0.6, 0.6):
+            rivets += box(x, y, 1.08, 0.16, 0.16, 0.1)
+    out[2] = ("steel", [hi("steel_1", Model().add("steel", box(0, 0, 0, 2, 1, 1)).add("iron", rivets),
+                           "Steel brick: grey plate with four rivets, indestructible")])
+    out[3] = ("glass", [hi("glass_1", Model().add("glass", box(0, 0, 0, 2, 1, 1)),
+                           "Glass brick: a see-through pane")])
+    out[4] = ("orb", [hi("orb_1", Model().add("green", sphere(0, 0, 0, 1.5, 10, 18)),
+                         "Orb brick: a green ball")])
+    stripes = []
+    for x in (-1.2, 0.0, 1.2):
+        stripes += box(x, 0, 1.05, 0.28, 0.95, 0.08)
+    out[5] = ("bomb", [hi("bomb_1", Model().add("red", box(0, 0, 0, 2, 1, 1)).add("black", stripes)
+                          .add("yellow", cylinder(0, 1.25, 0, 0.12, 0.3, "y", 8)),
+                          "Bomb brick: red with black warning stripes and a yellow fuse")])
+    out[6] = ("cube", [
+        hi("cube_1", Model().add("ochre", box(0, 0, 0, 0.88, 0.88, 0.88)),
+           "Cube brick, last hit point: a smaller brownish cube"),
+        hi("cube_2", Model().add("yellow", box(0, 0, 0, 1, 1, 1)),
+           "Cube brick, two hit points: a yellow cube"),
+        hi("cube_3", Model().add("yellow", box(0, 0, 0, 1, 1, 1)).add("white", box(0, 0, 1.05, 0.55, 0.55, 0.1)),
+           "Cube brick, full: yellow with a white face plate"),
+    ])
+    wedge = prism([(-2.0, -1.0), (2.0, -1.0), (-2.0, 1.0)], -1.0, 1.0)
+    out[7] = ("wedge", [
+        hi("wedge_1", Model().add("plum", wedge), "Wedge brick, last hit point: a dark ramp"),
+        hi("wedge_2", Model().add("magenta", wedge), "Wedge brick, full: a magenta ramp falling to the right"),
+    ])
+    return out
+
+
+# ---------------------------------------------------------------- balls
+
+BALL_LOOKS = [
+    ("normal", "silver", "silver"),
+    ("fire", "fire", "fire"),
+    ("firenormal", "silver", "fire"),
+    ("acid", "acid", "acid"),
+    ("acidnormal", "silver", "acid"),
+    ("heavy", "iron", "iron"),
+    ("heavynormal", "silver", "iron"),
+]
+
+
+def balls():
+    paths = []
+    for name, body, band in BALL_LOOKS:
+        model = Model().add(body, sphere(0, 0, 0, 1.0, 10, 16))
+        if body != band:
+            model.add(band, ring(0, 0, 0, 1.02, 0.16, 16, axis="flat"))
+        paths.append(write_hi(ROOT + "/models/balls/%s.hi" % name, name, model,
+                              "Ball look '%s': %s body, %s band" % (name, body, band)))
+    return paths
+
+
+# ---------------------------------------------------------------- items
+
+# id: (name from the power-up table, colour, emblem, executeText, infoText)
+ITEMS = [
+    ("Random", "violet", "ring", "Surprise!", "A random power-up."),
+    ("PadNormalBallSpawner", "blue", "dot", "Extra ball", "A new ball waits on the pad."),
+    ("ExtraLife", "green", "plus", "Extra life", "One more life."),
+    ("BonusElectroPower", "teal", "bolt", "Electro bonus", "Bonus points for electric skill."),
+    ("BonusScore", "gold", "dot", "Bonus", "Bonus points."),
+    ("SpeedyBalls", "red", "arrowup", "Speedy balls", "The balls fly faster for a while."),
+    ("SlowmoBalls", "blue", "arrowdown", "Slow balls", "The balls fly slower for a while."),
+    ("InvertControlPowerUp", "red", "cross", "Inverted!", "Left is right and right is left for a while."),
+    ("MultiBallPowerUp", "blue", "three", "Multi ball", "Every ball splits in three."),
+    ("EnlargePad", "green", "wide", "Bigger pad", "The pad grows wider."),
+    ("NormalPad", "teal", "bar", "Normal pad", "The pad takes its normal width again."),
+    ("MiniPad", "red", "narrow", "Mini pad", "The pad shrinks."),
+    ("GunPad", "orange", "two", "Rockets", "The pad fires rockets."),
+    ("MiniGun", "orange", "three", "Minigun", "The pad fires a hail of bullets."),
+    ("MagnetoPad", "violet", "bar", "Magnet", "Balls stick to the pad until you launch them."),
+    ("GravityPad", "violet", "ring", "Gravity beam", "Hold to pull the balls towards the pad."),
+    ("NormalBall", "silver", "dot", "Normal balls", "The balls turn back to normal."),
+    ("FireBall", "fire", "dot", "Fire balls", "The balls burn through bricks."),
+    ("AcidBall", "acid", "dot", "Acid balls", "The balls dissolve what they touch."),
+    ("HeavyBall", "iron", "dot", "Heavy balls", "The balls smash bricks to pieces."),
+    ("NormalBallSpawner", "blue", "plus", "New ball", "A new ball joins the game."),
+    ("FlameThrower", "fire", "two", "Flame thrower", "The pad breathes fire."),
+    ("Barrier", "teal", "wide", "Barrier", "A barrier saves the next lost ball."),
+    ("LargeBall", "green", "arrowup", "Large balls", "The balls grow."),
+    ("CrazyBall", "red", "star", "Crazy balls", "The balls lose their way for a while."),
+    ("SmallBall", "red", "arrowdown", "Small balls", "The balls shrink."),
+    ("SlowMotion", "blue", "ring", "Slow motion", "Everything slows down for a while."),
+    ("OverDrive", "red", "star", "Overdrive", "Everything speeds up for a while."),
+    ("Score20000", "gold", "two", "20000 points", "20000 points at once."),
+    ("Score50000", "gold", "three", "50000 points", "50000 points at once."),
+    ("Droid", "steel", "plus", "Droid", "A droid helps you keep the balls in play."),
+    ("Random power", "violet", "star", "Random power", "One of the powers, chosen at random."),
+]
+
+
+def emblem(kind):
+    z = 0.9
+    if kind == "ring":
+        return ring(0, 0, z, 0.38, 0.08, 12)
+    if kind == "dot":
+        return box(0, 0, z, 0.2, 0.2, 0.1)
+    if kind == "plus":
+        return box(0, 0, z, 0.45, 0.1, 0.1) + box(0, 0, z, 0.1, 0.45, 0.1)
+    if kind == "cross":
+        a = prism([(-0.45, -0.35), (-0.35, -0.45), (0.45, 0.35), (0.35, 0.45)], z - 0.1, z + 0.1)
+        b = prism([(0.35, -0.45), (0.45, -0.35), (-0.35, 0.45), (-0.45, 0.35)], z - 0.1, z + 0.1)
+        return a + b
+    if kind == "bolt":
+        return prism([(-0.1, 0.5), (0.3, 0.5), (0.05, 0.05), (-0.25, 0.05)], z - 0.1, z + 0.1) + \
+            prism([(0.25, -0.05), (0.0, -0.5), (-0.2, -0.05)], z - 0.1, z + 0.1)
+    if kind == "arrowup":
+        return prism([(-0.4, -0.1), (0.0, 0.45), (0.4, -0.1)], z - 0.1, z + 0.1) + box(0, -0.3, z, 0.12, 0.2, 0.1)
+    if kind == "arrowdown":
+        return prism([(0.4, 0.1), (0.0, -0.45), (-0.4, 0.1)], z - 0.1, z + 0.1) + box(0, 0.3, z, 0.12, 0.2, 0.1)
+    if kind == "bar":
+        return box(0, 0, z, 0.5, 0.1, 0.1)
+    if kind == "wide":
+        return box(0, 0, z, 0.7, 0.12, 0.1) + box(-0.75, 0, z, 0.05, 0.3, 0.1) + box(0.75, 0, z, 0.05, 0.3, 0.1)
+    if kind == "narrow":
+        return box(0, 0, z, 0.25, 0.12, 0.1) + box(-0.5, 0, z, 0.05, 0.3, 0.1) + box(0.5, 0, z, 0.05, 0.3, 0.1)
+    if kind == "two":
+        return box(-0.25, 0, z, 0.1, 0.4, 0.1) + box(0.25, 0, z, 0.1, 0.4, 0.1)
+    if kind == "three":
+        return box(-0.4, 0, z, 0.09, 0.4, 0.1) + box(0, 0, z, 0.09, 0.4, 0.1) + box(0.4, 0, z, 0.09, 0.4, 0.1)
+    if kind == "star":
+        return star(0, 0, z, 0.5, 0.22)
+    raise ValueError(kind)
+
+
+def items():
+    paths = []
+    for index, (name, colour, mark, _, _) in enumerate(ITEMS):
+        body = cylinder(0, 0, 0, 0.8, 1.1, "x", 14) + sphere(-1.1, 0, 0, 0.8, 6, 14) + sphere(1.1, 0, 0, 0.8, 6, 14)
+        model = Model().add(colour, body).add("white" if colour != "white" else "black", emblem(mark))
+        paths.append(write_hi(ROOT + "/models/items/item_%02d.hi" % index, "item_%02d" % index, model,
+                              "Item %d (%s): a %s capsule marked '%s'" % (index, name, colour, mark)))
+    return paths
+
+
+# ---------------------------------------------------------------- the rest
+
+def projectiles():
+    d = ROOT + "/models/projectiles/"
+    missile = Model().add("silver", cylinder(0, 0, 0, 0.28, 0.8, "y", 10)) \
+        .add("red", cylinder(0, 1.1, 0, 0.28, 0.3, "y", 10, 0.0)) \
+        .add("iron", box(0, -0.7, 0, 0.5, 0.15, 0.06) + box(0, -0.7, 0, 0.06, 0.15, 0.5))
+    bullet = Model().add("amber", cylinder(0, 0, 0, 0.14, 0.35, "y", 8))
+    flame = Model().add("flame", octahedron(0, 0, 0, 0.6, 1.6)).add("spark", octahedron(0, 0.2, 0, 0.3, 1.4))
+    return (write_hi(d + "missile.hi", "missile", missile, "Missile: silver body, red nose, fins"),
+            write_hi(d + "bullet.hi", "bullet", bullet, "Minigun bullet"),
+            write_hi(d + "flame.hi", "flame", flame, "Flame: a glowing flame tongue"))
+
+
+def drunk():
+    stars = []
+    for k in range(5):
+        a = 2 * math.pi * k / 5
+        stars += star(1.9 * math.cos(a), 1.9 * math.sin(a), 0.0, 0.4, 0.17)
+    return write_hi(ROOT + "/models/drunk/drunk.hi", "drunk", Model().add("yellow", stars),
+                    "Crazy ball: five stars circling the ball")
+
+
+EFFECT_SHAPES = ["flash", "star", "ring", "spark"]
+EFFECT_COLOURS = ["spark", "flame", "ember", "plasma", "toxic", "smoke", "white", "gold"]
+
+
+def effect_model(shape, colour, big):
+    s = 2.2 if big else 1.0
+    if shape == "flash":
+        return Model().add(colour, octahedron(0, 0, 0, 1.2 * s))
+    if shape == "star":
+        return Model().add(colour, star(0, 0, 0, 1.2 * s, 0.45 * s, 6, 0.1 * s))
+    if shape == "ring":
+        return Model().add(colour, ring(0, 0, 0, 1.3 * s, 0.12 * s, 16))
+    rays = []
+    for k in range(4):
+        a = math.pi * k / 4
+        c, sn = math.cos(a), math.sin(a)
+        l, w = 1.3 * s, 0.07 * s
+        rays += prism([(-l * c + w * sn, -l * sn - w * c), (l * c + w * sn, l * sn - w * c),
+                       (l * c - w * sn, l * sn + w * c), (-l * c - w * sn, -l * sn + w * c)], -w, w)
+    return Model().add(colour, rays)
+
+
+def effects():
+    """64 particle-effect models: (name, path, time)."""
+    out = []
+    for big in (False, True):
+        for shape in EFFECT_SHAPES:
+            for colour in EFFECT_COLOURS:
+                name = "%s_%s_%s" % (shape, colour, "big" if big else "small")
+                path = write_hi(ROOT + "/models/effects/%s.hi" % name, name, effect_model(shape, colour, big),
+                                "Effect '%s'" % name)
+                out.append((name, path, 0.35 if not big else 0.6))
+    return out
+
+
+SKIES = {
+    # name: (colour at the floor, colour at the top, star colour)
+    "night": ((0.22, 0.08, 0.32), (0.02, 0.03, 0.14), (0.90, 0.90, 0.95)),
+    "dusk": ((0.55, 0.22, 0.12), (0.10, 0.04, 0.12), (0.98, 0.85, 0.60)),
+}
+
+
+def sky(name):
+    """A texture script painting the backdrop and the shader that runs it."""
+    low, top, star = SKIES[name]
+    d = ROOT + "/backgrounds/default/"
+    script = d + name + ".txs"
+    write(script, """// The %s backdrop: a gradient from the floor to the top with a faint
+// wave of haze and scattered stars, painted once when the shader loads.
+CREATE_IMAGE sky 128 128 RGB
+VAR low FLOAT3 %.2f %.2f %.2f
+VAR top FLOAT3 %.2f %.2f %.2f
+VAR star FLOAT3 %.2f %.2f %.2f
+VAR c FLOAT3 0 0 0
+VAR t FLOAT 0
+VAR h FLOAT 0
+VAR r FLOAT 0
+BEGIN_TEXEL sky
+  GET_T t
+  INTERPOLATE c low top t
+  GET_Y h
+  MUL h h 0.3
+  SIN h h
+  MUL h h 0.03
+  ADD c c h
+  RAND r 0 1
+  // Stars only where the draw is above 0.993.
+  IF r 0.993 nostar >
+  SET c star
+  MARK nostar
+  CLAMP c 0 0.99
+  SET sky c
+  SET_IMG sky
+END_TEXEL
+RETURN sky
+""" % ((name,) + low + top + star))
+    shader = d + name + ".shader"
+    write(shader, """// The %s backdrop, textured by its script.
+SHADER_BEGIN
+TYPE ENTITY
+SCRIPTED_TEXTURE
+LOAD_TEXTURE_SCRIPT 0 %s
+RUN_TEXTURE_SCRIPT 0 0
+{
+  { EnableVertexArray  EnableTextureArray  Enable texture2d  BindTexture 0  Blend one zero }
+  { SetVertexArray mesh.coords  SetTextureArray mesh.textureCoords1 }
+  { SetStaticColor 255 255 255 255  EnableStaticColor  Draw }
+  { DisableTextureArray  DisableVertexArray  Disable texture2d }
+}
+SHADER_END
+""" % (name, script))
+    return shader
+
+
+def backgrounds():
+    paths = []
+    for name, colours in (("night", ("violet", "iron")), ("dusk", ("rust", "plum"))):
+        frame, floor = colours
+        x0, x1, y0, y1 = -60.0, 140.0, -40.0, 120.0
+        model = Model().add_textured(sky(name), [[(x0, y0, -40), (x1, y0, -40), (x1, y1, -40), (x0, y1, -40)]],
+                                     lambda p: ((p[0] - x0) / (x1 - x0), (p[1] - y0) / (y1 - y0)))
+        model.add(frame, box(-3.5, 35, -2, 1.5, 45, 3) + box(81.5, 35, -2, 1.5, 45, 3) + box(39, 81.5, -2, 44, 1.5, 3))
+        model.add(floor, [[(-60, -6, 10), (140, -6, 10), (140, -6, -40), (-60, -6, -40)]])
+        paths.append(write_hi(ROOT + "/backgrounds/default/%s.hi" % name, name, model,
+                              "Backdrop '%s': a scripted sky, a frame around the field and a floor" % name))
+    return paths
+
+
+def pad():
+    """The pad's eight parts and "data/pad/QalPad.xml" naming them with its loops."""
+    d = ROOT + "/pad/"
+    parts = {
+        # The ends follow the game's pad; rounded blocks in steel and blue.
+        "leftSide": Model().add("steel", bevel_box(0, 0, 0, 0.9, 0.8, 1.0, 0.2))
+        .add("blue", box(-0.55, 0, 1.05, 0.2, 0.45, 0.08)),
+        "rightSide": Model().add("steel", bevel_box(0, 0, 0, 0.9, 0.8, 1.0, 0.2))
+        .add("blue", box(0.55, 0, 1.05, 0.2, 0.45, 0.08)),
+        # The body hung between them.
+        "center": Model().add("iron", bevel_box(0, 0, 0, 1.6, 0.6, 0.9, 0.2))
+        .add("plasma", box(0, 0, 0.95, 1.0, 0.12, 0.06)),
+        # One link of the chain along the pad's surface.
+        "bounce": Model().add("silver", box(0, 0, 0, 0.9, 0.18, 0.8)),
+        "rocketBay": Model().add("iron", cylinder(0, 0, 0, 0.35, 0.7, "y", 10))
+        .add("red", cylinder(0, 0.75, 0, 0.25, 0.08, "y", 10)),
+        "minigunBay": Model().add("iron", box(0, 0, 0, 0.5, 0.3, 0.4))
+        .add("steel", cylinder(-0.22, 0.6, 0, 0.1, 0.35, "y", 8) + cylinder(0.22, 0.6, 0, 0.1, 0.35, "y", 8)
+             + cylinder(0, 0.6, 0.2, 0.1, 0.35, "y", 8)),
+        "flamethrowerBay": Model().add("iron", cylinder(0, 0, 0, 0.4, 0.3, "y", 10))
+        .add("fire", cylinder(0, 0.55, 0, 0.35, 0.25, "y", 10, 0.15)),
+        "tesla": Model().add("iron", cylinder(0, 0.3, 0, 0.15, 0.6, "y", 8))
+        .add("plasma", ring(0, 0.4, 0, 0.4, 0.06, 12, axis="flat") + ring(0, 0.8, 0, 0.3, 0.06, 12, axis="flat")
+             + sphere(0, 1.1, 0, 0.22, 6, 10)),
+    }
+    files = {}
+    for key, model in parts.items():
+        files[key] = write_hi(d + "%s.hi" % key, key, model, "Pad part '%s'" % key)
+    lines = ["<xml>", "   <QalPad >"]
+    for key in ("bounce", "center", "flamethrowerBay", "leftSide", "minigunBay", "rightSide", "rocketBay", "tesla"):
+        lines.append(model_ref(key, files[key], 6).rstrip("\n"))
+    for key, wav in (("flameLoop", "flameloop"), ("gravityLoop", "gravityloop")):
+        lines += ["      <%s >" % key, "         <soundBuffers >",
+                  '            <buffer file="data/sound/pad/%s.wav"  looping=1.0000  pitch=1.0000  rolloff=1.0000 />'
+                  % wav, "         </soundBuffers>", "      </%s>" % key]
+    lines += ["   </QalPad>", "</xml>"]
+    write(d + "QalPad.xml", "\n".join(lines) + "\n")
+
+
+def droid():
+    model = Model().add("steel", bevel_box(0, 0, 0, 3.0, 0.6, 1.0, 0.2)).add("plasma", box(0, 0, 1.05, 2.2, 0.18, 0.08))
+    return write_hi(ROOT + "/pad/droid/droid.hi", "droid", model, "Droid: a steel paddle with a glowing strip")
+
+
+# ---------------------------------------------------------------- the theme
+
+def xml_list(key, ids, indent):
+    pad = " " * indent
+    if not ids:
+        return "%s<%s >\n%s   <effectIds >\n%s   </effectIds>\n%s</%s>\n" % (pad, key, pad, pad, pad, key)
+    inner = "".join("%s      <effectId effectId=%d.0000 />\n" % (pad, i) for i in ids)
+    return "%s<%s >\n%s   <effectIds >\n%s%s   </effectIds>\n%s</%s>\n" % (pad, key, pad, inner, pad, pad, key)
+
+
+def model_ref(key, path, indent):
+    return '%s<%s doLoad=1.0000  file="%s" />\n' % (" " * indent, key, path)
+
+
+def theme(brick_models, ball_paths, item_paths, projectile_paths, drunk_path, effect_list, background_paths):
+    sound_names = []
+    sounds = [("bounce", "data/sound/bounce.wav"), ("hit", "data/sound/hit.wav"), ("pickup", "data/sound/pickup.wav")]
+    pitches = [0.6, 0.7, 0.8, 0.9, 1.0, 1.1, 1.2, 1.35, 1.5, 1.7, 1.9]
+    for wav_name, wav in sounds:
+        for pitch in pitches:
+            sound_names.append(("%s_%d" % (wav_name, int(round(pitch * 100))), wav, pitch))
+    while len(sound_names) < 64:
+        k = len(sound_names) - 33
+        sound_names.append(("hit_low_%d" % k, "data/sound/hit.wav", 0.45 + 0.02 * k))
+    sound_id = {name: i for i, (name, _, _) in enumerate(sound_names)}
+    effect_id = {name: 64 + i for i, (name, _, _) in enumerate(effect_list)}
+
+    def S(name):
+        return sound_id[name]
+
+    def P(name):
+        return effect_id[name]
+
+    out = ["<xml>", '   <theme respository="data/themes/default/" >']
+    out.append("      <backgrounds >")
+    out += [model_ref("file", p, 9).rstrip("\n") for p in background_paths]
+    out.append("      </backgrounds>")
+    out.append("      <music >")
+    out.append('         <file file="data/sound/music/omd06_16_22.ogg" />')
+    out.append("      </music>")
+    out.append("      <bricks >")
+    brick_effects = {
+        "plain": ([S("bounce_100"), P("spark_spark_small")], [P("flash_spark_small"), S("hit_100")]),
+        "tough": ([S("hit_80"), P("spark_flame_small")], [P("flash_flame_small"), S("hit_70")]),
+        "steel": ([S("hit_150"), P("spark_white_small")], [P("flash_white_small"), S("hit_60")]),
+        "glass": ([S("bounce_190"), P("star_plasma_small")], [P("star_plasma_big"), S("bounce_170")]),
+        "orb": ([S("bounce_120"), P("ring_toxic_small")], [P("ring_toxic_big"), S("pickup_120")]),
+        "bomb": ([S("hit_90"), P("spark_ember_small")], [P("flash_ember_big"), S("hit_60")]),
+        "cube": ([S("bounce_135"), P("spark_gold_small")], [P("flash_gold_small"), S("hit_110")]),
+        "wedge": ([S("bounce_90"), P("spark_spark_small")], [P("star_spark_small"), S("hit_90")]),
+    }
+    for type_id in sorted(brick_models):
+        name, paths = brick_models[type_id]
+        bounce, destroy = brick_effects[name]
+        out.append("         <brick brickTypeId=%d.0000 >" % type_id)
+        out.append("            <visuals >")
+        out += [model_ref("file", p, 15).rstrip("\n") for p in paths]
+        out.append("            </visuals>")
+        out.append(xml_list("ballBounceEffects", bounce, 12).rstrip("\n"))
+        out.append(xml_list("ballDestroyEffects", destroy, 12).rstrip("\n"))
+        out.append(xml_list("destroyEffects", destroy, 12).rstrip("\n"))
+        out.append("         </brick>")
+    out.append("      </bricks>")
+    missile, bullet, flame = projectile_paths
+    out.append(model_ref("missile", missile, 6).rstrip("\n"))
+    out.append(model_ref("bullet", bullet, 6).rstrip("\n"))
+    out.append(model_ref("flame", flame, 6).rstrip("\n"))
+    out.append(model_ref("drunk", drunk_path, 6).rstrip("\n"))
+    out.append(xml_list("gunSparcs", [P("ring_spark_small"), S("pickup_150")], 6).rstrip("\n"))
+    out.append(xml_list("missileLaunch", [P("flash_smoke_small"), S("hit_60")], 6).rstrip("\n"))
+    out.append(xml_list("minigunMuzzle", [P("star_gold_small"), S("hit_170")], 6).rstrip("\n"))
+    out.append(xml_list("flameThrowerMuzzle", [P("flash_flame_small")], 6).rstrip("\n"))
+    out.append(xml_list("explosion", [P("flash_ember_big"), P("ring_flame_big"), S("hit_60")], 6).rstrip("\n"))
+    states = ["Normal", "Fire", "FireNormal", "Acid", "AcidNormal", "Heavy", "HeavyNormal"]
+    ball_colour = ["white", "flame", "flame", "toxic", "toxic", "smoke", "smoke"]
+    for i, state in enumerate(states):
+        c = ball_colour[i]
+        out.append('      <ball_%d state="%s" >' % (i, state))
+        out.append(model_ref("file", ball_paths[i], 9).rstrip("\n"))
+        out.append(xml_list("padBounceEffects", [S("bounce_100")], 9).rstrip("\n"))
+        out.append(xml_list("wallBounceEffects", [S("bounce_80")], 9).rstrip("\n"))
+        out.append(xml_list("brickBounceEffects", [P("spark_%s_small" % c)], 9).rstrip("\n"))
+        out.append(xml_list("ballLostEffects", [P("flash_%s_big" % c), S("hit_60")], 9).rstrip("\n"))
+        out.append(xml_list("brickDestroyEffects", [P("star_%s_small" % c)], 9).rstrip("\n"))
+        out.append("      </ball_%d>" % i)
+    for i, (name, _, _, execute, info) in enumerate(ITEMS):
+        out.append('      <item_%d executeText="%s"  infoText="%s"  name="%s" >' % (i, execute, info, name))
+        out.append(model_ref("file", item_paths[i], 9).rstrip("\n"))
+        out.append("         <sound >")
+        out.append("            <soundBuffers >")
+        pitch = 1.0 + 0.02 * (i % 10)
+        out.append('               <buffer file="data/sound/pickup.wav"  looping=0.0000  pitch=%.4f  rolloff=1.0000 />'
+                   % pitch)
+        out.append("            </soundBuffers>")
+        out.append("         </sound>")
+        out.append("      </item_%d>" % i)
+    for i, (name, path, time) in enumerate(effect_list):
+        out.append('      <particleEffect_%d id=%d.0000  name="%s"  time=%.4f >' % (i, 64 + i, name, time))
+        out.append(model_ref("file", path, 9).rstrip("\n"))
+        out.append("      </particleEffect_%d>" % i)
+    for i, (name, wav, pitch) in enumerate(sound_names):
+        out.append('      <soundEffect_%d id=%d.0000  name="%s" >' % (i, i, name))
+        out.append("         <soundBuffers >")
+        out.append("            <soundBuffers >")
+        out.append('               <buffer file="%s"  looping=0.0000  pitch=%.4f  rolloff=1.0000 />' % (wav, pitch))
+        out.append("            </soundBuffers>")
+        out.append("         </soundBuffers>")
+        out.append("      </soundEffect_%d>" % i)
+    out.append("   </theme>")
+    out.append("</xml>")
+    write(ROOT + "/themes/default/theme.xml", "\n".join(out) + "\n")
+
+
+def main():
+    write_shaders()
+    brick_models = bricks()
+    ball_paths = balls()
+    item_paths = items()
+    projectile_paths = projectiles()
+    drunk_path = drunk()
+    effect_list = effects()
+    background_paths = backgrounds()
+    droid()
+    pad()
+    theme(brick_models, ball_paths, item_paths, projectile_paths, drunk_path, effect_list, background_paths)
+
+
+if __name__ == "__main__":
+    main()

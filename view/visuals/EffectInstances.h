@@ -1,0 +1,30 @@
+#pragma once
+#include <cstddef>
+#include <list>
+
+class EffectInstance;
+class RenderList;
+
+// The one list of running effects: owns them, updates them every frame in
+// the order they were added and deletes each as it finishes.
+class EffectInstances {
+public:
+    // The list, made on first use.
+    static EffectInstances& Get();
+    ~EffectInstances();
+    EffectInstances(const EffectInstances&) = delete;
+    EffectInstances& operator=(const EffectInstances&) = delete;
+
+    // Takes ownership; null is ignored.
+    void Add(EffectInstance* instance);
+    // An instance that reports it has finished is deleted and unlinked at
+    // once; the walk goes on with the next.
+    void Update(float frameTime, RenderList& renderList);
+    void Clear();
+    std::size_t Count() const { return m_instances.size(); }
+    const std::list<EffectInstance*>& Instances() const { return m_instances; }
+
+private:
+    EffectInstances() = default;
+    std::list<EffectInstance*> m_instances;
+};
