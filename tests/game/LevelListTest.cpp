@@ -156,9 +156,8 @@ TEST(LevelListFile, AMissingFileLeavesTheListEmptyButLoaded)
 // The level list the game ships with.
 TEST(ShippedLevelList, NamesItsLevelsAndStartsWithAGameDescription)
 {
-    std::string root = __FILE__;
-    root = root.substr(0, root.rfind("/tests/game/"));
-    const std::string path = root + "/data/Levels.xml";
+    // Not found through __FILE__: a compiler cache may make that relative.
+    const std::string path = std::string(VORLIX_SOURCE_DIR) + "/data/Levels.xml";
     LevelList list;
     ASSERT_TRUE(list.Load(path.c_str()));
     ASSERT_GE(list.levels.size(), 4u);
