@@ -13,6 +13,7 @@ VORLIX_PACKAGES=(
   libfreetype-dev fonts-dejavu-core
   xvfb xauth
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
 )
 
 vorlix_install_packages() {
