@@ -9,7 +9,8 @@ bool FuzzOpenGl()
 {
     static const bool ready = [] {
         const char* display = std::getenv("DISPLAY");
-        return display && *display && rnd::OGL::GetInstance().Initiate("Vorlix fuzz", 64, 64, 32, false, 0, 0, 101).empty();
+        return display && *display &&
+               rnd::OGL::GetInstance().Initiate("Vorlix fuzz", 64, 64, 32, false, 0, 0, 101).empty();
     }();
     return ready;
 }

@@ -38,7 +38,8 @@ std::string RootFolder(Root root)
 const std::vector<FuzzTarget>& FuzzTargets()
 {
     static const std::vector<FuzzTarget> targets = {
-        {"xml", FuzzXml, {{Root::SOURCE, "data", ".xml"}, {Root::SOURCE, "data", ".lvl"}, {Root::SOURCE, "data", ".game"}}},
+        {"xml", FuzzXml,
+         {{Root::SOURCE, "data", ".xml"}, {Root::SOURCE, "data", ".lvl"}, {Root::SOURCE, "data", ".game"}}},
         {"serializable", FuzzSerializable, {}},
         {"tokenizer", FuzzTokenizer,
          {{Root::SOURCE, "data", ".shader"}, {Root::SOURCE, "data", ".tex"}, {Root::SOURCE, "data", ".bmfont"}}},
