@@ -14,6 +14,7 @@ VORLIX_PACKAGES=(
   xvfb xauth
   zenity
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
 )
 
 vorlix_install_packages() {

@@ -1,0 +1,50 @@
+#include "fuzz/FuzzBodies.h"
+#include "fuzz/FuzzDevices.h"
+#include "fuzz/FuzzScratch.h"
+
+#include "render/Shader.h"
+#include "render/ShaderType.h"
+#include "texscript/TextureScriptingUnit.h"
+
+namespace {
+
+// A critical shader error ends the program; here the load just fails.
+void KeepRunning(int) {}
+
+// Shaders read as the game reads them: with a context for their textures
+// and the scripted texture units available.
+bool LoadAndFree(const std::string& name)
+{
+    static const bool ready = [] {
+        TextureScriptingUnit::Register();
+        Shader::SetExitFunction(KeepRunning);
+        return true;
+    }();
+    (void)ready;
+    if (!FuzzOpenGl())
+        return false;
+    Shader* shader = Shader::Load(name.c_str());
+    if (!shader)
+        return false;
+    shader->GetVariant(0);
+    // The only count: the shader leaves the registry, so the next input is
+    // read anew.
+    shader->Acquire();
+    shader->Release();
+    return true;
+}
+
+} // namespace
+
+bool FuzzShader(const uint8_t* data, size_t size)
+{
+    return LoadAndFree(FuzzScratch::Get().Write("fuzz.shader", data, size));
+}
+
+bool FuzzShaderType(const uint8_t* data, size_t size)
+{
+    const std::string name = FuzzScratch::Get().Write("fuzz.shadertype", data, size);
+    if (ShaderType::Resolve(name.c_str()).empty())
+        return false;
+    return LoadAndFree(name);
+}
