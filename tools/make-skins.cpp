@@ -1,6 +1,7 @@
 // make-skins <generated root>
 // Paints the GUI skin pictures: nine-slice frames (panels, title strips,
-// value fields, dialogs, bar frames, the HUD column), the missile icon and
+// value fields, dialogs, bar frames, the HUD column), the missile icon, the
+// bars' fillings and troughs, the force meter's dial, bezel and needle, and
 // the mouse cursor. Shapes are rounded rectangles and polygons with an
 // antialiased edge from their signed distance; layers are blended over each
 // other. Each frame keeps everything that must not stretch (rounded corners,
@@ -232,6 +233,119 @@ Canvas PaintCursor()
     return canvas;
 }
 
+// A bar's filling, painted across its whole length: the colour runs from
+// `from` at the left end to `to` at the right, with a gloss on the upper
+// half and a darker lower edge, so a bar cut at any share still reads as
+// full-height liquid.
+Canvas PaintFiller(int width, int height, const Colour& from, const Colour& to, float stripes)
+{
+    Canvas canvas(width, height);
+    const float w = float(width);
+    const float h = float(height);
+    canvas.Layer([](float, float) { return 1.0f; },
+                 [&](float x, float y) {
+                     Colour c = Mix(from, to, x / w);
+                     // Slanted bands move the eye along the bar.
+                     if (stripes > 0.0f) {
+                         const float band = std::fmod(x + y, stripes) / stripes;
+                         const float lift = band < 0.5f ? 0.10f : 0.0f;
+                         c = Mix(c, Colour{1, 1, 1, 1}, lift);
+                     }
+                     // Rounded in depth: bright just above the middle, dark at the edges.
+                     const float v = (y + 0.5f) / h;
+                     const float shade = 1.0f - 0.55f * std::pow(std::fabs(v - 0.42f) * 2.0f, 2.0f);
+                     return Colour{c.r * shade, c.g * shade, c.b * shade, 1};
+                 });
+    canvas.Layer([&](float, float y) { return 0.45f * Clamp01(1.0f - std::fabs(y / h - 0.28f) * 6.0f); },
+                 [](float, float) { return Colour{1, 1, 1, 1}; });
+    return canvas;
+}
+
+// The dark trough a filling runs in.
+Canvas PaintTrough(int width, int height, const Colour& tint)
+{
+    Canvas canvas(width, height);
+    const float h = float(height);
+    canvas.Layer([&](float x, float y) { return Inside(RoundedBox(canvas, x, y, 0.5f, 5.0f)); },
+                 [&](float, float y) {
+                     return Mix(Colour{0.0f, 0.0f, 0.0f, 0.92f}, Colour{tint.r, tint.g, tint.b, 0.92f}, y / h);
+                 });
+    canvas.Layer([&](float x, float y) { return Band(canvas, x, y, 0.5f, 1.5f, 5.0f); },
+                 [&](float, float) { return Colour{tint.r * 2.0f, tint.g * 2.0f, tint.b * 2.0f, 0.9f}; });
+    return canvas;
+}
+
+// The force meter's dial, 160 x 64: the pivot sits 0.3 of the height above
+// the bottom edge, a half-ring of scale from red (empty, left) through
+// yellow to green (full, right) around it, with ticks every tenth.
+constexpr float kDialPivotX = 80.0f;
+constexpr float kDialPivotY = 64.0f - 0.3f * 64.0f; // picture rows, y down
+constexpr float kDialRadius = 40.0f;
+
+Canvas PaintDial()
+{
+    Canvas canvas(160, 64);
+    canvas.Layer([&](float x, float y) { return Inside(RoundedBox(canvas, x, y, 0.5f, 8.0f)); },
+                 [](float, float y) { return Mix(Colour{0.05f, 0.07f, 0.14f, 0.95f}, Colour{0.01f, 0.02f, 0.05f, 0.95f}, y / 64.0f); });
+    const auto angleOf = [](float x, float y) { return std::atan2(kDialPivotY - y, x - kDialPivotX); };
+    const auto radiusOf = [](float x, float y) { return std::hypot(x - kDialPivotX, y - kDialPivotY); };
+    // The scale: angle pi (left) is empty, 0 (right) is full.
+    canvas.Layer(
+        [&](float x, float y) {
+            const float r = radiusOf(x, y);
+            const float a = angleOf(x, y);
+            if (a < -0.05f)
+                return 0.0f;
+            return Clamp01(0.5f - std::fabs(r - (kDialRadius - 4.0f)) + 3.0f);
+        },
+        [&](float x, float y) {
+            const float share = 1.0f - Clamp01(angleOf(x, y) / 3.141592f);
+            const Colour red{0.95f, 0.15f, 0.10f, 1}, yellow{1.0f, 0.85f, 0.15f, 1}, green{0.25f, 0.95f, 0.35f, 1};
+            return share < 0.5f ? Mix(red, yellow, share * 2.0f) : Mix(yellow, green, share * 2.0f - 1.0f);
+        });
+    canvas.Layer(
+        [&](float x, float y) {
+            const float r = radiusOf(x, y);
+            const float a = angleOf(x, y);
+            if (a < -0.02f || r < kDialRadius - 14.0f || r > kDialRadius - 8.0f)
+                return 0.0f;
+            const float tenth = a / 3.141592f * 10.0f;
+            const float d = std::fabs(tenth - std::round(tenth)) * 3.141592f / 10.0f * r;
+            return Clamp01(1.0f - d);
+        },
+        [](float, float) { return Colour{0.85f, 0.92f, 1.0f, 0.9f}; });
+    return canvas;
+}
+
+// The bezel laid over dial and needle: a rim round the picture, glass
+// gloss on the upper half, and the needle's hub at the pivot.
+Canvas PaintDialFrame()
+{
+    Canvas canvas(160, 64);
+    canvas.Layer([&](float x, float y) { return Band(canvas, x, y, 0.5f, 3.0f, 8.0f); },
+                 [](float, float y) { return Mix(Colour{0.80f, 0.88f, 1.0f, 1}, Colour{0.35f, 0.45f, 0.65f, 1}, y / 64.0f); });
+    canvas.Layer([&](float x, float y) { return 0.12f * Inside(RoundedBox(canvas, x, y, 3.0f, 6.0f)) * Clamp01(1.0f - y / 26.0f); },
+                 [](float, float) { return Colour{1, 1, 1, 1}; });
+    canvas.Layer([](float x, float y) { return Inside(std::hypot(x - kDialPivotX, y - kDialPivotY) - 5.0f); },
+                 [](float x, float y) {
+                     return Mix(Colour{0.9f, 0.9f, 0.95f, 1}, Colour{0.3f, 0.3f, 0.38f, 1},
+                                Clamp01((x - kDialPivotX + y - kDialPivotY + 5.0f) / 10.0f));
+                 });
+    return canvas;
+}
+
+// The needle, 128 x 8, turned about the picture's centre: only its right
+// half is painted, a tapering white blade with a red tip.
+Canvas PaintNeedle()
+{
+    Canvas canvas(128, 8);
+    using Poly = std::vector<std::pair<float, float>>;
+    const Poly blade = {{62, 1}, {124, 3.4f}, {127, 4}, {124, 4.6f}, {62, 7}};
+    canvas.Layer([&](float x, float y) { return PolygonCoverage(blade, x, y); },
+                 [](float x, float) { return Mix(Colour{1, 1, 1, 1}, Colour{1, 0.2f, 0.15f, 1}, Clamp01((x - 100.0f) / 12.0f)); });
+    return canvas;
+}
+
 struct Picture {
     const char* output; // below <generated root>
     std::function<Canvas()> paint;
@@ -270,6 +384,17 @@ int main(int argc, char** argv)
         {"data/gui/ingame/column.png", PaintColumn},
         {"data/gui/ingame/missile.png", PaintMissile},
         {"data/gui/basecursor/cursor.png", PaintCursor},
+        // The flame thrower's fuel: embers to white-hot.
+        {"data/gui/ingame/weaponicons/flamebar/filler.png",
+         [] { return PaintFiller(128, 32, {0.70f, 0.08f, 0.02f, 1}, {1.0f, 0.86f, 0.30f, 1}, 0.0f); }},
+        {"data/gui/ingame/weaponicons/flamebar/bg.png", [] { return PaintTrough(128, 32, {0.22f, 0.06f, 0.02f, 1}); }},
+        // The timers: cyan running to white, striped.
+        {"data/gui/riskbar/RiskBarFiller.png",
+         [] { return PaintFiller(128, 32, {0.05f, 0.45f, 0.85f, 1}, {0.55f, 0.95f, 1.0f, 1}, 12.0f); }},
+        {"data/gui/riskbar/RiskBarBG.png", [] { return PaintTrough(128, 32, {0.04f, 0.10f, 0.22f, 1}); }},
+        {"data/gui/ingame/force/background.png", PaintDial},
+        {"data/gui/ingame/force/frame.png", PaintDialFrame},
+        {"data/gui/ingame/force/needle.png", PaintNeedle},
     };
     for (const Picture& picture : pictures) {
         const Canvas canvas = picture.paint();
