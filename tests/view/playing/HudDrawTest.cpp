@@ -299,6 +299,59 @@ TEST_F(HudDraw, TheGravityNeedlePointsAtTheEnergyLeft)
     }
 }
 
+TEST_F(HudDraw, TheThirtyTwoPowerUpIconsAreAllDifferent)
+{
+    // Drawn at 48 pixels in a grid of 8 x 4; each icon's picture, taken as
+    // 8 x 8 blocks of mean colour, differs clearly from every other's (an
+    // icon painted twice, or painted blank, would not).
+    constexpr int kSize = 48;
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    std::vector<std::unique_ptr<Sprite>> icons;
+    for (int id = 0; id < 32; ++id) {
+        icons.push_back(std::make_unique<Sprite>());
+        const std::string shader = "data/gui/ingame/powerups/item_" + std::to_string(id) + ".shader";
+        ASSERT_TRUE(icons.back()->SetShader(shader.c_str())) << shader << LogText();
+        icons.back()->SetSize(kSize, kSize);
+        icons.back()->SetPosition2D(float(40 + (id % 8) * 90), float(100 + (id / 8) * 100));
+        RenderList list;
+        icons.back()->AddToRenderList(&list);
+        list.Execute(0.0f);
+    }
+    glFinish();
+    const std::vector<Rgba> pixels = ReadAll();
+    SaveShot("VORLIX_ICONS_SHOT");
+    std::vector<std::vector<int>> looks;
+    for (int id = 0; id < 32; ++id) {
+        const int x0 = 40 + (id % 8) * 90 - kSize / 2, y0 = 100 + (id / 8) * 100 - kSize / 2;
+        std::vector<int> look;
+        for (int by = 0; by < 8; ++by)
+            for (int bx = 0; bx < 8; ++bx) {
+                int sum[3] = {};
+                for (int y = 0; y < kSize / 8; ++y)
+                    for (int x = 0; x < kSize / 8; ++x) {
+                        const Rgba& p = pixels[size_t(y0 + by * 6 + y) * kWidth + size_t(x0 + bx * 6 + x)];
+                        for (int c = 0; c < 3; ++c)
+                            sum[c] += p[c];
+                    }
+                for (int c = 0; c < 3; ++c)
+                    look.push_back(sum[c] / 36);
+            }
+        looks.push_back(look);
+        // A badge: lit in the middle, dark in the corners.
+        EXPECT_GT(look[(4 * 8 + 4) * 3] + look[(4 * 8 + 4) * 3 + 1] + look[(4 * 8 + 4) * 3 + 2], 150) << id;
+        EXPECT_LT(look[0] + look[1] + look[2], 30) << id;
+    }
+    for (int a = 0; a < 32; ++a)
+        for (int b = a + 1; b < 32; ++b) {
+            long difference = 0;
+            for (size_t i = 0; i < looks[size_t(a)].size(); ++i)
+                difference += std::abs(looks[size_t(a)][i] - looks[size_t(b)][i]);
+            EXPECT_GT(difference, 1000) << "icons " << a << " and " << b << " look alike";
+        }
+    EXPECT_FALSE(LoggedFailure()) << LogText();
+}
+
 TEST_F(HudDraw, TheEndLevelDialogDrawsCentredWithItsRows)
 {
     std::unique_ptr<GameGuiDrawer> drawer = MakeDrawer();
