@@ -8,7 +8,10 @@
 #include "game/Pad.h"
 #include "gui/GridWidget.h"
 #include "gui/GuiDrawing.h"
+#include "render/Camera.h"
 #include "render/Sprite.h"
+#include "scene/Hierarchy.h"
+#include "scene/SceneNode.h"
 #include "view/playing/EndLevelDialog.h"
 #include "view/playing/FillBar.h"
 #include "view/playing/ForceMeter.h"
@@ -265,6 +268,61 @@ TEST_F(HudDraw, TheHudColumnShowsWhatTheGameHolds)
     });
     EXPECT_GT(words.inside, 60);
     EXPECT_FALSE(LoggedFailure()) << LogText();
+}
+
+TEST_F(HudDraw, TheInfoScreenShowsTheModelInItsOwnViewportAndGivesTheScreenBack)
+{
+    std::unique_ptr<GameGuiDrawer> drawer = MakeDrawer();
+    ASSERT_TRUE(drawer);
+    Column hud(game);
+    windows.Push(hud.main);
+    drawer->ApplyGfx(*hud.main);
+    hud.main->Layout();
+    Camera* camera = rnd::OGL::GetInstance().GetCamera();
+    ASSERT_NE(camera, nullptr);
+    camera->SetPosition(Vector3(39, 37, 70));
+    const Box screen = WindowBox(hud.info->Screen(), 3, kHeight);
+    // Lit pixels in the lower part of the screen, below title and text.
+    const auto modelInk = [&] {
+        const std::vector<Rgba> pixels = ReadAll();
+        return InkOf(pixels, kWidth, screen.x0, screen.y0, screen.x1, (screen.y0 + screen.y1) / 2,
+                     [](const Rgba& p) { return p[0] + p[1] + p[2] > 200; })
+            .inside;
+    };
+    hud.Feed(*game, 0.25f);
+    DrawFrame(*drawer);
+    const int without = modelInk();
+
+    SceneNode* model = LoadHierarchy("data/models/arm/arm.hi");
+    ASSERT_NE(model, nullptr) << LogText();
+    hud.info->SetModel(model);
+    hud.info->SetText("An arm");
+    struct Case {
+        float after; // seconds fed before the frame
+        bool drawn;
+    };
+    for (const Case& c : {Case{0.25f, true}, Case{20.0f, false}}) {
+        for (float t = 0; t < c.after; t += 0.25f)
+            hud.Feed(*game, 0.25f);
+        DrawFrame(*drawer);
+        SaveShot("VORLIX_INFO_SHOT");
+        const int with = modelInk();
+        if (c.drawn)
+            EXPECT_GT(with, without + 200) << "the model shows on the screen";
+        else
+            EXPECT_LE(with, without + 20) << "the faded model has shrunk away";
+        // The screen's viewport and camera are given back.
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[0], 0);
+        EXPECT_EQ(viewport[1], 0);
+        EXPECT_EQ(viewport[2], kWidth);
+        EXPECT_EQ(viewport[3], kHeight);
+        EXPECT_FLOAT_EQ(camera->GetPosition().z, 70.0f);
+    }
+    // A new model replaces the old one, which the panel deletes.
+    hud.info->SetModel(nullptr);
+    EXPECT_EQ(hud.info->Screen().model, nullptr);
 }
 
 TEST_F(HudDraw, TheGravityNeedlePointsAtTheEnergyLeft)
