@@ -296,6 +296,8 @@ TEST_F(HudDraw, TheInfoScreenShowsTheModelInItsOwnViewportAndGivesTheScreenBack)
     SceneNode* model = LoadHierarchy("data/models/arm/arm.hi");
     ASSERT_NE(model, nullptr) << LogText();
     hud.info->SetModel(model);
+    // Given again, the model it holds is kept, not deleted.
+    hud.info->SetModel(model);
     hud.info->SetText("An arm");
     struct Case {
         float after; // seconds fed before the frame

@@ -29,6 +29,8 @@ TEST_F(HudWidgets, RiskBarsHideWithoutTimeAndFillByTheShareOfTheirMaximum)
     const Case cases[] = {
         {20, 0.0f, false, 0}, {20, 25, true, 1.0f}, {10, 5, true, 0.5f}, {10, -1, false, 0},
         {20, 20, true, 1.0f}, {10, 0.001f, true, 0.0001f}, {20, NAN, false, 0},
+        // A bar without a maximum is full while time is left.
+        {0, 5, true, 1.0f},
     };
     for (const Case& c : cases) {
         RiskBar bar("game.main.right.droidWidget", "Droid", c.maximum, 1.25f);
