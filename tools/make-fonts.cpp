@@ -34,6 +34,9 @@ struct FontPicture {
 const FontPicture kPictures[] = {
     {"data/gui/guifont/font.png", "DejaVuSans-Bold.ttf", 16, 13},
     {"data/gui/smallfont/font.png", "DejaVuSans.ttf", 12, 10},
+    // The bonus-info screen draws at half size and less: a large picture
+    // keeps its text sharp there.
+    {"data/gui/smallfont/info.png", "DejaVuSans.ttf", 28, 24},
 };
 
 bool Render(FT_Library library, const FontPicture& picture, const std::string& root, const std::string& fonts)

@@ -1,6 +1,7 @@
 // make-skins <generated root>
 // Paints the GUI skin pictures: nine-slice frames (panels, title strips,
-// value fields, dialogs, bar frames, the HUD column), the missile icon and
+// value fields, dialogs, bar frames, the HUD column), the missile icon, the
+// bars' fillings and troughs, the force meter's dial, bezel and needle, and
 // the mouse cursor. Shapes are rounded rectangles and polygons with an
 // antialiased edge from their signed distance; layers are blended over each
 // other. Each frame keeps everything that must not stretch (rounded corners,
@@ -232,6 +233,272 @@ Canvas PaintCursor()
     return canvas;
 }
 
+// A bar's filling, painted across its whole length: the colour runs from
+// `from` at the left end to `to` at the right, with a gloss on the upper
+// half and a darker lower edge, so a bar cut at any share still reads as
+// full-height liquid.
+Canvas PaintFiller(int width, int height, const Colour& from, const Colour& to, float stripes)
+{
+    Canvas canvas(width, height);
+    const float w = float(width);
+    const float h = float(height);
+    canvas.Layer([](float, float) { return 1.0f; },
+                 [&](float x, float y) {
+                     Colour c = Mix(from, to, x / w);
+                     // Slanted bands move the eye along the bar.
+                     if (stripes > 0.0f) {
+                         const float band = std::fmod(x + y, stripes) / stripes;
+                         const float lift = band < 0.5f ? 0.10f : 0.0f;
+                         c = Mix(c, Colour{1, 1, 1, 1}, lift);
+                     }
+                     // Rounded in depth: bright just above the middle, dark at the edges.
+                     const float v = (y + 0.5f) / h;
+                     const float shade = 1.0f - 0.55f * std::pow(std::fabs(v - 0.42f) * 2.0f, 2.0f);
+                     return Colour{c.r * shade, c.g * shade, c.b * shade, 1};
+                 });
+    canvas.Layer([&](float, float y) { return 0.45f * Clamp01(1.0f - std::fabs(y / h - 0.28f) * 6.0f); },
+                 [](float, float) { return Colour{1, 1, 1, 1}; });
+    return canvas;
+}
+
+// The dark trough a filling runs in.
+Canvas PaintTrough(int width, int height, const Colour& tint)
+{
+    Canvas canvas(width, height);
+    const float h = float(height);
+    canvas.Layer([&](float x, float y) { return Inside(RoundedBox(canvas, x, y, 0.5f, 5.0f)); },
+                 [&](float, float y) {
+                     return Mix(Colour{0.0f, 0.0f, 0.0f, 0.92f}, Colour{tint.r, tint.g, tint.b, 0.92f}, y / h);
+                 });
+    canvas.Layer([&](float x, float y) { return Band(canvas, x, y, 0.5f, 1.5f, 5.0f); },
+                 [&](float, float) { return Colour{tint.r * 2.0f, tint.g * 2.0f, tint.b * 2.0f, 0.9f}; });
+    return canvas;
+}
+
+// The force meter's dial, 160 x 64: the pivot sits 0.3 of the height above
+// the bottom edge, a half-ring of scale from red (empty, left) through
+// yellow to green (full, right) around it, with ticks every tenth.
+constexpr float kDialPivotX = 80.0f;
+constexpr float kDialPivotY = 64.0f - 0.3f * 64.0f; // picture rows, y down
+constexpr float kDialRadius = 40.0f;
+
+Canvas PaintDial()
+{
+    Canvas canvas(160, 64);
+    canvas.Layer([&](float x, float y) { return Inside(RoundedBox(canvas, x, y, 0.5f, 8.0f)); },
+                 [](float, float y) { return Mix(Colour{0.05f, 0.07f, 0.14f, 0.95f}, Colour{0.01f, 0.02f, 0.05f, 0.95f}, y / 64.0f); });
+    const auto angleOf = [](float x, float y) { return std::atan2(kDialPivotY - y, x - kDialPivotX); };
+    const auto radiusOf = [](float x, float y) { return std::hypot(x - kDialPivotX, y - kDialPivotY); };
+    // The scale: angle pi (left) is empty, 0 (right) is full.
+    canvas.Layer(
+        [&](float x, float y) {
+            const float r = radiusOf(x, y);
+            const float a = angleOf(x, y);
+            if (a < -0.05f)
+                return 0.0f;
+            return Clamp01(0.5f - std::fabs(r - (kDialRadius - 4.0f)) + 3.0f);
+        },
+        [&](float x, float y) {
+            const float share = 1.0f - Clamp01(angleOf(x, y) / 3.141592f);
+            const Colour red{0.95f, 0.15f, 0.10f, 1}, yellow{1.0f, 0.85f, 0.15f, 1}, green{0.25f, 0.95f, 0.35f, 1};
+            return share < 0.5f ? Mix(red, yellow, share * 2.0f) : Mix(yellow, green, share * 2.0f - 1.0f);
+        });
+    canvas.Layer(
+        [&](float x, float y) {
+            const float r = radiusOf(x, y);
+            const float a = angleOf(x, y);
+            if (a < -0.02f || r < kDialRadius - 14.0f || r > kDialRadius - 8.0f)
+                return 0.0f;
+            const float tenth = a / 3.141592f * 10.0f;
+            const float d = std::fabs(tenth - std::round(tenth)) * 3.141592f / 10.0f * r;
+            return Clamp01(1.0f - d);
+        },
+        [](float, float) { return Colour{0.85f, 0.92f, 1.0f, 0.9f}; });
+    return canvas;
+}
+
+// The bezel laid over dial and needle: a rim round the picture, glass
+// gloss on the upper half, and the needle's hub at the pivot.
+Canvas PaintDialFrame()
+{
+    Canvas canvas(160, 64);
+    canvas.Layer([&](float x, float y) { return Band(canvas, x, y, 0.5f, 3.0f, 8.0f); },
+                 [](float, float y) { return Mix(Colour{0.80f, 0.88f, 1.0f, 1}, Colour{0.35f, 0.45f, 0.65f, 1}, y / 64.0f); });
+    canvas.Layer([&](float x, float y) { return 0.12f * Inside(RoundedBox(canvas, x, y, 3.0f, 6.0f)) * Clamp01(1.0f - y / 26.0f); },
+                 [](float, float) { return Colour{1, 1, 1, 1}; });
+    canvas.Layer([](float x, float y) { return Inside(std::hypot(x - kDialPivotX, y - kDialPivotY) - 5.0f); },
+                 [](float x, float y) {
+                     return Mix(Colour{0.9f, 0.9f, 0.95f, 1}, Colour{0.3f, 0.3f, 0.38f, 1},
+                                Clamp01((x - kDialPivotX + y - kDialPivotY + 5.0f) / 10.0f));
+                 });
+    return canvas;
+}
+
+// The needle, 128 x 8, turned about the picture's centre: only its right
+// half is painted, a tapering white blade with a red tip.
+Canvas PaintNeedle()
+{
+    Canvas canvas(128, 8);
+    using Poly = std::vector<std::pair<float, float>>;
+    const Poly blade = {{62, 1}, {124, 3.4f}, {127, 4}, {124, 4.6f}, {62, 7}};
+    canvas.Layer([&](float x, float y) { return PolygonCoverage(blade, x, y); },
+                 [](float x, float) { return Mix(Colour{1, 1, 1, 1}, Colour{1, 0.2f, 0.15f, 1}, Clamp01((x - 100.0f) / 12.0f)); });
+    return canvas;
+}
+
+// The 32 power-up icons, 32 x 32 each: a round badge whose colour tells the
+// kind (blue balls, green pad and helpers, orange weapons, red troubles,
+// gold points and lives, purple time, grey chance, teal a random power) and a white sign drawn
+// from a few shapes, so each reads at a glance at HUD size.
+namespace icon {
+
+using Poly = std::vector<std::pair<float, float>>;
+using Shape = std::function<float(float, float)>;
+
+Shape Disc(float cx, float cy, float r)
+{
+    return [=](float x, float y) { return Inside(std::hypot(x - cx, y - cy) - r); };
+}
+Shape Ring(float cx, float cy, float r, float width)
+{
+    return [=](float x, float y) { return Inside(std::fabs(std::hypot(x - cx, y - cy) - r) - width / 2); };
+}
+Shape Box(float x0, float y0, float x1, float y1)
+{
+    return [=](float x, float y) {
+        return Clamp01(std::min(std::min(x - x0, x1 - x), std::min(y - y0, y1 - y)) + 0.5f);
+    };
+}
+Shape Line(float ax, float ay, float bx, float by, float width)
+{
+    return [=](float x, float y) {
+        const float dx = bx - ax, dy = by - ay;
+        const float t = Clamp01(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy));
+        return Inside(std::hypot(x - ax - t * dx, y - ay - t * dy) - width / 2);
+    };
+}
+Shape Polygon(const Poly& poly)
+{
+    return [=](float x, float y) { return PolygonCoverage(poly, x, y); };
+}
+Shape Star(float cx, float cy, float r)
+{
+    Poly poly;
+    for (int i = 0; i < 10; ++i) {
+        const float a = -1.5707963f + i * 0.6283185f;
+        const float rr = i % 2 ? r * 0.45f : r;
+        poly.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a)});
+    }
+    return Polygon(poly);
+}
+// Right-pointing chevron.
+Shape Chevron(float cx, float cy, float size)
+{
+    return [=](float x, float y) {
+        return std::max(Line(cx - size / 2, cy - size, cx + size / 2, cy, 2.5f)(x, y),
+                        Line(cx - size / 2, cy + size, cx + size / 2, cy, 2.5f)(x, y));
+    };
+}
+
+enum Kind { kBall, kPad, kWeapon, kTrouble, kGold, kTime, kChance, kMystery };
+
+const Colour kKindColour[] = {{0.20f, 0.45f, 0.95f, 1}, {0.15f, 0.68f, 0.30f, 1}, {0.95f, 0.50f, 0.08f, 1},
+                              {0.85f, 0.12f, 0.12f, 1}, {0.90f, 0.70f, 0.10f, 1}, {0.55f, 0.25f, 0.85f, 1},
+                              {0.45f, 0.47f, 0.52f, 1}, {0.08f, 0.62f, 0.66f, 1}};
+
+struct Icon {
+    Kind kind;
+    std::vector<Shape> sign;
+};
+
+Icon Describe(int id)
+{
+    const Shape pad = Box(7, 21, 25, 25);
+    switch (id) {
+    case 0: return {kChance, {Disc(11, 11, 2.5f), Disc(21, 11, 2.5f), Disc(16, 16, 2.5f), Disc(11, 21, 2.5f), Disc(21, 21, 2.5f)}};
+    case 1: return {kPad, {Disc(16, 14, 4.5f), pad}};
+    case 2: return {kGold, {Polygon({{16, 25}, {6, 15}, {6, 10}, {9, 7}, {13, 7}, {16, 10}, {19, 7}, {23, 7}, {26, 10}, {26, 15}})}};
+    case 3: return {kGold, {Polygon({{18, 4}, {9, 18}, {15, 18}, {13, 28}, {23, 13}, {17, 13}, {20, 4}})}};
+    case 4: return {kGold, {Star(16, 16.5f, 10)}};
+    case 5: return {kBall, {Disc(19, 16, 5.5f), Line(5, 12, 11, 12, 2), Line(4, 16, 11, 16, 2), Line(5, 20, 11, 20, 2)}};
+    case 6: return {kBall, {Disc(13, 16, 5.5f), Box(21, 10, 23.5f, 22), Box(25.5f, 10, 28, 22)}};
+    case 7: return {kTrouble, {Line(6, 12, 26, 12, 2.5f), Polygon({{26, 7}, {26, 17}, {30, 12}}),
+                               Line(6, 21, 26, 21, 2.5f), Polygon({{6, 16}, {6, 26}, {2, 21}})}};
+    case 8: return {kBall, {Disc(16, 10, 4.5f), Disc(10, 21, 4.5f), Disc(22, 21, 4.5f)}};
+    case 9: return {kPad, {Box(4, 14, 28, 18.5f), Polygon({{4, 10}, {4, 22}, {0.5f, 16}}), Polygon({{28, 10}, {28, 22}, {31.5f, 16}})}};
+    case 10: return {kPad, {Box(8, 14, 24, 18.5f)}};
+    case 11: return {kTrouble, {Box(12, 14, 20, 18.5f), Polygon({{4, 11}, {4, 21}, {9, 16}}), Polygon({{28, 11}, {28, 21}, {23, 16}})}};
+    case 12: return {kWeapon, {Polygon({{16, 4}, {19.5f, 11}, {19.5f, 22}, {23, 27}, {9, 27}, {12.5f, 22}, {12.5f, 11}})}};
+    case 13: return {kWeapon, {Box(8, 9, 11, 23), Box(14.5f, 7, 17.5f, 23), Box(21, 9, 24, 23), Box(7, 24, 25, 26)}};
+    case 14: {
+        // A horseshoe magnet: the upper half of a ring on two legs.
+        const Shape ring = Ring(16, 15, 7, 4);
+        const Shape arch = [ring](float x, float y) { return y <= 15.5f ? ring(x, y) : 0.0f; };
+        return {kPad, {arch, Box(7, 15, 11, 25), Box(21, 15, 25, 25)}};
+    }
+    case 15: return {kTime, {Disc(16, 16, 3), Ring(16, 16, 7.5f, 2), Ring(16, 16, 12, 1.5f)}};
+    case 16: return {kBall, {Disc(16, 16, 7)}};
+    case 17: return {kWeapon, {Disc(19, 19, 6), Polygon({{14, 15}, {4, 4}, {11, 9}, {9, 3}, {16, 12}, {22, 13}})}};
+    case 18: return {kPad, {Disc(16, 13, 6.5f), Disc(11, 24, 2), Disc(17, 27, 2), Disc(22, 23, 1.8f)}};
+    case 19: return {kBall, {Disc(16, 17, 9), Box(13, 5, 19, 9)}};
+    case 20: return {kBall, {Disc(13, 18, 6), Box(22, 6, 24.5f, 16), Box(18.25f, 9.75f, 28.25f, 12.25f)}};
+    case 21: return {kWeapon, {Polygon({{16, 28}, {9, 22}, {9, 15}, {13, 8}, {14, 15}, {17, 4}, {21, 12}, {23, 17}, {23, 22}})}};
+    case 22: return {kPad, {Box(4, 20, 28, 24), Box(5, 13, 11, 18), Box(13, 13, 19, 18), Box(21, 13, 27, 18)}};
+    case 23: return {kBall, {Disc(16, 16, 11)}};
+    case 24: return {kTrouble, {Disc(20, 20, 5), Line(4, 6, 10, 12, 2), Line(10, 12, 8, 15, 2), Line(8, 15, 14, 17, 2)}};
+    case 25: return {kBall, {Disc(16, 16, 3.5f)}};
+    case 26: return {kTime, {Ring(16, 16, 10, 2.5f), Line(16, 16, 16, 9, 2.5f), Line(16, 16, 21, 18, 2.5f)}};
+    case 27: return {kTime, {Chevron(11, 16, 7), Chevron(20, 16, 7)}};
+    case 28: return {kGold, {Star(10.5f, 16.5f, 7), Star(21.5f, 16.5f, 7)}};
+    case 29: return {kGold, {Star(16, 10, 6.5f), Star(9, 21.5f, 6.5f), Star(23, 21.5f, 6.5f)}};
+    case 30: return {kPad, {Box(8, 11, 24, 25), Line(16, 11, 16, 5, 2), Disc(16, 5, 2)}};
+    default: return {kMystery, {Disc(10, 10, 2.5f), Disc(16, 16, 2.5f), Disc(22, 22, 2.5f)}};
+    }
+}
+
+Canvas Paint(int id)
+{
+    Canvas canvas(32, 32);
+    const Icon icon = Describe(id);
+    const Colour c = kKindColour[icon.kind];
+    canvas.Layer([](float x, float y) { return Inside(std::hypot(x - 16, y - 16.5f) - 15.2f) * 0.6f; },
+                 [](float, float) { return Colour{0, 0, 0, 1}; });
+    canvas.Layer([](float x, float y) { return Inside(std::hypot(x - 16, y - 16) - 15); },
+                 [&](float, float y) { return Mix(Mix(c, Colour{1, 1, 1, 1}, 0.25f), Mix(c, Colour{0, 0, 0, 1}, 0.35f), y / 32); });
+    canvas.Layer([](float x, float y) { return Inside(std::fabs(std::hypot(x - 16, y - 16) - 14.3f) - 0.7f); },
+                 [](float, float) { return Colour{1, 1, 1, 0.8f}; });
+    // The sign, with a dark edge so it stands off the badge.
+    const auto sign = [&](float x, float y) {
+        float best = 0.0f;
+        for (const Shape& shape : icon.sign)
+            best = std::max(best, shape(x, y));
+        return best;
+    };
+    canvas.Layer([&](float x, float y) { return 0.5f * std::max(sign(x + 1, y + 1), sign(x - 0.7f, y - 0.7f)); },
+                 [](float, float) { return Colour{0.02f, 0.02f, 0.08f, 1}; });
+    canvas.Layer(sign, [](float, float) { return Colour{1, 1, 1, 1}; });
+    return canvas;
+}
+
+} // namespace icon
+
+// A timer bar's label strip: the title strip with the power-up's icon in
+// its left border, so the icon keeps its size however wide the strip is.
+Canvas PaintLabel(const FrameStyle& strip, int powerId)
+{
+    Canvas canvas = PaintFrame(strip);
+    const Canvas badge = icon::Paint(powerId);
+    const std::vector<unsigned char> bytes = badge.Bytes();
+    // Scaled to 24 pixels, 2 from the left, centred up and down.
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const int sx = int((x + 0.5f) * 32 / 24), sy = int((y + 0.5f) * 32 / 24);
+            const unsigned char* p = &bytes[size_t(sy * 32 + sx) * 4];
+            canvas.Paint(x + 3, y + (strip.height - 24) / 2, {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1}, p[3] / 255.0f);
+        }
+    return canvas;
+}
+
 struct Picture {
     const char* output; // below <generated root>
     std::function<Canvas()> paint;
@@ -261,6 +528,9 @@ int main(int argc, char** argv)
     // A frame laid over the timer and flame bars (borders 6, hollow).
     const FrameStyle bar{64, 32, 5, {0, 0, 0, 0}, {0, 0, 0, 0}, {0.80f, 0.90f, 1.0f, 0.95f}, 1.5f,
                          {0.0f, 0.0f, 0.0f, 0.6f}, 0.0f, 1, true};
+    // The timer bars' label strips (borders 30 across, 8 up and down).
+    FrameStyle label = title;
+    label.width = 96;
     const Picture pictures[] = {
         {"data/gui/ingame/panel.png", [&] { return PaintFrame(panel); }},
         {"data/gui/ingame/title.png", [&] { return PaintFrame(title); }},
@@ -270,8 +540,35 @@ int main(int argc, char** argv)
         {"data/gui/ingame/column.png", PaintColumn},
         {"data/gui/ingame/missile.png", PaintMissile},
         {"data/gui/basecursor/cursor.png", PaintCursor},
+        // The flame thrower's fuel: embers to white-hot.
+        {"data/gui/ingame/weaponicons/flamebar/filler.png",
+         [] { return PaintFiller(128, 32, {0.70f, 0.08f, 0.02f, 1}, {1.0f, 0.86f, 0.30f, 1}, 0.0f); }},
+        {"data/gui/ingame/weaponicons/flamebar/bg.png", [] { return PaintTrough(128, 32, {0.22f, 0.06f, 0.02f, 1}); }},
+        // The timers: cyan running to white, striped.
+        {"data/gui/riskbar/RiskBarFiller.png",
+         [] { return PaintFiller(128, 32, {0.05f, 0.45f, 0.85f, 1}, {0.55f, 0.95f, 1.0f, 1}, 12.0f); }},
+        {"data/gui/riskbar/RiskBarBG.png", [] { return PaintTrough(128, 32, {0.04f, 0.10f, 0.22f, 1}); }},
+        {"data/gui/ingame/force/background.png", PaintDial},
+        {"data/gui/ingame/force/frame.png", PaintDialFrame},
+        {"data/gui/ingame/force/needle.png", PaintNeedle},
     };
-    for (const Picture& picture : pictures) {
+    std::vector<Picture> all(std::begin(pictures), std::end(pictures));
+    static std::vector<std::string> names;
+    names.reserve(64);
+    for (int id = 0; id < 32; ++id) {
+        names.push_back("data/gui/ingame/powerups/item_" + std::to_string(id) + ".png");
+        all.push_back({names.back().c_str(), [id] { return icon::Paint(id); }});
+    }
+    // Each timer bar with the icon of the power-up it counts down.
+    const std::pair<const char*, int> labels[] = {{"magneto", 14}, {"droid", 30},       {"slowmotion", 26},
+                                                  {"overdrive", 27}, {"crazyBalls", 24}, {"smallBalls", 25},
+                                                  {"bigBalls", 23},  {"speedyBalls", 5}, {"slomoBalls", 6}};
+    for (const auto& l : labels) {
+        names.push_back(std::string("data/gui/ingame/labels/") + l.first + ".png");
+        const int id = l.second;
+        all.push_back({names.back().c_str(), [&label, id] { return PaintLabel(label, id); }});
+    }
+    for (const Picture& picture : all) {
         const Canvas canvas = picture.paint();
         const std::string out = root + "/" + picture.output;
         if (!png_file::WritePng(out, canvas.Width(), canvas.Height(), canvas.Bytes())) {

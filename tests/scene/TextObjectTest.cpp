@@ -263,7 +263,7 @@ TEST_F(ShippedFontDraw, TheRenderListDrawsQueuedTextOnceThroughTheFontsShader)
     TextObject text;
     ASSERT_TRUE(text.SetFont("data/gui/smallfont/font_wide.bmfont")) << LogText();
     TextObject plain;
-    ASSERT_TRUE(plain.SetFont("data/gui/smallfont/font.bmfont")) << LogText();
+    ASSERT_TRUE(plain.SetFont("data/gui/smallfont/white.bmfont")) << LogText();
     EXPECT_EQ(text.GetFontHeight(), 12);
     EXPECT_EQ(text.TextWidth("Level 7"), plain.TextWidth("Level 7") + 6) << "one more pixel between characters";
 

@@ -1,0 +1,11 @@
+// Power-up icon 26 (SlowMotion): a badge coloured by its kind with its sign.
+SHADER_BEGIN
+PASS 2D_OVERLAY
+LoadTexture data/gui/ingame/powerups/item_26.tex
+{
+  { Enable texture2d  BindTexture 0  Blend src_alpha one_minus_src_alpha  EnableVertexArray  EnableTextureArray }
+  { SetVertexArray mesh.coords  SetTextureArray mesh.textureCoords1 }
+  { EnableStaticColor  Draw }
+  { DisableVertexArray  DisableTextureArray  Disable texture2d }
+}
+SHADER_END

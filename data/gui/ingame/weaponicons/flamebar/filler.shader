@@ -1,0 +1,11 @@
+// Flame-thrower fuel: embers to white heat along the bar; cut, never squeezed, at the fuel left.
+SHADER_BEGIN
+PASS 2D_OVERLAY
+LoadTexture data/gui/ingame/weaponicons/flamebar/filler.tex
+{
+  { Enable texture2d  BindTexture 0  Blend src_alpha one_minus_src_alpha  EnableVertexArray  EnableTextureArray }
+  { SetVertexArray mesh.coords  SetTextureArray mesh.textureCoords1 }
+  { EnableStaticColor  Draw }
+  { DisableVertexArray  DisableTextureArray  Disable texture2d }
+}
+SHADER_END

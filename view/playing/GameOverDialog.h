@@ -1,0 +1,28 @@
+#pragma once
+#include "core/String.h"
+#include "gui/GridWidget.h"
+
+class Game;
+class TextWidget;
+
+// The panel at the end of a game: whether the final score reaches the hall
+// of fame, and at which place. The table is only read here.
+class GameOverDialog : public GridWidget {
+public:
+    explicit GameOverDialog(Game* game);
+
+    // Shows itself and its cells, then writes the three lines.
+    void Show() override;
+
+    // The place the game's score would take: 1 plus the stored entries with
+    // a higher total; 1 without a model.
+    int Rank() const;
+    // The current profile's name; empty when there is none.
+    String PlayerName() const;
+
+    const TextWidget& Line(int i) const { return *m_lines[i]; }
+
+private:
+    Game* m_game;
+    TextWidget* m_lines[3];
+};
