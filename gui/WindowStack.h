@@ -18,6 +18,8 @@ public:
 
     // Refused while modal; otherwise the window becomes the topmost.
     void Push(Widget* window);
+    // Unlinks the window without deleting it; the caller owns it again.
+    void Remove(Widget* window);
     void RouteMouse(int code, int x, int y, int modifiers);
     void SendKey(int code, int x, int y, int modifiers);
     void DrawAll(GuiDrawer& drawer);

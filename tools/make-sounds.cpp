@@ -5,6 +5,7 @@
 // encoder is fed the same samples with the same stream serial number.
 #include <vorbis/vorbisenc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -49,6 +50,12 @@ double Decay(double t, double rate)
 double Attack(double t, double seconds)
 {
     return t < seconds ? t / seconds : 1.0;
+}
+
+// Falls to silence over the last `seconds` of a sound `total` seconds long.
+double Release(double t, double total, double seconds)
+{
+    return t > total - seconds ? std::max(0.0, (total - t) / seconds) : 1.0;
 }
 
 void Put(std::string& out, uint32_t value, int bytes)
@@ -235,6 +242,18 @@ int main(int argc, char** argv)
     ok &= WriteFile(root / "pickup.wav", Wave(rate, Jingle(rate, {3, 10, 15}, 0.06, 0.15)));
     ok &= WriteFile(root / "jingles" / "levelcomplete.wav", Wave(rate, Jingle(rate, {0, 4, 7, 12, 7, 12}, 0.14, 0.6)));
     ok &= WriteFile(root / "jingles" / "gameover.wav", Wave(rate, Jingle(rate, {7, 6, 5, 4, -8}, 0.22, 0.8)));
+    // The menu: a soft glassy tick when the pointer reaches a button, and a
+    // brighter two-step blip when one is clicked. Both start and end silent.
+    ok &= WriteFile(root / "menu" / "focus.wav", Wave(rate, Render(rate, 0.09, [](double t) {
+                        const double tone = std::sin(2 * kPi * 1760.0 * t) + 0.4 * std::sin(2 * kPi * 2640.0 * t);
+                        return 0.22 * tone * Attack(t, 0.004) * Decay(t, 45.0) * Release(t, 0.09, 0.02);
+                    })));
+    ok &= WriteFile(root / "menu" / "click.wav", Wave(rate, Render(rate, 0.16, [](double t) {
+                        const double f = t < 0.05 ? 880.0 : 1320.0;
+                        const double local = t < 0.05 ? t : t - 0.05;
+                        const double tone = std::sin(2 * kPi * f * t) + 0.25 * std::sin(2 * kPi * 3 * f * t);
+                        return 0.35 * tone * Attack(local, 0.003) * Decay(local, 28.0) * Release(t, 0.16, 0.03);
+                    })));
 
     Samples left, right;
     Music(rate, left, right);
