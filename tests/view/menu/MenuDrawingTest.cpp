@@ -22,12 +22,6 @@ protected:
         if (const char* hold = std::getenv("VORLIX_HOLD_SECONDS"))
             std::this_thread::sleep_for(std::chrono::milliseconds(int(std::atof(hold) * 1000)));
     }
-    static std::vector<Rgba> ReadWindow()
-    {
-        std::vector<Rgba> pixels(size_t(kMenuWidth) * kMenuHeight);
-        glReadPixels(0, 0, kMenuWidth, kMenuHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
-    }
 };
 
 bool Lit(const Rgba& p)
@@ -46,7 +40,7 @@ TEST_F(MenuDrawing, TheMainScreenShowsTheLogoAboveItsPanelAndTheCursorOverIt)
     Point(600, 500);
     Frame();
     Frame();
-    const std::vector<Rgba> pixels = ReadWindow();
+    const std::vector<Rgba> pixels = ReadAll800();
     // The logo's 512 x 128 box, in window coordinates (y up).
     const Ink logoInk = InkOf(pixels, kMenuWidth, 144, 450, 656, 578, Lit);
     EXPECT_GT(logoInk.inside, 5000) << "the logo is drawn";

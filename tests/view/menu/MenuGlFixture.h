@@ -43,6 +43,14 @@ protected:
         FakeInputDevices::Key(m_devices, key, false);
     }
 
+    // The whole window, bottom row first.
+    static std::vector<gl_pixels::Rgba> ReadAll800()
+    {
+        std::vector<gl_pixels::Rgba> pixels(size_t(kMenuWidth) * kMenuHeight);
+        glReadPixels(0, 0, kMenuWidth, kMenuHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+
     FakeInputDevices::Shared m_devices;
     std::unique_ptr<InputState> m_input;
 };
