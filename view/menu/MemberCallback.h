@@ -6,24 +6,27 @@
 // operation are given: a half-set callback is never called, so no call can
 // reach a null object. The owner's class is erased, so dialogs need not know
 // it.
-class MemberCallback {
+template <typename... Args>
+class BasicMemberCallback {
 public:
-    MemberCallback() = default;
+    BasicMemberCallback() = default;
     template <typename Owner>
-    MemberCallback(Owner* owner, void (Owner::*operation)())
+    BasicMemberCallback(Owner* owner, void (Owner::*operation)(Args...))
     {
         if (owner != nullptr && operation != nullptr)
-            m_call = [owner, operation] { (owner->*operation)(); };
+            m_call = [owner, operation](Args... args) { (owner->*operation)(args...); };
     }
 
     bool IsSet() const { return static_cast<bool>(m_call); }
     // Does nothing when unset.
-    void operator()() const
+    void operator()(Args... args) const
     {
         if (m_call)
-            m_call();
+            m_call(args...);
     }
 
 private:
-    std::function<void()> m_call;
+    std::function<void(Args...)> m_call;
 };
+
+using MemberCallback = BasicMemberCallback<>;

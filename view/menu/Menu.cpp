@@ -17,6 +17,7 @@
 #include "gui/TextWidget.h"
 #include "render/RenderList.h"
 #include "sound/SoundManager.h"
+#include "view/menu/BonusHelpScreen.h"
 #include "view/menu/GameHelpDialog.h"
 #include "view/menu/LevelWidget.h"
 #include "view/menu/MenuDrawer.h"
@@ -138,6 +139,14 @@ bool Menu::Build()
     m_help->SetCreditsCallback(MemberCallback(this, &Menu::OnHelpCredits));
     m_help->Hide();
     m_windows.Push(m_help);
+
+    BonusHelpScreen* bonusHelp = new BonusHelpScreen();
+    m_drawer->ApplyGfx(*bonusHelp);
+    CentreWidget(*bonusHelp);
+    bonusHelp->SetBackHandler(MemberCallback(this, &Menu::ShowHelp));
+    bonusHelp->Hide();
+    m_windows.Push(bonusHelp);
+    m_bonusHelp = bonusHelp;
 
     BuildMain();
     BuildLevels();
@@ -887,7 +896,8 @@ void Menu::Update(float frameTime, RenderList& renderList)
 {
     if ((Get() & Active) && m_drawer) {
         m_drawer->frameTime = frameTime;
-        m_drawer->showLogo = !(m_model && m_model->m_pGame) && !IsActive(m_levels);
+        // The tall screens (levels, bonus help) reach up under the logo.
+        m_drawer->showLogo = !(m_model && m_model->m_pGame) && !IsActive(m_levels) && !IsActive(m_bonusHelp);
         renderList.AddPreRender(m_drawer);
         renderList.Execute(0.0f);
     }

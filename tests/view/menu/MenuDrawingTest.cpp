@@ -1,5 +1,6 @@
 // The menu as the player sees it: drawn in a real window and read back.
 #include "MenuFixture.h"
+#include "gui/WidgetContainer.h"
 #include "render/Sprite.h"
 #include "view/menu/LevelWidget.h"
 #include "view/menu/MenuDrawer.h"
@@ -64,6 +65,31 @@ TEST_F(MenuDrawing, TheMainScreenShowsTheLogoAboveItsPanelAndTheCursorOverIt)
     ClickNamed("main.start");
     Frame();
     EXPECT_FALSE(m_menu->GetDrawer()->showLogo);
+    Present();
+}
+
+TEST_F(MenuDrawing, TheBonusHelpFramesItsTilesFiveToARow)
+{
+    AddProfile("Tess", 0);
+    ASSERT_TRUE(Build());
+    ClickNamed("main.credits");
+    ClickNamed("help.gamehelp.bonuses");
+    Frame();
+    Widget* list = m_menu->Find("help.bonushelp.list.list");
+    ASSERT_NE(list, nullptr);
+    const auto& rows = static_cast<WidgetContainer*>(list)->GetChildren();
+    ASSERT_FALSE(rows.empty()) << "the shipped bonuses";
+    const auto& first = static_cast<WidgetContainer*>(rows[0])->GetChildren();
+    ASSERT_EQ(first.size(), 5u);
+    // Each tile's gold frame shows at the middle of its left edge.
+    const std::vector<Rgba> pixels = ReadAll800();
+    for (const Widget* tile : first) {
+        const int x = tile->GetAbsoluteX() + 3, y = kMenuHeight - (tile->GetAbsoluteY() + tile->height / 2);
+        const Ink gold = InkOf(pixels, kMenuWidth, x - 3, y - 2, x + 6, y + 3,
+                               [](const Rgba& p) { return p[0] > 150 && p[1] > 100 && p[2] < 120; });
+        EXPECT_GT(gold.inside, 0) << "tile at " << tile->GetAbsoluteX();
+    }
+    EXPECT_FALSE(m_menu->GetDrawer()->showLogo) << "the screen reaches up under the logo";
     Present();
 }
 

@@ -406,3 +406,31 @@ TEST_F(MenuTest, TheQuitDialogOfARunningGameAbortsExitsOrResumes)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MenuTest, HelpLeadsToTheBonusesAndTheCreditsAndBackAgain)
+{
+    AddProfile("Tess", 0);
+    ASSERT_TRUE(Build());
+    struct Step {
+        const char* click;
+        const char* shown;
+        const char* hidden;
+    };
+    const Step steps[] = {
+        {"main.credits", "help.gamehelp", "uberMain"},
+        {"help.gamehelp.bonuses", "help.bonushelp", "help.gamehelp"},
+        {"help.bonushelp.back", "help.gamehelp", "help.bonushelp"},
+        {"help.gamehelp.credits", "credits", "help.gamehelp"},
+        {"credits.back", "help.gamehelp", "credits"},
+        {"help.gamehelp.back", "uberMain", "help.gamehelp"},
+    };
+    for (const Step& s : steps) {
+        ClickNamed(s.click);
+        EXPECT_TRUE(Shown(s.shown)) << s.click;
+        EXPECT_FALSE(Shown(s.hidden)) << s.click;
+    }
+}
+
+} // namespace
