@@ -40,6 +40,11 @@ void WindowStack::Push(Widget* window)
     Raise(window);
 }
 
+void WindowStack::Remove(Widget* window)
+{
+    m_windows.erase(std::remove(m_windows.begin(), m_windows.end(), window), m_windows.end());
+}
+
 void WindowStack::RouteMouse(int code, int x, int y, int modifiers)
 {
     Widget::DeliveryScope scope;

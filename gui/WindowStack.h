@@ -19,6 +19,8 @@ public:
     // Refused while modal; otherwise the window becomes the topmost. A window
     // of another stack leaves that one.
     void Push(Widget* window);
+    // Unlinks the window without deleting it; the caller owns it again.
+    void Remove(Widget* window);
     void RouteMouse(int code, int x, int y, int modifiers);
     void SendKey(int code, int x, int y, int modifiers);
     void DrawAll(GuiDrawer& drawer);

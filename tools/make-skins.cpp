@@ -10,6 +10,7 @@
 #include "PngFile.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -499,6 +500,215 @@ Canvas PaintLabel(const FrameStyle& strip, int powerId)
     return canvas;
 }
 
+// Distance from a point to the segment a-b.
+float SegmentDistance(float px, float py, float ax, float ay, float bx, float by)
+{
+    const float dx = bx - ax, dy = by - ay;
+    const float t = Clamp01(((px - ax) * dx + (py - ay) * dy) / std::max(dx * dx + dy * dy, 1e-6f));
+    return std::hypot(px - ax - t * dx, py - ay - t * dy);
+}
+
+struct Stroke {
+    float ax, ay, bx, by;
+};
+
+// Distance to the nearest of a set of strokes and rings (centre, radii).
+struct Glyphs {
+    std::vector<Stroke> strokes;
+    std::vector<std::array<float, 4>> rings; // cx, cy, rx, ry
+    float Distance(float x, float y) const
+    {
+        float best = 1e9f;
+        for (const Stroke& s : strokes)
+            best = std::min(best, SegmentDistance(x, y, s.ax, s.ay, s.bx, s.by));
+        for (const auto& r : rings) {
+            // An ellipse's distance, near enough for a stroke a few pixels wide.
+            const float nx = (x - r[0]) / r[2], ny = (y - r[1]) / r[3];
+            const float len = std::hypot(nx, ny);
+            best = std::min(best, std::fabs(len - 1.0f) * std::min(r[2], r[3]));
+        }
+        return best;
+    }
+};
+
+// The product logo: "VORLIX" in thick strokes, an ice-blue to violet face
+// with a white edge and a soft glow, over a faint underline streak.
+Canvas PaintLogo()
+{
+    Canvas canvas(512, 128);
+    Glyphs g;
+    const float top = 22, bottom = 100, mid = 61;
+    // V
+    g.strokes.push_back({40, top, 72, bottom});
+    g.strokes.push_back({72, bottom, 104, top});
+    // O
+    g.rings.push_back({160, mid, 34, 39});
+    // R
+    g.strokes.push_back({222, top, 222, bottom});
+    g.strokes.push_back({222, top, 250, top});
+    g.strokes.push_back({222, mid - 2, 250, mid - 2});
+    g.rings.push_back({250, (top + mid - 2) * 0.5f, 19, (mid - 2 - top) * 0.5f});
+    g.strokes.push_back({238, mid - 2, 274, bottom});
+    // L
+    g.strokes.push_back({306, top, 306, bottom});
+    g.strokes.push_back({306, bottom, 356, bottom});
+    // I
+    g.strokes.push_back({392, top, 392, bottom});
+    // X
+    g.strokes.push_back({426, top, 476, bottom});
+    g.strokes.push_back({476, top, 426, bottom});
+    const float half = 8.0f;
+    // The R's ring must not close on its left: cut it where the stem is.
+    auto distance = [&](float x, float y) {
+        float d = g.Distance(x, y);
+        if (x < 232 && x > 214 && y > top && y < mid)
+            d = std::min(d, SegmentDistance(x, y, 222, top, 222, bottom));
+        return d;
+    };
+    canvas.Layer([&](float x, float y) { return 0.22f * Clamp01(1.0f - std::fabs(y - 112.0f) / 3.0f) *
+                                                Clamp01(1.0f - std::fabs(x - 256.0f) / 240.0f); },
+                 [](float, float) { return Colour{0.55f, 0.85f, 1.0f, 1}; });
+    canvas.Layer([&](float x, float y) { return 0.55f * Clamp01(1.0f - (distance(x, y) - half) / 10.0f); },
+                 [](float, float) { return Colour{0.20f, 0.45f, 1.0f, 0.6f}; });
+    canvas.Layer([&](float x, float y) { return Inside(distance(x, y) - half - 1.5f); },
+                 [](float, float) { return Colour{0.92f, 0.97f, 1.0f, 1}; });
+    canvas.Layer([&](float x, float y) { return Inside(distance(x, y) - half + 0.5f); },
+                 [](float x, float y) {
+                     const float t = Clamp01((y - 20.0f) / 84.0f);
+                     Colour c = Mix(Colour{0.62f, 0.93f, 1.0f, 1}, Colour{0.45f, 0.20f, 0.85f, 1}, t);
+                     // A bright band across the upper third, like polished metal.
+                     const float shine = Clamp01(1.0f - std::fabs(y - 40.0f) / 9.0f) * 0.35f;
+                     c = Mix(c, Colour{1, 1, 1, 1}, shine);
+                     (void)x;
+                     return c;
+                 });
+    return canvas;
+}
+
+// One tile picture of the level atlas: a night-sky playfield with rows of
+// bricks in a pattern and palette picked by the level's number, and a pad
+// and ball at the bottom.
+void PaintLevelCell(Canvas& canvas, int index, int cellX, int cellY, int cell)
+{
+    const float hue = float((index * 37) % 100) / 100.0f;
+    auto palette = [&](float t) {
+        const float a = 6.2831853f * (hue + t);
+        return Colour{0.55f + 0.45f * std::cos(a), 0.55f + 0.45f * std::cos(a - 2.1f), 0.55f + 0.45f * std::cos(a + 2.1f), 1};
+    };
+    const int pattern = index % 5;
+    for (int y = 0; y < cell; ++y)
+        for (int x = 0; x < cell; ++x) {
+            const float fy = float(y) / cell;
+            canvas.Paint(cellX + x, cellY + y, Mix(Colour{0.03f, 0.04f, 0.14f, 1}, Colour{0.10f, 0.05f, 0.22f, 1}, fy), 1.0f);
+        }
+    const int cols = 8, rows = 6;
+    const float bw = cell * 0.8f / cols, bh = cell * 0.45f / rows;
+    const float x0 = cell * 0.1f, y0 = cell * 0.12f;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            bool on = true;
+            switch (pattern) {
+            case 0: on = true; break;
+            case 1: on = (r + c) % 2 == 0; break;
+            case 2: on = std::abs(c * 2 + 1 - cols) <= (rows - r) * 2; break;
+            case 3: on = r == 0 || r == rows - 1 || c == 0 || c == cols - 1; break;
+            default: on = (c / 2 + r) % 3 != 0; break;
+            }
+            if (!on)
+                continue;
+            const Colour colour = palette(float(r) / rows * 0.5f);
+            const int bx = int(x0 + c * bw), by = int(y0 + r * bh);
+            for (int y = 1; y < int(bh); ++y)
+                for (int x = 1; x < int(bw); ++x) {
+                    const float shade = y < 3 ? 1.25f : (y > int(bh) - 3 ? 0.7f : 1.0f);
+                    canvas.Paint(cellX + bx + x, cellY + by + y,
+                                 Colour{std::min(1.0f, colour.r * shade), std::min(1.0f, colour.g * shade),
+                                        std::min(1.0f, colour.b * shade), 1},
+                                 1.0f);
+                }
+        }
+    // Pad and ball.
+    const float padY = cell * 0.86f, ballX = cell * (0.3f + 0.4f * float((index * 13) % 10) / 10.0f);
+    for (int y = 0; y < cell; ++y)
+        for (int x = 0; x < cell; ++x) {
+            const float px = x + 0.5f, py = y + 0.5f;
+            const float pad = Inside(SegmentDistance(px, py, cell * 0.38f, padY, cell * 0.62f, padY) - 2.5f);
+            if (pad > 0)
+                canvas.Paint(cellX + x, cellY + y, Colour{0.75f, 0.85f, 1.0f, 1}, pad);
+            const float ball = Inside(std::hypot(px - ballX, py - cell * 0.72f) - 3.0f);
+            if (ball > 0)
+                canvas.Paint(cellX + x, cellY + y, Colour{1, 1, 0.9f, 1}, ball);
+        }
+}
+
+// The 10 x 10 atlas of level pictures. Texture v runs up from the
+// picture's bottom, so level i sits in column i % 10 of the (i / 10)-th
+// row counted from the bottom.
+Canvas PaintLevelAtlas()
+{
+    const int cell = 96;
+    Canvas canvas(cell * 10, cell * 10);
+    for (int i = 0; i < 100; ++i)
+        PaintLevelCell(canvas, i, (i % 10) * cell, (9 - i / 10) * cell, cell);
+    return canvas;
+}
+
+// A padlock: a steel shackle over a gold body with a keyhole.
+Canvas PaintLock()
+{
+    Canvas canvas(64, 64);
+    canvas.Layer([&](float x, float y) {
+                     const float ring = std::fabs(std::hypot(x - 32.0f, y - 27.0f) - 12.0f) - 3.5f;
+                     return y < 30.0f ? Inside(ring) : Inside(std::min(SegmentDistance(x, y, 20, 27, 20, 34),
+                                                                        SegmentDistance(x, y, 44, 27, 44, 34)) - 3.5f);
+                 },
+                 [](float x, float) { return Mix(Colour{0.55f, 0.6f, 0.7f, 1}, Colour{0.9f, 0.95f, 1.0f, 1}, Clamp01(1 - std::fabs(x - 28) / 16)); });
+    canvas.Layer([&](float x, float y) { return Inside(std::max(std::fabs(x - 32.0f) - 17.0f, std::fabs(y - 44.0f) - 13.0f)); },
+                 [](float, float y) { return Mix(Colour{1.0f, 0.85f, 0.35f, 1}, Colour{0.65f, 0.42f, 0.08f, 1}, Clamp01((y - 31) / 26)); });
+    canvas.Layer([&](float x, float y) { return Inside(std::min(std::hypot(x - 32.0f, y - 41.0f) - 3.5f,
+                                                                SegmentDistance(x, y, 32, 41, 32, 50) - 1.5f)); },
+                 [](float, float) { return Colour{0.15f, 0.08f, 0.02f, 1}; });
+    return canvas;
+}
+
+// A check mark in bright green with a dark edge.
+Canvas PaintCheck()
+{
+    Canvas canvas(32, 32);
+    auto d = [](float x, float y) { return std::min(SegmentDistance(x, y, 8, 16, 13.5f, 23), SegmentDistance(x, y, 13.5f, 23, 25, 8)); };
+    canvas.Layer([&](float x, float y) { return Inside(d(x, y) - 3.8f); }, [](float, float) { return Colour{0.02f, 0.1f, 0.05f, 0.9f}; });
+    canvas.Layer([&](float x, float y) { return Inside(d(x, y) - 2.6f); },
+                 [](float, float y) { return Mix(Colour{0.7f, 1.0f, 0.6f, 1}, Colour{0.2f, 0.8f, 0.3f, 1}, y / 32); });
+    return canvas;
+}
+
+// A round knob for sliders and scroll bars.
+Canvas PaintKnob(float glow)
+{
+    Canvas canvas(32, 32);
+    canvas.Layer([&](float x, float y) { return Inside(std::hypot(x - 16, y - 16) - 13.0f); },
+                 [&](float x, float y) {
+                     const float t = Clamp01(std::hypot(x - 12, y - 11) / 18);
+                     return Mix(Mix(Colour{0.85f, 0.95f, 1.0f, 1}, Colour{1, 1, 1, 1}, glow),
+                                Colour{0.15f + 0.3f * glow, 0.35f + 0.3f * glow, 0.75f, 1}, t);
+                 });
+    canvas.Layer([&](float x, float y) { return Band(canvas, x, y, 2.5f, 4.0f, 13.0f); },
+                 [](float, float) { return Colour{0.05f, 0.1f, 0.25f, 0.9f}; });
+    return canvas;
+}
+
+// A triangle pointing up or down for the scroll buttons.
+Canvas PaintArrow(bool up)
+{
+    Canvas canvas(32, 32);
+    using Poly = std::vector<std::pair<float, float>>;
+    const Poly tri = up ? Poly{{16, 8}, {26, 23}, {6, 23}} : Poly{{6, 9}, {26, 9}, {16, 24}};
+    canvas.Layer([&](float x, float y) { return Inside(RoundedBox(canvas, x, y, 1, 7)); },
+                 [](float, float y) { return Mix(Colour{0.16f, 0.28f, 0.55f, 0.9f}, Colour{0.06f, 0.10f, 0.25f, 0.9f}, y / 32); });
+    canvas.Layer([&](float x, float y) { return PolygonCoverage(tri, x, y); }, [](float, float) { return Colour{0.85f, 0.95f, 1, 1}; });
+    return canvas;
+}
+
 struct Picture {
     const char* output; // below <generated root>
     std::function<Canvas()> paint;
@@ -531,6 +741,25 @@ int main(int argc, char** argv)
     // The timer bars' label strips (borders 30 across, 8 up and down).
     FrameStyle label = title;
     label.width = 96;
+    // The menu: screens of midnight glass with a cyan rim (borders 20).
+    const FrameStyle menuPanel{64, 64, 18, {0.07f, 0.12f, 0.30f, 0.90f}, {0.02f, 0.03f, 0.10f, 0.94f},
+                               {0.50f, 0.88f, 1.0f, 1.0f}, 2.5f, {0.02f, 0.05f, 0.14f, 0.9f}, 0.14f, 20, false};
+    // Name fields (borders 8), slider tracks (borders 12) and check boxes (borders 8).
+    const FrameStyle menuField{64, 32, 7, {0.01f, 0.02f, 0.07f, 0.85f}, {0.04f, 0.07f, 0.16f, 0.85f},
+                               {0.45f, 0.70f, 1.0f, 0.85f}, 1.5f, {0.0f, 0.0f, 0.0f, 0.5f}, 0.0f, 1, false};
+    const FrameStyle track{64, 32, 12, {0.02f, 0.04f, 0.10f, 0.80f}, {0.06f, 0.10f, 0.22f, 0.80f},
+                           {0.35f, 0.55f, 0.85f, 0.80f}, 1.5f, {0.0f, 0.0f, 0.0f, 0.5f}, 0.0f, 1, false};
+    const FrameStyle box{32, 32, 7, {0.03f, 0.05f, 0.14f, 0.92f}, {0.08f, 0.12f, 0.26f, 0.92f},
+                         {0.55f, 0.85f, 1.0f, 1.0f}, 2, {0.0f, 0.0f, 0.0f, 0.6f}, 0.1f, 10, false};
+    // Level tiles: a gold frame laid over the picture (borders 14, hollow),
+    // and the glowing highlight round the chosen one (borders 15).
+    const FrameStyle tileFrame{64, 64, 10, {0, 0, 0, 0}, {0, 0, 0, 0}, {1.0f, 0.82f, 0.40f, 1.0f}, 4,
+                               {0.35f, 0.22f, 0.05f, 0.9f}, 0.0f, 1, true};
+    const FrameStyle highlight{32, 64, 12, {0.35f, 0.75f, 1.0f, 0.18f}, {0.35f, 0.75f, 1.0f, 0.10f},
+                               {0.70f, 0.95f, 1.0f, 1.0f}, 3, {0.20f, 0.60f, 1.0f, 0.7f}, 0.0f, 1, false};
+    // The selected row of a list.
+    const FrameStyle row{64, 32, 8, {0.25f, 0.55f, 0.95f, 0.55f}, {0.12f, 0.30f, 0.70f, 0.55f},
+                         {0.70f, 0.92f, 1.0f, 0.9f}, 1, {0.0f, 0.0f, 0.0f, 0.0f}, 0.2f, 10, false};
     const Picture pictures[] = {
         {"data/gui/ingame/panel.png", [&] { return PaintFrame(panel); }},
         {"data/gui/ingame/title.png", [&] { return PaintFrame(title); }},
@@ -551,6 +780,21 @@ int main(int argc, char** argv)
         {"data/gui/ingame/force/background.png", PaintDial},
         {"data/gui/ingame/force/frame.png", PaintDialFrame},
         {"data/gui/ingame/force/needle.png", PaintNeedle},
+        {"data/gui/mainmenu/logos/vx.png", PaintLogo},
+        {"data/gui/levels.png", PaintLevelAtlas},
+        {"data/gui/levelwidget/lock.png", PaintLock},
+        {"data/gui/levelwidget/frame.png", [&] { return PaintFrame(tileFrame); }},
+        {"data/gui/slider/slider_trac_vertical.png", [&] { return PaintFrame(highlight); }},
+        {"data/gui/mainmenu/panel.png", [&] { return PaintFrame(menuPanel); }},
+        {"data/gui/mainmenu/field.png", [&] { return PaintFrame(menuField); }},
+        {"data/gui/mainmenu/track.png", [&] { return PaintFrame(track); }},
+        {"data/gui/mainmenu/checkbox.png", [&] { return PaintFrame(box); }},
+        {"data/gui/mainmenu/check.png", PaintCheck},
+        {"data/gui/mainmenu/knob.png", [] { return PaintKnob(0.0f); }},
+        {"data/gui/mainmenu/knob_focus.png", [] { return PaintKnob(0.6f); }},
+        {"data/gui/mainmenu/arrow_up.png", [] { return PaintArrow(true); }},
+        {"data/gui/mainmenu/arrow_down.png", [] { return PaintArrow(false); }},
+        {"data/gui/mainmenu/row.png", [&] { return PaintFrame(row); }},
     };
     std::vector<Picture> all(std::begin(pictures), std::end(pictures));
     static std::vector<std::string> names;

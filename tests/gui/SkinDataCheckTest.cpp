@@ -5,10 +5,12 @@
 #include "GuiGlFixture.h"
 #include "gui/Button.h"
 #include "gui/GameGuiDrawer.h"
+#include "gui/GuiFrame.h"
 #include "gui/TextWidget.h"
 #include "gui/WidgetContainer.h"
 #include "gui/WindowStack.h"
 #include "render/Mesh.h"
+#include "render/Shader.h"
 #include "render/Sprite.h"
 
 #include <memory>
@@ -167,6 +169,31 @@ TEST_F(SkinDataCheck, TheCursorAndTheColourSpritesLoadAndDraw)
     EXPECT_GT(tip[0], 200);
     EXPECT_GT(tip[2], 200);
     EXPECT_EQ(gl_pixels::At(128, 102), (gl_pixels::Rgba{0, 0, 0, 255}));
+    EXPECT_FALSE(LoggedFailure()) << LogText();
+}
+
+} // namespace
+
+namespace {
+
+// Every shader file of the GUI folder (the menu's among them, and the one
+// kept under a ".params" name) loads with no failure line.
+TEST_F(SkinDataCheck, EveryGuiShaderFileLoads)
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator("data/gui")) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".shader" && ext != ".params"))
+            continue;
+        const std::string name = entry.path().generic_string();
+        // Held by a frame, so the shader goes when the frame does.
+        GuiFrame holder;
+        Shader* shader = Shader::Load(name.c_str());
+        EXPECT_NE(shader, nullptr) << name;
+        holder.SetShader(shader);
+        ++count;
+    }
+    EXPECT_GT(count, 20);
     EXPECT_FALSE(LoggedFailure()) << LogText();
 }
 

@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Effects, ShippedSoundsTest,
                          ::testing::Values("data/sound/bounce.wav", "data/sound/hit.wav", "data/sound/pickup.wav",
                                            "data/sound/jingles/levelcomplete.wav",
                                            "data/sound/jingles/gameover.wav", "data/sound/pad/gravityloop.wav",
-                                           "data/sound/pad/flameloop.wav"));
+                                           "data/sound/pad/flameloop.wav", "data/sound/menu/focus.wav",
+                                           "data/sound/menu/click.wav"));
 
 // The samples of each channel of a shipped sound, as 16-bit values.
 using Channels = std::vector<std::vector<int>>;
@@ -133,6 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Sounds, ShippedSoundShapeTest,
                                            ShippedSound{"data/sound/pickup.wav", false},
                                            ShippedSound{"data/sound/jingles/levelcomplete.wav", false},
                                            ShippedSound{"data/sound/jingles/gameover.wav", false},
+                                           ShippedSound{"data/sound/menu/focus.wav", false},
+                                           ShippedSound{"data/sound/menu/click.wav", false},
                                            ShippedSound{"data/sound/music/omd06_16_22.ogg", true}),
                          [](const ::testing::TestParamInfo<ShippedSound>& info) {
                              std::string name = info.param.file;

@@ -1,0 +1,11 @@
+// The check mark drawn over a checked box.
+SHADER_BEGIN
+PASS 2D_OVERLAY
+LoadTexture data/gui/mainmenu/check.tex
+{
+  { Enable texture2d  BindTexture 0  Blend src_alpha one_minus_src_alpha  EnableVertexArray  EnableTextureArray }
+  { SetVertexArray mesh.coords  SetTextureArray mesh.textureCoords1 }
+  { EnableStaticColor  Draw }
+  { DisableVertexArray  DisableTextureArray  Disable texture2d }
+}
+SHADER_END

@@ -1,0 +1,11 @@
+// Menu screens and dialogs: midnight glass with a cyan rim, 20-pixel borders.
+SHADER_BEGIN
+PASS 2D_OVERLAY
+LoadTexture data/gui/mainmenu/panel.tex
+{
+  { Enable texture2d  BindTexture 0  Blend src_alpha one_minus_src_alpha  EnableVertexArray  EnableTextureArray }
+  { SetVertexArray mesh.coords  SetTextureArray mesh.textureCoords1 }
+  { EnableStaticColor  Draw }
+  { DisableVertexArray  DisableTextureArray  Disable texture2d }
+}
+SHADER_END

@@ -1,0 +1,160 @@
+// The menu as the player sees it: drawn in a real window and read back.
+#include "MenuFixture.h"
+#include "gui/WidgetContainer.h"
+#include "render/Sprite.h"
+#include "view/menu/LevelWidget.h"
+#include "view/menu/MenuDrawer.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+using gl_pixels::Rgba;
+
+class MenuDrawing : public MenuFixture {
+protected:
+    // Shows the frame on screen and, when VORLIX_HOLD_SECONDS is set, keeps
+    // it there so the window can be looked at.
+    void Present()
+    {
+        rnd::OGL::GetInstance().Swap();
+        if (const char* hold = std::getenv("VORLIX_HOLD_SECONDS"))
+            std::this_thread::sleep_for(std::chrono::milliseconds(int(std::atof(hold) * 1000)));
+    }
+};
+
+bool Lit(const Rgba& p)
+{
+    return p[0] > 40 || p[1] > 40 || p[2] > 40;
+}
+
+TEST_F(MenuDrawing, TheMainScreenShowsTheLogoAboveItsPanelAndTheCursorOverIt)
+{
+    AddLevels(9);
+    AddProfile("Tess", 4);
+    ASSERT_TRUE(Build());
+    const Sprite& logo = m_menu->GetDrawer()->Logo();
+    EXPECT_FLOAT_EQ(logo.GetPosition().x, 400.0f);
+    EXPECT_FLOAT_EQ(logo.GetPosition().y, 514.0f);
+    Point(600, 500);
+    Frame();
+    Frame();
+    const std::vector<Rgba> pixels = ReadAll800();
+    // The logo's 512 x 128 box, in window coordinates (y up).
+    const Ink logoInk = InkOf(pixels, kMenuWidth, 144, 450, 656, 578, Lit);
+    EXPECT_GT(logoInk.inside, 5000) << "the logo is drawn";
+    EXPECT_GE(logoInk.minX, 144);
+    EXPECT_LE(logoInk.maxX, 655);
+    // The main panel below it: its centre is lit glass, not black.
+    const Widget* panel = m_menu->Find("main");
+    ASSERT_NE(panel, nullptr);
+    const int px = panel->GetAbsoluteX() + panel->width / 2;
+    // Below the last button the panel holds no text: its glass shows.
+    const int py = kMenuHeight - (panel->GetAbsoluteY() + panel->height - 16);
+    const Rgba glass = pixels[size_t(py) * kMenuWidth + size_t(px)];
+    EXPECT_GT(glass[2], 20) << "blue glass";
+    EXPECT_GT(glass[2], glass[0] + 10);
+    // The cursor's tip sits at the pointer: window (600, 100), y up.
+    const Ink cursor = InkOf(pixels, kMenuWidth, 600, 70, 632, 101, [](const Rgba& p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; });
+    EXPECT_GT(cursor.inside, 40);
+    Present();
+
+    // The level screen hides the logo.
+    ClickNamed("main.start");
+    Frame();
+    EXPECT_FALSE(m_menu->GetDrawer()->showLogo);
+    Present();
+}
+
+TEST_F(MenuDrawing, TheBonusHelpFramesItsTilesFiveToARow)
+{
+    AddProfile("Tess", 0);
+    ASSERT_TRUE(Build());
+    ClickNamed("main.credits");
+    ClickNamed("help.gamehelp.bonuses");
+    Frame();
+    Widget* list = m_menu->Find("help.bonushelp.list.list");
+    ASSERT_NE(list, nullptr);
+    const auto& rows = static_cast<WidgetContainer*>(list)->GetChildren();
+    ASSERT_FALSE(rows.empty()) << "the shipped bonuses";
+    const auto& first = static_cast<WidgetContainer*>(rows[0])->GetChildren();
+    ASSERT_EQ(first.size(), 5u);
+    // Each tile's gold frame shows at the middle of its left edge.
+    const std::vector<Rgba> pixels = ReadAll800();
+    for (const Widget* tile : first) {
+        const int x = tile->GetAbsoluteX() + 3, y = kMenuHeight - (tile->GetAbsoluteY() + tile->height / 2);
+        const Ink gold = InkOf(pixels, kMenuWidth, x - 3, y - 2, x + 6, y + 3,
+                               [](const Rgba& p) { return p[0] > 150 && p[1] > 100 && p[2] < 120; });
+        EXPECT_GT(gold.inside, 0) << "tile at " << tile->GetAbsoluteX();
+    }
+    EXPECT_FALSE(m_menu->GetDrawer()->showLogo) << "the screen reaches up under the logo";
+    Present();
+}
+
+TEST_F(MenuDrawing, TheLogoStandsHigherOnTallScreens)
+{
+    struct Case {
+        int width, height;
+        float x, y;
+    };
+    for (const Case& c : {Case{640, 480, 320, 424}, Case{800, 600, 400, 514}, Case{1024, 768, 512, 598}}) {
+        rnd::OGL::GetInstance().Terminate();
+        ASSERT_EQ(Open(c.width, c.height), "");
+        std::unique_ptr<MenuDrawer> drawer(MenuDrawer::Create(nullptr));
+        ASSERT_NE(drawer, nullptr) << LogText();
+        EXPECT_FLOAT_EQ(drawer->Logo().GetPosition().x, c.x) << c.width;
+        EXPECT_FLOAT_EQ(drawer->Logo().GetPosition().y, c.y) << c.width;
+    }
+}
+
+TEST_F(MenuDrawing, CreateNamesTheFirstFileItCannotLoad)
+{
+    // Taken away from the last to the first, so every earlier file loads.
+    const std::pair<const char*, const char*> cases[] = {
+        {"data/gui/mainmenu/logos/vx.shader", "MenuDrawer::Create : Could not 'load data/gui/mainmenu/logos/vx.shader'"},
+        {"data/gui/color_sprites/blue.shader", "MenuDrawer::Create : Could not load 'gui/color_sprites/blue.shader'"},
+        {"data/gui/basecursor/cursor.shader", "MenuDrawer::Create : Could not load 'gui/basecursor/cursor.shader'"},
+        {"data/gui/smallfont/font_wide.bmfont",
+         "MenuDrawer::Create : Could not load 'data/gui/smallfont/font_wide.bmfont'"},
+        {"data/gui/smallfont/white.bmfont", "MenuDrawer::Create : Could not load 'data/gui/smallfont/white.bmfont'"},
+        {"data/gui/guifont/font.bmfont", "MenuDrawer::Create : Could not load 'data/gui/guifont/font.bmfont'"},
+        {"data/gui/gui.shader", "MenuDrawer::Create : Could not load 'data/gui/gui.shader'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        std::filesystem::remove(c.first);
+        // Disk names are matched without regard to case as well.
+        if (std::string(c.first) == "data/gui/smallfont/font_wide.bmfont")
+            std::filesystem::remove("data/gui/smallfont/Font_wide.bmfont");
+        const size_t before = LogText().size();
+        EXPECT_EQ(MenuDrawer::Create(nullptr), nullptr);
+        const std::string log = LogText().substr(before);
+        EXPECT_NE(log.find(std::string(c.second) + "\r\n"), std::string::npos) << log;
+        EXPECT_EQ(log.find("MenuDrawer::Create"), log.rfind("MenuDrawer::Create")) << "one line";
+    }
+    // And the menu cannot be built without its drawer.
+    EXPECT_FALSE(Build());
+}
+
+TEST_F(MenuDrawing, TheLevelImageIsOneCellOfTheTenByTenAtlas)
+{
+    std::unique_ptr<MenuDrawer> drawer(MenuDrawer::Create(nullptr));
+    ASSERT_NE(drawer, nullptr) << LogText();
+    struct Case {
+        int index;
+        float u0, v0;
+    };
+    for (const Case& c : {Case{23, 0.3f, 0.2f}, Case{0, 0.0f, 0.0f}, Case{99, 0.9f, 0.9f}, Case{7, 0.7f, 0.0f}}) {
+        const auto& uv = drawer->GetLevelImage(c.index).GetMesh().texCoords[0];
+        ASSERT_EQ(uv.size(), 4u);
+        // Corners: top-left, bottom-left, bottom-right, top-right.
+        EXPECT_NEAR(uv[1].x, c.u0, 1e-6f) << c.index;
+        EXPECT_NEAR(uv[1].y, c.v0, 1e-6f) << c.index;
+        EXPECT_NEAR(uv[3].x, c.u0 + 0.1f, 1e-6f) << c.index;
+        EXPECT_NEAR(uv[3].y, c.v0 + 0.1f, 1e-6f) << c.index;
+    }
+}
+
+} // namespace

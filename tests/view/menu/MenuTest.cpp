@@ -1,0 +1,436 @@
+// The main menu in a real window, driven by scripted mouse and keys.
+#include "MenuFixture.h"
+#include "gui/CheckBox.h"
+#include "gui/GridWidget.h"
+#include "gui/ListWidget.h"
+#include "gui/ScrollList.h"
+#include "gui/Slider.h"
+#include "view/menu/LevelWidget.h"
+#include "view/menu/ProfileNameDialog.h"
+#include "view/menu/ProgressSavedDialog.h"
+
+namespace {
+
+class MenuTest : public MenuFixture {};
+
+TEST_F(MenuTest, TheLevelListHoldsRowsOfFourTilesAndAnEmptyListLeavesNothingToStart)
+{
+    struct Case {
+        int levels;
+        std::vector<int> rows;
+    };
+    const Case cases[] = {{9, {4, 4, 1}}, {4, {4}}, {5, {4, 1}}, {0, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.levels);
+        m_model->levelList.levels.clear();
+        AddLevels(c.levels);
+        AddProfile("Tess", 100);
+        ASSERT_TRUE(Build());
+        const auto& rows = m_menu->GetLevelList()->GetContent().GetChildren();
+        ASSERT_EQ(rows.size(), c.rows.size());
+        int index = 0;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            int tiles = 0;
+            for (Widget* tile : static_cast<GridWidget*>(rows[r])->GetChildren()) {
+                const LevelWidget* level = dynamic_cast<LevelWidget*>(tile);
+                ASSERT_NE(level, nullptr);
+                EXPECT_EQ(level->GetLevelIndex(), index++);
+                ++tiles;
+            }
+            EXPECT_EQ(tiles, c.rows[r]);
+        }
+        if (c.levels == 0) {
+            // Nothing selected: starting or editing raises no request.
+            EXPECT_EQ(m_menu->GetLevelFile(), "");
+            m_menu->StartSelectedLevel();
+            EXPECT_FALSE(m_menu->startRequest);
+        } else {
+            EXPECT_EQ(m_menu->GetLevelFile(), "data/levels/test0.lvl");
+            ASSERT_NE(m_menu->GetSelectedLevel(), nullptr);
+            EXPECT_EQ(m_menu->GetSelectedLevel()->GetLevelIndex(), 0);
+        }
+        m_menu.reset();
+    }
+}
+
+TEST_F(MenuTest, TheGraphicsButtonsCycleModesAndSamplesAndShowNaWithoutThem)
+{
+    struct Case {
+        int maxSamples;
+        int aaSamples;
+        std::vector<const char*> captions; // before any click, then after each click
+    };
+    const Case cases[] = {
+        {4, 0, {"Off", "2x", "4x", "Off"}},
+        {4, 8, {"4x", "Off", "2x"}},
+        {8, 2, {"2x", "4x", "6x", "8x", "Off"}},
+        {0, 2, {"n/a", "n/a"}},
+    };
+    AddProfile("Tess", 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maxSamples * 100 + c.aaSamples);
+        m_settings.aaSamples = c.aaSamples;
+        ASSERT_TRUE(Build(c.maxSamples));
+        ClickNamed("main.settings");
+        ClickNamed("settings.gfx");
+        EXPECT_EQ(Caption("settings.resolution.button"), "800 x 600");
+        EXPECT_EQ(Caption("settings.multisample.button"), c.captions[0]);
+        for (size_t i = 1; i < c.captions.size(); ++i) {
+            ClickNamed("settings.multisample.button");
+            EXPECT_EQ(Caption("settings.multisample.button"), c.captions[i]) << "click " << i;
+        }
+        m_menu.reset();
+    }
+}
+
+TEST_F(MenuTest, TheResolutionButtonWrapsAndASizeThatIsNoModeReadsNaWithOneLogLine)
+{
+    const char* const kLine = "Menu::ResetViewSettings - Could not find matching resolution";
+    AddProfile("Tess", 0);
+    m_settings.width = 1024;
+    m_settings.height = 768;
+    ASSERT_TRUE(Build());
+    EXPECT_FALSE(Logged(kLine)) << "1024 x 768 is a mode";
+    ClickNamed("main.settings");
+    ClickNamed("settings.gfx");
+    EXPECT_EQ(Caption("settings.resolution.button"), "1024 x 768");
+    ClickNamed("settings.resolution.button");
+    EXPECT_EQ(Caption("settings.resolution.button"), "640 x 480") << "the last mode wraps to the first";
+    ClickNamed("settings.resolution.button");
+    EXPECT_EQ(Caption("settings.resolution.button"), "800 x 600");
+    // Escape drops the change: the view's size shows again, and no rebuild
+    // is asked for.
+    Tap(SDL_SCANCODE_ESCAPE);
+    Frame();
+    Frame();
+    EXPECT_TRUE(Shown("settings"));
+    EXPECT_EQ(Caption("settings.resolution.button"), "1024 x 768");
+    ClickNamed("settings.gfx");
+    ClickNamed("settings.gfx.back");
+    EXPECT_FALSE(m_menu->applyRequest) << "the same values as the view";
+    // Only the full-screen box changed: a rebuild is asked for.
+    ClickNamed("settings.gfx");
+    ClickNamed("settings.fullscreen.switch");
+    ClickNamed("settings.gfx.back");
+    EXPECT_TRUE(m_menu->applyRequest);
+    m_menu.reset();
+
+    struct Case {
+        int width, height;
+        bool withModes;
+    };
+    for (const Case& c : {Case{1000, 700, true}, Case{800, 600, false}}) {
+        SCOPED_TRACE(c.width);
+        const size_t before = LogText().size();
+        if (!c.withModes)
+            m_modes.modes.clear();
+        m_settings.width = c.width;
+        m_settings.height = c.height;
+        ASSERT_TRUE(Build());
+        const std::string log = LogText();
+        const size_t first = log.find(kLine, before);
+        ASSERT_NE(first, std::string::npos) << log;
+        EXPECT_EQ(log.find(kLine, first + 1), std::string::npos) << "one line";
+        ClickNamed("main.settings");
+        ClickNamed("settings.gfx");
+        EXPECT_EQ(Caption("settings.resolution.button"), "n/a");
+        // Without modes a click changes nothing (and divides by nothing).
+        ClickNamed("settings.resolution.button");
+        // From one past the list the index moves on by one, to the second.
+        EXPECT_EQ(Caption("settings.resolution.button"), c.withModes ? "800 x 600" : "n/a");
+        EXPECT_EQ(m_menu->GetResolutionWidth(), c.withModes ? 800 : c.width);
+        EXPECT_EQ(m_menu->GetRefreshRate(), 60);
+        m_menu.reset();
+    }
+}
+
+TEST_F(MenuTest, SlidersGiveVolumesInWholeRoundedPercentAndTheSensitivityRanges)
+{
+    m_settings.musicVolume = 0.29f;
+    m_settings.effectsVolume = 0.57f;
+    ASSERT_TRUE(Build());
+    // Rounded, not truncated: 0.29 x 100 is 28.99... in floats.
+    EXPECT_EQ(m_menu->GetMusicVolume(), 29);
+    EXPECT_EQ(m_menu->GetEffectsVolume(), 57);
+    EXPECT_EQ(m_menu->GetMasterVolume(), 100) << "no sound manager reads as full volume";
+    EXPECT_TRUE(m_menu->volumesChanged) << "the first frame applies the volumes";
+    m_menu->volumesChanged = false;
+
+    struct Case {
+        const char* slider;
+        float value;
+        float expected; // the stored value
+    };
+    const Case cases[] = {
+        {"settings.gameoptions.keysensitivity", 0.0f, 1.0f},
+        {"settings.gameoptions.keysensitivity", 1.0f, 21.0f},
+        {"settings.gameoptions.mouseSensitivity", 0.0f, 0.2f},
+        {"settings.gameoptions.mouseSensitivity", 1.0f, 10.2f},
+        {"settings.musicVolume", 0.5f, 50.0f},
+        {"settings.musicVolume", 1.0f, 100.0f},
+        {"settings.masterVolume", 0.3f, 30.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.slider) + " " + std::to_string(c.value));
+        Slider* slider = dynamic_cast<Slider*>(m_menu->Find(c.slider));
+        ASSERT_NE(slider, nullptr);
+        slider->SetValue(c.value);
+        m_menu->volumesChanged = m_menu->sensitivityChanged = false;
+        GuiEvent held;
+        held.code = GuiEvent::Held;
+        held.target = slider;
+        m_menu->OnEvent(held);
+        const std::string name = c.slider;
+        if (name.find("sensitivity") != std::string::npos || name.find("Sensitivity") != std::string::npos) {
+            EXPECT_TRUE(m_menu->sensitivityChanged);
+            const float got = name.find("key") != std::string::npos ? m_menu->GetKeySensitivity()
+                                                                    : m_menu->GetMouseSensitivity();
+            EXPECT_NEAR(got, c.expected, 1e-5f);
+        } else {
+            EXPECT_TRUE(m_menu->volumesChanged);
+            const int got = name == "settings.musicVolume" ? m_menu->GetMusicVolume() : m_menu->GetMasterVolume();
+            EXPECT_EQ(got, int(c.expected));
+            // The same percent again raises nothing.
+            m_menu->volumesChanged = false;
+            m_menu->OnEvent(held);
+            EXPECT_FALSE(m_menu->volumesChanged);
+        }
+    }
+}
+
+TEST_F(MenuTest, DifficultyBoxesSetTheFactorAndAnUnlistedFactorChecksNone)
+{
+    AddLevels(2);
+    AddProfile("Tess", 1);
+    m_settings.difficulty = 2.0f;
+    ASSERT_TRUE(Build());
+    ClickNamed("main.start");
+    ASSERT_TRUE(Shown("levels"));
+    auto box = [&](const char* name) { return static_cast<CheckBox*>(m_menu->Find(name)); };
+    const char* const names[] = {"levels.startEasy.checkbox", "levels.startNormal.checkbox",
+                                 "levels.startHard.checkbox"};
+    for (const char* name : names)
+        EXPECT_FALSE(box(name)->checked) << name;
+    struct Case {
+        int click;
+        float factor;
+    };
+    for (const Case& c : {Case{0, 0.75f}, Case{2, 1.5f}, Case{1, 1.0f}, Case{1, 1.0f}}) {
+        ClickNamed(names[c.click]);
+        EXPECT_FLOAT_EQ(m_menu->GetDifficulty(), c.factor);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(box(names[i])->checked, i == c.click) << names[i];
+    }
+}
+
+TEST_F(MenuTest, HighscoresShowNineDigitScoresAndRowsWithoutAnEntryKeepTheirStars)
+{
+    const std::pair<const char*, unsigned> entries[] = {{"Ann", 123456}, {"Bo", 4200}, {"Cy", 7}};
+    for (const auto& e : entries) {
+        HighscoreSession session;
+        session.alias = e.first;
+        session.totalScore = e.second;
+        m_model->highscoreTable.entries.push_back(session);
+    }
+    AddProfile("Tess", 0);
+    ASSERT_TRUE(Build());
+    ClickNamed("main.highscore");
+    ASSERT_TRUE(Shown("highscore"));
+    EXPECT_FALSE(Shown("uberMain"));
+    std::vector<std::string> names, scores;
+    for (Widget* w : static_cast<GridWidget*>(m_menu->Find("highscore.inner"))->GetChildren()) {
+        auto* t = static_cast<TextWidget*>(w);
+        (w->GetName() == "highscore.item.name" ? names : scores).push_back(t->text.c_str());
+    }
+    ASSERT_EQ(names.size(), 10u);
+    ASSERT_EQ(scores.size(), 10u);
+    const char* const expectedScores[] = {"000123456", "000004200", "000000007"};
+    for (size_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(names[i], i < 3 ? entries[i].first : "*********") << i;
+        EXPECT_EQ(scores[i], i < 3 ? expectedScores[i] : "000000000") << i;
+    }
+    ClickNamed("highscore.back");
+    EXPECT_TRUE(Shown("uberMain"));
+    EXPECT_FALSE(Shown("highscore"));
+}
+
+TEST_F(MenuTest, AFirstStartAsksForANameThatMustNotBeEmptyAndStopsAtNineCharacters)
+{
+    AddLevels(1);
+    ASSERT_TRUE(Build());
+    Frame();
+    ProfileNameDialog* dialog = m_menu->GetNameDialog();
+    ASSERT_NE(dialog, nullptr) << "no profile: the name prompt";
+    EXPECT_TRUE(m_menu->GetWindows().modal);
+    EXPECT_FALSE(Shown("uberMain"));
+    EXPECT_EQ(static_cast<TextWidget*>(dialog->FindByName("profileName.heading"))->text, "Welcome");
+    EXPECT_EQ(dialog->FindByName("profileName.buttons.cancel"), nullptr);
+
+    // Escape and an empty Return neither close it nor make a profile.
+    for (SDL_Scancode key : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_RETURN}) {
+        Tap(key);
+        Frame();
+        Frame();
+        EXPECT_EQ(m_menu->GetNameDialog(), dialog);
+        EXPECT_TRUE(m_model->profiles.empty());
+    }
+    // Eleven letters typed, nine kept.
+    for (SDL_Scancode key : {SDL_SCANCODE_M, SDL_SCANCODE_A, SDL_SCANCODE_X, SDL_SCANCODE_I, SDL_SCANCODE_M,
+                             SDL_SCANCODE_I, SDL_SCANCODE_L, SDL_SCANCODE_I, SDL_SCANCODE_A, SDL_SCANCODE_N,
+                             SDL_SCANCODE_O}) {
+        Tap(key);
+        Frame();
+        Frame();
+    }
+    EXPECT_EQ(std::string(dialog->GetName().c_str()), "maximilia");
+    Tap(SDL_SCANCODE_RETURN);
+    Frame();
+    Frame();
+    EXPECT_EQ(m_menu->GetNameDialog(), nullptr);
+    ASSERT_EQ(m_model->profiles.size(), 1u);
+    EXPECT_EQ(m_model->profiles.front().name, "maximilia");
+    EXPECT_FALSE(m_menu->GetWindows().modal);
+    EXPECT_TRUE(Shown("uberMain"));
+    EXPECT_EQ(Text("ubermain.playerName"), "Welcome maximilia");
+    Frame();
+    EXPECT_EQ(m_menu->GetNameDialog(), nullptr) << "asked once";
+}
+
+TEST_F(MenuTest, ATileClickedOnceIsSelectedTwiceStartsItsLevelAndLockedTilesDoNothing)
+{
+    AddLevels(6);
+    AddProfile("Tess", 2);
+    ASSERT_TRUE(Build());
+    ClickNamed("main.start");
+    const auto& rows = m_menu->GetLevelList()->GetContent().GetChildren();
+    ASSERT_EQ(rows.size(), 2u);
+    // Pressing a tile makes it its row's focus, which reorders the row's
+    // children: find tiles by their level.
+    auto tile = [&](int i) -> LevelWidget* {
+        for (Widget* row : rows)
+            for (Widget* w : static_cast<GridWidget*>(row)->GetChildren())
+                if (static_cast<LevelWidget*>(w)->GetLevelIndex() == i)
+                    return static_cast<LevelWidget*>(w);
+        return nullptr;
+    };
+    EXPECT_TRUE(tile(0)->selected);
+    // Index 3 is beyond the reached level 2.
+    EXPECT_TRUE(tile(3)->IsLocked());
+    Click(*tile(3));
+    EXPECT_EQ(m_menu->GetSelectedLevel(), tile(0));
+    Click(*tile(2));
+    EXPECT_EQ(m_menu->GetSelectedLevel(), tile(2));
+    EXPECT_TRUE(tile(2)->selected);
+    EXPECT_FALSE(tile(0)->selected);
+    EXPECT_FALSE(m_menu->startRequest);
+    Click(*tile(2));
+    EXPECT_TRUE(m_menu->startRequest);
+    EXPECT_EQ(m_menu->GetLevelFile(), "data/levels/test2.lvl");
+    EXPECT_FALSE(Shown("levels"));
+    EXPECT_TRUE(Shown("ingame"));
+}
+
+TEST_F(MenuTest, TheEditorIsReachedFromTheMainScreenAndFromTheSelectedLevel)
+{
+    AddLevels(3);
+    AddProfile("Tess", 3);
+    ASSERT_TRUE(Build());
+    ClickNamed("main.editor");
+    EXPECT_TRUE(m_menu->editorRequest);
+    EXPECT_EQ(m_menu->GetLevelFile(), "data/levels/test0.lvl");
+    m_menu->editorRequest = false;
+
+    ClickNamed("main.start");
+    const auto& row = static_cast<GridWidget*>(m_menu->GetLevelList()->GetContent().GetChildren()[0])->GetChildren();
+    ASSERT_EQ(static_cast<LevelWidget*>(row[1])->GetLevelIndex(), 1);
+    Click(*row[1]);
+    ClickNamed("levels.edit");
+    EXPECT_TRUE(m_menu->editorRequest);
+    EXPECT_FALSE(m_menu->startRequest);
+    EXPECT_EQ(m_menu->GetLevelFile(), "data/levels/test1.lvl");
+}
+
+TEST_F(MenuTest, EscapeClimbsBackOneScreenAtATimeAndHidesTheMenuFromTheMainScreen)
+{
+    AddProfile("Tess", 0);
+    ASSERT_TRUE(Build());
+    ClickNamed("main.settings");
+    ClickNamed("settings.sound");
+    ASSERT_TRUE(Shown("settings.sound"));
+    const std::vector<const char*> expected = {"settings", "uberMain"};
+    for (const char* screen : expected) {
+        Tap(SDL_SCANCODE_ESCAPE);
+        Frame();
+        Frame();
+        EXPECT_TRUE(Shown(screen)) << screen;
+    }
+    EXPECT_EQ(m_menu->Get(), 7);
+    m_reopen = false;
+    Tap(SDL_SCANCODE_ESCAPE);
+    Frame();
+    Frame();
+    EXPECT_EQ(m_menu->Get(), 0);
+}
+
+TEST_F(MenuTest, TheQuitDialogOfARunningGameAbortsExitsOrResumes)
+{
+    AddProfile("Tess", 0);
+    ASSERT_TRUE(Build());
+    ProgressSavedDialog* dialog = m_menu->GetProgressSaved();
+    ASSERT_NE(dialog, nullptr);
+    // The game goes on when the menu hides itself.
+    m_reopen = false;
+    struct Case {
+        const char* button;
+        bool abort, exit;
+        unsigned char state;
+        const char* shown;
+    };
+    const Case cases[] = {{"progressSaved.exitToMenu", true, false, 7, "uberMain"},
+                          {"progressSaved.return", false, false, 0, "ingame"},
+                          {"progressSaved.quit", false, true, 7, "progressSaved"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        m_menu->Set(7);
+        m_menu->abortRequest = m_menu->exitRequest = false;
+        m_menu->HideMainScreens();
+        dialog->Show();
+        Frame();
+        ClickNamed(c.button);
+        EXPECT_EQ(m_menu->abortRequest, c.abort);
+        EXPECT_EQ(m_menu->exitRequest, c.exit);
+        EXPECT_EQ(m_menu->Get(), c.state);
+        EXPECT_TRUE(Shown(c.shown));
+        dialog->exitProgram = false;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MenuTest, HelpLeadsToTheBonusesAndTheCreditsAndBackAgain)
+{
+    AddProfile("Tess", 0);
+    ASSERT_TRUE(Build());
+    struct Step {
+        const char* click;
+        const char* shown;
+        const char* hidden;
+    };
+    const Step steps[] = {
+        {"main.credits", "help.gamehelp", "uberMain"},
+        {"help.gamehelp.bonuses", "help.bonushelp", "help.gamehelp"},
+        {"help.bonushelp.back", "help.gamehelp", "help.bonushelp"},
+        {"help.gamehelp.credits", "credits", "help.gamehelp"},
+        {"credits.back", "help.gamehelp", "credits"},
+        {"help.gamehelp.back", "uberMain", "help.gamehelp"},
+    };
+    for (const Step& s : steps) {
+        ClickNamed(s.click);
+        EXPECT_TRUE(Shown(s.shown)) << s.click;
+        EXPECT_FALSE(Shown(s.hidden)) << s.click;
+    }
+}
+
+} // namespace

@@ -1,0 +1,308 @@
+#include "view/menu/MenuDrawer.h"
+
+#include "core/Log.h"
+#include "core/XMLObjectList.h"
+#include "gui/Button.h"
+#include "gui/CheckBox.h"
+#include "gui/GuiDrawing.h"
+#include "gui/ListWidget.h"
+#include "gui/Screen.h"
+#include "gui/TextInput.h"
+#include "gui/TextWidget.h"
+#include "gui/WidgetContainer.h"
+#include "render/Shader.h"
+#include "sound/SoundBuffers.h"
+#include "view/menu/LevelWidget.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+const char* const MenuDrawer::kGfxFile = "data/mainMenuGfx.xml";
+const char* const MenuDrawer::kFontFiles[kFonts] = {"data/gui/guifont/font.bmfont", "data/gui/smallfont/white.bmfont",
+                                                    "data/gui/smallfont/font_wide.bmfont"};
+
+namespace {
+
+const char* const kGuiShader = "data/gui/gui.shader";
+const char* const kCursorShader = "data/gui/basecursor/cursor.shader";
+const char* const kColourShader = "data/gui/color_sprites/blue.shader";
+const char* const kLogoShader = "data/gui/mainmenu/logos/vx.shader";
+const char* const kLevelsShader = "data/gui/levels.shader";
+const char* const kHighlightShader = "data/gui/slider/slider_trac_vertical.params";
+const char* const kFrameShader = "data/gui/levelwidget/frame.shader";
+const char* const kLockShader = "data/gui/levelwidget/lock.shader";
+const ColorRGBA kWhite{255, 255, 255, 255};
+
+} // namespace
+
+MenuDrawer* MenuDrawer::Create(WindowStack* windows)
+{
+    MenuDrawer* drawer = new MenuDrawer(windows);
+    // The cursor, colour-sprite and logo lines name their files slightly
+    // wrongly; they are kept as they have always been written, since logs are
+    // matched by them.
+    const char* failure = nullptr;
+    if (!drawer->SetGuiShader(kGuiShader))
+        failure = "MenuDrawer::Create : Could not load 'data/gui/gui.shader'";
+    for (int i = 0; !failure && i < kFonts; ++i)
+        if (!drawer->m_fonts[i].SetFont(kFontFiles[i]))
+            failure = i == 0   ? "MenuDrawer::Create : Could not load 'data/gui/guifont/font.bmfont'"
+                      : i == 1 ? "MenuDrawer::Create : Could not load 'data/gui/smallfont/white.bmfont'"
+                               : "MenuDrawer::Create : Could not load 'data/gui/smallfont/font_wide.bmfont'";
+    if (!failure) {
+        if (drawer->m_cursor.SetShader(kCursorShader))
+            drawer->m_cursor.SetSize(32.0f, 32.0f);
+        else
+            failure = "MenuDrawer::Create : Could not load 'gui/basecursor/cursor.shader'";
+    }
+    if (!failure && !drawer->m_colourSprite.SetShader(kColourShader))
+        failure = "MenuDrawer::Create : Could not load 'gui/color_sprites/blue.shader'";
+    if (!failure) {
+        if (drawer->m_logo.SetShader(kLogoShader))
+            drawer->m_logo.SetSize(512.0f, 128.0f);
+        else
+            failure = "MenuDrawer::Create : Could not 'load data/gui/mainmenu/logos/vx.shader'";
+    }
+    if (failure) {
+        Log::Printf("%s", failure);
+        delete drawer;
+        return nullptr;
+    }
+    return drawer;
+}
+
+MenuDrawer::MenuDrawer(WindowStack* windows) : QalGuiDrawerBase(windows), XMLSerializable("MenuDrawer")
+{
+    AddProperty("widgetGfx", new XMLObjectList<WidgetGfx>(&m_widgetGfx, "widgetGfx"));
+    AddProperty("buttonGfx", new XMLObjectList<ButtonGfx>(&m_buttonGfx, "buttonGfx"));
+    AddProperty("checkboxGfx", new XMLObjectList<CheckboxGfx>(&m_checkboxGfx, "checkboxGfx"));
+    AddProperty("textGfx", new XMLObjectList<TextGfx>(&m_textGfx, "textGfx"));
+
+    float screen[2];
+    GetScreenSize(screen);
+    const int w = int(screen[0]);
+    const int h = int(screen[1]);
+    m_logo.SetPosition2D(float(int(float(w) * 0.5f)), float(int(float(h) * 0.5f) + (h < 600 ? 184 : 214)));
+
+    // The level pieces are optional: a tile without them still shows its
+    // number and lock.
+    m_levelImage.SetShader(kLevelsShader);
+    m_highlight.SetShader(Shader::Load(kHighlightShader));
+    m_highlight.SetTextureSize(32.0f, 64.0f);
+    m_highlight.SetBorders(15, 15, 15, 15);
+    m_levelFrame.SetShader(Shader::Load(kFrameShader));
+    m_levelFrame.SetTextureSize(64.0f, 64.0f);
+    m_levelFrame.SetBorders(14, 14, 14, 14);
+    m_lock.SetShader(kLockShader);
+
+    LoadFromFile(kGfxFile);
+    CheckFonts();
+}
+
+MenuDrawer::~MenuDrawer() = default;
+
+void MenuDrawer::CheckFonts()
+{
+    for (TextGfx& entry : m_textGfx)
+        if (entry.font < 0 || entry.font >= kFonts)
+            entry.font = 0;
+    for (ButtonGfx& entry : m_buttonGfx)
+        if (entry.font < 0 || entry.font >= kFonts)
+            entry.font = 0;
+}
+
+void MenuDrawer::PlaySound(SoundBuffers& sound)
+{
+    sound.Play();
+}
+
+void MenuDrawer::UpdateCaret(float dt)
+{
+    m_caretTimer -= dt;
+    if (m_caretTimer < 0.0f) {
+        m_caretVisible = !m_caretVisible;
+        m_caretTimer = kCaretPeriod;
+    }
+}
+
+void MenuDrawer::OwnerDraw(int number)
+{
+    UpdateCaret(frameTime);
+    m_captionDrawn = false;
+    m_buttonActivity = false;
+    if (showLogo) {
+        m_logo.AddToRenderList(&m_list);
+        m_list.Execute(0.0f);
+    }
+    DrawWindows(number);
+    // Last, over every window.
+    m_cursor.AddToRenderList(&m_list);
+    m_list.Execute(0.0f);
+    if (m_captionDrawn)
+        m_captionClock += frameTime;
+    else
+        m_captionClock = 0.0f;
+    // A frame with no button under the pointer forgets the last one, so its
+    // sound plays again when the pointer comes back.
+    if (!m_buttonActivity)
+        m_lastButton = nullptr;
+}
+
+MenuDrawer::Box MenuDrawer::BoxOf(const Widget& w)
+{
+    Box box;
+    GuiToScreen(box.pos, w.GetAbsoluteX(), w.GetAbsoluteY() + w.height);
+    GuiPoint(box.size, w.width, w.height);
+    return box;
+}
+
+void MenuDrawer::SubmitAndExecute(TextObject& text)
+{
+    text.AddToRenderList(m_list);
+    m_list.Execute(0.0f);
+}
+
+void MenuDrawer::DrawContainer(WidgetContainer& container)
+{
+    DrawWidget(container);
+    container.DrawChildren(*this, false);
+}
+
+void MenuDrawer::DrawCheckBox(CheckBox& box)
+{
+    const CheckboxGfx* entry = EntryOf(box, m_checkboxGfx);
+    if (entry && entry->baseSprite.GetShader()) {
+        if (box.GetFlags() & GuiEvent::Click) {
+            m_buttonActivity = true;
+            PlaySound(const_cast<SoundBuffers&>(entry->activeSound));
+            m_lastButton = &box;
+        }
+        DrawSprite(box, entry->baseSprite);
+        if (box.checked)
+            DrawSprite(box, entry->checkSprite);
+        return;
+    }
+    const Box b = BoxOf(box);
+    const float one[2] = {1.0f, 1.0f};
+    DrawAlignedText(m_fonts[0], b.pos, b.size, 18, box.checked ? "Yes" : "No", kWhite, one);
+    SubmitAndExecute(m_fonts[0]);
+}
+
+void MenuDrawer::DrawTextInput(TextInput& input)
+{
+    int font = 0;
+    float scale[2] = {1.0f, 1.0f};
+    if (const TextGfx* entry = EntryOf(input, m_textGfx)) {
+        font = entry->font;
+        scale[0] = entry->scaleX;
+        scale[1] = entry->scaleY;
+        DrawSprite(input, entry->baseSprite);
+    }
+    TextObject& text = Font(font);
+    const Box b = BoxOf(input);
+    DrawAlignedText(text, b.pos, b.size, input.alignment, input.text, kWhite, scale);
+    if (input.IsFocused() && m_caretVisible) {
+        const String prefix = input.text.substr(0, size_t(input.GetCursor()));
+        const String caret = "|";
+        const float one[2] = {1.0f, 1.0f};
+        const float at[2] = {b.pos[0] + float(text.TextWidth(prefix)) + 3.0f, b.pos[1]};
+        const float size[2] = {b.size[0] - float(text.TextWidth(input.text)) - float(text.TextWidth(caret)) * 0.5f,
+                               b.size[1]};
+        DrawAlignedText(text, at, size, input.alignment, caret, kWhite, one);
+    }
+    SubmitAndExecute(text);
+}
+
+void MenuDrawer::DrawList(ListWidget& list)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glScissor(list.GetAbsoluteX(), int(float(GetScreenHeight()) - float(list.GetAbsoluteY() + list.height)), list.width,
+              list.height);
+    glEnable(GL_SCISSOR_TEST);
+    if (Widget* focus = list.GetFocus())
+        if (const WidgetGfx* entry = EntryOf(list, m_widgetGfx))
+            DrawSprite(*focus, entry->baseSprite);
+    list.DrawChildren(*this, true);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void MenuDrawer::DrawText(TextWidget& text)
+{
+    int font = 0;
+    float scale[2] = {1.0f, 1.0f};
+    if (const TextGfx* entry = EntryOf(text, m_textGfx)) {
+        font = entry->font;
+        scale[0] = entry->scaleX;
+        scale[1] = entry->scaleY;
+    }
+    const Box b = BoxOf(text);
+    DrawAlignedText(Font(font), b.pos, b.size, text.alignment, text.text, kWhite, scale);
+    SubmitAndExecute(Font(font));
+}
+
+void MenuDrawer::DrawButton(Button& button)
+{
+    int font = 0;
+    float scale[2] = {1.0f, 1.0f};
+    if (ButtonGfx* entry = const_cast<ButtonGfx*>(EntryOf(button, m_buttonGfx))) {
+        font = entry->font;
+        scale[0] = entry->scaleX;
+        scale[1] = entry->scaleY;
+        const uint32_t flags = button.GetFlags();
+        const GuiSprite* look = nullptr;
+        if (flags & GuiEvent::Click) {
+            look = &entry->activeSprite;
+            m_buttonActivity = true;
+            PlaySound(entry->activeSound);
+            m_lastButton = &button;
+        } else if (flags & GuiEvent::Held) {
+            look = &entry->activeSprite;
+        } else if (button.IsHover()) {
+            m_buttonActivity = true;
+            if (m_lastButton != &button) {
+                m_lastButton = &button;
+                PlaySound(entry->focusSound);
+            }
+            look = &entry->focusSprite;
+        } else {
+            look = &entry->baseSprite;
+        }
+        if (look->GetShader()) {
+            // A button with an image shows no caption.
+            DrawSprite(button, *look);
+            return;
+        }
+    }
+    m_captionDrawn = true;
+    ColorRGBA colour{210, 210, 210, 255};
+    if (button.IsHover()) {
+        const uint8_t c = uint8_t(int(std::sin(4.0f * m_captionClock) * 20.0f + 230.0f));
+        colour = ColorRGBA{c, c, c, 255};
+        scale[0] *= 1.2f;
+        scale[1] *= 1.2f;
+    }
+    const Box b = BoxOf(button);
+    DrawAlignedText(Font(font), b.pos, b.size, button.alignment, button.caption, colour, scale);
+    SubmitAndExecute(Font(font));
+}
+
+void MenuDrawer::DrawWidget(Widget& widget)
+{
+    if (const WidgetGfx* entry = EntryOf(widget, m_widgetGfx))
+        DrawSprite(widget, entry->baseSprite);
+}
+
+::Sprite& MenuDrawer::GetLevelImage(int index)
+{
+    const float u = 0.1f * float(index % 10);
+    const float v = 0.1f * float(index / 10);
+    m_levelImage.SetTexRect(u, v, u + 0.1f, v + 0.1f);
+    return m_levelImage;
+}
+
+void MenuDrawer::DrawLevelWidget(LevelWidget& widget)
+{
+    widget.DrawTile(m_levelFrame, m_highlight, m_lock, m_fonts[0]);
+}
