@@ -183,8 +183,6 @@ bool ReadMeshes(Reader& reader, std::vector<MilkshapeMesh>& meshes)
             if (!s.Int(v.flags) || !s.Float(v.x) || !s.Float(v.y) || !s.Float(v.z) || !s.Float(v.u) ||
                 !s.Float(v.v) || !s.Int(v.bone))
                 return reader.Fail(Reader::Fault::Malformed);
-            if (v.bone < -1)
-                return reader.Fail(Reader::Fault::Index);
         }
 
         if (!reader.CountLine(count))
@@ -373,18 +371,17 @@ bool MilkshapeModel::Load(const String& fileName)
     // checked once everything is read.
     const int materialCount = int(m_materials.size());
     const int boneCount = int(m_bones.size());
-    for (const MilkshapeMesh& mesh : m_meshes) {
+    for (MilkshapeMesh& mesh : m_meshes) {
         if (mesh.material < -1 || mesh.material >= materialCount) {
             Log::Printf("MilkshapeModel::Load : Group '%s' has material %i out of range in file '%s'",
                         mesh.name.c_str(), mesh.material, name);
             return false;
         }
-        for (const MilkshapeVertex& v : mesh.vertices)
-            if (v.bone >= boneCount) {
-                Log::Printf("MilkshapeModel::Load : Group '%s' has a vertex with bone %i out of range in file '%s'",
-                            mesh.name.c_str(), v.bone, name);
-                return false;
-            }
+        // A bone index that names no bone leaves the vertex where it is: it
+        // is a vertex without a bone.
+        for (MilkshapeVertex& v : mesh.vertices)
+            if (v.bone < -1 || v.bone >= boneCount)
+                v.bone = -1;
     }
     // A parent must come before its children: the skeleton is built in
     // list order. A parent name that names no bone makes a root.
@@ -409,10 +406,32 @@ int MilkshapeModel::FindBone(const String& name) const
     return -1;
 }
 
-void MilkshapeModel::BuildSkeleton()
+long long MilkshapeModel::FramesOf(const MilkshapeBone& bone)
+{
+    float last = 0.0f;
+    for (const MilkshapeKey& k : bone.positionKeys)
+        last = k.time > last ? k.time : last;
+    for (const MilkshapeKey& k : bone.rotationKeys)
+        last = k.time > last ? k.time : last;
+    if (last > kMaxKeyTime)
+        last = kMaxKeyTime;
+    return static_cast<long long>(last);
+}
+
+bool MilkshapeModel::BuildSkeleton()
 {
     if (m_bones.empty())
-        return;
+        return true;
+    // Every bone bakes up to its last key's time: many bones with late keys
+    // would ask for gigabytes.
+    long long frames = 0;
+    for (const MilkshapeBone& bone : m_bones)
+        frames += FramesOf(bone);
+    if (frames > kMaxBakedFrames) {
+        Log::Printf("MilkshapeModel::BuildSkeleton : %i bones would bake %lld frames, more than %i",
+                    static_cast<int>(m_bones.size()), frames, kMaxBakedFrames);
+        return false;
+    }
     for (size_t i = 0; i < m_bones.size(); ++i) {
         MilkshapeBone& bone = m_bones[i];
         Matrix3 r;
@@ -443,18 +462,12 @@ void MilkshapeModel::BuildSkeleton()
             v.y = p.y;
             v.z = p.z;
         }
+    return true;
 }
 
 void MilkshapeModel::BakeKeys(MilkshapeBone& bone) const
 {
-    float last = 0.0f;
-    for (const MilkshapeKey& k : bone.positionKeys)
-        last = k.time > last ? k.time : last;
-    for (const MilkshapeKey& k : bone.rotationKeys)
-        last = k.time > last ? k.time : last;
-    if (last > kMaxKeyTime)
-        last = kMaxKeyTime;
-    bone.frames.assign(size_t(last), MilkshapeFrame());
+    bone.frames.assign(size_t(FramesOf(bone)), MilkshapeFrame());
 
     for (size_t j = 0; j < bone.frames.size(); ++j) {
         const float t = float(j + 1);

@@ -77,6 +77,8 @@ public:
     // Files asking for more records or frames than this are refused.
     static constexpr int kMaxCount = 1 << 20;
     static constexpr float kMaxKeyTime = 100000.0f;
+    // The most frames the bones of one model bake together (about 30 MB).
+    static constexpr int kMaxBakedFrames = 1 << 20;
 
     static MilkshapeModel& Shared();
 
@@ -89,7 +91,8 @@ public:
     // least one group. A file that cannot be opened gives false without a
     // log line (callers log); a malformed or truncated file, a bad count
     // or an index out of range gives false with a log line (the records read
-    // up to the fault stay for inspection).
+    // up to the fault stay for inspection). A vertex whose bone index names
+    // no bone is read as a vertex without a bone (-1).
     bool Load(const String& fileName);
 
     // The first bone with exactly this name; -1 for an empty name or none.
@@ -97,10 +100,13 @@ public:
 
     // Bone matrices, baked keys, and every vertex with a bone moved into its
     // bone's space. Nothing when there are no bones. Changes the vertices in
-    // place: run it once per load.
-    void BuildSkeleton();
+    // place: run it once per load. False, after a log line and with nothing
+    // changed, when the bones would bake more than kMaxBakedFrames frames.
+    bool BuildSkeleton();
     // Fills the bone's baked frames (1 to the largest key time, truncated).
     void BakeKeys(MilkshapeBone& bone) const;
+    // How many frames BakeKeys gives the bone.
+    static long long FramesOf(const MilkshapeBone& bone);
 
     // The keys enclosing time t and t's position between them: the key
     // before t, the key after it and the fraction in [0, 1]. Before the

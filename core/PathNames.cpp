@@ -85,6 +85,21 @@ bool CheckDataPath(const String& name, const char* caller)
     return false;
 }
 
+bool CheckDataPathList(const String& names, char separator, const char* caller)
+{
+    const std::string& text = names.Std();
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find(separator, start);
+        const std::string name = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!CheckDataPath(String(name.c_str()), caller))
+            return false;
+        if (end == std::string::npos)
+            return true;
+        start = end + 1;
+    }
+}
+
 bool FindOnDisk(const std::string& path, std::string& found)
 {
     if (Exists(path)) {

@@ -19,6 +19,10 @@ bool IsSafeDataPath(const String& name);
 // folder is put in front of it.
 bool CheckDataPath(const String& name, const char* caller);
 
+// CheckDataPath for each name of a list such as "a.shader:b.shader"; empty
+// names pass.
+bool CheckDataPathList(const String& names, char separator, const char* caller);
+
 // Finds a disk path: `path` itself when it exists, else the first match of
 // each missing component without regard to ASCII letter case. False when
 // some component has no match.

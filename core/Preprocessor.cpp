@@ -54,13 +54,56 @@ Preprocessor& Preprocessor::Params()
 
 String Preprocessor::Process(const String& text)
 {
-    return Expand(text);
+    String out;
+    Run(text, String(), out);
+    return out;
 }
 
 String Preprocessor::Process(const String& text, const String& fileName)
 {
+    String out;
+    Process(text, fileName, out);
+    return out;
+}
+
+bool Preprocessor::Process(const String& text, const String& fileName, String& out)
+{
     IncludeScope scope(m_including, IncludeKey(fileName));
-    return Expand(text);
+    return Run(text, fileName, out);
+}
+
+bool Preprocessor::Run(const String& text, const String& name, String& out)
+{
+    if (m_level == 0) {
+        m_runName = name;
+        m_outerSize = 0;
+        m_includes = 0;
+        m_failed = false;
+    }
+    ++m_level;
+    out = Expand(text);
+    --m_level;
+    if (m_level == 0 && m_failed) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+bool Preprocessor::WithinBounds(size_t size)
+{
+    if (m_failed)
+        return false;
+    if (m_outerSize + size > kMaxExpandedSize) {
+        Log::Printf("cmn::Preprocessor::Process : Expansion of '%s' passes %u bytes", m_runName.c_str(),
+                    static_cast<unsigned>(kMaxExpandedSize));
+        m_failed = true;
+    } else if (m_includes > kMaxIncludes) {
+        Log::Printf("cmn::Preprocessor::Process : Expansion of '%s' passes %i includes", m_runName.c_str(),
+                    kMaxIncludes);
+        m_failed = true;
+    }
+    return !m_failed;
 }
 
 bool Preprocessor::Get(const String& name, String& value) const
@@ -77,6 +120,9 @@ String Preprocessor::Expand(const String& text)
     String out;
     out.reserve(text.length());
     for (const String& piece : text.Split("#")) {
+        // Past a bound the rest is not expanded; the run fails.
+        if (!WithinBounds(out.length()))
+            break;
         const bool set = StartsWith(piece, "SetParam");
         const bool get = StartsWith(piece, "GetParam");
         const bool include = StartsWith(piece, "Include");
@@ -115,6 +161,7 @@ String Preprocessor::Expand(const String& text)
             Include(words, piece, out);
         }
     }
+    WithinBounds(out.length());
     return out;
 }
 
@@ -147,8 +194,13 @@ void Preprocessor::Include(const std::vector<String>& words, const String& piece
                                                     String::size_type(file.Size()))
                                            : String();
     IncludeScope scope(m_including, key);
+    ++m_includes;
     out += '\t';
-    out += Expand(content);
+    // What this level holds counts toward the size of the nested expansion.
+    m_outerSize += out.length();
+    const String expanded = Expand(content);
+    m_outerSize -= out.length();
+    out += expanded;
     out += '\t';
 }
 

@@ -23,8 +23,13 @@ std::unique_ptr<Tokenizer> Tokenizer::Open(const char* fileName)
     const String raw = file.Size() > 0
                            ? String(reinterpret_cast<const char*>(file.Data()), String::size_type(file.Size()))
                            : String();
+    // A file whose expansion passes the preprocessor's bounds is refused
+    // like one that cannot be read (the preprocessor has logged why).
+    String text;
+    if (!cmn::Preprocessor::Params().Process(raw, fileName, text))
+        return nullptr;
     auto tokenizer = std::make_unique<Tokenizer>(fileName);
-    tokenizer->SetText(cmn::Preprocessor::Params().Process(raw, fileName));
+    tokenizer->SetText(text);
     return tokenizer;
 }
 

@@ -10,7 +10,10 @@
 #include "render/ShaderVariables.h"
 #include "render/VertexBuffer.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -34,6 +37,13 @@ size_t s_texCoordElements[kClientUnits] = {kUnbounded, kUnbounded, kUnbounded, k
                                            kUnbounded, kUnbounded, kUnbounded, kUnbounded, kUnbounded, kUnbounded,
                                            kUnbounded, kUnbounded, kUnbounded, kUnbounded, kUnbounded, kUnbounded,
                                            kUnbounded, kUnbounded};
+
+// The client arrays enabled through the commands since the batch began:
+// vertex, normal, colour, and a bit per client unit for texture coordinates.
+bool s_vertexOn = false;
+bool s_normalOn = false;
+bool s_colorOn = false;
+uint32_t s_texCoordUnits = 0;
 
 int ClientUnit()
 {
@@ -223,16 +233,37 @@ void DoSetBufferedColorArray(CommandList&, uint32_t& pc, MeshInstance* item, uin
     }
     pc += 1;
 }
+void NoteEnabled(GLenum array, bool on)
+{
+    switch (array) {
+    case GL_VERTEX_ARRAY:
+        s_vertexOn = on;
+        break;
+    case GL_NORMAL_ARRAY:
+        s_normalOn = on;
+        break;
+    case GL_COLOR_ARRAY:
+        s_colorOn = on;
+        break;
+    default: {
+        const uint32_t bit = 1u << ClientUnit();
+        s_texCoordUnits = on ? s_texCoordUnits | bit : s_texCoordUnits & ~bit;
+        break;
+    }
+    }
+}
 template <GLenum Array>
 void DoDisable(CommandList&, uint32_t& pc, MeshInstance*, uint32_t)
 {
     glDisableClientState(Array);
+    NoteEnabled(Array, false);
     pc += 1;
 }
 template <GLenum Array>
 void DoEnable(CommandList&, uint32_t& pc, MeshInstance*, uint32_t)
 {
     glEnableClientState(Array);
+    NoteEnabled(Array, true);
     pc += 1;
 }
 void DoBindBuffer(CommandList&, uint32_t& pc, MeshInstance* item, uint32_t)
@@ -305,6 +336,18 @@ void ArrayCommands::ClearChecks()
 
 int ArrayCommands::Flags(int array) { return array >= 0 && array < ArrayCount ? s_flags[array] : 0; }
 
+ArrayCommands::Notes ArrayCommands::SaveChecks()
+{
+    Notes notes;
+    std::copy(std::begin(s_flags), std::end(s_flags), notes.begin());
+    return notes;
+}
+
+void ArrayCommands::RestoreChecks(const Notes& notes)
+{
+    std::copy(notes.begin(), notes.end(), std::begin(s_flags));
+}
+
 void ArrayCommands::NoteClientArray(int array, size_t elements)
 {
     switch (array) {
@@ -325,24 +368,42 @@ void ArrayCommands::NoteClientArray(int array, size_t elements)
     }
 }
 
-bool ArrayCommands::ClientArraysHold(size_t vertices)
+void ArrayCommands::DisableClientArrays(bool keepVertexAndTexCoords)
 {
-    // Only arrays known to be short cost a query of OpenGL's state.
-    if (s_vertexElements < vertices && glIsEnabled(GL_VERTEX_ARRAY))
-        return false;
-    if (s_normalElements < vertices && glIsEnabled(GL_NORMAL_ARRAY))
-        return false;
-    if (s_colorElements < vertices && glIsEnabled(GL_COLOR_ARRAY))
-        return false;
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    s_colorOn = false;
+    s_normalOn = false;
+    if (keepVertexAndTexCoords)
+        return;
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    s_vertexOn = false;
+    // Texture coordinates an earlier shader left on other units would be
+    // read by this batch's draws through stale pointers.
+    const int active = ClientUnit();
+    s_texCoordUnits &= ~(1u << active);
+    if (s_texCoordUnits != 0) {
+        for (int unit = 0; unit < kClientUnits; ++unit)
+            if (s_texCoordUnits & (1u << unit)) {
+                rnd::ExtensionHandler::glClientActiveTextureARB(GLenum(GL_TEXTURE0_ARB + unit));
+                glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+            }
+        rnd::ExtensionHandler::glClientActiveTextureARB(GLenum(GL_TEXTURE0_ARB + active));
+        s_texCoordUnits = 0;
+    }
+}
+
+const char* ArrayCommands::ShortClientArray(size_t vertices)
+{
+    if (s_vertexOn && s_vertexElements < vertices)
+        return kArrayNames[VertexArray];
+    if (s_normalOn && s_normalElements < vertices)
+        return kArrayNames[NormalArray];
+    if (s_colorOn && s_colorElements < vertices)
+        return kArrayNames[ColorArray];
     for (int unit = 0; unit < kClientUnits; ++unit)
-        if (s_texCoordElements[unit] < vertices) {
-            GLint active = GL_TEXTURE0_ARB;
-            glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE_ARB, &active);
-            rnd::ExtensionHandler::glClientActiveTextureARB(GLenum(GL_TEXTURE0_ARB + unit));
-            const bool enabled = glIsEnabled(GL_TEXTURE_COORD_ARRAY);
-            rnd::ExtensionHandler::glClientActiveTextureARB(GLenum(active));
-            if (enabled)
-                return false;
-        }
-    return true;
+        if ((s_texCoordUnits & (1u << unit)) && s_texCoordElements[unit] < vertices)
+            return kArrayNames[TextureArray];
+    return nullptr;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 
 class CommandRegistry;
@@ -25,12 +26,25 @@ public:
     static void ClearChecks();
     // The notes of one array (Flag bits).
     static int Flags(int array);
+    // All notes, to put back those of a block that failed to compile.
+    using Notes = std::array<int, ArrayCount>;
+    static Notes SaveChecks();
+    static void RestoreChecks(const Notes& notes);
 
     // Draw-time record of how many elements the client arrays were last
     // pointed at (texture coordinates per client unit), so that a draw never
     // makes OpenGL read past an array: a pointer into a vertex buffer, or
     // one set elsewhere, counts as long enough.
     static void NoteClientArray(int array, size_t elements);
-    // True when every enabled client array holds at least `vertices` elements.
-    static bool ClientArraysHold(size_t vertices);
+    // A batch's starting state: the colour and normal arrays off, and unless
+    // `keepVertexAndTexCoords` the vertex array and the texture coordinates
+    // of the active client unit and of every unit a command left them
+    // enabled on, so that the batch's draws read only what its own shader
+    // enables.
+    static void DisableClientArrays(bool keepVertexAndTexCoords);
+    // The name of the first array ("Vertex Array", "Normal Array", "Color
+    // Array", "Texture Array") that a command enabled (texture coordinates
+    // per client unit) and that holds fewer than `vertices` elements; null
+    // when every one holds them.
+    static const char* ShortClientArray(size_t vertices);
 };

@@ -11,6 +11,20 @@ namespace {
 uint32_t g_constructed = 0;
 bool g_loggedTooMany = false;
 
+// Ids of destroyed meshes, taken again before fresh ones, so that a long run
+// of level loads never runs out of the 65536 ids. Never destroyed: meshes
+// still alive at exit give their ids back into it.
+struct MeshIds {
+    std::vector<uint16_t> free;
+    uint32_t fresh = 0;
+    uint32_t live = 0;
+};
+MeshIds& Ids()
+{
+    static auto* ids = new MeshIds;
+    return *ids;
+}
+
 template <class T>
 void Free(std::vector<T>& array)
 {
@@ -19,14 +33,27 @@ void Free(std::vector<T>& array)
 
 } // namespace
 
-Mesh::Mesh() : m_id(static_cast<uint16_t>(g_constructed & 0xFFFF))
+Mesh::Mesh()
 {
-    const uint32_t taken = g_constructed++;
-    // Ids repeat from here on; said once, not for every mesh after.
-    if (taken >= kMaxVertices && !g_loggedTooMany) {
-        g_loggedTooMany = true;
-        Log::Printf("Mesh::Mesh : Possible number of meshes exeeded: %i", static_cast<int>(taken));
+    ++g_constructed;
+    MeshIds& ids = Ids();
+    if (!ids.free.empty()) {
+        m_id = ids.free.back();
+        ids.free.pop_back();
+        m_ownsId = true;
+    } else if (ids.fresh < kMaxVertices) {
+        m_id = static_cast<uint16_t>(ids.fresh++);
+        m_ownsId = true;
+    } else {
+        // Every id is held by a live mesh: this one shares an id, said once.
+        m_id = static_cast<uint16_t>(ids.live & 0xFFFF);
+        m_ownsId = false;
+        if (!g_loggedTooMany) {
+            g_loggedTooMany = true;
+            Log::Printf("Mesh::Mesh : Possible number of meshes exeeded: %i", static_cast<int>(ids.live));
+        }
     }
+    ++ids.live;
 }
 
 Mesh::~Mesh()
@@ -34,11 +61,20 @@ Mesh::~Mesh()
     delete m_vertexBuffer;
     if (m_displayList != 0)
         glDeleteLists(m_displayList, 1);
+    MeshIds& ids = Ids();
+    --ids.live;
+    if (m_ownsId)
+        ids.free.push_back(m_id);
 }
 
 uint32_t Mesh::Constructed()
 {
     return g_constructed;
+}
+
+uint32_t Mesh::Live()
+{
+    return Ids().live;
 }
 
 uint16_t Mesh::Full()
@@ -103,6 +139,32 @@ void Mesh::ClearArrays()
     tangents.clear();
     binormals.clear();
     groups.clear();
+    m_highestKnown = false;
+}
+
+uint16_t Mesh::HighestIndex() const
+{
+    bool same = m_highestKnown && m_indexShape.size() == groups.size();
+    for (size_t g = 0; same && g < groups.size(); ++g)
+        same = m_indexShape[g].first == groups[g].indices.data() && m_indexShape[g].second == groups[g].indices.size();
+    if (same)
+        return m_highest;
+    m_indexShape.clear();
+    m_highest = 0;
+    for (const IndexGroup& group : groups) {
+        m_indexShape.emplace_back(group.indices.data(), group.indices.size());
+        for (uint16_t index : group.indices)
+            m_highest = std::max(m_highest, index);
+    }
+    m_highestKnown = true;
+    return m_highest;
+}
+
+bool Mesh::FirstDrop() const
+{
+    const bool first = !m_dropped;
+    m_dropped = true;
+    return first;
 }
 
 bool Mesh::BuildDisplayList()

@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class VertexBuffer;
@@ -58,8 +59,23 @@ public:
     float GetRadius() const { return m_radius; }
     size_t VertexCount() const { return positions.size(); }
 
-    // How many meshes the process has constructed so far.
+    // The highest index of the groups, 0 without indices. Worked out again
+    // only when the groups have changed: after ClearArrays or
+    // IndicesChanged, or when the number of groups or a group's size or
+    // storage differs. Code that rewrites indices in place, keeping all of
+    // those, calls IndicesChanged.
+    uint16_t HighestIndex() const;
+    void IndicesChanged() { m_highestKnown = false; }
+    // True the first time only: a mesh the draw commands leave undrawn is
+    // logged once, not every frame.
+    bool FirstDrop() const;
+
+
+    // How many meshes the process has constructed so far, and how many of
+    // them are alive. A mesh takes the id of a destroyed one before a fresh
+    // id; only while 65536 meshes are alive do ids repeat.
     static uint32_t Constructed();
+    static uint32_t Live();
 
     // The arrays, read and filled directly by their users.
     std::vector<Vector3> positions;
@@ -77,7 +93,13 @@ private:
     VertexBuffer* m_vertexBuffer = nullptr;
     Vector3 m_center;
     float m_radius = 0.0f;
-    uint16_t m_id;
+    uint16_t m_id = 0;
+    bool m_ownsId = false;
     GLuint m_displayList = 0;
     bool m_loggedFull = false;
+    // The groups HighestIndex last saw: storage and size of each.
+    mutable std::vector<std::pair<const uint16_t*, size_t>> m_indexShape;
+    mutable uint16_t m_highest = 0;
+    mutable bool m_highestKnown = false;
+    mutable bool m_dropped = false;
 };

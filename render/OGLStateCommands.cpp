@@ -198,26 +198,35 @@ void DoDisableDepthMask(CommandList&, uint32_t& pc, MeshInstance*, uint32_t)
     glDepthMask(GL_FALSE);
     pc += 1;
 }
-// The highest index of the mesh's groups; 0 for a mesh without indices.
-size_t HighestIndex(const Mesh& mesh)
+bool HasIndices(const Mesh& mesh)
 {
-    uint16_t highest = 0;
     for (const IndexGroup& group : mesh.groups)
-        for (uint16_t index : group.indices)
-            if (index > highest)
-                highest = index;
-    return highest;
+        if (!group.indices.empty())
+            return true;
+    return false;
+}
+
+// Indices beyond an enabled array would make OpenGL read past it: such a
+// mesh is not drawn, and said so once.
+bool ArraysHoldTheMesh(const Mesh& mesh, const char* command)
+{
+    if (!HasIndices(mesh))
+        return true;
+    const size_t highest = mesh.HighestIndex();
+    const char* array = ArrayCommands::ShortClientArray(highest + 1);
+    if (!array)
+        return true;
+    if (mesh.FirstDrop())
+        Log::Printf("OGLStateCommands::%s : mesh %d not drawn, index %d is past the end of the %s", command,
+                    int(mesh.GetId()), int(highest), array);
+    return false;
 }
 
 void DoDraw(CommandList&, uint32_t& pc, MeshInstance* item, uint32_t)
 {
     pc += 1;
     const Mesh* mesh = item ? item->GetMesh() : nullptr;
-    if (!mesh)
-        return;
-    // Indices beyond an enabled array would make OpenGL read past it: such
-    // a mesh is not drawn.
-    if (!ArrayCommands::ClientArraysHold(HighestIndex(*mesh) + 1))
+    if (!mesh || !ArraysHoldTheMesh(*mesh, "DoDraw"))
         return;
     for (const IndexGroup& group : mesh->groups)
         if (!group.indices.empty())
@@ -226,18 +235,23 @@ void DoDraw(CommandList&, uint32_t& pc, MeshInstance* item, uint32_t)
 void DoBufferDraw(CommandList&, uint32_t& pc, MeshInstance* item, uint32_t)
 {
     pc += 1;
+    const Mesh* mesh = item ? item->GetMesh() : nullptr;
+    if (!mesh)
+        return;
     // A mesh without a vertex buffer has no element buffer to draw from:
     // drawing with offsets would read client memory at those addresses.
-    const Mesh* mesh = item ? item->GetMesh() : nullptr;
-    const VertexBuffer* buffer = mesh ? mesh->GetVertexBuffer() : nullptr;
-    if (!buffer)
-        return;
-    // Offsets are read from the bound element buffer: without the mesh's
-    // one bound they would be addresses.
+    // Nor would it with another element buffer bound than the mesh's.
+    const VertexBuffer* buffer = mesh->GetVertexBuffer();
     GLint elements = 0;
-    glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING_ARB, &elements);
-    if (GLuint(elements) != buffer->GetElementBufferId() || elements == 0 ||
-        !ArrayCommands::ClientArraysHold(HighestIndex(*mesh) + 1))
+    if (buffer)
+        glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING_ARB, &elements);
+    if (!buffer || elements == 0 || GLuint(elements) != buffer->GetElementBufferId()) {
+        if (mesh->FirstDrop())
+            Log::Printf("OGLStateCommands::DoBufferDraw : mesh %d not drawn, %s", int(mesh->GetId()),
+                        buffer ? "its element buffer is not bound" : "it has no vertex buffer");
+        return;
+    }
+    if (!ArraysHoldTheMesh(*mesh, "DoBufferDraw"))
         return;
     for (size_t k = 0; k < mesh->groups.size(); ++k) {
         const uintptr_t offset = uintptr_t(buffer->GetGroupOffset(int(k)));

@@ -81,6 +81,9 @@ void RenderList::Execute(float frameTime)
     m_preRenders.clear();
 
     CopyLights();
+    // The records are copied: a light submitted from here on (while the
+    // queue draws) waits for the next Execute, as items do.
+    m_pendingLights.clear();
     DropUndrawable();
     AssignLights();
     SortItems();
@@ -92,7 +95,6 @@ void RenderList::Execute(float frameTime)
     m_items.clear();
     m_queue.Execute(m_drawing.data(), m_drawing.size());
     m_drawing.clear();
-    m_pendingLights.clear();
     m_frameLights.clear();
 
     for (const DebugSphere& s : m_debugSpheres)

@@ -59,7 +59,9 @@ public:
 
     // Items without a shader or a mesh are kept here but not drawn.
     void AddItem(MeshInstance* item);
-    // Copied when the list executes; must stay alive until then.
+    // Copied when the list executes; must stay alive until then. A light
+    // submitted while the list draws waits for the next Execute, as an item
+    // does.
     void AddLight(LightRecord* light);
     // Its Render(camera, list) runs at the start of Execute.
     void AddPreRender(Renderable* object);

@@ -1,5 +1,6 @@
 #include "render/RenderQueue.h"
 
+#include "render/ArrayCommands.h"
 #include "render/Camera.h"
 #include "render/CommandBlock.h"
 #include "render/Mesh.h"
@@ -134,16 +135,11 @@ std::size_t DrawRun(MeshInstance* const* items, std::size_t count, std::size_t s
         return end;
 
     GLboolean depthMask = GL_TRUE;
-    if (drawer == Drawer::Skin) {
+    if (drawer == Drawer::Skin)
         glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
-        glDisableClientState(GL_COLOR_ARRAY);
-        glDisableClientState(GL_NORMAL_ARRAY);
-    } else {
-        glDisableClientState(GL_COLOR_ARRAY);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        glDisableClientState(GL_VERTEX_ARRAY);
-        glDisableClientState(GL_NORMAL_ARRAY);
-    }
+    // The skin drawer leaves the vertex and texture-coordinate arrays as
+    // they are.
+    ArrayCommands::DisableClientArrays(drawer == Drawer::Skin);
     glEnable(GL_BLEND);
     glDisable(GL_LIGHTING);
     if (drawer == Drawer::Skin) {

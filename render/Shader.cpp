@@ -12,9 +12,11 @@
 #include "render/ShaderType.h"
 #include "render/Texture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <map>
 #include <memory>
 
 namespace {
@@ -32,6 +34,32 @@ ShaderRegistry& Registry()
 {
     static ShaderRegistry registry;
     return registry;
+}
+
+// Shaders read through a shader-type file, by requested name and the set of
+// enabled preferences (which choose the file). Several keys may lead to one
+// shader: sets that resolve the name to the same file share it.
+std::map<String, Shader*>& TypedCache()
+{
+    // Never destroyed: a shader released during the exit-time destruction
+    // of other objects still finds it.
+    static auto* cache = new std::map<String, Shader*>;
+    return *cache;
+}
+
+// The lower-cased name and the enabled preferences in byte order: the order
+// in which they were enabled does not change what a type file picks.
+String PreferenceKey(const String& name)
+{
+    std::vector<String> names = Preferences::Instance().Names();
+    std::sort(names.begin(), names.end());
+    String key = name;
+    key.ToLower();
+    for (const String& preference : names) {
+        key += "|";
+        key += preference;
+    }
+    return key;
 }
 
 // Shader ids: freed ids are reused, the most recently freed first.
@@ -82,16 +110,27 @@ Shader::Shader()
     m_symbols = ScriptedTextures::NewTable();
 }
 
-Shader::Shader(const String& name) : Shader(name, name) {}
-
-Shader::Shader(const String& name, const String& registryName) : Shader()
+Shader::Shader(const String& name) : Shader()
 {
     m_name = name;
-    Registry().Register(this, Registry().Key(registryName));
+    Registry().Register(this, Registry().Key(name));
 }
 
 Shader::~Shader()
 {
+    if (!m_typedFile.empty()) {
+        std::map<String, Shader*>& cache = TypedCache();
+        for (auto it = cache.begin(); it != cache.end();)
+            it = it->second == this ? cache.erase(it) : std::next(it);
+        // The name goes on to another live shader the type file gave for it.
+        const String key = Registry().Key(m_name);
+        if (Registry().Unregister(key, this))
+            for (const auto& entry : cache)
+                if (!entry.second->GetManager() && Registry().Key(entry.second->m_name) == key) {
+                    Registry().Register(entry.second, key);
+                    break;
+                }
+    }
     for (Texture* texture : m_textures)
         texture->Release();
     for (GLSLShader* program : m_programs)
@@ -114,27 +153,48 @@ Shader* Shader::Find(const String& name)
     return Registry().Get(Registry().Key(name));
 }
 
+// Typed shaders that another one of the same name has displaced from the
+// registry are still alive: they are counted and dumped too.
+std::vector<const Shader*> Shader::Unregistered()
+{
+    std::vector<const Shader*> shaders;
+    for (const auto& entry : TypedCache())
+        if (!entry.second->GetManager() &&
+            std::find(shaders.begin(), shaders.end(), entry.second) == shaders.end())
+            shaders.push_back(entry.second);
+    return shaders;
+}
+
 int Shader::Count()
 {
-    return static_cast<int>(Registry().Size());
+    return static_cast<int>(Registry().Size() + Unregistered().size());
 }
 
 Shader* Shader::Load(const String& name)
 {
     if (name.empty())
         return nullptr;
-    if (Shader* cached = Find(name))
-        return cached;
+    Shader* registered = Find(name);
+    if (registered && registered->m_typedFile.empty())
+        return registered;
     // A type file picks its shader by the preferences in force, so what it
     // gave under other preferences must not be handed out here.
-    String typedName = name + "|";
-    for (const String& preference : Preferences::Instance().Names())
-        typedName += preference + "|";
-    if (Shader* cached = Find(typedName))
-        return cached;
+    const String key = PreferenceKey(name);
+    std::map<String, Shader*>& cache = TypedCache();
+    const auto hit = cache.find(key);
+    if (hit != cache.end())
+        return hit->second;
     const String file = ShaderType::Resolve(name);
     if (file.empty())
         return nullptr;
+    if (file != name) {
+        // Other preferences that chose the same file share its shader.
+        for (const auto& entry : cache)
+            if (entry.second->m_typedFile == file && Registry().Key(entry.second->m_name) == Registry().Key(name)) {
+                cache[key] = entry.second;
+                return entry.second;
+            }
+    }
     std::unique_ptr<Tokenizer> tokens = Tokenizer::Open(file.c_str());
     if (!tokens)
         return nullptr;
@@ -143,12 +203,26 @@ Shader* Shader::Load(const String& name)
         return nullptr;
     // Array notes left by a file that failed earlier must not judge this one.
     ArrayCommands::ClearChecks();
-    Shader* shader = file == name ? new Shader(name) : new Shader(name, typedName);
-    if (shader->LoadShader(*tokens))
-        return shader;
-    delete shader;
-    ArrayCommands::ClearChecks();
-    return nullptr;
+    if (file == name) {
+        Shader* shader = new Shader(name);
+        if (shader->LoadShader(*tokens))
+            return shader;
+        delete shader;
+        ArrayCommands::ClearChecks();
+        return nullptr;
+    }
+    // Registered only once it has loaded: a failing file must not take the
+    // name from a shader the type file gave under other preferences.
+    std::unique_ptr<Shader> shader = std::make_unique<Shader>();
+    shader->m_name = name;
+    if (!shader->LoadShader(*tokens)) {
+        ArrayCommands::ClearChecks();
+        return nullptr;
+    }
+    shader->m_typedFile = file;
+    Registry().Register(shader.get(), Registry().Key(name));
+    cache[key] = shader.get();
+    return shader.release();
 }
 
 Shader* Shader::GetVariant(int i) const
@@ -180,22 +254,30 @@ bool Shader::LoadShader(Tokenizer& tokens)
 {
     tokens.NextToken();
     for (;;) {
+        bool blockFailed = false;
+        String stop;
+        int stopLine = 0;
         if (tokens.TokenIs("{")) {
+            // The array notes of a block that fails go with its commands.
+            const ArrayCommands::Notes notes = ArrayCommands::SaveChecks();
             if (CommandBlock* block = CommandBlock::Parse(tokens, this)) {
                 m_blocks.push_back(block);
                 tokens.NextToken();
                 continue;
             }
-            // The token where compiling stopped is reported; it is never
-            // taken as a statement, so a broken block cannot end the body as
-            // if nothing had happened.
-            Log::Printf("Unknown Token: \xB4%s\xB4 in file %s, line %i", tokens.Token(), tokens.FileName(),
-                        tokens.Line());
-            return false;
+            ArrayCommands::RestoreChecks(notes);
+            // The keyword tests go on with the token where compiling
+            // stopped; as a rule it is no keyword and fails the file.
+            blockFailed = true;
+            stop = tokens.Token();
+            stopLine = tokens.Line();
         }
         bool ended = false;
         if (!ReadStatement(tokens, ended))
             return false;
+        if (blockFailed)
+            Log::Printf("Shader::LoadShader : command block left out, it ends at \xB4%s\xB4 in file %s, line %i",
+                        stop.c_str(), tokens.FileName(), stopLine);
         if (ended)
             return true;
         tokens.NextToken();
@@ -379,16 +461,19 @@ void Shader::DumpData()
     Log::Write("Shader::DumpData : Loaded Shaders");
     long long total = 0;
     int lines = 0;
-    for (const auto& entry : Registry().Entries()) {
-        const Shader* shader = entry.second;
+    const auto dump = [&](const Shader* shader, const String& key) {
         Log::Printf("Shader::DumpData : \t Shader %s %d %s", shader->m_name.c_str(), shader->RefCounted::Count(),
-                    entry.first.c_str());
+                    key.c_str());
         for (const Texture* texture : shader->m_textures) {
             Log::Printf("Shader::DumpData : \t\t Texture  %d   \t\t %s", static_cast<int>(texture->TextureName()),
                         texture->Name().c_str());
             total += static_cast<long long>(texture->Width()) * texture->Height() * texture->BytesPerPixel();
             ++lines;
         }
-    }
+    };
+    for (const auto& entry : Registry().Entries())
+        dump(entry.second, entry.first);
+    for (const Shader* shader : Unregistered())
+        dump(shader, Registry().Key(shader->m_name));
     Log::Printf("Shader::DumpData : Allocated memory %d Bytes in %d textures", static_cast<int>(total), lines);
 }

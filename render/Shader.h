@@ -28,11 +28,15 @@ public:
     // The cached shader of that name, or one newly read from the file the
     // name resolves to; null (the loader has logged why, when it knows) when
     // there is none. The result carries no reference for the caller. A name
-    // that a shader-type file resolves is cached per set of enabled
-    // preferences, since they choose the file.
+    // that a shader-type file resolves is registered under that name (the
+    // latest loaded holds it) and cached beside the registry per set of
+    // enabled preferences, since they choose the file; sets that choose the
+    // same file share one shader.
     static Shader* Load(const String& name);
     // Registry lookup by lower-cased name; null when absent.
     static Shader* Find(const String& name);
+    // Every live named shader, those of a type-file name that a later one
+    // displaced from the registry included.
     static int Count();
     static void DumpData();
 
@@ -79,8 +83,7 @@ public:
     const String& Name() const { return m_name; }
 
 private:
-    // Named `name`, registered under `registryName`.
-    Shader(const String& name, const String& registryName);
+    static std::vector<const Shader*> Unregistered();
 
     bool ReadStatement(Tokenizer& tokens, bool& ended);
     bool ReadVariant(Tokenizer& tokens);
@@ -99,4 +102,7 @@ private:
     uint32_t m_key = 0;
     uint32_t m_id = 0;
     String m_name;
+    // The file a shader-type file resolved the name to; empty for a shader
+    // read from the file of its own name.
+    String m_typedFile;
 };

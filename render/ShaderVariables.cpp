@@ -155,14 +155,19 @@ void ShaderVariables::BindMesh(Mesh* mesh)
 void ShaderVariables::BindLights(const std::vector<LightRecord*>* lights)
 {
     m_lights = lights;
-    if (!lights)
-        return;
     // The table has slots for nine lights; further ones are not bound.
-    const std::size_t count = lights->size() < std::size_t(kMaxLights) ? lights->size() : std::size_t(kMaxLights);
+    const std::size_t size = lights ? lights->size() : 0;
+    const std::size_t count = size < std::size_t(kMaxLights) ? size : std::size_t(kMaxLights);
     for (std::size_t i = 0; i < count; ++i) {
         LightRecord* light = (*lights)[i];
         m_v4f[2 + 2 * i] = light ? &light->diffuse : nullptr;
         m_v4f[3 + 2 * i] = light ? &light->specular : nullptr;
+    }
+    // The slots of lights the item had in an earlier frame would point into
+    // that frame's light copies.
+    for (std::size_t i = count; i < std::size_t(kMaxLights); ++i) {
+        m_v4f[2 + 2 * i] = nullptr;
+        m_v4f[3 + 2 * i] = nullptr;
     }
 }
 

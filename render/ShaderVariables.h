@@ -48,7 +48,7 @@ public:
     void Reset();
     void BindMesh(Mesh* mesh);
     // Binds the colours of the first lights of the list (at most kMaxLights);
-    // the other light slots keep what they held.
+    // the other light slots are unbound (all of them for a null list).
     void BindLights(const std::vector<LightRecord*>* lights);
     void BindSkinnedArrays(Vector3Array* positions, Vector3Array* normals);
     void SetTextures(const std::vector<Texture*>* textures) { m_textures = textures; }

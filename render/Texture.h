@@ -61,6 +61,14 @@ public:
     const std::vector<String>& FileNames() const { return m_fileNames; }
     bool HasExplicitMipmaps() const { return m_explicitMipmaps; }
     bool IsCubeMap() const { return m_cubeMap; }
+    // True the first time only: a draw that cannot bind this texture as a
+    // cube map reports it once, not every frame.
+    bool FirstCubeMapFailure() const
+    {
+        const bool first = !m_cubeMapFailed;
+        m_cubeMapFailed = true;
+        return first;
+    }
 
 protected:
     void SetTextureName(GLuint name) { m_textureName = name; }
@@ -84,4 +92,5 @@ private:
     std::vector<Image*> m_levels;
     bool m_explicitMipmaps = false;
     bool m_cubeMap = false;
+    mutable bool m_cubeMapFailed = false;
 };

@@ -16,6 +16,8 @@
 #include <GL/glext.h>
 
 #include <cmath>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -213,10 +215,17 @@ void DoEnableCUBEMap(CommandList& list, uint32_t& pc, MeshInstance* item, uint32
     if (texture && glIsTexture(name)) {
         glBindTexture(GL_TEXTURE_CUBE_MAP_ARB, name);
     } else {
-        // Once per name: this runs every frame.
-        static GLuint s_reported = ~0u;
-        if (s_reported != name) {
-            s_reported = name;
+        // Once per texture, or per missing position of a texture list:
+        // this runs every frame.
+        bool first = false;
+        if (texture) {
+            first = texture->FirstCubeMapFailure();
+        } else {
+            static std::set<std::pair<const void*, int32_t>> s_missing;
+            const void* textures = item ? static_cast<const void*>(item->variables.Textures()) : nullptr;
+            first = s_missing.insert({textures, index}).second;
+        }
+        if (first) {
             Log::Printf("TextureCommands::DoEnableCUBEMap : Unable to bind texture [%d] (not a texture)", int(name));
             Texture::DumpData();
         }

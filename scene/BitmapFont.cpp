@@ -1,6 +1,7 @@
 #include "scene/BitmapFont.h"
 
 #include "core/Log.h"
+#include "core/PathNames.h"
 #include "core/Tokenizer.h"
 #include "render/Image.h"
 #include "render/Shader.h"
@@ -91,6 +92,8 @@ BitmapFont* BitmapFont::Load(const String& name)
             if (tokens->Token()[0] == '\0') {
                 read = false;
             } else {
+                if (!CheckDataPath(tokens->Token(), "BitmapFont::Load"))
+                    return nullptr;
                 Shader* shader = Shader::Load(tokens->Token());
                 if (!shader)
                     return nullptr;
@@ -102,7 +105,8 @@ BitmapFont* BitmapFont::Load(const String& name)
             tokens->NextToken();
             read = tokens->Token()[0] != '\0';
             widths = tokens->Token();
-            haveWidths = read;
+            // A refused picture is not read: the font measures as without one.
+            haveWidths = read && CheckDataPath(widths, "BitmapFont::Load");
         } else if (tokens->TokenIs("START_CHAR")) {
             read = ReadNumber(*tokens, font->m_firstChar);
         } else if (tokens->TokenIs("GRID_SIZE")) {
@@ -152,6 +156,8 @@ void BitmapFont::MeasureWidths(const Image* image)
 {
     m_glyphCount = m_columns * m_rows;
     m_widths.assign(size_t(m_glyphCount), 0);
+    // What a cell measures when every pixel is opaque.
+    const int32_t opaqueWidth = m_cellWidth > 2 ? m_cellWidth - 2 : 0;
     // Only the grid is measured, so a picture larger than the grid cannot
     // name glyphs outside it.
     for (int32_t row = 0; row < m_rows; ++row) {
@@ -161,6 +167,13 @@ void BitmapFont::MeasureWidths(const Image* image)
             const int64_t y0 = int64_t(m_rows - 1 - row) * m_cellHeight;
             if (int64_t(m_firstChar) + glyph == 32) {
                 m_widths[glyph] = uint8_t(m_cellWidth / 2);
+                continue;
+            }
+            // A cell the picture does not reach is not scanned pixel by
+            // pixel (a large grid over a small picture would take minutes):
+            // it measures as a picture without alpha does.
+            if (image && (x0 >= int64_t(image->Width()) || y0 >= int64_t(image->Height()))) {
+                m_widths[glyph] = uint8_t(opaqueWidth);
                 continue;
             }
             int32_t width = 0;

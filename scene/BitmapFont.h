@@ -31,7 +31,8 @@ public:
     int32_t TextWidth(const String& text) const;
 
     // Measures the glyph widths from the image's alpha (every pixel counts as
-    // opaque without alpha, or without an image).
+    // opaque without alpha, or without an image). A cell whose lower-left
+    // pixel lies outside the image measures as without alpha.
     void MeasureWidths(const Image* image);
     // Builds the glyph display lists from the widths; false without an
     // OpenGL context (the font then draws nothing).

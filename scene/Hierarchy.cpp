@@ -2,10 +2,14 @@
 
 #include "core/Log.h"
 #include "core/MemoryFile.h"
+#include "core/PathNames.h"
 #include "core/Tokenizer.h"
 #include "scene/AnimatedModelInstance.h"
+#include "scene/Billboard.h"
+#include "scene/Light.h"
 #include "scene/ModelInstance.h"
 #include "scene/SceneNode.h"
+#include "scene/SpriteEmitter.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +29,16 @@ void MD3Unsupported()
 }
 
 float NextNumber(Tokenizer& tokens) { return static_cast<float>(tokens.NextFloat()); }
+
+// The effect kinds; each loader logs its own failures.
+SceneNode* MakeEffectNode(const String& type, const String& file)
+{
+    if (type == "SpriteEmitter")
+        return SpriteEmitter::Create(file);
+    if (type == "Light")
+        return Light::Load(file);
+    return Billboard::Create(file);
+}
 
 // The node kinds this build can make. Kinds whose loaders are not part of
 // it fail their block as a kind whose loader returns null would.
@@ -63,11 +77,10 @@ SceneNode* MakeNode(const NodeDesc& desc, SceneNode* parent, bool& failed)
         failed = node == nullptr;
         return node;
     }
-    if (type == "SpriteEmitter" || type == "Light" ||
-        type == "Billboard") {
-        Log::Printf("LoadHierarchy : node type '%s' is not available, file '%s'", type.c_str(), desc.file.c_str());
-        failed = true;
-        return nullptr;
+    if (type == "SpriteEmitter" || type == "Light" || type == "Billboard") {
+        SceneNode* node = MakeEffectNode(type, desc.file);
+        failed = node == nullptr;
+        return node;
     }
     failed = true;
     return nullptr;
@@ -111,8 +124,12 @@ std::unique_ptr<NodeDesc> ReadNodeDesc(Tokenizer& tokens, int depth)
             desc->type = tokens.NextToken();
         } else if (tokens.TokenIs("FILE")) {
             desc->file = tokens.NextToken();
+            if (!CheckDataPath(desc->file, "LoadHierarchy"))
+                return nullptr;
         } else if (tokens.TokenIs("SHADER")) {
             desc->shader = tokens.NextToken();
+            if (!CheckDataPathList(desc->shader, ':', "LoadHierarchy"))
+                return nullptr;
         } else if (tokens.TokenIs("POSITION")) {
             for (float& v : desc->position)
                 v = NextNumber(tokens);

@@ -1,8 +1,11 @@
 #include "scene/InstanceBuilder.h"
 
 #include "scene/AnimatedModelInstance.h"
+#include "scene/Billboard.h"
+#include "scene/Light.h"
 #include "scene/ModelInstance.h"
 #include "scene/SceneNode.h"
+#include "scene/SpriteEmitter.h"
 
 SceneNode* InstanceBuilder::Build(SceneNode* root)
 {
@@ -28,11 +31,9 @@ void InstanceBuilder::Attach(SceneNode* copy, SceneNode* source)
     m_current = remembered;
 }
 
-// The kinds below have no node class in this build yet; nothing of theirs
-// can be in a tree, so there is nothing to copy.
-void InstanceBuilder::VisitLight(Light*) {}
-void InstanceBuilder::VisitBillboard(Billboard*) {}
-void InstanceBuilder::VisitSpriteEmitter(SpriteEmitter*) {}
+void InstanceBuilder::VisitLight(Light* node) { Attach(new Light(*node), node); }
+void InstanceBuilder::VisitBillboard(Billboard* node) { Attach(new Billboard(*node), node); }
+void InstanceBuilder::VisitSpriteEmitter(SpriteEmitter* node) { Attach(new SpriteEmitter(*node), node); }
 
 // The bone nodes come with the children; the copy's table then points at them.
 void InstanceBuilder::VisitAnimatedModelInstance(AnimatedModelInstance* node)

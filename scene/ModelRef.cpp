@@ -1,5 +1,6 @@
 #include "scene/ModelRef.h"
 
+#include "core/PathNames.h"
 #include "scene/Hierarchy.h"
 #include "scene/InstanceBuilder.h"
 #include "scene/SceneNode.h"
@@ -76,5 +77,11 @@ void ModelRef::ReadAll(const XMLNode* node)
 {
     XMLSerializable::ReadAll(node);
     const String file = m_file;
+    // A name from data that leaves the data folders is never read; the name
+    // stays, so it is written back as it was.
+    if (!CheckDataPath(file, "ModelRef::ReadAll")) {
+        ResetInstance();
+        return;
+    }
     SetFile(file);
 }

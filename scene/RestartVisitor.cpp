@@ -1,15 +1,20 @@
 #include "scene/RestartVisitor.h"
 
 #include "scene/AnimatedModelInstance.h"
+#include "scene/Billboard.h"
+#include "scene/Light.h"
 #include "scene/ModelInstance.h"
 #include "scene/SceneNode.h"
+#include "scene/SpriteEmitter.h"
 
-// Every kind is a SceneNode; the kinds not built here yet cannot occur in
-// a tree, so only the plain node's children are walked.
-void RestartVisitor::VisitLight(Light*) {}
-void RestartVisitor::VisitBillboard(Billboard*) {}
+void RestartVisitor::VisitLight(Light* node) { node->VisitChildren(this); }
+void RestartVisitor::VisitBillboard(Billboard* node) { node->VisitChildren(this); }
 void RestartVisitor::VisitModelInstance(ModelInstance* node) { node->VisitChildren(this); }
-void RestartVisitor::VisitSpriteEmitter(SpriteEmitter*) {}
+void RestartVisitor::VisitSpriteEmitter(SpriteEmitter* node)
+{
+    node->Reset();
+    node->VisitChildren(this);
+}
 // An animated model starts its first state again.
 void RestartVisitor::VisitAnimatedModelInstance(AnimatedModelInstance* node)
 {

@@ -12,6 +12,7 @@ VORLIX_PACKAGES=(
   libasound2-dev
   libfreetype-dev fonts-dejavu-core
   xvfb xauth
+  zenity
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
 

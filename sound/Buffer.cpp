@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <algorithm>
 #include <vector>
 
 namespace sound {
@@ -23,28 +25,60 @@ uint32_t Read32(const unsigned char* bytes)
     return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
 }
 
-// A RIFF WAVE file whose chunks up to its sound data all lie within the
-// bytes held, with a format chunk of at least 16 bytes before the data.
-// The decoder trusts the sizes it reads, so nothing else reaches it.
-bool IsCompleteWave(const MemoryFile& file)
+uint16_t Read16(const unsigned char* bytes)
 {
-    const unsigned char* bytes = file.Data();
-    const size_t size = static_cast<size_t>(file.Size());
-    if (size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0)
+    return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+void Write32(unsigned char* bytes, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+// Readies a RIFF WAVE file for the decoder, which trusts the sizes it reads:
+// every chunk up to the sound data must lie within the bytes held, with a
+// format chunk of at least 16 bytes before the data. A data chunk that
+// claims more than the file holds is cut to the whole frames that are
+// there, as common players do. False when the file is no such sound.
+bool PrepareWave(std::vector<unsigned char>& bytes, uint32_t& rate)
+{
+    const size_t size = bytes.size();
+    if (size < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         return false;
     bool format = false;
+    size_t frame = 1;
     size_t at = 12;
     while (at + 8 <= size) {
-        const size_t length = Read32(bytes + at + 4);
-        if (length > size - at - 8)
+        unsigned char* chunk = bytes.data() + at;
+        size_t length = Read32(chunk + 4);
+        const size_t held = size - at - 8;
+        if (std::memcmp(chunk, "data", 4) == 0) {
+            if (!format)
+                return false;
+            if (length > held) {
+                length = held - held % frame;
+                Write32(chunk + 4, static_cast<uint32_t>(length));
+                Write32(bytes.data() + 4, static_cast<uint32_t>(at + 8 + length - 8));
+            }
+            return length > 0;
+        }
+        if (length > held)
             return false;
-        if (std::memcmp(bytes + at, "fmt ", 4) == 0)
-            format = length >= 16;
-        else if (std::memcmp(bytes + at, "data", 4) == 0)
-            return format;
+        if (std::memcmp(chunk, "fmt ", 4) == 0 && length >= 16) {
+            format = true;
+            rate = Read32(chunk + 12);
+            frame = std::max<size_t>(1, Read16(chunk + 20));
+        }
         at += 8 + length + (length & 1);
     }
     return false;
+}
+
+// OpenAL takes a positive int rate; the decoder carries it as a float.
+bool IsPlayableRate(double rate)
+{
+    return rate >= 1.0 && rate <= static_cast<double>(std::numeric_limits<int32_t>::max());
 }
 
 // Room after the file's bytes: the decoder copies a few bytes ahead of its
@@ -86,27 +120,44 @@ Buffer* Buffer::Load(const BufferDescription& description)
         Log::Printf("Could not load wave: '%s'", description.file.c_str());
         return nullptr;
     }
+    std::vector<unsigned char> bytes(file.Data(), file.Data() + file.Size());
+    uint32_t rate = 0;
+    const bool wave = PrepareWave(bytes, rate);
+    if (wave && !IsPlayableRate(rate)) {
+        Log::Printf("sound::Buffer::Load : Sample rate %u is not playable: '%s'", rate, description.file.c_str());
+        return nullptr;
+    }
     Buffer* buffer = new Buffer(description);
-    // Only a complete file is decoded, and from the bytes held only: a
-    // truncated or damaged file fails here instead of being read past its
-    // end.
     ALenum format = 0;
     ALsizei size = 0;
     ALfloat frequency = 0.0f;
     void* data = nullptr;
-    if (IsCompleteWave(file)) {
-        std::vector<unsigned char> bytes(file.Data(), file.Data() + file.Size());
-        bytes.resize(bytes.size() + kDecoderSlack, 0);
+    if (wave) {
+        const size_t held = bytes.size();
+        bytes.resize(held + kDecoderSlack, 0);
         alGetError();
-        data = alutLoadMemoryFromFileImage(bytes.data(), file.Size(), &format, &size, &frequency);
+        data = alutLoadMemoryFromFileImage(bytes.data(), static_cast<ALsizei>(held), &format, &size, &frequency);
+    }
+    if (data && !IsPlayableRate(frequency)) {
+        Log::Printf("sound::Buffer::Load : Sample rate %g is not playable: '%s'", double(frequency),
+                    description.file.c_str());
+        std::free(data);
+        delete buffer;
+        return nullptr;
     }
     if (!data) {
         Log::Printf("Could not load wave from memory: '%s'", description.file.c_str());
         delete buffer;
         return nullptr;
     }
+    alGetError();
     alBufferData(buffer->m_id, format, data, size, static_cast<ALsizei>(frequency));
     std::free(data);
+    if (alGetError() != AL_NO_ERROR) {
+        Log::Printf("Could not load wave from memory: '%s'", description.file.c_str());
+        delete buffer;
+        return nullptr;
+    }
     return buffer;
 }
 

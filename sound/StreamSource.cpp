@@ -3,12 +3,14 @@
 #include "core/Log.h"
 #include "core/MemoryFile.h"
 #include "sound/SoundDevice.h"
+#include "sound/VorbisHeaderCheck.h"
 
 #include <AL/al.h>
 #include <vorbis/vorbisfile.h>
 
 #include <climits>
 #include <cstdint>
+#include <string>
 
 namespace sound {
 
@@ -76,6 +78,15 @@ StreamSource* StreamSource::Create(const String& file)
     auto* memory = new MemoryFile;
     if (!memory->Open(file)) {
         Log::Printf("sound::StreamSource::Create : Could not read file %s", file.c_str());
+        delete memory;
+        return nullptr;
+    }
+    // libvorbis trusts some setup parameters while it decodes: a stream it
+    // would divide by zero on, or loop in for ever, is refused first.
+    std::string fault;
+    if (VorbisHeaderCheck::Check(memory->Data(), memory->Size(), fault) == VorbisHeaderCheck::kUndecodable) {
+        Log::Printf("sound::StreamSource::Create : Undecodable Vorbis stream in '%s' (%s)", file.c_str(),
+                    fault.c_str());
         delete memory;
         return nullptr;
     }

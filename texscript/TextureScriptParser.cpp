@@ -26,7 +26,6 @@ constexpr int F4 = TextureScriptSymbol::FLOAT4;
 constexpr int M3 = TextureScriptSymbol::MATRIX3X3;
 constexpr int M4 = TextureScriptSymbol::MATRIX4X4;
 
-constexpr int kMaxOctaves = 16;
 constexpr int kMaxFileName = 255;
 
 struct Variant {
@@ -195,6 +194,11 @@ bool TextureScriptParser::LoadScript(Tokenizer* text)
             TextureScriptSymbol* symbol = image(name, type == "RGBA" ? "IMAGE_RGBA" : "IMAGE_RGB");
             if (!symbol)
                 return false;
+            symbol->canvas.reset(); // replaced: its bytes are free again
+            if (!m_symbols->HasRoomFor(size_t(width) * size_t(height) * (type == "RGBA" ? 4 : 3))) {
+                Log::Printf("TextureScriptParser::LoadScript : OUT OF SYMBOL MEMORY - '%s' ", name.c_str());
+                return false;
+            }
             symbol->canvas = std::make_unique<TextureCanvas>();
             symbol->canvas->Create(width, height, type == "RGBA" ? 1 : 0);
         } else if (word == "LOAD_IMAGE") {
@@ -203,9 +207,15 @@ bool TextureScriptParser::LoadScript(Tokenizer* text)
             if (!symbol || !CheckDataPath(file, "TextureScriptParser::LoadScript"))
                 return false;
             symbol->fileName = file;
+            symbol->canvas.reset(); // replaced: its bytes are free again
             symbol->canvas = std::make_unique<TextureCanvas>();
             if (!symbol->canvas->Load(file)) {
                 Log::Printf("TextureScriptParser::LoadScript : Unable to load image '%s'", file.c_str());
+                return false;
+            }
+            if (m_symbols->IsOverLimit()) {
+                symbol->canvas.reset();
+                Log::Printf("TextureScriptParser::LoadScript : OUT OF SYMBOL MEMORY - '%s' ", name.c_str());
                 return false;
             }
             if (symbol->canvas->HasAlpha())
@@ -250,7 +260,10 @@ bool TextureScriptParser::LoadScript(Tokenizer* text)
                 return false;
             symbol->fileName = file;
             m_program.push_back({1});
-            AddNamedCell(1, name);
+            if (!AddNamedCell(1, name)) { // a command without its operand would run past the program
+                m_program.pop_back();
+                return false;
+            }
         } else if (word == "RETURN") {
             const String name = next();
             const size_t before = m_program.size();
@@ -273,10 +286,13 @@ bool TextureScriptParser::LoadScript(Tokenizer* text)
         } else if (word == "CREATE_NOISE") {
             const String name = next();
             const float persistence = float(text->NextFloat());
-            const int octaves = nextInt();
+            int octaves = nextInt();
             if (octaves < 0 || octaves > kMaxOctaves) {
-                Log::Printf("TextureScriptParser::LoadScript : BAD OCTAVE COUNT - %d - '%s' ", octaves, name.c_str());
-                return false;
+                // Every octave is one more pass over the picture.
+                const int clamped = std::clamp(octaves, 0, kMaxOctaves);
+                Log::Printf("TextureScriptParser::LoadScript : OCTAVE COUNT %d CLAMPED TO %d - '%s' ", octaves,
+                            clamped, name.c_str());
+                octaves = clamped;
             }
             const size_t before = m_program.size();
             m_program.push_back({6});
@@ -534,6 +550,21 @@ bool TextureScriptParser::LoadPerTexelCalculation(Tokenizer* text)
 
 int TextureScriptParser::ExecuteScript()
 {
+    RunBudget budget;
+    return Execute(budget);
+}
+
+int TextureScriptParser::Execute(RunBudget& budget)
+{
+    RunBudget* const outer = m_budget;
+    m_budget = &budget;
+    const int result = Run();
+    m_budget = outer;
+    return result;
+}
+
+int TextureScriptParser::Run()
+{
     // Selections start empty at every run, so a re-run script does not grow them.
     for (int index : m_selections)
         if (TextureScriptSymbol* s = m_symbols->At(index))
@@ -553,6 +584,8 @@ int TextureScriptParser::ExecuteScript()
         case 4: {
             int start = pc + 1;
             RunTexelBlock(start, m_symbols->At(m_program[start].symbol));
+            if (m_budget->exhausted)
+                return -1;
             pc = start + 1;
             break;
         }
@@ -572,7 +605,14 @@ int TextureScriptParser::ExecuteScript()
             ly /= length;
             lz /= length;
             auto canvas = std::make_unique<TextureCanvas>();
-            if (source->canvas &&
+            const size_t side = source->canvas ? size_t(source->canvas->Width()) : 0;
+            const size_t replaced = output->canvas ? size_t(output->canvas->Width()) * output->canvas->Height() *
+                                                         output->canvas->Channels()
+                                                   : 0;
+            if (!m_symbols->HasRoomFor(side * side * 3 > replaced ? side * side * 3 - replaced : 0))
+                Log::Printf("TextureScriptingParser::ExecuteScript : OUT OF SYMBOL MEMORY - '%s'",
+                            output->name.c_str());
+            else if (source->canvas &&
                 canvas->SelfShadow(*source->canvas, lx, ly, lz, source->canvas->Width(), m_program[pc + 6].number))
                 output->canvas = std::move(canvas);
             else
@@ -627,19 +667,28 @@ int TextureScriptParser::RunLoadScript(TextureScriptSymbol* symbol)
                     symbol->fileName.c_str());
         return -1;
     }
+    if (--m_budget->loads < 0) {
+        Log::Printf("TextureScriptingParser::ExecuteScript : Too many scripts loaded in one run - '%s'",
+                    symbol->fileName.c_str());
+        m_budget->exhausted = true;
+        return -1;
+    }
     std::unique_ptr<Tokenizer> text = Tokenizer::Open(symbol->fileName.c_str());
     if (!text) {
         Log::Printf("TextureScriptingParser::ExecuteScript : (FILE NOT FOUND - '%s' )", symbol->fileName.c_str());
         return -1;
     }
-    TextureScriptSymbolTable table;
+    // The loaded script's symbols share what this table may still hold.
+    TextureScriptSymbolTable table(m_symbols->BytesLeft());
     int result;
     {
         TextureScriptParser loaded(&table, m_depth + 1);
         loaded.LoadScript(text.get());
         text.reset();
-        result = loaded.ExecuteScript();
+        result = loaded.Execute(*m_budget);
     }
+    if (m_budget->exhausted)
+        return -1;
     TextureScriptSymbol* returned = table.At(result);
     if (!returned || !returned->canvas || !returned->canvas->HasImage()) {
         Log::Printf("TextureScriptingParser::ExecuteScript : Script '%s' returned no image", symbol->fileName.c_str());
@@ -676,7 +725,6 @@ void TextureScriptParser::RunTexelBlock(int& start, TextureScriptSymbol* target)
     const int end = m_program[start - 1].symbol; // the closing cell, or the program's end
     const int body = start + 1;
     start = end;
-    m_stepLimitLogged = false;
     if (!target)
         return;
     switch (target->type) {
@@ -710,13 +758,13 @@ void TextureScriptParser::RunTexelBlock(int& start, TextureScriptSymbol* target)
         const int texels = m_width * m_height;
         for (size_t i = 0; i < count; ++i) {
             const int index = target->selection[i];
-            if (index >= 0 && index < texels)
+            if (index >= 0 && index < texels && !m_budget->exhausted)
                 RunTexel(body, end, index % m_width, index / m_width);
         }
         return;
     }
-    for (int x = 0; x < m_width; ++x)
-        for (int y = 0; y < m_height; ++y)
+    for (int x = 0; x < m_width && !m_budget->exhausted; ++x)
+        for (int y = 0; y < m_height && !m_budget->exhausted; ++y)
             RunTexel(body, end, x, y);
 }
 
@@ -730,12 +778,10 @@ void TextureScriptParser::RunTexel(int start, int end, int x, int y)
 {
     m_texelIndex = m_width * y + x;
     m_pc = start;
-    int steps = 0;
     while (m_pc < end) {
-        if (++steps > kMaxStepsPerTexel) {
-            if (!m_stepLimitLogged)
-                Log::Write("TextureScriptParser::RunTexel : Too many steps for one texel; the texel is stopped");
-            m_stepLimitLogged = true;
+        if (--m_budget->steps < 0) {
+            Log::Write("TextureScriptParser::RunTexel : Too many steps in one run; the script is stopped");
+            m_budget->exhausted = true;
             return;
         }
         const TextureScriptCell* cell = &m_program[m_pc];

@@ -12,8 +12,13 @@ class TextureScriptParser {
 public:
     // Scripts that load scripts nest at most this deep.
     static constexpr int kMaxScriptDepth = 8;
-    // Statements one texel may run before it is stopped (backward jumps).
-    static constexpr int kMaxStepsPerTexel = 100000;
+    // Statements one run may execute, over every texel of every block and
+    // of the scripts it loads; past it the run stops (backward jumps).
+    static constexpr long long kMaxStepsPerRun = 1LL << 26;
+    // Scripts one run may load in all, however they nest.
+    static constexpr int kMaxLoadsPerRun = 64;
+    // Octave counts of CREATE_NOISE; more are clamped.
+    static constexpr int kMaxOctaves = 16;
 
     explicit TextureScriptParser(TextureScriptSymbolTable* symbols, int depth = 0);
     TextureScriptParser(const TextureScriptParser&) = delete;
@@ -25,7 +30,7 @@ public:
     // rejected block leaves no cells.
     bool LoadScript(Tokenizer* text);
     // Runs the program; the symbol index named by the first RETURN reached,
-    // or -1.
+    // or -1 (also, logged, when the run spends its steps or loads).
     int ExecuteScript();
 
     const std::vector<TextureScriptCell>& Program() const { return m_program; }
@@ -50,6 +55,14 @@ private:
     // False when an IF's comparison fails.
     bool ExecQuaternary(int code, int x, int y, const TextureScriptCell* cells);
 
+    // What one run and the scripts it loads may still spend.
+    struct RunBudget {
+        long long steps = kMaxStepsPerRun;
+        int loads = kMaxLoadsPerRun;
+        bool exhausted = false;
+    };
+    int Execute(RunBudget& budget);
+    int Run();
     int RunLoadScript(TextureScriptSymbol* symbol);
 
     std::vector<TextureScriptCell> m_program;
@@ -62,5 +75,5 @@ private:
     int m_pc = 0;
     int m_blockStart = 0;
     int m_texelIndex = 0;
-    bool m_stepLimitLogged = false;
+    RunBudget* m_budget = nullptr; // set while the program runs
 };

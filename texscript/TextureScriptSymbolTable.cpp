@@ -69,13 +69,49 @@ int PlainValueType(int type)
     }
 }
 
+// Whether Lookup would split the name into a shorter name and a selector:
+// such a symbol could never be found again.
+bool SplitsAtSelector(const std::string& name)
+{
+    const size_t point = name.find('.');
+    if (point == std::string::npos)
+        return false;
+    const std::string selector = name.substr(point + 1);
+    for (const Selector& s : kSelectors)
+        if (selector == s.text)
+            return true;
+    return false;
+}
+
 } // namespace
+
+size_t TextureScriptSymbolTable::Bytes() const
+{
+    size_t bytes = 0;
+    for (const auto& symbol : m_symbols) {
+        bytes += symbol->value.size() * sizeof(float) + symbol->selection.size() * sizeof(int);
+        if (symbol->canvas)
+            bytes += size_t(symbol->canvas->Width()) * size_t(symbol->canvas->Height()) *
+                     size_t(symbol->canvas->Channels());
+    }
+    return bytes;
+}
+
+size_t TextureScriptSymbolTable::BytesLeft() const
+{
+    const size_t used = Bytes();
+    return used < m_byteLimit ? m_byteLimit - used : 0;
+}
 
 int TextureScriptSymbolTable::InsertSymbol(const String& name, const String& typeWord, const void* initial)
 {
     for (size_t i = 0; i < m_symbols.size(); ++i)
         if (m_symbols[i]->name == name)
             return int(i);
+    if (name.length() == 0 || SplitsAtSelector(name.Std())) {
+        Log::Printf("TextureScriptSymbolTable::InsertSymbol : BAD NAME - '%s' )", name.c_str());
+        return -1;
+    }
     int type = -2;
     for (const TypeWord& t : kTypes)
         if (typeWord == t.word)
@@ -125,8 +161,15 @@ int TextureScriptSymbolTable::InsertSymbol(const String& name, const String& typ
             }
             symbol->width = w;
             symbol->height = h;
+            const size_t floats = size_t(w) * h * symbol->ElementWidth();
+            if (!HasRoomFor(floats * sizeof(float))) {
+                Log::Printf("TextureScriptSymbolTable::InsertSymbol : OUT OF SYMBOL MEMORY - %d x %d - ON VARIABLE - "
+                            "'%s' )",
+                            w, h, name.c_str());
+                return -1;
+            }
             if (type != TextureScriptSymbol::SELECTION)
-                symbol->value.assign(size_t(w) * h * symbol->ElementWidth(), 0.0f);
+                symbol->value.assign(floats, 0.0f);
         }
         if (type == TextureScriptSymbol::SELECTION)
             symbol->value.assign(TextureScriptSymbol::kMinFloats, 0.0f);

@@ -187,7 +187,12 @@ int TextureScriptingUnit::CreateTexture(const String& creator, const String& arg
             }
         }
         // Every octave is one more pass over the picture.
-        octaves = std::clamp(octaves, 0, kMaxNoiseOctaves);
+        if (octaves < 0 || octaves > kMaxNoiseOctaves) {
+            const int clamped = std::clamp(octaves, 0, kMaxNoiseOctaves);
+            Log::Printf("TextureScriptingUnit::CreateTexture : OCTAVE COUNT %d CLAMPED TO %d - '%s'", octaves, clamped,
+                        argument.c_str());
+            octaves = clamped;
+        }
         canvas = std::make_unique<TextureCanvas>();
         canvas->Create(256, 256, 0);
         canvas->FillNoise(persistence, octaves);

@@ -2,12 +2,14 @@
 // Renders the bitmap-font pictures: a grid of 16 x 16 cells, character
 // 32 + i in column i mod 16 and row i / 16 from the top, white with the glyph
 // coverage as alpha, ink left-aligned one pixel in from the cell's left edge
-// and kept out of the cell's two rightmost columns (the width measurement
-// never looks there). Written as RGBA PNG so the same input gives the same
-// bytes.
+// and kept out of the cell's three rightmost columns (the width measurement
+// never looks at the last two; the third keeps a glyph from touching them).
+// A glyph that would not fit is drawn at a smaller size, never cut. Written
+// as RGBA PNG so the same input gives the same bytes.
+#include "PngFile.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +22,7 @@ namespace {
 constexpr int kColumns = 16;
 constexpr int kRows = 16;
 constexpr int kFirstChar = 32;
+constexpr int kSmallestPixelSize = 6;
 
 struct FontPicture {
     const char* output;   // below <generated root>
@@ -33,52 +36,6 @@ const FontPicture kPictures[] = {
     {"data/gui/smallfont/font.png", "DejaVuSans.ttf", 12, 10},
 };
 
-void PutBigEndian(std::vector<unsigned char>& out, uint32_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<unsigned char>(value >> shift));
-}
-
-void PutChunk(std::vector<unsigned char>& out, const char* type, const std::vector<unsigned char>& data)
-{
-    PutBigEndian(out, uint32_t(data.size()));
-    std::vector<unsigned char> body(type, type + 4);
-    body.insert(body.end(), data.begin(), data.end());
-    out.insert(out.end(), body.begin(), body.end());
-    PutBigEndian(out, uint32_t(crc32(0, body.data(), uInt(body.size()))));
-}
-
-// `rgba` holds the rows from the top.
-bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba)
-{
-    std::vector<unsigned char> raw;
-    for (int y = 0; y < height; ++y) {
-        raw.push_back(0); // no filter
-        raw.insert(raw.end(), rgba.begin() + size_t(y) * width * 4, rgba.begin() + size_t(y + 1) * width * 4);
-    }
-    uLongf packedSize = compressBound(uLong(raw.size()));
-    std::vector<unsigned char> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), uLong(raw.size()), 9) != Z_OK)
-        return false;
-    packed.resize(packedSize);
-
-    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<unsigned char> header;
-    PutBigEndian(header, uint32_t(width));
-    PutBigEndian(header, uint32_t(height));
-    header.insert(header.end(), {8, 6, 0, 0, 0}); // 8-bit RGBA, no interlace
-    PutChunk(png, "IHDR", header);
-    PutChunk(png, "IDAT", packed);
-    PutChunk(png, "IEND", {});
-
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    return std::fclose(file) == 0 && written;
-}
-
 bool Render(FT_Library library, const FontPicture& picture, const std::string& root, const std::string& fonts)
 {
     FT_Face face = nullptr;
@@ -88,6 +45,7 @@ bool Render(FT_Library library, const FontPicture& picture, const std::string& r
         return false;
     }
     FT_Set_Pixel_Sizes(face, 0, FT_UInt(picture.pixelSize));
+    bool ok = true;
     const int size = picture.cell * kColumns;
     const int height = picture.cell * kRows;
     std::vector<unsigned char> rgba(size_t(size) * height * 4, 0);
@@ -102,29 +60,43 @@ bool Render(FT_Library library, const FontPicture& picture, const std::string& r
         // Latin-1 codes are their Unicode points; control codes stay empty.
         if (code == 32 || (code >= 127 && code < 160) || code > 255)
             continue;
-        if (FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0)
-            continue;
-        const FT_Bitmap& bitmap = face->glyph->bitmap;
-        const int left = 1 + (face->glyph->bitmap_left > 0 ? face->glyph->bitmap_left : 0);
-        const int top = baseline - face->glyph->bitmap_top;
-        const int cellX = (glyph % kColumns) * picture.cell;
-        const int cellY = (glyph / kColumns) * picture.cell;
-        for (unsigned row = 0; row < bitmap.rows; ++row) {
-            const int y = top + int(row);
-            if (y < 0 || y >= picture.cell)
+        // A glyph too wide or tall for its cell at the font's size is drawn
+        // smaller: cutting it would lose ink.
+        bool placed = false;
+        for (int pixels = picture.pixelSize; pixels >= kSmallestPixelSize && !placed; --pixels) {
+            FT_Set_Pixel_Sizes(face, 0, FT_UInt(pixels));
+            if (FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0)
+                break;
+            const FT_Bitmap& bitmap = face->glyph->bitmap;
+            const int width = int(bitmap.width), rows = int(bitmap.rows);
+            // Ink starts one column in, after the glyph's own bearing where
+            // that leaves room, and ends a column before the two the width
+            // measurement skips.
+            const int room = picture.cell - 3;
+            int left = 1 + (face->glyph->bitmap_left > 0 ? face->glyph->bitmap_left : 0);
+            if (left + width > room)
+                left = 1;
+            const int top = baseline - face->glyph->bitmap_top;
+            if (left + width > room || top < 0 || top + rows > picture.cell)
                 continue;
-            for (unsigned column = 0; column < bitmap.width; ++column) {
-                const int x = left + int(column);
-                if (x >= picture.cell - 2)
-                    break;
-                const unsigned char coverage = bitmap.buffer[int(row) * bitmap.pitch + int(column)];
-                rgba[(size_t(cellY + y) * size + cellX + x) * 4 + 3] = coverage;
-            }
+            const int cellX = (glyph % kColumns) * picture.cell;
+            const int cellY = (glyph / kColumns) * picture.cell;
+            for (int row = 0; row < rows; ++row)
+                for (int column = 0; column < width; ++column)
+                    rgba[(size_t(cellY + top + row) * size + cellX + left + column) * 4 + 3] =
+                        bitmap.buffer[row * bitmap.pitch + column];
+            placed = true;
+        }
+        if (!placed) {
+            std::fprintf(stderr, "make-fonts: character %lu does not fit a cell of %d pixels\n", code, picture.cell);
+            ok = false;
         }
     }
     FT_Done_Face(face);
     const std::string out = root + "/" + picture.output;
-    if (!WritePng(out, size, height, rgba)) {
+    if (!ok)
+        return false;
+    if (!png_file::WritePng(out, size, height, rgba)) {
         std::fprintf(stderr, "make-fonts: cannot write %s\n", out.c_str());
         return false;
     }

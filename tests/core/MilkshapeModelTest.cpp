@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 using testing_support::ReadWholeFile;
 using testing_support::TempFolder;
@@ -156,7 +158,7 @@ TEST_F(MilkshapeTest, ReadsGroupsMaterialsAndBones)
 TEST_F(MilkshapeTest, SkeletonMovesVerticesIntoBoneSpaceAndBakesKeys)
 {
     ASSERT_TRUE(m_model.Load(Write("model.txt", kModel)));
-    m_model.BuildSkeleton();
+    ASSERT_TRUE(m_model.BuildSkeleton());
 
     const MilkshapeBone& root = m_model.Bones()[0];
     const MilkshapeBone& arm = m_model.Bones()[1];
@@ -193,7 +195,7 @@ TEST_F(MilkshapeTest, ChildOfATurnedParent)
     // The root turned 90 degrees about Z puts the arm at (-5, 0, 0), turned.
     const std::string turned = Replace(kModel, "8 0 0 0 0 0 0", "8 0 0 0 0 0 1.5707963");
     ASSERT_TRUE(m_model.Load(Write("turned.txt", turned)));
-    m_model.BuildSkeleton();
+    ASSERT_TRUE(m_model.BuildSkeleton());
     const Matrix4& g = m_model.Bones()[1].global;
     EXPECT_NEAR(g.m[12], -5.0f, 1e-5f);
     EXPECT_NEAR(g.m[13], 0.0f, 1e-5f);
@@ -208,7 +210,7 @@ TEST_F(MilkshapeTest, AParentNameNamingNoBoneMakesARoot)
     std::string orphan = Replace(kModel, "8 0 0 0 0 0 0", "8 0 0 0 0 0 1.5707963");
     orphan = Replace(orphan, "\"arm\"\n\"root\"", "\"arm\"\n\"ghost\"");
     ASSERT_TRUE(m_model.Load(Write("orphan.txt", orphan)));
-    m_model.BuildSkeleton();
+    ASSERT_TRUE(m_model.BuildSkeleton());
     const MilkshapeBone& arm = m_model.Bones()[1];
     EXPECT_EQ(arm.global, arm.local); // not under the turned root
     EXPECT_EQ(arm.global.m[13], 5.0f);
@@ -249,10 +251,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "MilkshapeModel::Load : Index out of range"},
         BadFileCase{"NormalIndexPastTheList", "0 2 1 0 0 1 1 3", "0 2 1 0 0 2 1 3",
                     "MilkshapeModel::Load : Index out of range"},
-        BadFileCase{"VertexBoneBelowMinusOne", "0.250000 0.750000 1", "0.250000 0.750000 -2",
-                    "MilkshapeModel::Load : Index out of range"},
-        BadFileCase{"VertexBonePastTheBones", "0.250000 0.750000 1", "0.250000 0.750000 2",
-                    "MilkshapeModel::Load : Group 'body' has a vertex with bone 2 out of range"},
         BadFileCase{"MaterialPastTheMaterials", "\"body\" 0 0", "\"body\" 0 1",
                     "MilkshapeModel::Load : Group 'body' has material 1 out of range"},
         BadFileCase{"NegativeCount", "Meshes: 2", "Meshes: -2", "MilkshapeModel::Load : Bad count"},
@@ -270,19 +268,95 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BadFileCase>& info) { return info.param.name; });
 
 // Cut after any of its lines from the first header on, the file fails: inside
-// a section it ends early, and between sections the groups name a material
-// or bones that are not there.
+// a section it ends early, and before the materials the groups name a
+// material that is not there. Cut between the materials and the bones, it
+// is a file whose vertices name no bone: they load without one.
 TEST_F(MilkshapeTest, EveryTruncationFails)
 {
+    const size_t materialsEnd = kModel.find("\"\"\n", kModel.find("Materials: 1")) + 2;
+    const size_t bones = kModel.find("Bones: 2");
     size_t cut = kModel.find("Meshes: 2");
     int tried = 0;
+    int loaded = 0;
     while ((cut = kModel.find('\n', cut + 1)) != std::string::npos && cut + 1 < kModel.size()) {
         const std::string head = kModel.substr(0, cut + 1);
-        EXPECT_FALSE(m_model.Load(Write("cut.txt", head))) << "cut after: " << head.substr(head.size() - 30);
+        const bool complete = cut >= materialsEnd && cut < bones;
+        EXPECT_EQ(m_model.Load(Write("cut.txt", head)), complete) << "cut after: " << head.substr(head.size() - 30);
+        if (complete) {
+            ++loaded;
+            for (const MilkshapeMesh& mesh : m_model.Meshes())
+                for (const MilkshapeVertex& v : mesh.vertices)
+                    EXPECT_EQ(v.bone, -1);
+        }
         ++tried;
     }
     EXPECT_GT(tried, 40);
+    EXPECT_EQ(loaded, 2);
 }
+
+class MilkshapeStrayBoneTest : public MilkshapeTest, public ::testing::WithParamInterface<const char*> {};
+
+// A bone index that names no bone leaves the vertex unchanged, as one
+// without a bone; the rest of the file is read as it stands.
+TEST_P(MilkshapeStrayBoneTest, AVertexWhoseBoneIsNotThereHasNoBone)
+{
+    const std::string text = Replace(kModel, "0.250000 0.750000 1", std::string("0.250000 0.750000 ") + GetParam());
+    ASSERT_TRUE(m_model.Load(Write("stray.txt", text))) << LogText();
+    EXPECT_EQ(LogText(), "");
+    const MilkshapeMesh& body = m_model.Meshes()[0];
+    EXPECT_EQ(body.vertices[0].bone, -1);
+    EXPECT_EQ(body.vertices[1].bone, 0);
+    ASSERT_TRUE(m_model.BuildSkeleton());
+    EXPECT_EQ(body.vertices[0].x, 1.0f);
+    EXPECT_EQ(body.vertices[0].y, 6.0f);
+    EXPECT_EQ(m_model.Bones()[0].frames.size(), 30u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Indices, MilkshapeStrayBoneTest, ::testing::Values("2", "-2", "2147483647", "-2147483648"));
+
+struct BakeBoundCase {
+    int bones;
+    float lastKey;
+    bool builds;
+};
+
+class MilkshapeBakeBoundTest : public MilkshapeTest, public ::testing::WithParamInterface<BakeBoundCase> {};
+
+// Bones times frames is what baking allocates; past the bound the skeleton
+// is refused before anything is baked or moved.
+TEST_P(MilkshapeBakeBoundTest, TheBakedFramesOfAModelAreBounded)
+{
+    ASSERT_TRUE(m_model.Load(Write("model.txt", kModel)));
+    std::vector<MilkshapeBone>& bones = m_model.Bones();
+    bones.resize(size_t(GetParam().bones));
+    for (size_t i = 0; i < bones.size(); ++i) {
+        bones[i].positionKeys.assign(1, MilkshapeKey{GetParam().lastKey, 1, 2, 3});
+        bones[i].rotationKeys.clear();
+        bones[i].parentName = i == 0 ? "" : bones[i - 1].name;
+    }
+    const bool built = m_model.BuildSkeleton();
+    EXPECT_EQ(built, GetParam().builds);
+    // (1, 6, 0) on bone 1, which stands at (0, 5, 0) under the root.
+    const MilkshapeVertex& v = m_model.Meshes()[0].vertices[0];
+    if (built) {
+        EXPECT_EQ(LogText(), "");
+        EXPECT_EQ(bones.back().frames.size(), size_t(std::min(GetParam().lastKey, MilkshapeModel::kMaxKeyTime)));
+        EXPECT_EQ(v.y, 1.0f);
+    } else {
+        const long long frames = (long long)GetParam().bones * (long long)GetParam().lastKey;
+        EXPECT_EQ(LogText(), "MilkshapeModel::BuildSkeleton : " + std::to_string(GetParam().bones) +
+                                 " bones would bake " + std::to_string(frames) + " frames, more than " +
+                                 std::to_string(MilkshapeModel::kMaxBakedFrames) + "\r\n");
+        for (const MilkshapeBone& bone : bones)
+            EXPECT_TRUE(bone.frames.empty());
+        EXPECT_EQ(v.y, 6.0f); // not moved into bone space
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, MilkshapeBakeBoundTest,
+                         ::testing::Values(BakeBoundCase{10, 100000.0f, true}, BakeBoundCase{11, 100000.0f, false},
+                                           BakeBoundCase{800, 100000.0f, false}, BakeBoundCase{1024, 1024.0f, true},
+                                           BakeBoundCase{1025, 1024.0f, false}));
 
 TEST_F(MilkshapeTest, NothingOfThePreviousFileStays)
 {

@@ -106,6 +106,57 @@ TEST_F(IncludeTest, IncludedFilesAreExpandedAndTheirParametersStay)
     EXPECT_EQ(LogText(), "");
 }
 
+struct BoundCase {
+    const char* name;
+    int levels;           // files f0 .. f(levels - 1), each including the next
+    int includesPerLevel; // times each file includes the next one
+    size_t leafBytes;     // size of the last file
+    const char* logged;   // the bound the log line names, or null when the file opens
+};
+
+class PreprocessorBoundTest : public IncludeTest, public ::testing::WithParamInterface<BoundCase> {};
+
+// One file's expansion is bounded in size and in includes: past either it
+// fails with a log line, and the next file is read as usual.
+TEST_P(PreprocessorBoundTest, AnExpansionPastItsBoundsFails)
+{
+    const BoundCase& c = GetParam();
+    std::string next = Write("leaf.txt", std::string(c.leafBytes, 'x'));
+    for (int level = c.levels - 1; level >= 0; --level) {
+        std::string text = "L" + std::to_string(level);
+        for (int i = 0; i < c.includesPerLevel; ++i)
+            text += " #Include " + next + "#";
+        next = Write("f" + std::to_string(level) + ".txt", text);
+    }
+    auto t = Tokenizer::Open(next.c_str());
+    if (!c.logged) {
+        ASSERT_TRUE(t);
+        EXPECT_EQ(LogText(), "");
+        EXPECT_EQ(std::string(t->NextToken()), "L0");
+    } else {
+        EXPECT_FALSE(t);
+        EXPECT_EQ(LogText(), "cmn::Preprocessor::Process : Expansion of '" + next + "' passes " + c.logged + "\r\n");
+        // The file's text names it too; as plain text it yields nothing.
+        EXPECT_EQ(cmn::Preprocessor::Params().Process(String(("#Include " + next + "#").c_str())).Std(), "");
+    }
+    // The bounds belong to one expansion: a small file reads as usual after.
+    const std::string small = Write("small.txt", "#Include " + Write("one.txt", "ONE") + "# TWO");
+    auto after = Tokenizer::Open(small.c_str());
+    ASSERT_TRUE(after);
+    EXPECT_EQ(AllTokens(*after), (std::vector<std::string>{"ONE", "TWO"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PreprocessorBoundTest,
+    ::testing::Values(BoundCase{"ThreeMegabytes", 1, 3, 1 << 20, nullptr},
+                      BoundCase{"FiveMegabytes", 1, 5, 1 << 20, "4194304 bytes"},
+                      BoundCase{"FiveMegabytesTwoLevelsDown", 3, 1, 5 << 20, "4194304 bytes"},
+                      // 63 + 63 * 63 includes, then 64 + 64 * 64.
+                      BoundCase{"JustUnderTheIncludeBound", 2, 63, 1, nullptr},
+                      BoundCase{"JustOverTheIncludeBound", 2, 64, 1, "4096 includes"},
+                      BoundCase{"EightIncludesAtEveryLevel", 5, 8, 1, "4096 includes"}),
+    [](const ::testing::TestParamInfo<BoundCase>& info) { return info.param.name; });
+
 TEST_F(IncludeTest, ACommentedIncludeIsStillExpanded)
 {
     // Directives are expanded before comments are removed: the include

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -109,20 +110,88 @@ TEST(MeshArrays, ClearingKeepsTextureSetsThreeToEight)
         EXPECT_EQ(mesh.texCoords[i].size(), 3u) << i;
 }
 
-TEST_F(MeshLogTest, IdsWrapAfter65536MeshesWithOneLogLine)
+// The draw commands ask for the highest index at every draw; it must follow
+// every way the groups change.
+TEST(MeshArrays, TheHighestIndexFollowsTheGroups)
 {
-    if (Mesh::Constructed() > 65536)
-        GTEST_SKIP() << "this process has made too many meshes already";
-    while (Mesh::Constructed() < 65536)
-        Mesh();
+    Mesh mesh;
+    EXPECT_EQ(mesh.HighestIndex(), 0);
+    mesh.groups.resize(1);
+    mesh.groups[0].indices = {0, 7, 2};
+    EXPECT_EQ(mesh.HighestIndex(), 7);
+    EXPECT_EQ(mesh.HighestIndex(), 7);
+    // Another group.
+    mesh.groups.push_back(IndexGroup());
+    mesh.groups[1].indices = {9};
+    EXPECT_EQ(mesh.HighestIndex(), 9);
+    // A group grown in place.
+    mesh.groups[0].indices.reserve(16);
+    EXPECT_EQ(mesh.HighestIndex(), 9);
+    mesh.groups[0].indices.push_back(12);
+    EXPECT_EQ(mesh.HighestIndex(), 12);
+    // Emptied and filled again to the same sizes, as a per-frame mesh is.
+    mesh.ClearArrays();
+    mesh.groups.resize(1);
+    mesh.groups[0].indices = {1, 2, 3, 4};
+    EXPECT_EQ(mesh.HighestIndex(), 4);
+    mesh.ClearArrays();
+    mesh.groups.resize(1);
+    mesh.groups[0].indices = {1, 2, 3, 40};
+    EXPECT_EQ(mesh.HighestIndex(), 40);
+    // Rewritten in place, keeping size and storage: said so.
+    mesh.groups[0].indices[3] = 65535;
+    mesh.IndicesChanged();
+    EXPECT_EQ(mesh.HighestIndex(), 65535);
+    mesh.groups.clear();
+    EXPECT_EQ(mesh.HighestIndex(), 0);
+}
+
+// Level loads build and free effect meshes without end: ids must come back,
+// or after 65536 meshes two live ones would share an id and the queue would
+// skip the second one's per-mesh list.
+TEST_F(MeshLogTest, IdsOfDestroyedMeshesAreTakenAgainSoLiveIdsStayDistinct)
+{
+    std::set<uint16_t> live;
+    std::vector<std::unique_ptr<Mesh>> kept;
+    for (int i = 0; i < 100; ++i) {
+        kept.push_back(std::make_unique<Mesh>());
+        EXPECT_TRUE(live.insert(kept.back()->GetId()).second) << "id " << kept.back()->GetId() << " given twice";
+    }
+    const uint16_t freed = kept[40]->GetId();
+    kept.erase(kept.begin() + 40);
+    Mesh again;
+    EXPECT_EQ(again.GetId(), freed);
+
+    // Far more meshes than there are ids, made and freed one after another.
+    for (int i = 0; i < 70000; ++i) {
+        Mesh temporary;
+        ASSERT_EQ(live.count(temporary.GetId()), 0u) << "a live id was given again after " << i << " meshes";
+    }
+    EXPECT_EQ(LogText().find("exeeded"), std::string::npos);
+}
+
+TEST_F(MeshLogTest, OnlyWhenEveryIdIsHeldDoIdsRepeatWithOneLogLine)
+{
+    const uint32_t alreadyLive = Mesh::Live();
+    std::vector<std::unique_ptr<Mesh>> all;
+    while (Mesh::Live() < 65536)
+        all.push_back(std::make_unique<Mesh>());
+    EXPECT_EQ(LogText().find("exeeded"), std::string::npos);
     {
-        Mesh last;
-        EXPECT_EQ(last.GetId(), 0);
-        Mesh next;
-        EXPECT_EQ(next.GetId(), 1);
+        Mesh extra;
+        Mesh another;
     }
     EXPECT_TRUE(Logged("Mesh::Mesh : Possible number of meshes exeeded: 65536"));
     EXPECT_EQ(LogText().find("exeeded: 65537"), std::string::npos);
+    // Freed, the ids serve new meshes again without a repeat.
+    all.clear();
+    std::set<uint16_t> ids;
+    std::vector<std::unique_ptr<Mesh>> next;
+    for (int i = 0; i < 1000; ++i) {
+        next.push_back(std::make_unique<Mesh>());
+        EXPECT_TRUE(ids.insert(next.back()->GetId()).second);
+    }
+    EXPECT_EQ(Mesh::Live(), alreadyLive + 1000u);
 }
 
 TEST_F(MeshLogTest, OnlyOneTriangleListIsStripped)

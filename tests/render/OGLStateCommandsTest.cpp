@@ -258,6 +258,37 @@ TEST_F(OGLStateGuard, AMeshWhoseIndicesPassAnEnabledArrayIsNotDrawn)
     EXPECT_EQ(gl_pixels::At(30, 30), (gl_pixels::Rgba{0, 0, 0, 255}));
 }
 
+TEST_F(OGLStateGuard, AMeshLeftUndrawnIsLoggedOnceWhateverTheCommand)
+{
+    MakeQuad();
+    item.variables.GetVector3fArray(0)->assign({{10, 10, 0}, {50, 10, 0}});
+    for (const char* text : {"EnableVertexArray", "SetVertexArray v3fAux1", "Draw", "BufferDraw", "Draw",
+                             "DisableVertexArray"})
+        ASSERT_TRUE(Compile(list, text)) << text;
+    for (int frame = 0; frame < 3; ++frame)
+        list.Execute(&item);
+    const std::string line = "OGLStateCommands::DoDraw : mesh " + std::to_string(mesh.GetId()) +
+                             " not drawn, index 3 is past the end of the Vertex Array";
+    const std::string log = LogText();
+    const size_t at = log.find(line);
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find("not drawn", at + line.size()), std::string::npos) << log;
+
+    // Another mesh, drawn from a buffer it does not have (its client arrays
+    // are long enough now), gets its own line.
+    item.variables.GetVector3fArray(0)->assign(mesh.positions.begin(), mesh.positions.end());
+    Mesh other;
+    other.positions = mesh.positions;
+    other.groups = mesh.groups;
+    item.SetMesh(&other);
+    list.Execute(&item);
+    list.Execute(&item);
+    const std::string buffer =
+        "OGLStateCommands::DoBufferDraw : mesh " + std::to_string(other.GetId()) + " not drawn, it has no vertex buffer";
+    EXPECT_TRUE(Logged(buffer)) << LogText();
+    EXPECT_EQ(LogText().find(buffer, LogText().find(buffer) + 1), std::string::npos);
+}
+
 TEST_F(OGLStateGuard, AShortArrayThatIsNotEnabledDoesNotStopTheDraw)
 {
     MakeQuad();

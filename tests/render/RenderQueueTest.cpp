@@ -2,6 +2,8 @@
 #include "GlFixture.h"
 #include "GlPixels.h"
 #include "render/Camera.h"
+#include "render/ExtensionHandler.h"
+#include "render/LightRecord.h"
 #include "render/Mesh.h"
 #include "render/MeshInstance.h"
 #include "render/OGL.h"
@@ -10,6 +12,7 @@
 #include "render/Sprite.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <array>
 #include <cstring>
@@ -30,6 +33,7 @@ struct Probe {
     bool texturesBound;
     Vector3 objectPosition;
     size_t passesStacked;
+    int lightSlotsBound; // of the V4f light colour slots
 };
 
 std::vector<Probe>& Probes()
@@ -51,6 +55,8 @@ void DoProbe(CommandList& list, uint32_t& pc, MeshInstance* item, uint32_t)
     p.texturesBound = item->variables.Textures() != nullptr;
     p.objectPosition = item->variables.objectPosition;
     p.passesStacked = RenderQueue::PassStack().size();
+    for (int slot = 2; slot < 2 + 2 * ShaderVariables::kMaxLights; ++slot)
+        p.lightSlotsBound += item->variables.GetVector4f(slot) != nullptr;
     Probes().push_back(p);
     pc += 2;
 }
@@ -79,6 +85,18 @@ void DoNested(CommandList&, uint32_t& pc, MeshInstance*, uint32_t)
     pc += 1;
 }
 
+// "TestSubmitLight": submits a light to a list while drawing, as a light
+// node drawn by a command would.
+RenderList* g_lightList = nullptr;
+LightRecord* g_submitted = nullptr;
+
+void DoSubmitLight(CommandList&, uint32_t& pc, MeshInstance*, uint32_t)
+{
+    if (g_lightList && g_submitted)
+        g_lightList->AddLight(g_submitted);
+    pc += 1;
+}
+
 class RenderQueueTest : public GlFixture {
 protected:
     void SetUp() override
@@ -91,6 +109,7 @@ protected:
         CommandRegistry::Instance().Add("TestProbe", &test_commands::LoadRecord, &DoProbe);
         CommandRegistry::Instance().Add("TestQuad", nullptr, &DoQuad);
         CommandRegistry::Instance().Add("TestNested", nullptr, &DoNested);
+        CommandRegistry::Instance().Add("TestSubmitLight", nullptr, &DoSubmitLight);
         Probes().clear();
         camera = rnd::OGL::GetInstance().GetCamera();
         ASSERT_NE(camera, nullptr);
@@ -425,6 +444,78 @@ TEST_F(RenderQueueTest, AListRunFromInsideItselfDoesNothingMore)
     ExpectWorldStateRestored();
 }
 
+// An item keeps its variable table from frame to frame; the light slots of
+// an earlier frame would point into that frame's light copies.
+TEST_F(RenderQueueTest, EveryItemSeesOnlyTheLightsOfThisFrame)
+{
+    for (const char* type : {"ENTITY", "SKIN", "PLAIN"}) {
+        SCOPED_TRACE(type);
+        Probes().clear();
+        std::string variants;
+        for (int n = 0; n < 3; ++n)
+            variants += std::string("SHADER_BEGIN TYPE ") + type + " { { } { } { TestProbe " + std::to_string(n) +
+                        " } { } } SHADER_END ";
+        Shader* shader = Load(std::string("lit") + type + ".shader", std::string("TYPE ") + type + " " + variants);
+        ASSERT_NE(shader, nullptr);
+        Mesh mesh;
+        // Two items of one batch: the plain drawer resets only the first.
+        MeshInstance items[2];
+        for (MeshInstance& item : items) {
+            item.SetShader(shader);
+            item.SetMesh(&mesh);
+            item.sphere = Sphere(Vector3(0, 0, 0), 1);
+        }
+        LightRecord near, far;
+        near.sphere = Sphere(Vector3(1, 0, 0), 5);
+        far.sphere = Sphere(Vector3(3, 0, 0), 5);
+        RenderList list;
+        for (int frame = 0; frame < 2; ++frame) {
+            for (MeshInstance& item : items)
+                list.AddItem(&item);
+            list.AddLight(&near);
+            if (frame == 0)
+                list.AddLight(&far);
+            list.Execute(0.0f);
+        }
+        ASSERT_EQ(Probes().size(), 4u);
+        EXPECT_EQ(Probes()[0].tag, 2);
+        EXPECT_EQ(Probes()[0].lightSlotsBound, 4);
+        EXPECT_EQ(Probes()[1].lightSlotsBound, 4);
+        EXPECT_EQ(Probes()[2].tag, 1);
+        EXPECT_EQ(Probes()[2].lightSlotsBound, 2);
+        EXPECT_EQ(Probes()[3].lightSlotsBound, 2);
+    }
+}
+
+TEST_F(RenderQueueTest, ALightSubmittedWhileTheListDrawsLightsTheNextFrame)
+{
+    Shader* shader = Load("late.shader", "SHADER_BEGIN { { } { } { TestProbe 0 TestSubmitLight } { } } SHADER_END "
+                                         "SHADER_BEGIN { { } { } { TestProbe 1 } { } } SHADER_END");
+    ASSERT_NE(shader, nullptr);
+    Mesh mesh;
+    MeshInstance item;
+    item.SetShader(shader);
+    item.SetMesh(&mesh);
+    item.sphere = Sphere(Vector3(0, 0, 0), 1);
+    LightRecord light;
+    light.sphere = Sphere(Vector3(1, 0, 0), 5);
+    RenderList list;
+    g_lightList = &list;
+    g_submitted = &light;
+    for (int frame = 0; frame < 2; ++frame) {
+        list.AddItem(&item);
+        list.Execute(0.0f);
+        // Submitted during the first frame's drawing: pending, not lost.
+        EXPECT_EQ(list.PendingLights().size(), frame == 0 ? 1u : 0u);
+        g_submitted = nullptr;
+    }
+    g_lightList = nullptr;
+    ASSERT_EQ(Probes().size(), 2u);
+    EXPECT_EQ(Probes()[0].tag, 0);
+    EXPECT_EQ(Probes()[1].tag, 1);
+    EXPECT_EQ(Probes()[1].lightSlotsBound, 2);
+}
+
 TEST_F(RenderQueueTest, TheItemsOwnShaderPicksTheDrawerNotItsVariant)
 {
     // A plain shader whose variants are entity shaders.
@@ -476,6 +567,46 @@ TEST(SkinVertices, BonesMoveVerticesAndMissingBonesLeaveThemInPlace)
     EXPECT_FLOAT_EQ(item.skinnedPositions[1].y, 1.0f);
     EXPECT_FLOAT_EQ(item.skinnedPositions[2].z, 1.0f);
     EXPECT_FLOAT_EQ(item.skinnedNormals[2].z, 1.0f);
+}
+
+// A shader that leaves texture coordinates enabled on unit 1 (its clean-up
+// disables them on unit 0 only) must neither hide the meshes of the next
+// shader nor have its stale pointer read by their draws.
+TEST_F(RenderQueueTest, ArraysAnEarlierShaderLeftEnabledDoNotStopTheNextOnesDraw)
+{
+    Shader* leaky = Load("leaky.shader", "PASS 2D_BACKGROUND { { } { } { ActivateTextureUnit 1 EnableTextureArray "
+                                         "SetTextureArray v2fAux1 ActivateTextureUnit 0 } { DisableTextureArray } }");
+    Shader* quad = Load("quad.shader", "PASS 2D_OVERLAY { { } { } { EnableVertexArray SetVertexArray mesh.coords "
+                                       "SetStaticColor 0 255 0 255 EnableStaticColor Draw DisableVertexArray } { } }");
+    ASSERT_TRUE(leaky && quad);
+    Mesh empty;
+    Mesh square;
+    square.positions = {{10, 10, 0}, {50, 10, 0}, {50, 50, 0}, {10, 50, 0}};
+    square.groups.resize(1);
+    square.groups[0].indices = {0, 1, 2, 0, 2, 3};
+    MeshInstance first, second;
+    first.SetShader(leaky);
+    first.SetMesh(&empty);
+    second.SetShader(quad);
+    second.SetMesh(&square);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    RenderList list;
+    list.AddItem(&second);
+    list.AddItem(&first);
+    list.Execute(0.0f);
+    glFinish();
+    EXPECT_EQ(gl_pixels::At(30, 30), (gl_pixels::Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(LogText().find("not drawn"), std::string::npos) << LogText();
+    // The next batch switched the left-over array off and kept unit 0.
+    GLint client = 0;
+    glGetIntegerv(GL_CLIENT_ACTIVE_TEXTURE_ARB, &client);
+    EXPECT_EQ(client, GL_TEXTURE0_ARB);
+    rnd::ExtensionHandler::glClientActiveTextureARB(GL_TEXTURE1_ARB);
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_COORD_ARRAY));
+    rnd::ExtensionHandler::glClientActiveTextureARB(GL_TEXTURE0_ARB);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 TEST_F(RenderQueueTest, ASpriteIsDrawnInTheOverlayWhereItStands)

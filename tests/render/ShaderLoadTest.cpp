@@ -139,6 +139,67 @@ SHADER_TYPE_END)");
     delete plain;
 }
 
+TEST_F(ShaderLoad, ATypeFileShaderIsFoundUnderItsNameAndEveryOrderOfOnePreferenceSetSharesIt)
+{
+    Write("vbo.shader", "SHADER_BEGIN PASS SKY SHADER_END");
+    Write("arrays.shader", "SHADER_BEGIN PASS PARTICLE SHADER_END");
+    // Two preferences: with both enabled the first block is chosen, with
+    // only one of them the second; a third preference no block lists makes
+    // every block with preferences fail, the last block has none.
+    const std::string type = Write("pair.type", R"(SHADER_TYPE_BEGIN
+PREFERENCES_BEGIN FAST SHINY PREFERENCES_END FILE $/vbo.shader
+SHADER_TYPE_END
+SHADER_TYPE_BEGIN
+PREFERENCES_BEGIN FAST SHINY OTHER PREFERENCES_END FILE $/arrays.shader
+SHADER_TYPE_END
+SHADER_TYPE_BEGIN FILE $/vbo.shader SHADER_TYPE_END)");
+    Preferences& prefs = Preferences::Instance();
+    prefs.Clear();
+    prefs.Add("FAST");
+    prefs.Add("SHINY");
+    const int before = Shader::Count();
+    Shader* first = Shader::Load(type.c_str());
+    ASSERT_NE(first, nullptr) << LogText();
+    EXPECT_EQ(Shader::Find(type.c_str()), first);
+    EXPECT_EQ(first->Pass(), 10u);
+    prefs.Clear();
+    prefs.Add("SHINY");
+    prefs.Add("FAST");
+    EXPECT_EQ(Shader::Load(type.c_str()), first) << "the same preferences in another order";
+    // Another set that picks the same file shares the shader as well.
+    prefs.Add("ELSE");
+    EXPECT_EQ(Shader::Load(type.c_str()), first);
+    EXPECT_EQ(Shader::Count(), before + 1);
+
+    // A set that picks another file gives a second shader, which now holds
+    // the name; the first one is still counted.
+    prefs.Clear();
+    prefs.Add("OTHER");
+    Shader* second = Shader::Load(type.c_str());
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->Pass(), 50u);
+    EXPECT_EQ(Shader::Find(type.c_str()), second);
+    EXPECT_EQ(Shader::Count(), before + 2);
+    // When it goes, the name goes back to the first one; then to nobody.
+    delete second;
+    EXPECT_EQ(Shader::Find(type.c_str()), first);
+    EXPECT_EQ(Shader::Count(), before + 1);
+    prefs.Clear();
+    prefs.Add("FAST");
+    prefs.Add("SHINY");
+    EXPECT_EQ(Shader::Load(type.c_str()), first);
+    delete first;
+    EXPECT_EQ(Shader::Find(type.c_str()), nullptr);
+    EXPECT_EQ(Shader::Count(), before);
+    // Nothing cached is handed out once it is gone: the file is read again.
+    Shader* again = Shader::Load(type.c_str());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Shader::Find(type.c_str()), again);
+    prefs.Clear();
+    delete again;
+}
+
 TEST_F(ShaderLoad, NothingIsLoadedForAnEmptyNameAMissingFileOrAnotherFormat)
 {
     const std::string other = Write("other.shader", "TEXTURE_BEGIN TEXTURE_END");
@@ -226,15 +287,72 @@ INSTANTIATE_TEST_SUITE_P(
                 "Unknown Token: \xB4testrecord\xB4 in file FILE, line 2"},
         BadFile{"a refused argument", "SHADER_BEGIN\n{ { } { TestRefuse } { } { } }\nSHADER_END",
                 "Unknown Token: \xB4TestRefuse\xB4 in file FILE, line 2"},
-        // A block cut short by the end of the body fails the shader; the
-        // end keyword is not taken as the end of a good body.
-        BadFile{"block cut short", "SHADER_BEGIN { { } { } { }\nSHADER_END",
-                "Unknown Token: \xB4SHADER_END\xB4 in file FILE, line 2"},
+        // A failed block goes on with the keyword tests where it stopped.
+        BadFile{"block stopped at no keyword", "SHADER_BEGIN { { } { } { }\n}\nSHADER_END",
+                "Unknown Token: \xB4}\xB4 in file FILE, line 2"},
         BadFile{"failing light variant", "SHADER_BEGIN\nSHADER_BEGIN\nBar\nSHADER_END\nSHADER_END",
                 "Unknown Token: \xB4" "Bar\xB4 in file FILE, line 3"},
         BadFile{"missing texture", "SHADER_BEGIN\nLoadTexture $/nothing.tex\nSHADER_END",
                 "Could Not Load Texture: \xB4$/nothing.tex\xB4 in file FILE, line 2"}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::to_string(info.index); });
+
+struct StoppedBlock {
+    const char* text;
+    uint32_t pass;
+    size_t blocks;
+    // The token the left-out block ends at, and its line.
+    const char* stop;
+    int line;
+};
+
+int g_exitCode = 0;
+void NoteExit(int code)
+{
+    g_exitCode = code;
+}
+
+class ShaderStoppedBlocks : public ShaderFiles, public ::testing::WithParamInterface<StoppedBlock> {
+protected:
+    void SetUp() override
+    {
+        ShaderFiles::SetUp();
+        g_exitCode = 0;
+        Shader::SetExitFunction(&NoteExit);
+    }
+    void TearDown() override
+    {
+        Shader::SetExitFunction(nullptr);
+        ShaderFiles::TearDown();
+    }
+};
+
+// A block that fails leaves the keyword tests to the token it stopped at:
+// a keyword there is read as a statement and the block is left out.
+TEST_P(ShaderStoppedBlocks, AFailedBlockGoesOnWithTheKeywordWhereItStopped)
+{
+    const std::string path = Write("stopped.shader", GetParam().text);
+    std::unique_ptr<Shader> shader(Shader::Load(path.c_str()));
+    ASSERT_NE(shader, nullptr) << LogText();
+    EXPECT_EQ(shader->Pass(), GetParam().pass);
+    EXPECT_EQ(shader->Blocks().size(), GetParam().blocks);
+    EXPECT_TRUE(Logged(std::string("Shader::LoadShader : command block left out, it ends at \xB4") +
+                       GetParam().stop + "\xB4 in file " + path + ", line " + std::to_string(GetParam().line)))
+        << LogText();
+    // The left-out block's array commands do not judge the body.
+    EXPECT_EQ(g_exitCode, 0);
+    EXPECT_EQ(LogText().find("Critical error"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ShaderStoppedBlocks,
+    ::testing::Values(StoppedBlock{"SHADER_BEGIN { { } { } { }\nSHADER_END", 30, 0, "SHADER_END", 2},
+                      StoppedBlock{"SHADER_BEGIN\n{ { } { } { } { }\nPASS SKY\n{ { } { } { } { } }\nSHADER_END", 10,
+                                   1, "PASS", 3},
+                      StoppedBlock{"SHADER_BEGIN\n{ { EnableVertexArray SetVertexArray mesh.coords } { } { }\n"
+                                   "SHADER_END",
+                                   30, 0, "SHADER_END", 3},
+                      StoppedBlock{"SHADER_BEGIN { { } { } { TestRecord 1 } { } } { { } PASS 2D_OVERLAY SHADER_END",
+                                   60, 1, "PASS", 1}));
 
 TEST_F(ShaderLoad, WithoutASymbolTableVariablesCannotBeCreated)
 {

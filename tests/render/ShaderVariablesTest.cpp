@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -99,6 +100,35 @@ TEST(ShaderVariablesBinding, ThreeLightsBindSixColoursAndLeaveTheOthersUnbound)
     EXPECT_EQ(vars.GetLight(3), nullptr);
     EXPECT_EQ(vars.GetLight(-1), nullptr);
 }
+
+struct RebindCase {
+    int before;
+    int after; // -1: a null list
+};
+
+class LightRebinding : public ::testing::TestWithParam<RebindCase> {};
+
+TEST_P(LightRebinding, SlotsPastTheNewLightsAreUnbound)
+{
+    std::vector<LightRecord> earlier = Lights(GetParam().before);
+    std::vector<LightRecord*> earlierList = Pointers(earlier);
+    std::vector<LightRecord> now = Lights(GetParam().after < 0 ? 0 : GetParam().after);
+    std::vector<LightRecord*> nowList = Pointers(now);
+    ShaderVariables vars;
+    vars.BindLights(&earlierList);
+    vars.BindLights(GetParam().after < 0 ? nullptr : &nowList);
+    const int bound = GetParam().after < 0 ? 0 : std::min(GetParam().after, ShaderVariables::kMaxLights);
+    for (int i = 0; i < ShaderVariables::kMaxLights; ++i) {
+        const Vector4* diffuse = i < bound ? &now[size_t(i)].diffuse : nullptr;
+        const Vector4* specular = i < bound ? &now[size_t(i)].specular : nullptr;
+        EXPECT_EQ(vars.GetVector4f(2 + 2 * i), diffuse) << i;
+        EXPECT_EQ(vars.GetVector4f(3 + 2 * i), specular) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LightRebinding,
+                         ::testing::Values(RebindCase{2, 1}, RebindCase{3, 0}, RebindCase{9, 4}, RebindCase{12, 8},
+                                           RebindCase{5, -1}, RebindCase{1, 3}));
 
 TEST(ShaderVariablesBinding, MoreLightsThanSlotsBindOnlyNine)
 {

@@ -254,4 +254,27 @@ TEST_F(TextureGl, CubeMapOfNoTextureIsReportedOnceAndGenerationStillOn)
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_GEN_S));
 }
 
+TEST_F(TextureGl, EachCubeMapThatCannotBeBoundIsReportedOnceItself)
+{
+    // Two textures whose OpenGL names are no textures, drawn every frame.
+    for (GLuint name : {GLuint(40001), GLuint(40002)}) {
+        ASSERT_FALSE(glIsTexture(name));
+        textures.push_back(Texture::GetOrCreate(("no cube " + std::to_string(name)).c_str(), name));
+        textures.back()->Acquire();
+    }
+    ASSERT_TRUE(Compile(list, "EnableCUBEMap 6"));
+    ASSERT_TRUE(Compile(list, "EnableCUBEMap 7"));
+    for (int frame = 0; frame < 3; ++frame)
+        list.Execute(&item);
+    const std::string log = LogText();
+    for (const char* name : {"40001", "40002"}) {
+        const std::string line =
+            std::string("TextureCommands::DoEnableCUBEMap : Unable to bind texture [") + name + "] (not a texture)";
+        const size_t at = log.find(line);
+        ASSERT_NE(at, std::string::npos) << log;
+        EXPECT_EQ(log.find(line, at + 1), std::string::npos) << log;
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 } // namespace

@@ -42,7 +42,7 @@ TEST_P(BitmapFontGoodFile, ReadsTheKeysOverTheDefaults)
     EXPECT_EQ(font->Compression(), GetParam().compression);
     EXPECT_EQ(font->GlyphCount(), GetParam().columns * GetParam().rows);
     EXPECT_EQ(font->GetShader() != nullptr, GetParam().shader);
-    EXPECT_EQ(font->GetShader(), GetParam().shader ? Shader::Load(m_user / "font.shader") : nullptr);
+    EXPECT_EQ(font->GetShader(), GetParam().shader ? Shader::Load("./font.shader") : nullptr);
     Free(font);
 }
 
@@ -187,6 +187,30 @@ TEST_F(GlyphWidths, PicturesOfAnotherSizeMeasureOnlyTheGrid)
     EXPECT_EQ(m_font->Width(5), 3);
 }
 
+TEST_F(GlyphWidths, CellsOutsideThePictureMeasureAsWithoutAlpha)
+{
+    // 4x4 cells over a picture of 2x2: the upper two rows and the right two
+    // columns lie outside.
+    ASSERT_TRUE(Font("FONT_BEGIN START_CHAR 30 CHARS_IN_TEXTURE 4 4 FONT_END"));
+    Image picture(32, 32, true);
+    SetAlpha(picture, 4, 0, 255);      // glyph 12, bottom left
+    SetAlpha(picture, 16 + 6, 16, 255); // glyph 9
+    m_font->MeasureWidths(&picture);
+    const int expected[16] = {14, 14, 8, 14, 14, 14, 14, 14, 0, 7, 14, 14, 5, 0, 14, 14};
+    for (int32_t glyph = 0; glyph < 16; ++glyph)
+        EXPECT_EQ(m_font->Width(glyph), expected[glyph]) << glyph;
+
+    // The largest grid over a one-pixel picture: only one cell is scanned.
+    ASSERT_TRUE(Font("FONT_BEGIN START_CHAR 0 GRID_SIZE 256 256 CHARS_IN_TEXTURE 256 256 FONT_END"));
+    Image dot(1, 1, true);
+    SetAlpha(dot, 0, 0, 255);
+    m_font->MeasureWidths(&dot);
+    EXPECT_EQ(m_font->Width(255 * 256), 1);
+    EXPECT_EQ(m_font->Width(32), 128);
+    EXPECT_EQ(m_font->Width(0), 254);
+    EXPECT_EQ(m_font->Width(255 * 256 + 1), 254);
+}
+
 class FontLayout : public FontFiles {
 protected:
     // A font of 2x2 cells of 16 px from character 65 ('A') whose 'A' is 10
@@ -237,7 +261,7 @@ TEST_F(FontLayout, MissingWidthsPictureIsLoggedAndMeasuredAsOpaque)
     const std::string path = Write("f.bmfont", "FONT_BEGIN WIDTHS $/none.png FONT_END");
     BitmapFont* font = BitmapFont::Load(path);
     ASSERT_NE(font, nullptr);
-    EXPECT_TRUE(Logged("BitmapFont::LoadWidths : Could not load image: '" + m_user / "none.png'"));
+    EXPECT_TRUE(Logged("BitmapFont::LoadWidths : Could not load image: './none.png'"));
     EXPECT_EQ(font->TextWidth("ab c"), 14 * 3 + 8);
     Free(font);
 
@@ -245,8 +269,37 @@ TEST_F(FontLayout, MissingWidthsPictureIsLoggedAndMeasuredAsOpaque)
     const std::string rgb = Write("g.bmfont", "FONT_BEGIN WIDTHS $/rgb.png FONT_END");
     font = BitmapFont::Load(rgb);
     ASSERT_NE(font, nullptr);
-    EXPECT_TRUE(Logged("BitmapFont::LoadWidths : Image: '" + m_user / "rgb.png' has no alpha channel"));
+    EXPECT_TRUE(Logged("BitmapFont::LoadWidths : Image: './rgb.png' has no alpha channel"));
     EXPECT_EQ(font->TextWidth("x"), 14);
+    Free(font);
+}
+
+// Names in a font file come from data: one that leaves the data folders
+// is refused with a log line. A refused shader fails the font; a refused
+// picture is not read, so the font measures as without one.
+TEST_F(FontLayout, NamesLeavingTheDataFoldersAreRefused)
+{
+    Write("font.shader", "SHADER_BEGIN PASS 2D_OVERLAY SHADER_END");
+    for (const char* shader : {"../font.shader", "$/../font.shader", "/font.shader"}) {
+        const std::string path = Write("s.bmfont", std::string("FONT_BEGIN SHADER ") + shader + " FONT_END");
+        EXPECT_EQ(BitmapFont::Load(path), nullptr) << shader;
+        String name = shader;
+        name.ReplaceAll("$", ".");
+        EXPECT_TRUE(Logged(std::string("BitmapFont::Load : Refused file name '") + name.c_str() + "'")) << shader;
+    }
+    // The layout font writes the picture.
+    BitmapFont* layout = Load();
+    ASSERT_NE(layout, nullptr);
+    Free(layout);
+    const std::string picture = m_user / "w.png";
+    const std::string path = Write("w.bmfont", "FONT_BEGIN SHADER $/font.shader WIDTHS " + picture +
+                                                   " START_CHAR 65 CHARS_IN_TEXTURE 2 2 FONT_END");
+    BitmapFont* font = BitmapFont::Load(path);
+    ASSERT_NE(font, nullptr);
+    EXPECT_TRUE(Logged("BitmapFont::Load : Refused file name '" + picture + "'"));
+    EXPECT_FALSE(Logged("BitmapFont::LoadWidths : Could not load image: '" + picture + "'"));
+    // Measured as without a picture: every glyph two short of its cell.
+    EXPECT_EQ(font->TextWidth("AB"), 28);
     Free(font);
 }
 

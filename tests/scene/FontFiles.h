@@ -1,22 +1,30 @@
 #pragma once
 #include "core/Log.h"
+#include "game/WorkingFolder.h"
 #include "render/Image.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
-// A log and font files in a scratch per-user folder; "$" in written text
-// stands for the folder.
+// A log and font files in a scratch per-user folder, which is the working
+// folder while the test runs: names in the files are relative, as data names
+// must be, and "$" in written text stands for the folder (".").
 class FontFiles : public ::testing::Test {
 protected:
-    void SetUp() override { Log::Create(LogPath().c_str()); }
+    void SetUp() override
+    {
+        Log::Create(LogPath().c_str());
+        m_working = std::make_unique<WorkingFolder>(m_user.Path());
+    }
+    void TearDown() override { m_working.reset(); }
 
     std::string Write(const std::string& name, std::string text)
     {
         for (size_t at = text.find('$'); at != std::string::npos; at = text.find('$', at))
-            text.replace(at, 1, m_user.Path());
+            text.replace(at, 1, ".");
         const std::string path = m_user / name;
         testing_support::WriteWholeFile(path, text);
         return path;
@@ -28,6 +36,7 @@ protected:
     }
 
     testing_support::TempFolder m_user{true};
+    std::unique_ptr<WorkingFolder> m_working;
 };
 
 // Sets the alpha of the pixel (x, y) (row 0 at the bottom) of an RGBA image.

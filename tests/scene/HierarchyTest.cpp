@@ -1,6 +1,8 @@
+#include "core/Log.h"
 #include "scene/Hierarchy.h"
 #include "scene/SceneNode.h"
 
+#include "game/WorkingFolder.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -124,7 +126,9 @@ TEST_F(HierarchyTest, MD3NodesEndTheProgramWithMinusOne)
     EXPECT_EXIT(Load("NODE_BEGIN TYPE MD3Model FILE x.md3 NODE_END"), ::testing::ExitedWithCode(255), "");
 
     WriteWholeFile(folder / "character/animation.cfg", "sex m\n");
-    const std::string character = "NODE_BEGIN TYPE MD3Character FILE " + folder.Path() + "/character/ NODE_END";
+    // Data names are relative to the game's folder.
+    WorkingFolder here(folder.Path());
+    const std::string character = "NODE_BEGIN TYPE MD3Character FILE character/ NODE_END";
     EXPECT_EXIT(Load(character), ::testing::ExitedWithCode(255), "");
 
     // An observer that returns sees the code, and the file then fails.
@@ -133,6 +137,41 @@ TEST_F(HierarchyTest, MD3NodesEndTheProgramWithMinusOne)
     EXPECT_FALSE(Load("NODE_BEGIN TYPE MD3Model FILE x.md3 NODE_END"));
     EXPECT_EQ(g_exitCode, -1);
     SetHierarchyExitFunction(nullptr);
+}
+
+struct RefusedName {
+    const char* text;
+    const char* name; // the refused name the log line gives
+};
+
+class HierarchyRefusedNames : public HierarchyTest, public ::testing::WithParamInterface<RefusedName> {
+protected:
+    void SetUp() override { Log::Create((folder / "Vorlix.log").c_str()); }
+};
+
+// FILE and SHADER name files of the data: a name that leaves the data
+// folders fails the file with a log line, at any depth and in any kind.
+TEST_P(HierarchyRefusedNames, ANameLeavingTheDataFoldersFailsTheFile)
+{
+    EXPECT_FALSE(Load(GetParam().text));
+    EXPECT_EQ(ReadWholeFile(folder / "Vorlix.log"),
+              std::string("LoadHierarchy : Refused file name '") + GetParam().name + "'\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HierarchyRefusedNames,
+    ::testing::Values(RefusedName{"NODE_BEGIN TYPE Dummy FILE ../model.txt NODE_END", "../model.txt"},
+                      RefusedName{"NODE_BEGIN TYPE Dummy NODE_BEGIN TYPE Model FILE /tmp/model.txt NODE_END NODE_END",
+                                  "/tmp/model.txt"},
+                      RefusedName{"NODE_BEGIN TYPE Dummy FILE models\\..\\..\\x NODE_END", "models\\..\\..\\x"},
+                      RefusedName{"NODE_BEGIN TYPE Model FILE m.txt SHADER a.shader:../b.shader NODE_END",
+                                  "../b.shader"},
+                      RefusedName{"NODE_BEGIN TYPE MD3Character FILE C:/character/ NODE_END", "C:/character/"}));
+
+TEST_F(HierarchyTest, RelativeNamesBelowTheDataFoldersAreTaken)
+{
+    auto root = Load("NODE_BEGIN TYPE Dummy FILE models/a..b/x.txt SHADER a.shader:sub/b.shader NODE_END");
+    EXPECT_TRUE(root);
 }
 
 TEST_F(HierarchyTest, MissingFileGivesNull)

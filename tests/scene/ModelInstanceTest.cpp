@@ -11,6 +11,7 @@
 #include "render/Preferences.h"
 #include "render/RenderList.h"
 #include "render/Shader.h"
+#include "game/WorkingFolder.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -180,16 +181,19 @@ TEST_F(ModelInstanceTest, CopiesShareModelAndShadersAndBindItemsToThemselves)
 
 TEST_F(ModelInstanceTest, HierarchyModelNodesNeedAShader)
 {
+    // The names in a hierarchy file are data names, relative to the game's
+    // folder.
+    WorkingFolder here(user.Path());
     const std::string good = user / "good.hi";
-    WriteWholeFile(good, "NODE_BEGIN TYPE Dummy NODE_BEGIN NAME m TYPE Model FILE " + model + " SHADER " +
-                             Shaders("a") + " NODE_END NODE_END");
+    WriteWholeFile(good, "NODE_BEGIN TYPE Dummy NODE_BEGIN NAME m TYPE Model FILE three.txt SHADER a.shader NODE_END "
+                         "NODE_END");
     std::unique_ptr<SceneNode> root(LoadHierarchy(good.c_str()));
     ASSERT_TRUE(root);
     EXPECT_NE(dynamic_cast<ModelInstance*>(root->GetChildren().front()), nullptr);
     root.reset();
 
     const std::string bad = user / "bad.hi";
-    WriteWholeFile(bad, "NODE_BEGIN TYPE Dummy NODE_BEGIN TYPE Model FILE " + model + " NODE_END NODE_END");
+    WriteWholeFile(bad, "NODE_BEGIN TYPE Dummy NODE_BEGIN TYPE Model FILE three.txt NODE_END NODE_END");
     EXPECT_EQ(LoadHierarchy(bad.c_str()), nullptr);
     EXPECT_TRUE(Logged("ModelInstance::SetShader : Could not find any shaders in string ''"));
     EXPECT_TRUE(MeshModel::Registry().empty());

@@ -1,15 +1,20 @@
 #include "scene/InstanceBuilder.h"
+#include "scene/ModelInstance.h"
 #include "scene/ModelRef.h"
+#include "scene/RestartVisitor.h"
 #include "scene/SceneNode.h"
 #include "scene/StateAnimController.h"
 
+#include "core/Log.h"
 #include "core/XMLSerializable.h"
+#include "game/WorkingFolder.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace testing_support;
 
@@ -154,14 +159,110 @@ TEST_F(ModelRefTest, AssignmentCopiesTreeOrLeavesItUnloadedAndSurvivesSelfAssign
 
 TEST_F(ModelRefTest, FileElementWithDoLoadLoadsWhileTheOwnerIsRead)
 {
+    // A name from data is relative to the game's folder.
+    WorkingFolder here(folder.Path());
     const std::string xml = folder / "owner.xml";
-    WriteWholeFile(xml, "<xml><owner><model doLoad=1.0000 file=\"" + path + "\"/></owner></xml>");
+    WriteWholeFile(xml, "<xml><owner><model doLoad=1.0000 file=\"tree.hi\"/></owner></xml>");
     Owner owner;
     ASSERT_TRUE(owner.LoadFromFile(xml.c_str()));
-    EXPECT_EQ(owner.model.GetFile(), String(path.c_str()));
+    EXPECT_EQ(owner.model.GetFile(), String("tree.hi"));
     EXPECT_TRUE(owner.model.GetDoLoad());
     ASSERT_TRUE(owner.model.HasTree());
     EXPECT_EQ(Shape(*owner.model.GetInstance()), "root(child(grand ) second )");
+}
+
+TEST_F(ModelRefTest, TheElementIsWrittenWithItsKeysInOrderAndReadsBack)
+{
+    WorkingFolder here(folder.Path());
+    Owner owner;
+    owner.model.SetFile("tree.hi");
+    owner.model.SetDoLoad(true);
+    const std::string xml = folder / "written.xml";
+    ASSERT_TRUE(owner.SaveToFile(xml.c_str()));
+    EXPECT_EQ(ReadWholeFile(xml), "<xml>\n"
+                                  "   <owner>\n"
+                                  "      <model doLoad=1.0000  file=\"tree.hi\" />\n"
+                                  "   </owner>\n"
+                                  "</xml>\n");
+    Owner read;
+    ASSERT_TRUE(read.LoadFromFile(xml.c_str()));
+    EXPECT_EQ(read.model.GetFile(), String("tree.hi"));
+    EXPECT_TRUE(read.model.GetDoLoad());
+    ASSERT_TRUE(read.model.HasTree());
+    EXPECT_EQ(Shape(*read.model.GetInstance()), "root(child(grand ) second )");
+
+    // Without doLoad nothing is loaded while reading.
+    read.model.SetDoLoad(false);
+    ASSERT_TRUE(read.SaveToFile(xml.c_str()));
+    Owner lazy;
+    ASSERT_TRUE(lazy.LoadFromFile(xml.c_str()));
+    EXPECT_FALSE(lazy.model.GetDoLoad());
+    EXPECT_FALSE(lazy.model.HasTree());
+    EXPECT_EQ(Shape(*lazy.model.GetInstance()), "root(child(grand ) second )");
+}
+
+// A name that leaves the data folders is never read, but it is kept and
+// written back as it was.
+TEST_F(ModelRefTest, AFileNameLeavingTheDataFoldersIsRefusedAndKept)
+{
+    Log::Create((folder / "Vorlix.log").c_str());
+    const std::string xml = folder / "owner.xml";
+    for (const std::string& name : {path, std::string("../tree.hi")}) {
+        WriteWholeFile(xml, "<xml><owner><model doLoad=1.0000 file=\"" + name + "\"/></owner></xml>");
+        Owner owner;
+        ASSERT_TRUE(owner.LoadFromFile(xml.c_str()));
+        EXPECT_NE(ReadWholeFile(folder / "Vorlix.log").find("ModelRef::ReadAll : Refused file name '" + name + "'"),
+                  std::string::npos);
+        EXPECT_EQ(owner.model.GetFile(), String(name.c_str()));
+        EXPECT_EQ(Shape(*owner.model.GetInstance()), "");
+        ASSERT_TRUE(owner.SaveToFile(xml.c_str()));
+        EXPECT_NE(ReadWholeFile(xml).find("file=\"" + name + "\""), std::string::npos);
+    }
+}
+
+namespace {
+// Notes the nodes the restart visitor reaches, then lets it go on.
+class WalkRecorder : public RestartVisitor {
+public:
+    void VisitModelInstance(ModelInstance* node) override
+    {
+        seen.push_back(std::string("model:") + node->GetName().c_str());
+        RestartVisitor::VisitModelInstance(node);
+    }
+    void VisitNode(SceneNode* node) override
+    {
+        seen.push_back(node->GetName().c_str());
+        RestartVisitor::VisitNode(node);
+    }
+    std::vector<std::string> seen;
+};
+} // namespace
+
+// Emitters may stand anywhere in a tree, below models too: the restart
+// visitor reaches every node, depth first, each before its children.
+TEST(RestartVisitorTest, ReachesEveryNodeDepthFirstThroughModelsToo)
+{
+    SceneNode root;
+    root.SetName("root");
+    auto* model = new ModelInstance;
+    model->SetName("m");
+    auto* child = new SceneNode;
+    child->SetName("under model");
+    auto* grand = new SceneNode;
+    grand->SetName("grand");
+    child->AddChild(grand);
+    model->AddChild(child);
+    root.AddChild(model);
+    auto* second = new SceneNode;
+    second->SetName("second");
+    root.AddChild(second);
+    WalkRecorder walk;
+    root.Accept(&walk);
+    EXPECT_EQ(walk.seen, (std::vector<std::string>{"root", "model:m", "under model", "grand", "second"}));
+    // Started below the root, only that subtree.
+    walk.seen.clear();
+    model->Accept(&walk);
+    EXPECT_EQ(walk.seen, (std::vector<std::string>{"model:m", "under model", "grand"}));
 }
 
 TEST(InstanceBuilderTest, NullRootGivesNull)

@@ -289,6 +289,40 @@ TEST_F(CullingTest, FrustumAndVisibilityCullWholeSubtrees)
     EXPECT_EQ(Rendered(root), (std::vector<std::string>{"root", "inside", "underInside"}));
 }
 
+// Hiding a node hides its whole subtree, in updates and in drawing, whatever
+// the children's own flags; showing it again resumes the subtree where it
+// stood.
+TEST_F(CullingTest, HidingANodeStopsItsWholeSubtreeAndShowingResumesIt)
+{
+    DrawnNode root(&drawn);
+    root.SetDetailThreshold(0);
+    root.SetName("root");
+    DrawnNode* branch = Make("branch", -5);
+    DrawnNode* leaf = Make("leaf", 0);
+    MovingController mover;
+    leaf->AddController(&mover);
+    branch->AddChild(leaf);
+    root.AddChild(branch);
+    EXPECT_EQ(Rendered(root), (std::vector<std::string>{"root", "branch", "leaf"}));
+    ExpectVec(WorldPos(*leaf), 1, 0, -5);
+
+    for (int frame = 0; frame < 2; ++frame) {
+        branch->SetVisible(false);
+        drawn.clear();
+        EXPECT_EQ(Rendered(root), (std::vector<std::string>{"root"}));
+        ExpectVec(WorldPos(*leaf), 1.0f + float(frame), 0, -5);
+        EXPECT_TRUE(leaf->IsVisible()) << "the leaf's own flag is untouched";
+        branch->SetVisible(true);
+        drawn.clear();
+        EXPECT_EQ(Rendered(root), (std::vector<std::string>{"root", "branch", "leaf"}));
+        ExpectVec(WorldPos(*leaf), 2.0f + float(frame), 0, -5);
+    }
+    // A hidden leaf under a shown branch stays hidden.
+    leaf->SetVisible(false);
+    drawn.clear();
+    EXPECT_EQ(Rendered(root), (std::vector<std::string>{"root", "branch"}));
+}
+
 TEST_F(CullingTest, DetailThresholdCullsBelowAndZeroNeverCulls)
 {
     // Without a viewport the camera's area factor is 0, so every area is 0.

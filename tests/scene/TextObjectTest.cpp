@@ -59,7 +59,7 @@ TEST_F(TextObjectFiles, AFontKeptElsewhereKeepsItsShaderAfterTheTextObjectsGo)
         TextObject text;
         ASSERT_TRUE(text.SetFont(m_font));
     }
-    EXPECT_EQ(Shader::Find(m_user / "font.shader"), shader);
+    EXPECT_EQ(Shader::Find("./font.shader"), shader);
     TextObject again;
     ASSERT_TRUE(again.SetFont(m_font));
     EXPECT_EQ(again.Item().GetShader(), shader);
@@ -100,7 +100,7 @@ TEST_F(TextObjectFiles, AFailedSetFontLeavesNoFontAndNothingToDraw)
     EXPECT_EQ(text.GetFontHeight(), 0);
     EXPECT_EQ(text.TextWidth("abc"), 0);
     EXPECT_EQ(FontManager::Get().Get(m_font), nullptr);
-    EXPECT_EQ(Shader::Find(m_user / "font.shader"), nullptr) << "the font's shader goes with its last holder";
+    EXPECT_EQ(Shader::Find("./font.shader"), nullptr) << "the font's shader goes with its last holder";
 
     text.AddText(Vector2(1, 2), "lost");
     RenderList list;

@@ -128,17 +128,67 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadWave{"Empty", [] { return std::string(); }},
                       BadWave{"Text", [] { return std::string("<xml>not a sound</xml>"); }},
                       BadWave{"HeaderOnly", [] { return sound_test::MakeWave(8000, 1, 0.1).substr(0, 12); }},
-                      // The data chunk claims far more bytes than the file holds.
-                      BadWave{"Truncated", [] { return sound_test::MakeWave(8000, 1, 0.5).substr(0, 100); }},
-                      BadWave{"HugeChunk",
-                              [] {
-                                  std::string wave = sound_test::MakeWave(8000, 1, 0.01);
-                                  wave[40] = wave[41] = wave[42] = '\xff';
-                                  wave[43] = '\x7f';
-                                  return wave;
-                              }},
+                      // The format chunk claims more bytes than the file holds.
+                      BadWave{"CutFormat", [] { return sound_test::MakeWave(8000, 1, 0.5).substr(0, 30); }},
+                      // Not one whole frame of sound is there.
+                      BadWave{"NoFrame", [] { return sound_test::MakeWave(8000, 2, 0.5).substr(0, 47); }},
                       BadWave{"OggNotWave", [] { return sound_test::MakeOgg(8000, 1, 0.1); }}),
     [](const ::testing::TestParamInfo<BadWave>& info) { return info.param.name; });
+
+// A data chunk that claims more bytes than the file holds: the whole frames
+// that are there are played.
+struct CutWave {
+    const char* name;
+    std::string bytes;
+    int size; // bytes of sound uploaded
+};
+
+class CutWaveTest : public BufferTest, public ::testing::WithParamInterface<CutWave> {};
+
+TEST_P(CutWaveTest, PlaysTheFramesThatAreThere)
+{
+    const std::string path = Write("cut.wav", GetParam().bytes);
+    sound::Buffer* buffer = sound::Buffer::Load(Describe(path));
+    ASSERT_NE(buffer, nullptr);
+    buffer->Acquire();
+    EXPECT_EQ(BufferValue(buffer, AL_SIZE), GetParam().size);
+    EXPECT_EQ(BufferValue(buffer, AL_FREQUENCY), 8000);
+    buffer->Release();
+    EXPECT_EQ(m_log.Text(), "");
+}
+
+std::string WithDataSize(std::string wave, uint32_t size)
+{
+    for (int i = 0; i < 4; ++i)
+        wave[40 + i] = static_cast<char>(size >> (8 * i));
+    return wave;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CutWaveTest,
+    ::testing::Values(CutWave{"Truncated", sound_test::MakeWave(8000, 1, 0.5).substr(0, 100), 56},
+                      CutWave{"HalfFrame", sound_test::MakeWave(8000, 1, 0.5).substr(0, 101), 56},
+                      CutWave{"StereoHalfFrame", sound_test::MakeWave(8000, 2, 0.5).substr(0, 44 + 4 * 9 + 3), 36},
+                      CutWave{"HugeChunk", WithDataSize(sound_test::MakeWave(8000, 1, 0.01), 0x7fffffff), 160},
+                      CutWave{"AllOnes", WithDataSize(sound_test::MakeWave(8000, 1, 0.01), 0xffffffff), 160}),
+    [](const ::testing::TestParamInfo<CutWave>& info) { return info.param.name; });
+
+TEST_F(BufferTest, RatesOpenAlCannotPlayAreRefused)
+{
+    for (const uint32_t rate : {0u, 0x80000000u, 0xffffffffu, 3000000000u}) {
+        std::string wave = sound_test::MakeWave(8000, 1, 0.1);
+        for (int i = 0; i < 4; ++i)
+            wave[24 + i] = static_cast<char>(rate >> (8 * i));
+        const std::string path = Write("rate.wav", wave);
+        EXPECT_EQ(sound::Buffer::Load(Describe(path)), nullptr) << rate;
+        EXPECT_EQ(m_log.Count("sound::Buffer::Load : Sample rate " + std::to_string(rate) + " is not playable: '" +
+                              path + "'"),
+                  1)
+            << rate;
+        EXPECT_EQ(sound::BufferRegistry::Get().Get(path.c_str()), nullptr);
+    }
+    EXPECT_EQ(alGetError(), AL_NO_ERROR);
+}
 
 TEST_F(BufferTest, SourceKeepsItsBufferAliveAfterTheLastDefinitionLetsGo)
 {

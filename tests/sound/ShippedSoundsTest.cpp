@@ -4,7 +4,13 @@
 #include "sound/Buffer.h"
 #include "sound/StreamSource.h"
 
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 using sound_test::SoundTest;
 
@@ -33,6 +39,105 @@ INSTANTIATE_TEST_SUITE_P(Effects, ShippedSoundsTest,
                          ::testing::Values("data/sound/bounce.wav", "data/sound/hit.wav", "data/sound/pickup.wav",
                                            "data/sound/jingles/levelcomplete.wav",
                                            "data/sound/jingles/gameover.wav"));
+
+// The samples of each channel of a shipped sound, as 16-bit values.
+using Channels = std::vector<std::vector<int>>;
+
+Channels DecodeWave(const std::string& bytes)
+{
+    Channels channels;
+    int count = 0;
+    for (size_t at = 12; at + 8 <= bytes.size();) {
+        uint32_t length = 0;
+        std::memcpy(&length, bytes.data() + at + 4, 4);
+        const std::string id = bytes.substr(at, 4);
+        if (id == "fmt ")
+            count = static_cast<unsigned char>(bytes[at + 10]);
+        if (id == "data" && count > 0) {
+            channels.assign(size_t(count), {});
+            for (size_t i = 0; i + 2 <= length && at + 8 + i + 2 <= bytes.size(); i += 2) {
+                int16_t v;
+                std::memcpy(&v, bytes.data() + at + 8 + i, 2);
+                channels[(i / 2) % size_t(count)].push_back(v);
+            }
+            break;
+        }
+        at += 8 + length + (length & 1);
+    }
+    return channels;
+}
+
+Channels DecodeOgg(const std::string& path)
+{
+    Channels channels;
+    OggVorbis_File file;
+    if (ov_fopen(path.c_str(), &file) < 0)
+        return channels;
+    const int count = ov_info(&file, -1)->channels;
+    channels.assign(size_t(count), {});
+    std::vector<int16_t> pcm(4096);
+    int section = 0;
+    size_t sample = 0;
+    for (long read; (read = ov_read(&file, reinterpret_cast<char*>(pcm.data()), 8192, 0, 2, 1, &section)) > 0;)
+        for (long i = 0; i < read / 2; ++i, ++sample)
+            channels[sample % size_t(count)].push_back(pcm[size_t(i)]);
+    ov_clear(&file);
+    return channels;
+}
+
+struct ShippedSound {
+    const char* file;
+    bool loops;
+};
+
+class ShippedSoundShapeTest : public ::testing::TestWithParam<ShippedSound> {};
+
+// Each sound is heard, starts and ends at silence, and never jumps from one
+// sample to the next (a jump is a click); the music's end also meets its
+// beginning. Steps above a quarter of full scale are no sound's own motion.
+TEST_P(ShippedSoundShapeTest, IsHeardAndHasNoClick)
+{
+    const std::string path = std::string(VORLIX_GENERATED_DATA) + "/" + GetParam().file;
+    const bool ogg = path.size() > 4 && path.compare(path.size() - 4, 4, ".ogg") == 0;
+    const Channels channels = ogg ? DecodeOgg(path) : DecodeWave(testing_support::ReadWholeFile(path));
+    ASSERT_FALSE(channels.empty()) << path;
+    const int kMaxStep = 32768 / 4;
+    // Lossy coding leaves a trace of noise where the input was silent.
+    const int kSilence = ogg ? 32768 / 50 : 32768 / 100;
+    for (size_t c = 0; c < channels.size(); ++c) {
+        const std::vector<int>& s = channels[c];
+        ASSERT_GT(s.size(), 1000u);
+        int peak = 0, step = 0;
+        size_t at = 0;
+        for (size_t i = 0; i < s.size(); ++i) {
+            peak = std::max(peak, std::abs(s[i]));
+            if (i > 0 && std::abs(s[i] - s[i - 1]) > step) {
+                step = std::abs(s[i] - s[i - 1]);
+                at = i;
+            }
+        }
+        EXPECT_GT(peak, 32768 / 5) << "channel " << c;
+        EXPECT_LE(step, kMaxStep) << "channel " << c << " at sample " << at;
+        EXPECT_LE(std::abs(s.front()), kSilence) << "channel " << c;
+        EXPECT_LE(std::abs(s.back()), kSilence) << "channel " << c;
+        if (GetParam().loops) {
+            EXPECT_LE(std::abs(s.front() - s.back()), kMaxStep) << "channel " << c;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sounds, ShippedSoundShapeTest,
+                         ::testing::Values(ShippedSound{"data/sound/bounce.wav", false},
+                                           ShippedSound{"data/sound/hit.wav", false},
+                                           ShippedSound{"data/sound/pickup.wav", false},
+                                           ShippedSound{"data/sound/jingles/levelcomplete.wav", false},
+                                           ShippedSound{"data/sound/jingles/gameover.wav", false},
+                                           ShippedSound{"data/sound/music/omd06_16_22.ogg", true}),
+                         [](const ::testing::TestParamInfo<ShippedSound>& info) {
+                             std::string name = info.param.file;
+                             name = name.substr(name.rfind('/') + 1);
+                             return name.substr(0, name.find('.'));
+                         });
 
 TEST_F(SoundTest, ShippedMenuMusicStreamsInStereo)
 {

@@ -44,6 +44,7 @@ private:
 
 // A script read from text into a fresh table.
 struct ScriptUnderTest {
+    explicit ScriptUnderTest(size_t byteLimit = TextureScriptSymbolTable::kMaxBytes) : table(byteLimit) {}
     TextureScriptSymbolTable table;
     TextureScriptParser parser{&table};
 

@@ -54,6 +54,103 @@ INSTANTIATE_TEST_SUITE_P(
         OpRow{"JUMP over SET r.x 5 MARK over SET r.y 6", {0, 6, 0, 0}},
         OpRow{"MARK loop ADD r.x r.x 1 IF r.x 10 loop >= SET r.y r.x", {10, 10, 0, 0}}));
 
+// One code family per row, each run through a whole script: what comes
+// before the block (`prelude`), the block's target and statements, and four
+// floats read from `result` at float `offset` afterwards, worked out by
+// hand. q is 90 degrees about z; matrices follow column vectors, so Rz(90)
+// takes (x, y, z) to (-y, x, z).
+struct CodeRow {
+    const char* prelude;
+    const char* target;
+    const char* statements;
+    const char* result;
+    int offset;
+    float expected[4];
+};
+
+class TexelCodeTest : public ::testing::TestWithParam<CodeRow> {};
+
+TEST_P(TexelCodeTest, GivesTheValueWorkedOutByHand)
+{
+    const CodeRow& row = GetParam();
+    ScriptUnderTest script;
+    const std::string text =
+        std::string("VAR r FLOAT4 0 0 0 0 VAR s FLOAT 0.5 VAR v FLOAT3 1 2 3 VAR u FLOAT3 1 0 0 VAR j FLOAT3 0 1 0 "
+                    "VAR q FLOAT4 0 0 0.70710678 0.70710678 VAR id FLOAT4 0 0 0 1 VAR e FLOAT4 0 0 1.5707964 0 "
+                    "VAR ez FLOAT3 0 0 1.5707964 VAR ex FLOAT3 1.5707964 0 0 "
+                    "VAR m MATRIX4X4 1 0 0 0 0 1 0 0 0 0 1 0 5 6 7 1 VAR n MATRIX4X4 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 "
+                    "VAR k MATRIX3X3 1 0 0 0 1 0 0 0 1 VAR k2 MATRIX3X3 0 0 0 0 0 0 0 0 0 "
+                    "VAR kx MATRIX3X3 1 0 0 0 1 0 0 0 1 VAR kz MATRIX3X3 1 0 0 0 1 0 0 0 1 ") +
+        row.prelude + " BEGIN_TEXEL " + row.target + " " + row.statements + " END_TEXEL";
+    ASSERT_TRUE(script.Load(text)) << row.statements;
+    script.parser.ExecuteScript();
+    const TextureScriptSymbol* result = script.Symbol(row.result);
+    ASSERT_NE(result, nullptr);
+    ASSERT_GE(result->value.size(), size_t(row.offset) + 4);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(result->value[size_t(row.offset) + k], row.expected[k], 2e-5) << row.statements << " float " << k;
+}
+
+// A 5 x 5 black picture with one white texel at (2, 2), and a 3 x 3 height
+// ramp whose red byte is 10 x.
+#define DOT_PICTURE                                                                                                \
+    "CREATE_IMAGE p 5 5 RGB VAR c FLOAT3 0 0 0 VAR t FLOAT2 0 0 BEGIN_TEXEL p GET_XY t SET c 0 "                   \
+    "IF t.x 2 skip == IF t.y 2 skip == SET c 1 MARK skip SET p c SET_IMG p END_TEXEL"
+#define RAMP_PICTURE                                                                                               \
+    "CREATE_IMAGE h 3 3 RGB VAR c FLOAT3 0 0 0 VAR g3 VECTOR3F 3 3 BEGIN_TEXEL h GET_X c.r MUL c.r c.r 10 "        \
+    "ADD c.r c.r 0.5 DIV c.r c.r 255 SET h c SET_IMG h END_TEXEL"
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, TexelCodeTest,
+    ::testing::Values(
+        CodeRow{"", "r", "ASIN r.x 0.5 ACOS r.y 0.5 TAN r.z 0.7853982 ATAN r.w 1", "r", 0,
+                {0.5235988f, 1.0471976f, 1.0f, 0.7853982f}},
+        // Texel (3, 1) of a 4 x 2 grid is element 7, texel (1, 0) element 1.
+        CodeRow{"VAR g VECTOR4F 4 2 VAR t FLOAT2 0 0", "g", "GET_ST g.xy GET_XY t SET g.b t.x SET g.a t.y", "g", 28,
+                {0.75f, 0.5f, 3, 1}},
+        CodeRow{"VAR g VECTOR4F 4 2 VAR t FLOAT2 0 0", "g", "GET_ST g.xy GET_XY t SET g.b t.x SET g.a t.y", "g", 4,
+                {0.25f, 0, 1, 0}},
+        // Value noise from its lattice hash, four octaves at persistence 0.5.
+        CodeRow{"", "r", "NOISE r.x 3 1 NOISE r.y 1 3", "r", 0, {-0.8539604f, 0.5031725f, 0, 0}},
+        // At texel (2, 1) of 4 x 2: |2 N(0.5, 0.5) - 1| + 0.5 |2 N(1, 1) - 1|, then one term more.
+        CodeRow{"VAR g VECTOR4F 4 2", "g", "TURBULENCE g.x 2 2 0.5 TURBULENCE g.y 3 2 0.5", "g", 24,
+                {0.7849019f, 1.1323054f, 0, 0}},
+        CodeRow{DOT_PICTURE, "r", "SMOOTHSAMPLE r p 0.5 0.5", "r", 0, {0.25f, 0.25f, 0.25f, 1}},
+        CodeRow{DOT_PICTURE, "r", "SMOOTHSAMPLE r p 0.3 0.5", "r", 0, {0.125f, 0.125f, 0.125f, 1}},
+        CodeRow{DOT_PICTURE, "r", "SMOOTHSAMPLE r p 0.3 0.3", "r", 0, {0.0625f, 0.0625f, 0.0625f, 1}},
+        CodeRow{DOT_PICTURE, "r", "SUPERSAMPLE r p 0.5 0.5", "r", 0, {0.1875f, 0.1875f, 0.1875f, 1}},
+        CodeRow{DOT_PICTURE, "r", "SUPERSAMPLE r p 0.3 0.5", "r", 0, {0.09375f, 0.09375f, 0.09375f, 1}},
+        CodeRow{DOT_PICTURE, "r", "SUPERSAMPLE r p 0.1 0.3", "r", 0, {0.015625f, 0.015625f, 0.015625f, 1}},
+        // Height 10 x: at (1, 1) the normal is (-10, 1, 0) / sqrt(101); borders point up.
+        CodeRow{RAMP_PICTURE, "h", "GET_HM_NORMAL g3 h", "g3", 12, {-0.9950372f, 0.0995037f, 0, 0}},
+        CodeRow{RAMP_PICTURE, "h", "GET_HM_NORMAL g3 h", "g3", 3, {0, 1, 0, 0}},
+        // The quaternion and matrix family.
+        CodeRow{"", "r", "QROTATE q n TRANSFORMROT u n SET r.xyz u", "r", 0, {0, 1, 0, 0}},
+        CodeRow{"", "r", "QROTATE q k TRANSFORM u k SET r.xyz u", "r", 0, {0, 1, 0, 0}},
+        CodeRow{"", "r", "ROTATION k ez TRANSFORM v k SET r.xyz v", "r", 0, {-2, 1, 3, 0}},
+        CodeRow{"", "r", "QROTATE q n ITRANSFORMROT u n SET r.xyz u", "r", 0, {0, -1, 0, 0}},
+        CodeRow{"", "r", "QROTATE q m ITRANSFORM v m SET r.xyz v", "r", 0, {-4, 4, -4, 0}},
+        CodeRow{"", "r", "TOQUATERNION r e", "r", 0, {0, 0, 0.7071068f, 0.7071068f}},
+        // Reading a matrix back gives the conjugate: the convention keyframes rely on.
+        CodeRow{"", "r", "QROTATE q n TOQUATERNION r n", "r", 0, {0, 0, -0.7071068f, 0.7071068f}},
+        CodeRow{"", "r", "SCALE k s TRANSFORM v k SET r.xyz v", "r", 0, {0.5f, 1, 1.5f, 0}},
+        CodeRow{"", "r", "ROTATION k ez SET m k TRANSFORM v m SET r.xyz v", "r", 0, {3, 7, 10, 0}},
+        CodeRow{"", "r", "QROTATE q m SET k m TRANSFORM v k SET r.xyz v", "r", 0, {-2, 1, 3, 0}},
+        CodeRow{"", "r", "SET k 2 TRANSFORM v k SET r.xyz v", "r", 0, {12, 12, 12, 0}},
+        CodeRow{"", "r", "SET n 0.5 TRANSFORM v n SET r.xyz v", "r", 0, {3.5f, 3.5f, 3.5f, 0}},
+        CodeRow{"", "r", "ROTATION k ez SET k2 k TRANSFORM v k2 SET r.xyz v", "r", 0, {-2, 1, 3, 0}},
+        CodeRow{"", "r", "QROTATE q n SET m n TRANSFORM v m SET r.xyz v", "r", 0, {-2, 1, 3, 0}},
+        CodeRow{"", "r", "QROTATE q n TRANSPOSE n TRANSFORMROT u n SET r.xyz u", "r", 0, {0, -1, 0, 0}},
+        CodeRow{"", "r", "INVERSE m TRANSFORM v m SET r.xyz v", "r", 0, {-4, -4, -4, 0}},
+        CodeRow{"", "r", "QROTATE q m INVERSE m TRANSFORM v m SET r.xyz v", "r", 0, {-4, 4, -4, 0}},
+        // The left factor acts last: Rz Rx takes (0, 1, 0) to (0, 0, 1), Rx Rz to (-1, 0, 0).
+        CodeRow{"", "r", "ROTATION kx ex ROTATION kz ez MUL k2 kz kx TRANSFORM j k2 SET r.xyz j", "r", 0, {0, 0, 1, 0}},
+        CodeRow{"", "r", "QROTATE q n MUL n n m TRANSFORM v n SET r.xyz v", "r", 0, {-8, 6, 10, 0}},
+        CodeRow{"", "r", "SLERP r id q s", "r", 0, {0, 0, 0.3826834f, 0.9238795f}}));
+
+#undef DOT_PICTURE
+#undef RAMP_PICTURE
+
 TEST(TexelRunTest, SetImageWrapsAndGetImageScales)
 {
     ScriptUnderTest script;
@@ -126,14 +223,28 @@ TEST(TexelRunTest, GridSmallerThanTheDomainSkipsTheBlock)
     EXPECT_EQ(script.Symbol("g")->value[0], 0.0f);
 }
 
-TEST(TexelRunTest, EndlessLoopIsStopped)
+TEST(TexelRunTest, EndlessLoopStopsTheWholeRun)
 {
+    // Every texel of the picture loops for ever: the bound is one for the
+    // run, so the texels after the first do not each spend it again.
     ScriptLog log;
     ScriptUnderTest script;
-    ASSERT_TRUE(script.Load("VAR n FLOAT 0 BEGIN_TEXEL n MARK top ADD n n 1 JUMP top END_TEXEL RETURN n"));
-    EXPECT_EQ(script.parser.ExecuteScript(), 0);
-    EXPECT_TRUE(log.Has("TextureScriptParser::RunTexel : Too many steps for one texel; the texel is stopped"));
-    EXPECT_GT(script.Symbol("n")->value[0], 1000.0f);
+    ASSERT_TRUE(script.Load("CREATE_IMAGE img 64 64 RGB VAR n VECTOR1F 64 64 VAR after FLOAT 0 "
+                            "BEGIN_TEXEL img MARK top ADD n n 1 JUMP top END_TEXEL "
+                            "BEGIN_TEXEL after SET after 1 END_TEXEL RETURN img"));
+    EXPECT_EQ(script.parser.ExecuteScript(), -1);
+    EXPECT_TRUE(log.Has("TextureScriptParser::RunTexel : Too many steps in one run; the script is stopped"));
+    const std::vector<float>& n = script.Symbol("n")->value;
+    EXPECT_GT(n[0], 1000.0f);
+    EXPECT_EQ(n[1], 0.0f); // texel (1, 0) never ran
+    EXPECT_EQ(script.Symbol("after")->value[0], 0.0f);
+    // The next run has a bound of its own, and a busy but finite block is not stopped.
+    ScriptUnderTest busy;
+    ASSERT_TRUE(busy.Load("CREATE_IMAGE img 256 256 RGB VAR c FLOAT3 0 0 0 BEGIN_TEXEL img GET_S c.r GET_T c.g "
+                          "ADD c.b c.r c.g MUL c c 0.5 SET img c SET_IMG img END_TEXEL RETURN img"));
+    for (int run = 0; run < 2; ++run)
+        EXPECT_EQ(busy.parser.ExecuteScript(), 0);
+    EXPECT_EQ(log.Lines().size(), 1u);
 }
 
 TEST(TexelRunTest, RandDrawsMultiplesOfOneOver999)
@@ -201,6 +312,44 @@ TEST_F(ScriptFileTest, ScriptThatLoadsItselfStops)
     ASSERT_TRUE(script.Load("LOAD_SCRIPT top " + self + " RETURN top"));
     EXPECT_EQ(script.parser.ExecuteScript(), -1);
     EXPECT_TRUE(log.Has("TextureScriptingParser::ExecuteScript : Scripts load each other too deeply - '" + self + "'"));
+}
+
+TEST_F(ScriptFileTest, LoadsOfOneRunAreBoundedHoweverTheyNest)
+{
+    // Each level loads the next one ten times: a thousand loads below the top.
+    ScriptLog log;
+    Write("level3.txs", "CREATE_IMAGE i 1 1 RGB RETURN i");
+    for (int level = 0; level < 3; ++level) {
+        std::string text;
+        for (int k = 0; k < 10; ++k)
+            text += "LOAD_SCRIPT s" + std::to_string(k) + " level" + std::to_string(level + 1) + ".txs ";
+        Write("level" + std::to_string(level) + ".txs", text + "RETURN s9");
+    }
+    ScriptUnderTest script;
+    ASSERT_TRUE(script.Load("LOAD_SCRIPT top level0.txs VAR after FLOAT 0 "
+                            "BEGIN_TEXEL after SET after 1 END_TEXEL RETURN top"));
+    EXPECT_EQ(script.parser.ExecuteScript(), -1);
+    EXPECT_TRUE(log.Has("TextureScriptingParser::ExecuteScript : Too many scripts loaded in one run - 'level3.txs'"));
+    EXPECT_EQ(script.Symbol("after")->value[0], 0.0f);
+
+    // A few loads per run, run after run.
+    ScriptUnderTest few;
+    ASSERT_TRUE(few.Load("LOAD_SCRIPT a level3.txs LOAD_SCRIPT b level3.txs RETURN b"));
+    for (int run = 0; run < 3 * TextureScriptParser::kMaxLoadsPerRun; ++run)
+        ASSERT_EQ(few.parser.ExecuteScript(), 1) << run;
+}
+
+TEST_F(ScriptFileTest, LoadedScriptSharesTheLimitOfItsCaller)
+{
+    ScriptLog log;
+    Write("big.txs", "CREATE_IMAGE i 512 512 RGBA RETURN i");
+    ScriptUnderTest script(size_t(1) << 20);
+    ASSERT_TRUE(script.Load("CREATE_IMAGE held 256 256 RGBA LOAD_SCRIPT s big.txs RETURN s"));
+    EXPECT_EQ(script.parser.ExecuteScript(), -1);
+    EXPECT_TRUE(log.Has("TextureScriptParser::LoadScript : OUT OF SYMBOL MEMORY - 'i' "));
+    ScriptUnderTest roomy(size_t(2) << 20);
+    ASSERT_TRUE(roomy.Load("CREATE_IMAGE held 256 256 RGBA LOAD_SCRIPT s big.txs RETURN s"));
+    EXPECT_EQ(roomy.parser.ExecuteScript(), 1);
 }
 
 TEST_F(ScriptFileTest, MissingOrImagelessLoadedScript)

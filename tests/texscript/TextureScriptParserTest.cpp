@@ -140,8 +140,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadScriptRow{"VAR a FLOAT 1 CREATE_IMAGE a 4 4 RGB", "TextureScriptParser::LoadScript : NOT AN IMAGE - 'a' "},
         BadScriptRow{"VAR g VECTOR4F -1 4",
                      "TextureScriptSymbolTable::InsertSymbol : BAD SIZE - -1 x 4 - ON VARIABLE - 'g' )"},
-        BadScriptRow{"CREATE_IMAGE a 4 4 RGB CREATE_NOISE a 0.5 40",
-                     "TextureScriptParser::LoadScript : BAD OCTAVE COUNT - 40 - 'a' "},
+        // Names that a lookup would split into a name and a selector.
+        BadScriptRow{"LOAD_SCRIPT .w x", "TextureScriptSymbolTable::InsertSymbol : BAD NAME - '.w' )"},
+        BadScriptRow{"LOAD_SCRIPT b.x x", "TextureScriptSymbolTable::InsertSymbol : BAD NAME - 'b.x' )"},
+        BadScriptRow{"CREATE_IMAGE i.rgb 4 4 RGB", "TextureScriptSymbolTable::InsertSymbol : BAD NAME - 'i.rgb' )"},
+        BadScriptRow{"VAR v.a FLOAT4 1 2 3 4", "TextureScriptSymbolTable::InsertSymbol : BAD NAME - 'v.a' )"},
+        BadScriptRow{"VAR f FLOAT 0 BEGIN_TEXEL f MARK l.x END_TEXEL",
+                     "TextureScriptParser::LoadPerTexelCalculation : Bad label 'l.x'"},
+        BadScriptRow{"VAR f FLOAT 0 BEGIN_TEXEL f ADD f f 1.y END_TEXEL",
+                     "TextureScriptParser::TokenizeVariables : Unknown symbol '1.y'"},
+        // The values of one table are bounded in all, not only per side.
+        BadScriptRow{"VAR g1 VECTOR4F 4096 4096 VAR g2 VECTOR4F 4096 4096 VAR g3 VECTOR4F 4096 4096 "
+                     "VAR g4 VECTOR4F 4096 4096 VAR g5 VECTOR4F 4096 4096 VAR g6 VECTOR4F 4096 4096 "
+                     "VAR g7 VECTOR4F 4096 4096 VAR g8 VECTOR4F 4096 4096",
+                     "TextureScriptSymbolTable::InsertSymbol : OUT OF SYMBOL MEMORY - 4096 x 4096 - ON VARIABLE - "
+                     "'g1' )"},
         BadScriptRow{"CREATE_IMAGE a 4 4 RGB CREATE_SELFSHADOW b a 0 0 0 0.1",
                      "TextureScriptParser::LoadScript : ZERO LIGHT DIRECTION - 'b' "},
         BadScriptRow{"CREATE_IMAGE a 4 4 RGB SAVE_IMAGE a ../escape.png",
@@ -152,6 +165,48 @@ INSTANTIATE_TEST_SUITE_P(
                      "TextureScriptParser::LoadScript : Unable to load image 'no/such/picture.png'"},
         BadScriptRow{"CREATE_IMAGE a 4 4 RGB BEGIN_TEXEL a ADD a a missing END_TEXEL RETURN a",
                      "TextureScriptParser::TokenizeVariables : Unknown symbol 'missing'"}));
+
+TEST(ScriptLoadTest, NoiseOctavesAreClampedWithALogLine)
+{
+    struct Row {
+        const char* octaves;
+        int kept;
+        const char* logLine;
+    };
+    for (const Row& row : {Row{"40", 16, "TextureScriptParser::LoadScript : OCTAVE COUNT 40 CLAMPED TO 16 - 'a' "},
+                           Row{"-3", 0, "TextureScriptParser::LoadScript : OCTAVE COUNT -3 CLAMPED TO 0 - 'a' "},
+                           Row{"16", 16, ""}}) {
+        ScriptLog log;
+        ScriptUnderTest script;
+        ASSERT_TRUE(script.Load(std::string("CREATE_IMAGE a 4 4 RGB CREATE_NOISE a 0.5 ") + row.octaves + " RETURN a"))
+            << row.octaves;
+        const auto& program = script.parser.Program();
+        ASSERT_EQ(program.size(), 6u);
+        EXPECT_EQ(program[3].symbol, row.kept) << row.octaves;
+        if (*row.logLine)
+            EXPECT_TRUE(log.Has(row.logLine)) << row.octaves;
+        else
+            EXPECT_TRUE(log.Lines().empty()) << row.octaves;
+        EXPECT_EQ(script.parser.ExecuteScript(), 0);
+    }
+}
+
+TEST(ScriptLoadTest, ValuesAndPicturesShareOneLimit)
+{
+    ScriptLog log;
+    // 1 MiB: two 512 KiB grids fill it exactly.
+    ScriptUnderTest script(size_t(1) << 20);
+    ASSERT_TRUE(script.Load("VAR a VECTOR4F 256 128 VAR b VECTOR4F 256 128"));
+    EXPECT_EQ(script.table.BytesLeft(), 0u);
+    EXPECT_FALSE(script.Load("VAR c VECTOR1F 1 1"));
+    EXPECT_TRUE(log.Has("TextureScriptSymbolTable::InsertSymbol : OUT OF SYMBOL MEMORY - 1 x 1 - ON VARIABLE - 'c' )"));
+
+    ScriptUnderTest pictures(size_t(1) << 20);
+    // A picture made again under its name frees the old one's bytes first.
+    ASSERT_TRUE(pictures.Load("CREATE_IMAGE i 384 384 RGBA CREATE_IMAGE i 384 384 RGBA"));
+    EXPECT_FALSE(pictures.Load("CREATE_IMAGE j 512 512 RGBA"));
+    EXPECT_TRUE(log.Has("TextureScriptParser::LoadScript : OUT OF SYMBOL MEMORY - 'j' "));
+}
 
 TEST(ScriptLoadTest, CommandOnAnAbsentNameIsDropped)
 {

@@ -260,8 +260,15 @@ TEST_F(ScriptedUnitTest, NoiseOctavesAreBounded)
     TextureCanvas expected;
     expected.Create(256, 256, 0);
     expected.FillNoise(0.5f, TextureScriptingUnit::kMaxNoiseOctaves);
-    ExpectTexture(TextureScriptingUnit::CreateTexture("NOISE", Write("noise.txt", "0 0 0.5 2000000000").c_str()),
-                  expected);
+    const std::string many = Write("noise.txt", "0 0 0.5 2000000000");
+    ExpectTexture(TextureScriptingUnit::CreateTexture("NOISE", many.c_str()), expected);
+    EXPECT_TRUE(Logged("TextureScriptingUnit::CreateTexture : OCTAVE COUNT 2000000000 CLAMPED TO 16 - '" + many + "'"));
+    TextureCanvas none;
+    none.Create(256, 256, 0);
+    none.FillNoise(0.5f, 0);
+    const std::string negative = Write("negative.txt", "0 0 0.5 -4");
+    ExpectTexture(TextureScriptingUnit::CreateTexture("NOISE", negative.c_str()), none);
+    EXPECT_TRUE(Logged("TextureScriptingUnit::CreateTexture : OCTAVE COUNT -4 CLAMPED TO 0 - '" + negative + "'"));
 }
 
 TEST_F(ScriptedUnitTest, FailingCreatorsAreLogged)

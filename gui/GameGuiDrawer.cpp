@@ -1,0 +1,218 @@
+#include "gui/GameGuiDrawer.h"
+
+#include "core/Log.h"
+#include "core/XMLObjectList.h"
+#include "gui/Button.h"
+#include "gui/CheckBox.h"
+#include "gui/GuiDrawing.h"
+#include "gui/ListWidget.h"
+#include "gui/TextInput.h"
+#include "gui/TextWidget.h"
+#include "gui/WidgetContainer.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+const char* const GameGuiDrawer::kGfxFile = "data/gui/ingame/ingameGfx.xml";
+const char* const GameGuiDrawer::kFontFiles[kFonts] = {"data/gui/guifont/font.bmfont",
+                                                       "data/gui/smallfont/white.bmfont",
+                                                       "data/gui/smallfont/font_wide.bmfont"};
+
+namespace {
+
+const char* const kGuiShader = "data/gui/gui.shader";
+const ColorRGBA kWhite{255, 255, 255, 255};
+
+// The widget's bottom-left corner in window coordinates and its size.
+struct Box {
+    float pos[2];
+    float size[2];
+};
+
+Box BoxOf(const Widget& w)
+{
+    Box box;
+    GuiToScreen(box.pos, w.GetAbsoluteX(), w.GetAbsoluteY() + w.height);
+    GuiPoint(box.size, w.width, w.height);
+    return box;
+}
+
+} // namespace
+
+GameGuiDrawer* GameGuiDrawer::Create(WindowStack* windows)
+{
+    GameGuiDrawer* drawer = new GameGuiDrawer(windows);
+    // These lines say "MenuDrawer" although this is the in-game drawer: the
+    // texts are kept as they have always been written, since the logs are
+    // matched by them.
+    if (!drawer->SetGuiShader(kGuiShader)) {
+        Log::Printf("MenuDrawer::Create : Could not load '%s'", kGuiShader);
+        delete drawer;
+        return nullptr;
+    }
+    for (int i = 0; i < kFonts; ++i)
+        if (!drawer->m_fonts[i].SetFont(kFontFiles[i])) {
+            Log::Printf("MenuDrawer::Create : Could not load '%s'", kFontFiles[i]);
+            delete drawer;
+            return nullptr;
+        }
+    return drawer;
+}
+
+GameGuiDrawer::GameGuiDrawer(WindowStack* windows) : QalGuiDrawerBase(windows), XMLSerializable("GameGuiDrawer")
+{
+    AddProperty("widgetGfx", new XMLObjectList<WidgetGfx>(&m_widgetGfx, "widgetGfx"));
+    AddProperty("buttonGfx", new XMLObjectList<ButtonGfx>(&m_buttonGfx, "buttonGfx"));
+    AddProperty("checkboxGfx", new XMLObjectList<CheckboxGfx>(&m_checkboxGfx, "checkboxGfx"));
+    AddProperty("textGfx", new XMLObjectList<TextGfx>(&m_textGfx, "textGfx"));
+    LoadFromFile(kGfxFile);
+    CheckFonts();
+}
+
+GameGuiDrawer::~GameGuiDrawer() = default;
+
+void GameGuiDrawer::CheckFonts()
+{
+    for (TextGfx& entry : m_textGfx)
+        if (entry.font < 0 || entry.font >= kFonts) {
+            Log::Printf("GameGuiDrawer : font %d of '%s' is not 0, 1 or 2; font 0 is used", entry.font,
+                        entry.widgetName.c_str());
+            entry.font = 0;
+        }
+}
+
+void GameGuiDrawer::UpdateCaret(float dt)
+{
+    m_caretTimer -= dt;
+    if (m_caretTimer < 0.0f) {
+        m_caretVisible = !m_caretVisible;
+        // Set, not added: the phase restarts with each toggle.
+        m_caretTimer = kCaretPeriod;
+    }
+}
+
+void GameGuiDrawer::OwnerDraw(int number)
+{
+    UpdateCaret(frameTime);
+    DrawWindows(number);
+    m_list.Execute(0.0f);
+}
+
+void GameGuiDrawer::SubmitAndExecute(TextObject& text)
+{
+    text.AddToRenderList(m_list);
+    m_list.Execute(0.0f);
+}
+
+void GameGuiDrawer::DrawContainer(WidgetContainer& container)
+{
+    DrawWidget(container);
+    container.DrawChildren(*this, false);
+}
+
+void GameGuiDrawer::DrawCheckBox(CheckBox&) {}
+
+void GameGuiDrawer::DrawTextInput(TextInput& input)
+{
+    const Box box = BoxOf(input);
+    const float one[2] = {1.0f, 1.0f};
+    TextObject& font = m_fonts[0];
+    DrawAlignedText(font, box.pos, box.size, input.alignment, input.text, kWhite, one);
+    if (input.IsFocused() && m_caretVisible) {
+        // The owner may have set the text directly: never cut past its end.
+        const int length = int(input.text.length());
+        int cursor = input.GetCursor();
+        cursor = cursor < 0 ? 0 : (cursor > length ? length : cursor);
+        const String prefix = input.text.substr(0, size_t(cursor));
+        const String caret = "|";
+        const float at[2] = {box.pos[0] + float(font.TextWidth(prefix)) - 1.0f, box.pos[1]};
+        const float size[2] = {box.size[0] - float(font.TextWidth(input.text)) - float(font.TextWidth(caret)) * 0.5f,
+                               box.size[1]};
+        DrawAlignedText(font, at, size, input.alignment, caret, kWhite, one);
+    }
+    // Text and caret are drawn together.
+    SubmitAndExecute(font);
+}
+
+GameGuiDrawer::ClipRect GameGuiDrawer::RectOf(const Widget& w)
+{
+    float topLeft[2];
+    float bottomRight[2];
+    GuiToScreen(topLeft, w.GetAbsoluteX(), w.GetAbsoluteY());
+    GuiToScreen(bottomRight, w.GetAbsoluteX() + w.width, w.GetAbsoluteY() + w.height);
+    return {topLeft[0], topLeft[1], bottomRight[0], bottomRight[1]};
+}
+
+void GameGuiDrawer::ApplyClip(const ClipRect& r)
+{
+    const double planes[4][4] = {{1, 0, 0, -double(r.x1)},
+                                 {0, -1, 0, double(r.top)},
+                                 {-1, 0, 0, double(r.x2)},
+                                 {0, 1, 0, -double(r.bottom)}};
+    for (int i = 0; i < 4; ++i)
+        glClipPlane(GLenum(GL_CLIP_PLANE0 + i), planes[i]);
+}
+
+void GameGuiDrawer::SetClipPlanes(Widget& w)
+{
+    ApplyClip(RectOf(w));
+}
+
+void GameGuiDrawer::DrawList(ListWidget& list)
+{
+    // Planes are given in window coordinates.
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    ClipRect clip = RectOf(list);
+    if (!m_clips.empty()) {
+        const ClipRect& outer = m_clips.back();
+        clip = {std::max(clip.x1, outer.x1), std::min(clip.top, outer.top), std::min(clip.x2, outer.x2),
+                std::max(clip.bottom, outer.bottom)};
+    }
+    m_clips.push_back(clip);
+    ApplyClip(clip);
+    for (int i = 0; i < 4; ++i)
+        glEnable(GLenum(GL_CLIP_PLANE0 + i));
+    list.DrawChildren(*this, false);
+    m_clips.pop_back();
+    if (!m_clips.empty()) {
+        // The rest of an outer list is still cut at its edges.
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        ApplyClip(m_clips.back());
+        return;
+    }
+    for (int i = 0; i < 4; ++i)
+        glDisable(GLenum(GL_CLIP_PLANE0 + i));
+}
+
+void GameGuiDrawer::DrawText(TextWidget& text)
+{
+    int font = 0;
+    float scale[2] = {1.0f, 1.0f};
+    if (const TextGfx* entry = EntryOf(text, m_textGfx)) {
+        DrawSprite(text, entry->baseSprite);
+        font = entry->font >= 0 && entry->font < kFonts ? entry->font : 0;
+        scale[0] = entry->scaleX;
+        scale[1] = entry->scaleY;
+    }
+    const Box box = BoxOf(text);
+    DrawAlignedText(m_fonts[font], box.pos, box.size, text.alignment, text.text, kWhite, scale);
+    SubmitAndExecute(m_fonts[font]);
+}
+
+void GameGuiDrawer::DrawButton(Button& button)
+{
+    const Box box = BoxOf(button);
+    const float one[2] = {1.0f, 1.0f};
+    DrawAlignedText(m_fonts[0], box.pos, box.size, button.alignment, button.caption, kWhite, one);
+    SubmitAndExecute(m_fonts[0]);
+}
+
+void GameGuiDrawer::DrawWidget(Widget& widget)
+{
+    if (const WidgetGfx* entry = EntryOf(widget, m_widgetGfx))
+        DrawSprite(widget, entry->baseSprite);
+}

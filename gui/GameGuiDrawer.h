@@ -1,0 +1,64 @@
+#pragma once
+#include "core/XMLSerializable.h"
+#include "gui/QalGuiDrawerBase.h"
+#include "scene/TextObject.h"
+
+#include <vector>
+
+// The drawer of the playing view's GUI (HUD column, power-up panel, in-game
+// dialogs), skinned by "data/gui/ingame/ingameGfx.xml": panels and texts get
+// the sprites of their entries, texts one of three fonts, buttons only
+// their caption, check boxes nothing, and lists clip their children with
+// four OpenGL clip planes. Text inputs share one blinking caret.
+class GameGuiDrawer : public QalGuiDrawerBase, public XMLSerializable {
+public:
+    static constexpr int kFonts = 3;
+    static constexpr float kCaretPeriod = 0.5f;
+    static const char* const kGfxFile;
+    static const char* const kFontFiles[kFonts];
+
+    // The drawer with its shader and fonts, or null after one log line.
+    static GameGuiDrawer* Create(WindowStack* windows);
+    // Reads the gfx file (a missing one leaves the lists empty).
+    explicit GameGuiDrawer(WindowStack* windows);
+    ~GameGuiDrawer() override;
+
+    // Once per frame from the GUI shader: the caret blinks, the windows draw.
+    void OwnerDraw(int number) override;
+    // Clip planes 0 to 3 round the widget, in window coordinates.
+    void SetClipPlanes(Widget& widget);
+    // The lists being drawn clip to the intersection of their rectangles;
+    // when an inner list ends, the outer one's clip is in force again.
+
+    void DrawContainer(WidgetContainer& container) override;
+    void DrawCheckBox(CheckBox& box) override;
+    void DrawTextInput(TextInput& input) override;
+    void DrawList(ListWidget& list) override;
+    void DrawText(TextWidget& text) override;
+    void DrawButton(Button& button) override;
+    void DrawWidget(Widget& widget) override;
+
+    TextObject& Font(int index) { return m_fonts[index >= 0 && index < kFonts ? index : 0]; }
+    bool CaretVisible() const { return m_caretVisible; }
+    float CaretTimer() const { return m_caretTimer; }
+    // Advances the caret by one frame time.
+    void UpdateCaret(float dt);
+
+private:
+    // Window coordinates: left, top, right, bottom.
+    struct ClipRect {
+        float x1, top, x2, bottom;
+    };
+    static ClipRect RectOf(const Widget& widget);
+    static void ApplyClip(const ClipRect& rect);
+
+    // Fonts outside 0 to 2 in the file name no text object; they draw with
+    // font 0.
+    void CheckFonts();
+    void SubmitAndExecute(TextObject& text);
+
+    TextObject m_fonts[kFonts];
+    bool m_caretVisible = true;
+    float m_caretTimer = kCaretPeriod;
+    std::vector<ClipRect> m_clips;
+};

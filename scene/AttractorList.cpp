@@ -1,0 +1,24 @@
+#include "scene/AttractorList.h"
+
+#include "scene/Attractor.h"
+
+AttractorList& AttractorList::Instance()
+{
+    static AttractorList list;
+    return list;
+}
+
+void AttractorList::Add(Attractor* attractor)
+{
+    if (attractor != nullptr)
+        m_attractors.push_back(attractor);
+}
+
+void AttractorList::Clear() { std::vector<Attractor*>().swap(m_attractors); }
+
+void AttractorList::Query(const Sphere& sphere, std::vector<Attractor*>& out) const
+{
+    for (Attractor* attractor : m_attractors)
+        if (attractor->GetSphere().Overlaps(sphere))
+            out.push_back(attractor);
+}
