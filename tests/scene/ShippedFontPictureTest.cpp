@@ -45,6 +45,7 @@ TEST_P(ShippedFontPictureTest, EveryGlyphKeepsAllItsInk)
 
 INSTANTIATE_TEST_SUITE_P(Pictures, ShippedFontPictureTest,
                          ::testing::Values(FontPictureRow{"data/gui/guifont/font.png", 16},
-                                           FontPictureRow{"data/gui/smallfont/font.png", 12}));
+                                           FontPictureRow{"data/gui/smallfont/font.png", 12},
+                                           FontPictureRow{"data/gui/editorfont/font.png", 14}));
 
 } // namespace
