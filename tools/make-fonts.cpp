@@ -34,7 +34,7 @@ struct FontPicture {
 const FontPicture kPictures[] = {
     {"data/gui/guifont/font.png", "DejaVuSans-Bold.ttf", 16, 13},
     {"data/gui/smallfont/font.png", "DejaVuSans.ttf", 12, 10},
-    {"data/gui/editorfont/font.png", "DejaVuSansCondensed.ttf", 14, 12},
+    {"data/gui/editorfont/font.png", "DejaVuSansCondensed.ttf", 14, 11},
 };
 
 bool Render(FT_Library library, const FontPicture& picture, const std::string& root, const std::string& fonts)
