@@ -10,6 +10,7 @@
 #include "gui/TextWidget.h"
 #include "gui/WidgetContainer.h"
 #include "gui/WindowStack.h"
+#include "render/Mesh.h"
 #include "render/Sprite.h"
 
 #include <cstdlib>
@@ -252,6 +253,15 @@ TEST_F(EditorGuiDrawerTest, AWindowStackDrawsFlatPanelsButtonsAndTextsWithThePoi
     EXPECT_GT(lonely.inside, 40);
     EXPECT_EQ(InkOf(pixels, kWidth, 0, 0, kWidth, kHeight, TextInk).inside, inkInTexts + lonely.inside);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+    // Frame after frame the same picture, and no geometry is built.
+    const uint32_t meshes = Mesh::Constructed();
+    for (int frame = 0; frame < 3; ++frame) {
+        m_windows.RouteMouse(GuiEvent::Position, 250, 60, 0);
+        Frame(*drawer);
+    }
+    EXPECT_EQ(Mesh::Constructed(), meshes);
+    EXPECT_EQ(ReadAll(), pixels);
 }
 
 TEST_F(EditorGuiDrawerTest, UnderTheMouseAButtonDarkensAndItsCaptionSinksByOnePixel)
