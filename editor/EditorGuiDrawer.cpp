@@ -90,9 +90,9 @@ void EditorGuiDrawer::DrawLabel(const Widget& w, const String& text, int alignme
 
 void EditorGuiDrawer::DrawContainer(WidgetContainer& container)
 {
+    // Covering executes the list at once; an empty one is not run again.
     if (container.tag == kPanelTag)
         Cover(container, m_dark);
-    m_list.Execute(0.0f);
     container.DrawChildren(*this, false);
 }
 
