@@ -6,7 +6,7 @@
 // Also the price of one sprite's frame: built and freed per sprite, or one
 // frame reset and reused. Needs an X display; run from anywhere (the shipped
 // GUI files are copied to a scratch folder first).
-#include "core/Log.h"
+#include "GuiBenchFolder.h"
 #include "gui/GameGuiDrawer.h"
 #include "gui/GridWidget.h"
 #include "gui/TextWidget.h"
@@ -18,53 +18,13 @@
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-
-// A scratch game folder holding the shipped GUI files, as the working folder.
-class GameFolder {
-public:
-    GameFolder()
-    {
-        m_old = fs::current_path();
-        m_folder = fs::temp_directory_path() / ("vorlix-gui-bench-" + std::to_string(::getpid()));
-        fs::create_directories(m_folder / "data/gui");
-        for (const char* root : {VORLIX_SOURCE_DIR, VORLIX_GENERATED_DATA})
-            fs::copy(fs::path(root) / "data/gui", m_folder / "data/gui",
-                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        fs::current_path(m_folder);
-        Log::Create((m_folder / "Vorlix.log").c_str());
-    }
-    ~GameFolder()
-    {
-        fs::current_path(m_old);
-        std::error_code ignored;
-        fs::remove_all(m_folder, ignored);
-    }
-
-private:
-    fs::path m_old;
-    fs::path m_folder;
-};
-
-int Count(const Widget& w)
-{
-    int n = 1;
-    if (auto c = dynamic_cast<const WidgetContainer*>(&w))
-        for (const Widget* child : c->GetChildren())
-            n += Count(*child);
-    return n;
-}
 
 TextWidget* Text(const std::string& name, const char* text, int alignment)
 {
@@ -193,7 +153,7 @@ public:
             m_drawer->ApplyGfx(*m_windows.GetWindows()[0]);
     }
     bool Ok() const { return m_drawer != nullptr; }
-    int Widgets() const { return Count(*m_windows.GetWindows()[0]); }
+    int Widgets() const { return CountWidgets(*m_windows.GetWindows()[0]); }
     void Frame()
     {
         glClearColor(0.05f, 0.05f, 0.08f, 1);
@@ -210,16 +170,9 @@ private:
     std::unique_ptr<GameGuiDrawer> m_drawer;
 };
 
-bool OpenWindow()
-{
-    static bool open = rnd::OGL::GetInstance().Initiate("Vorlix", kWidth, kHeight, 32, false, 0, 0, 101).empty();
-    return open;
-}
-
 void DrawScreen(benchmark::State& state, Widget* (*build)())
 {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display || !OpenWindow()) {
+    if (!OpenBenchWindow(kWidth, kHeight)) {
         state.SkipWithError("no X display");
         return;
     }

@@ -10,9 +10,6 @@
 #include "gui/TextWidget.h"
 #include "gui/WidgetContainer.h"
 
-#include <GL/gl.h>
-
-#include <algorithm>
 #include <cmath>
 
 const char* const GameGuiDrawer::kGfxFile = "data/gui/ingame/ingameGfx.xml";
@@ -136,56 +133,16 @@ void GameGuiDrawer::DrawTextInput(TextInput& input)
     SubmitAndExecute(font);
 }
 
-GameGuiDrawer::ClipRect GameGuiDrawer::RectOf(const Widget& w)
-{
-    float topLeft[2];
-    float bottomRight[2];
-    GuiToScreen(topLeft, w.GetAbsoluteX(), w.GetAbsoluteY());
-    GuiToScreen(bottomRight, w.GetAbsoluteX() + w.width, w.GetAbsoluteY() + w.height);
-    return {topLeft[0], topLeft[1], bottomRight[0], bottomRight[1]};
-}
-
-void GameGuiDrawer::ApplyClip(const ClipRect& r)
-{
-    const double planes[4][4] = {{1, 0, 0, -double(r.x1)},
-                                 {0, -1, 0, double(r.top)},
-                                 {-1, 0, 0, double(r.x2)},
-                                 {0, 1, 0, -double(r.bottom)}};
-    for (int i = 0; i < 4; ++i)
-        glClipPlane(GLenum(GL_CLIP_PLANE0 + i), planes[i]);
-}
-
 void GameGuiDrawer::SetClipPlanes(Widget& w)
 {
-    ApplyClip(RectOf(w));
+    ListClip::SetPlanes(w);
 }
 
 void GameGuiDrawer::DrawList(ListWidget& list)
 {
-    // Planes are given in window coordinates.
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    ClipRect clip = RectOf(list);
-    if (!m_clips.empty()) {
-        const ClipRect& outer = m_clips.back();
-        clip = {std::max(clip.x1, outer.x1), std::min(clip.top, outer.top), std::min(clip.x2, outer.x2),
-                std::max(clip.bottom, outer.bottom)};
-    }
-    m_clips.push_back(clip);
-    ApplyClip(clip);
-    for (int i = 0; i < 4; ++i)
-        glEnable(GLenum(GL_CLIP_PLANE0 + i));
+    m_clip.Begin(list);
     list.DrawChildren(*this, false);
-    m_clips.pop_back();
-    if (!m_clips.empty()) {
-        // The rest of an outer list is still cut at its edges.
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        ApplyClip(m_clips.back());
-        return;
-    }
-    for (int i = 0; i < 4; ++i)
-        glDisable(GLenum(GL_CLIP_PLANE0 + i));
+    m_clip.End();
 }
 
 void GameGuiDrawer::DrawText(TextWidget& text)

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/XMLSerializable.h"
+#include "gui/ListClip.h"
 #include "gui/QalGuiDrawerBase.h"
 #include "scene/TextObject.h"
 
@@ -25,10 +26,9 @@ public:
 
     // Once per frame from the GUI shader: the caret blinks, the windows draw.
     void OwnerDraw(int number) override;
-    // Clip planes 0 to 3 round the widget, in window coordinates.
+    // Clip planes 0 to 3 round the widget, in window coordinates. Lists
+    // inside lists clip to both rectangles (see ListClip).
     void SetClipPlanes(Widget& widget);
-    // The lists being drawn clip to the intersection of their rectangles;
-    // when an inner list ends, the outer one's clip is in force again.
 
     void DrawContainer(WidgetContainer& container) override;
     void DrawCheckBox(CheckBox& box) override;
@@ -45,13 +45,6 @@ public:
     void UpdateCaret(float dt);
 
 private:
-    // Window coordinates: left, top, right, bottom.
-    struct ClipRect {
-        float x1, top, x2, bottom;
-    };
-    static ClipRect RectOf(const Widget& widget);
-    static void ApplyClip(const ClipRect& rect);
-
     // Fonts outside 0 to 2 in the file name no text object; they draw with
     // font 0.
     void CheckFonts();
@@ -60,5 +53,5 @@ private:
     TextObject m_fonts[kFonts];
     bool m_caretVisible = true;
     float m_caretTimer = kCaretPeriod;
-    std::vector<ClipRect> m_clips;
+    ListClip m_clip;
 };

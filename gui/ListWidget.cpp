@@ -19,7 +19,7 @@ float ListWidget::GetContentHeight() const
     return sum;
 }
 
-void ListWidget::DrawChildren(GuiDrawer& drawer, bool clip)
+void ListWidget::Layout()
 {
     contentHeight = GetContentHeight();
     const float visible = static_cast<float>(height);
@@ -35,6 +35,11 @@ void ListWidget::DrawChildren(GuiDrawer& drawer, bool clip)
         child->y = static_cast<int>(scroll) + offset;
         offset += child->height;
     }
+}
+
+void ListWidget::DrawChildren(GuiDrawer& drawer, bool clip)
+{
+    Layout();
     for (Widget* child : std::vector<Widget*>(m_children)) {
         if (!HasChild(child) || !child->IsVisible())
             continue;

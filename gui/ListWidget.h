@@ -11,7 +11,11 @@ public:
     void Draw(GuiDrawer& drawer) override;
     void OnEvent(const GuiEvent&) override {}
     void BringFocusToFront() override {}
+    // Places the children (clamping the scroll), then draws them.
     void DrawChildren(GuiDrawer& drawer, bool clip) override;
+    // Clamps the scroll and places the children where this frame draws
+    // them, for a drawer that draws behind a child before the children.
+    void Layout();
 
     // The heights of all children, visible or not.
     float GetContentHeight() const;

@@ -37,6 +37,7 @@ const FontPicture kPictures[] = {
     // The bonus-info screen draws at half size and less: a large picture
     // keeps its text sharp there.
     {"data/gui/smallfont/info.png", "DejaVuSans.ttf", 28, 24},
+    {"data/gui/editorfont/font.png", "DejaVuSansCondensed.ttf", 14, 11},
 };
 
 bool Render(FT_Library library, const FontPicture& picture, const std::string& root, const std::string& fonts)

@@ -12,6 +12,7 @@
 #include "render/Mesh.h"
 #include "render/Shader.h"
 #include "render/Sprite.h"
+#include "scene/TextObject.h"
 
 #include <memory>
 
@@ -169,6 +170,28 @@ TEST_F(SkinDataCheck, TheCursorAndTheColourSpritesLoadAndDraw)
     EXPECT_GT(tip[0], 200);
     EXPECT_GT(tip[2], 200);
     EXPECT_EQ(gl_pixels::At(128, 102), (gl_pixels::Rgba{0, 0, 0, 255}));
+    EXPECT_FALSE(LoggedFailure()) << LogText();
+}
+
+// The editor's font, shipped with the others: white glyphs in 14-pixel
+// cells, drawn where the text object is told.
+TEST_F(SkinDataCheck, TheEditorFontLoadsAndDrawsWhiteText)
+{
+    TextObject text;
+    ASSERT_TRUE(text.SetFont("data/gui/editorfont/font.bmfont")) << LogText();
+    EXPECT_EQ(text.GetFontHeight(), 14);
+    const int width = text.TextWidth("Save level");
+    EXPECT_GT(width, text.TextWidth("Save"));
+    Clear();
+    text.AddTextFull(Vector2(20, 30), ColorRGBA{255, 255, 255, 255}, Vector2(1, 1), "Save level");
+    RenderList list;
+    text.AddToRenderList(list);
+    list.Execute(0.0f);
+    const Ink ink = InkOf(ReadAll(), kWidth, 20, 30, 20 + width, 30 + 14,
+                          [](const gl_pixels::Rgba& p) { return p[0] > 128 && p[1] > 128 && p[2] > 128; });
+    EXPECT_GT(ink.inside, 60);
+    EXPECT_EQ(ink.outside, 0);
+    EXPECT_GT(ink.maxX - ink.minX, width * 3 / 4);
     EXPECT_FALSE(LoggedFailure()) << LogText();
 }
 

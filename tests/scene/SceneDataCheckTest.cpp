@@ -234,3 +234,36 @@ TEST_F(ShippedScene, TheArmWavesOnItsPedestal)
     EXPECT_GT(waveSwing, 2.0f * idleSwing);
     EXPECT_EQ(NewLog(), "");
 }
+
+// The editor's brick cursor is see-through: the background shows through
+// it, and it leaves the depth buffer as it was, so it hides no brick drawn
+// after it.
+TEST_F(ShippedScene, TheBrickCursorIsSeeThroughAndWritesNoDepth)
+{
+    std::unique_ptr<SceneNode> cursor(LoadHierarchy("data/gui/brickcursor/cursor.hi"));
+    ASSERT_TRUE(cursor) << NewLog();
+    cursor->SetPosition(Vector3(0, 0, -10));
+    cursor->Update(0.0f);
+    // Drawn over red and over black: a see-through cursor differs.
+    gl_pixels::Rgba centre[2];
+    for (int background = 0; background < 2; ++background) {
+        glClearColor(background == 0 ? 1.0f : 0.0f, 0, 0, 1);
+        glClearDepth(1.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        RenderList list;
+        cursor->Render(rnd::OGL::GetInstance().GetCamera(), &list);
+        list.Execute(0.0f);
+        glFinish();
+        centre[background] = gl_pixels::At(64, 64);
+    }
+    EXPECT_GT(centre[0][0], centre[1][0] + 60) << "the background shows through";
+    EXPECT_GT(centre[1][2], 30) << "the cursor is drawn";
+    EXPECT_EQ(gl_pixels::At(2, 2), (gl_pixels::Rgba{0, 0, 0, 255})) << "a brick's size, not the whole view";
+    float depth = 0.0f;
+    glReadPixels(64, 64, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    EXPECT_EQ(depth, 1.0f);
+    GLboolean writes = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+    EXPECT_EQ(writes, GL_TRUE) << "depth writes are on again after it";
+    EXPECT_EQ(NewLog(), "");
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -41,10 +42,27 @@ TEST_P(ShippedFontPictureTest, EveryGlyphKeepsAllItsInk)
                 }
         EXPECT_GT(ink, 0) << "character " << code;
     }
+    // A glyph that did not fit its cell is drawn smaller, and one with a
+    // descender then comes out shorter than its ascending twin: a cell too
+    // small for the font's size.
+    auto inkRows = [&](char c) {
+        const int cellX = (c - 32) % 16 * row.cell, cellY = (c - 32) / 16 * row.cell;
+        int first = row.cell, last = -1;
+        for (int y = 0; y < row.cell; ++y)
+            for (int x = 0; x < row.cell; ++x)
+                if (alpha(cellX + x, cellY + y) != 0) {
+                    first = std::min(first, y);
+                    last = std::max(last, y);
+                }
+        return last - first + 1;
+    };
+    for (const char* pair : {"pb", "qd", "gd", "yk"})
+        EXPECT_GE(inkRows(pair[0]) + 1, inkRows(pair[1])) << pair[0] << " against " << pair[1];
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, ShippedFontPictureTest,
                          ::testing::Values(FontPictureRow{"data/gui/guifont/font.png", 16},
-                                           FontPictureRow{"data/gui/smallfont/font.png", 12}));
+                                           FontPictureRow{"data/gui/smallfont/font.png", 12},
+                                           FontPictureRow{"data/gui/editorfont/font.png", 14}));
 
 } // namespace
