@@ -11,11 +11,13 @@ class QalGame;
 class SplashScreen;
 
 // The application view: opens the window and rendering context, refuses a
-// software driver, and runs each frame (close request, clear, swap). It is
-// also the settings object: its settings are bound to the keys of element
-// "view" in the per-user "data/ViewSettings.xml", read when the view is
-// built and written when it is destroyed. The menu, the playing view and
-// sound join it later.
+// software driver, and runs each frame (close request, clear, input, splash,
+// draw, swap). It is also the settings object: its settings are bound to the
+// keys of element "view" in the per-user "data/ViewSettings.xml", read when
+// the view is built and written when it is destroyed. While it lives, its
+// loading screen draws a frame for every file opened; the first view of a
+// run shows the splash screen over everything until it finishes. The menu,
+// the playing view and sound join it later.
 class QalView final : public ApplicationView, public XMLSerializable {
 public:
     // Builds and initialises a view on the model; null on failure, with the
@@ -59,7 +61,6 @@ public:
     // Whether a splash screen was made in this process: only the first view
     // of a run shows one, not a view rebuilt for new display settings.
     static bool SplashShown() { return s_splashShown; }
-    InputState& GetInputState() { return m_inputState; }
 
 private:
     QalView(Model* model, LoadingScreen::FrameTimer frameTimer);
