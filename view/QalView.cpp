@@ -140,7 +140,7 @@ unsigned char QalView::SplashInput(unsigned char mask)
 {
     if (!m_splashScreen)
         return mask;
-    mask = m_splashScreen->OnInput(StateFlags::All, m_inputState);
+    mask = m_splashScreen->OnInput(mask, m_inputState);
     if (!m_splashScreen->IsSet()) {
         // Finished in the last frame: the menu takes over from here.
         delete m_splashScreen;
