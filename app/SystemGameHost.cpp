@@ -1,5 +1,7 @@
 #include "app/SystemGameHost.h"
 
+#include "app/Application.h"
+
 #include "game/Game.h"
 #include "game/Model.h"
 
@@ -39,7 +41,11 @@ bool SystemGameHost::PauseRunningGame(Model* model)
 
 ApplicationView* SystemGameHost::CreateView(Model* model, String& error)
 {
-    return QalView::Create(model, error);
+    // The loading screen turns its clock by the frame timer the main loop uses.
+    return QalView::Create(model, error, [] {
+        Application* application = Application::Instance();
+        return application ? application->GetFrameTime() : 0.0;
+    });
 }
 
 bool SystemGameHost::IsWindowActive() const

@@ -5,10 +5,14 @@
 #include "render/Camera.h"
 #include "render/DisplayModeEnumerator.h"
 #include "render/OGL.h"
+#include "view/screens/SplashScreen.h"
 
 #include <GL/gl.h>
 
-QalView::QalView(Model* model) : XMLSerializable("view"), m_model(model)
+bool QalView::s_splashShown = false;
+
+QalView::QalView(Model* model, LoadingScreen::FrameTimer frameTimer)
+    : XMLSerializable("view"), m_model(model), m_frameTimer(std::move(frameTimer))
 {
     AddInt("width", &m_width, 800);
     AddInt("height", &m_height, 600);
@@ -33,9 +37,9 @@ QalView::QalView(Model* model) : XMLSerializable("view"), m_model(model)
     modes.Clear();
 }
 
-QalView* QalView::Create(Model* model, String& error)
+QalView* QalView::Create(Model* model, String& error, LoadingScreen::FrameTimer frameTimer)
 {
-    QalView* view = new QalView(model);
+    QalView* view = new QalView(model, std::move(frameTimer));
     if (view->Initialize(error)) {
         Log::Write("QalView::Create : Created and initialized view: ");
         return view;
@@ -79,12 +83,38 @@ bool QalView::Initialize(String& errorText)
         camera->LookAt(Vector3(39.0f, 37.0f, 0.0f), Vector3(0.0f, 1.0f, 0.0f));
     }
 
+    // The first loading frame shows at once; from here on every file opened
+    // draws one more.
+    m_loadingScreen = new LoadingScreen(m_frameTimer);
+    m_loadingScreen->OnFileLoad("");
+    FileLoadListener::Set(m_loadingScreen);
+
     ogl.LogDriver();
+
+    // Only the first view of a run shows the splash, not one rebuilt for new
+    // display settings.
+    if (!s_splashShown) {
+        m_splashScreen = SplashScreen::Create();
+        s_splashShown = true;
+    }
+    // The splash takes all input while it shows; the menu waits hidden.
+    if (m_splashScreen)
+        m_splashScreen->Set(StateFlags::All);
+
+    m_inputState.Reset();
     return true;
 }
 
 QalView::~QalView()
 {
+    // Out of the listener slot before it goes, so no file opened from here
+    // on reaches a deleted screen.
+    if (FileLoadListener::Get() == m_loadingScreen)
+        FileLoadListener::Set(nullptr);
+    delete m_loadingScreen;
+    m_loadingScreen = nullptr;
+    delete m_splashScreen;
+    m_splashScreen = nullptr;
     if (m_windowOpened)
         rnd::OGL::GetInstance().Terminate();
     const String path = SettingsPath();
@@ -99,7 +129,27 @@ String QalView::SettingsPath()
     return folder + "Kestrine/Vorlix/" + "data/ViewSettings.xml";
 }
 
-bool QalView::Update(float)
+void QalView::ReadInput(float frameTime)
+{
+    // Absolute only while a menu that takes the mouse is up; there is none yet.
+    m_inputState.SetAbsoluteMode(false);
+    m_inputState.Update(frameTime);
+}
+
+unsigned char QalView::SplashInput(unsigned char mask)
+{
+    if (!m_splashScreen)
+        return mask;
+    mask = m_splashScreen->OnInput(mask, m_inputState);
+    if (!m_splashScreen->IsSet()) {
+        // Finished in the last frame: the menu takes over from here.
+        delete m_splashScreen;
+        m_splashScreen = nullptr;
+    }
+    return mask;
+}
+
+bool QalView::Update(float frameTime)
 {
     rnd::OGL& ogl = rnd::OGL::GetInstance();
     // Without a menu to ask, a close request ends the program.
@@ -109,6 +159,19 @@ bool QalView::Update(float)
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    ReadInput(frameTime);
+    // The menu background and music join here.
+
+    unsigned char mask = StateFlags::All;
+    mask = SplashInput(mask);
+    // The menu, the editor and the playing view take the mask on from here.
+    (void)mask;
+
+    // Drawing: the playing view, the editor and the menu go before the
+    // splash, which is drawn over everything.
+    if (m_splashScreen)
+        m_splashScreen->Update(frameTime, m_renderList);
+    m_renderList.Execute(frameTime);
     ogl.Swap();
     return true;
 }

@@ -1,22 +1,29 @@
 #pragma once
 #include "core/String.h"
 #include "core/XMLSerializable.h"
+#include "gui/InputState.h"
+#include "render/RenderList.h"
 #include "view/ApplicationView.h"
+#include "view/screens/LoadingScreen.h"
 
 class Model;
 class QalGame;
+class SplashScreen;
 
 // The application view: opens the window and rendering context, refuses a
-// software driver, and runs each frame (close request, clear, swap). It is
-// also the settings object: its settings are bound to the keys of element
-// "view" in the per-user "data/ViewSettings.xml", read when the view is
-// built and written when it is destroyed. The menu, the playing view and
-// sound join it later.
+// software driver, and runs each frame (close request, clear, input, splash,
+// draw, swap). It is also the settings object: its settings are bound to the
+// keys of element "view" in the per-user "data/ViewSettings.xml", read when
+// the view is built and written when it is destroyed. While it lives, its
+// loading screen draws a frame for every file opened; the first view of a
+// run shows the splash screen over everything until it finishes. The menu,
+// the playing view and sound join it later.
 class QalView final : public ApplicationView, public XMLSerializable {
 public:
     // Builds and initialises a view on the model; null on failure, with the
-    // reason (if any) left in `error`.
-    static QalView* Create(Model* model, String& error);
+    // reason (if any) left in `error`. The loading screen turns its clock by
+    // `frameTimer`, the application's frame timer.
+    static QalView* Create(Model* model, String& error, LoadingScreen::FrameTimer frameTimer = {});
     ~QalView() override;
     QalView(const QalView&) = delete;
     QalView& operator=(const QalView&) = delete;
@@ -46,9 +53,24 @@ public:
     // The settings file in the per-user folder.
     static String SettingsPath();
 
+    // The loading screen, installed as the file-load listener while the
+    // view lives.
+    LoadingScreen* GetLoadingScreen() const { return m_loadingScreen; }
+    // The splash screen while it shows, else null.
+    SplashScreen* GetSplashScreen() const { return m_splashScreen; }
+    // Whether a splash screen was made in this process: only the first view
+    // of a run shows one, not a view rebuilt for new display settings.
+    static bool SplashShown() { return s_splashShown; }
+
 private:
-    explicit QalView(Model* model);
+    QalView(Model* model, LoadingScreen::FrameTimer frameTimer);
     bool Initialize(String& errorText);
+    // Reads the frame's keyboard and mouse: absolute while the menu is up
+    // and takes the mouse, relative and re-centred otherwise.
+    void ReadInput(float frameTime);
+    // Gives the splash the input first; deletes it once it has finished.
+    // The mask left for whoever comes next.
+    unsigned char SplashInput(unsigned char mask);
 
     Model* m_model = nullptr;
     QalGame* m_gameView = nullptr;
@@ -71,4 +93,11 @@ private:
     float m_mouseSensitivity = 0.0f;
     String m_musicFile;
     int m_refreshRate = 0;
+
+    RenderList m_renderList;
+    InputState m_inputState;
+    LoadingScreen::FrameTimer m_frameTimer;
+    LoadingScreen* m_loadingScreen = nullptr;
+    SplashScreen* m_splashScreen = nullptr;
+    static bool s_splashShown;
 };

@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,11 +56,15 @@ std::vector<std::string> DataFiles()
     return names;
 }
 
+// Hierarchies whose shaders paint their pictures with texture scripts, which
+// a program of this folder does not have; the view's data check loads them.
+const std::set<std::string> kScriptedScenes = {"data/backgrounds/gradients/clouds.hi"};
+
 std::vector<std::string> SceneFiles()
 {
     std::vector<std::string> files;
     for (const std::string& name : DataFiles())
-        if (EndsWith(name, ".hi") || EndsWith(name, ".anim"))
+        if ((EndsWith(name, ".hi") || EndsWith(name, ".anim")) && kScriptedScenes.count(name) == 0)
             files.push_back(name);
     return files;
 }

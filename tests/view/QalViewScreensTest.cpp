@@ -1,0 +1,136 @@
+// The application view's screens on the shipped data: the loading frame
+// shown while it initializes, the loading screen in the listener slot for the
+// view's life, and the splash of the first view of a run only.
+#include "ShippedDataFixture.h"
+#include "core/FileLoadListener.h"
+#include "core/MemoryFile.h"
+#include "platform/SdlMessagePump.h"
+#include "view/QalView.h"
+#include "view/screens/SplashScreen.h"
+
+#include <SDL.h>
+
+#include <memory>
+
+namespace {
+
+class QalViewScreens : public ShippedDataFixture {
+protected:
+    void SetUp() override
+    {
+        ShippedDataFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        SeedWindowedSettings();
+    }
+    std::unique_ptr<QalView> Create()
+    {
+        String error;
+        std::unique_ptr<QalView> view(QalView::Create(nullptr, error, [this] {
+            ++m_timerSamples;
+            return 0.05;
+        }));
+        EXPECT_NE(view, nullptr) << LogText();
+        return view;
+    }
+    // A key event through the program's message pump. Window messages
+    // waiting before it go first: a focus loss (another test's window on the
+    // shared display) releases every key.
+    static void Key(SDL_Scancode key, bool down)
+    {
+        platform::SdlMessagePump pump;
+        platform::Message message;
+        while (pump.Peek(message))
+            pump.Dispatch(message);
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.keysym.scancode = key;
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        while (pump.Peek(message))
+            pump.Dispatch(message);
+    }
+    int m_timerSamples = 0;
+};
+
+TEST_F(QalViewScreens, InitializeShowsTheLoadingFrameAndInstallsTheScreenForTheViewsLife)
+{
+    std::unique_ptr<QalView> view = Create();
+    ASSERT_NE(view, nullptr);
+    LoadingScreen* loading = view->GetLoadingScreen();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(FileLoadListener::Get(), loading);
+    EXPECT_GE(loading->GetFramesShown(), 1);
+    EXPECT_EQ(m_timerSamples, loading->GetFramesShown());
+    // The frame on the screen is the loading clock's: its ivory dial.
+    const Rgba dial = Pixel(400 + 42, 300 + 42);
+    EXPECT_GT(dial[0], 200);
+    EXPECT_GT(dial[1], 185);
+
+    // Every file opened from here on draws one more frame.
+    const int shown = loading->GetFramesShown();
+    MemoryFile file;
+    EXPECT_TRUE(file.Open("data/gui/loading/hour.shader"));
+    EXPECT_EQ(loading->GetFramesShown(), shown + 1);
+
+    view.reset();
+    EXPECT_EQ(FileLoadListener::Get(), nullptr);
+    MemoryFile after;
+    EXPECT_TRUE(after.Open("data/gui/loading/hour.shader"));
+    EXPECT_EQ(LogText().find("Could not"), std::string::npos) << LogText();
+}
+
+TEST_F(QalViewScreens, OnlyTheFirstViewOfARunShowsTheSplashUntilItFinishes)
+{
+    const bool shownBefore = QalView::SplashShown();
+    std::unique_ptr<QalView> view = Create();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(QalView::SplashShown());
+    if (!shownBefore) {
+        SplashScreen* splash = view->GetSplashScreen();
+        ASSERT_NE(splash, nullptr) << LogText();
+        EXPECT_EQ(splash->Get(), StateFlags::All);
+        // 0.25 s frames: the splash finishes in the 21st and is gone at the
+        // start of the next.
+        int frames = 0;
+        while (view->GetSplashScreen() && frames < 100) {
+            EXPECT_TRUE(view->Update(0.25f));
+            ++frames;
+        }
+        EXPECT_EQ(frames, 22);
+    }
+    EXPECT_EQ(view->GetSplashScreen(), nullptr);
+
+    // A view rebuilt in the same run shows none.
+    view.reset();
+    view = Create();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetSplashScreen(), nullptr);
+}
+
+TEST_F(QalViewScreens, AKeyPressSkipsTheSplashThroughTheViewsInput)
+{
+    if (QalView::SplashShown())
+        GTEST_SKIP() << "a splash was shown earlier in this process";
+    std::unique_ptr<QalView> view = Create();
+    ASSERT_NE(view, nullptr);
+    SplashScreen* splash = view->GetSplashScreen();
+    ASSERT_NE(splash, nullptr);
+    for (int i = 0; i < 8; ++i)
+        view->Update(0.25f);
+    EXPECT_FLOAT_EQ(splash->GetRemaining(), 3.0f);
+    // Drawn over the black screen, the logos are lit.
+    const Rgba rust = Pixel(480, 298);
+    EXPECT_GT(rust[0], rust[2] + 60);
+    Key(SDL_SCANCODE_SPACE, true);
+    view->Update(0.25f);
+    EXPECT_FLOAT_EQ(splash->GetRemaining(), 0.75f);
+    // Four more frames to the end, the fifth deletes it.
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NE(view->GetSplashScreen(), nullptr) << i;
+        view->Update(0.25f);
+    }
+    EXPECT_EQ(view->GetSplashScreen(), nullptr);
+    Key(SDL_SCANCODE_SPACE, false);
+}
+
+} // namespace

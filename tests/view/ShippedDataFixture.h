@@ -1,0 +1,99 @@
+#pragma once
+#include "core/Log.h"
+#include "core/PackageList.h"
+#include "core/ZipWriter.h"
+#include "render/Camera.h"
+#include "render/OGL.h"
+#include "support/TempFolder.h"
+#include "texscript/TextureScriptingUnit.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+// The shipped data as the game reads it: the text files of data/ and the
+// pictures the build makes, packed into a content package in a scratch
+// per-user folder whose empty "work" folder is the working folder, with the
+// texture scripts installed as the program installs them.
+class ShippedDataFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display)
+            GTEST_SKIP() << "no X display";
+        Log::Create(LogPath().c_str());
+        TextureScriptingUnit::Register();
+        {
+            testing_support::ZipWriter zip(m_user / "data.content");
+            ASSERT_TRUE(zip.IsOpen());
+            AddTree(zip, std::filesystem::path(VORLIX_SOURCE_DIR) / "data", "");
+            AddTree(zip, std::filesystem::path(VORLIX_GENERATED_DATA) / "data", "gui");
+        }
+        ASSERT_TRUE(PackageList::Instance().Add((m_user / "data.content").c_str()));
+        std::filesystem::create_directories(m_user / "work");
+        m_oldFolder = std::filesystem::current_path();
+        std::filesystem::current_path(m_user / "work");
+    }
+    void TearDown() override
+    {
+        rnd::OGL::GetInstance().Terminate();
+        PackageList::Instance().Clear();
+        if (!m_oldFolder.empty())
+            std::filesystem::current_path(m_oldFolder);
+    }
+
+    // A window of the size with the menu camera, as the view sets it up.
+    void OpenWindow(int width, int height)
+    {
+        ASSERT_EQ(rnd::OGL::GetInstance().Initiate("Vorlix", width, height, 32, false, 0, 0, 101), "");
+        Camera* camera = rnd::OGL::GetInstance().GetCamera();
+        ASSERT_NE(camera, nullptr);
+        camera->SetFov(57.5f);
+        camera->SetNear(1.0f);
+        camera->SetFar(800.0f);
+        camera->SetPosition(Vector3(39.0f, 37.0f, 70.0f));
+        camera->LookAt(Vector3(39.0f, 37.0f, 0.0f), Vector3(0.0f, 1.0f, 0.0f));
+    }
+    // Windowed settings for the virtual display (the defaults ask for
+    // fullscreen with two samples).
+    void SeedWindowedSettings() const
+    {
+        std::filesystem::create_directories(m_user / "Kestrine/Vorlix/data");
+        testing_support::WriteWholeFile(m_user / "Kestrine/Vorlix/data/ViewSettings.xml",
+                                        "<xml><view width=800 height=600 fullscreen=0 aaSamples=0 /></xml>");
+    }
+
+    using Rgba = std::array<unsigned char, 4>;
+    // A pixel of the frame just drawn. After a swap it is the frame shown:
+    // the X server's software drivers copy the back buffer to the window and
+    // keep it (their front buffer cannot be read back).
+    static Rgba Pixel(int x, int y)
+    {
+        glFinish();
+        Rgba rgba{};
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
+    }
+
+    std::string LogPath() const { return m_user / "Vorlix.log"; }
+    std::string LogText() const { return testing_support::ReadWholeFile(LogPath()); }
+
+    testing_support::TempFolder m_user{true};
+    std::filesystem::path m_oldFolder;
+
+private:
+    // The files below `root`/`below`, named "data/" and their path from `root`.
+    static void AddTree(testing_support::ZipWriter& zip, const std::filesystem::path& root, const std::string& below)
+    {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / below))
+            if (entry.is_regular_file()) {
+                ASSERT_TRUE(zip.Add("data/" + std::filesystem::relative(entry.path(), root).generic_string(),
+                                    testing_support::ReadWholeFile(entry.path().string()), true));
+            }
+    }
+};

@@ -1,0 +1,64 @@
+#pragma once
+#include "core/FileLoadListener.h"
+#include "render/RenderList.h"
+#include "render/Sprite.h"
+#include "scene/TextObject.h"
+
+#include <functional>
+#include <memory>
+
+class SceneNode;
+
+// Shown while data loads and the main loop stands still: installed as the
+// process's file-load listener, it draws and shows one whole frame (clouds,
+// a clock whose two hands turn, "Loading...") for every file opened. The
+// hands turn by the application's frame timer, sampled once per frame; their
+// angle is kept for the whole process, so a later loading screen continues
+// where the last one stopped.
+class LoadingScreen final : public FileLoadListener {
+public:
+    // One sample of the application's frame timer, in seconds.
+    using FrameTimer = std::function<double()>;
+
+    // Loads the background, the clock and the font for the current screen
+    // size. Missing files leave their part undrawn. Without a timer the
+    // hands stand still.
+    explicit LoadingScreen(FrameTimer timer);
+    ~LoadingScreen() override;
+    LoadingScreen(const LoadingScreen&) = delete;
+    LoadingScreen& operator=(const LoadingScreen&) = delete;
+
+    // Draws and swaps one frame; the name is not used. A file opened while
+    // a render list executes (a lazily loaded model inside a draw) or while
+    // this screen draws draws nothing: clearing and swapping there would
+    // tear the frame being drawn.
+    void OnFileLoad(const String& fileName) override;
+
+    // The hour hand's angle in radians, shared by every loading screen of
+    // the process; the minute hand stands at -1.75 times it.
+    static float HandAngle();
+
+    float GetTextX() const { return m_textX; }
+    float GetTextY() const { return m_textY; }
+    const Sprite& GetClockFace() const { return m_clockFace; }
+    const Sprite& GetHourHand() const { return m_hourHand; }
+    const Sprite& GetMinuteHand() const { return m_minuteHand; }
+    bool HasBackground() const { return m_background != nullptr; }
+    // Frames drawn and shown so far.
+    int GetFramesShown() const { return m_framesShown; }
+
+private:
+    static float& SharedHandAngle();
+
+    FrameTimer m_timer;
+    float m_textX = 0.0f;
+    float m_textY = 0.0f;
+    std::unique_ptr<SceneNode> m_background;
+    TextObject m_text;
+    Sprite m_clockFace;
+    Sprite m_hourHand;
+    Sprite m_minuteHand;
+    RenderList m_renderList;
+    bool m_drawing = false;
+    int m_framesShown = 0;
+};
