@@ -350,9 +350,19 @@ void AnimationView::AddChild()
         added = tree.AddNode(0);
     else if (IsNode(*m_pGame, m_iSelectedNode))
         added = tree.AddNode(m_iSelectedNode);
-    if (added >= 0)
+    if (added >= 0) {
         m_iSelectedNode = added;
+        ForgetKeyPanel();
+    }
     m_bRebuildLists = true;
+}
+
+void AnimationView::ForgetKeyPanel()
+{
+    // The keys may have moved in memory: no spinner stays bound to where
+    // they were until the next Draw rebuilds the panel.
+    if (m_pKeyPanel)
+        m_pKeyPanel->ClearChildren();
 }
 
 void AnimationView::OnEvent(const GuiEvent& event)
@@ -380,6 +390,7 @@ void AnimationView::OnEvent(const GuiEvent& event)
     } else if (name == "keys.keys.newKey") {
         if (Animation* animation = SelectedAnimation()) {
             animation->InsertKey(unsigned(m_iSelectedKey));
+            ForgetKeyPanel();
             m_bRebuildLists = true;
         }
     } else if (name == "keys.keys.removeKey") {
@@ -393,6 +404,7 @@ void AnimationView::OnEvent(const GuiEvent& event)
         m_bRebuildLists = true;
     } else if (name == "animation.animation.remove") {
         level.RemoveLastAnimationNode();
+        ForgetKeyPanel();
         m_iSelectedNode = 0;
         m_bRebuildLists = true;
     } else if (name == "anim.play") {

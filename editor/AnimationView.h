@@ -79,6 +79,7 @@ private:
     void StoreRotation(AnimationKey& key);
     void ShowPosition(const AnimationKey& key);
     void AddChild();
+    void ForgetKeyPanel();
     void DrawTree(RenderList& list) const;
 
     Game* m_pGame;
