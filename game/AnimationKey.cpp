@@ -1,5 +1,7 @@
 #include "game/AnimationKey.h"
 
+#include <cmath>
+
 AnimationKey::AnimationKey() : XMLSerializable("key")
 {
     Bind();
@@ -54,4 +56,26 @@ void AnimationKey::CopyValues(const AnimationKey& other)
     qz = other.qz;
     qw = other.qw;
     rotation = other.rotation;
+}
+
+void AnimationKey::ReadAll(const XMLNode* node)
+{
+    XMLSerializable::ReadAll(node);
+    RotationFromQuaternion();
+}
+
+void AnimationKey::RotationFromQuaternion()
+{
+    const float length = std::sqrt(qx * qx + qy * qy + qz * qz + qw * qw);
+    if (!(length > 0.0f)) {
+        rotation.SetIdentity();
+        return;
+    }
+    // FromMatrix reads a matrix as the conjugate of the quaternion whose
+    // ToMatrix it is, so the matrix of q is the matrix of q's conjugate.
+    const Quaternion q(-qx / length, -qy / length, -qz / length, qw / length);
+    Matrix4 m;
+    m.SetIdentity();
+    q.ToMatrix(m);
+    rotation.FromMatrix4(m);
 }

@@ -19,6 +19,14 @@ public:
     Vector3 GetAngles() const { return Vector3(yaw, pitch, roll); }
     Quaternion GetRotation() const { return Quaternion(qx, qy, qz, qw); }
 
+    // Reads the values, then gives the matrix the rotation the quaternion
+    // read holds, so that a loaded key is turned further from where it
+    // stands and not from no rotation.
+    void ReadAll(const XMLNode* node) override;
+    // The matrix whose quaternion (Quaternion::FromMatrix) is qx to qw; the
+    // identity for a zero quaternion.
+    void RotationFromQuaternion();
+
     // Seconds to travel from the previous key to this one; the first key's
     // time closes the loop from the last key back to the first.
     float m_time = 0.0f;
@@ -36,7 +44,8 @@ public:
     // always writes all four components, and a key with none of them still
     // turns by nothing (a zero quaternion gives the identity rotation).
     float qw = 0.0f;
-    // The editor's matrix form of the rotation; kept and copied, never saved.
+    // The editor's matrix form of the rotation; kept and copied, never
+    // saved, and made again from the quaternion when the key is read.
     Matrix3 rotation;
 
 private:

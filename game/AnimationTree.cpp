@@ -3,6 +3,8 @@
 #include "core/Log.h"
 #include "core/XMLObjectList.h"
 
+#include <algorithm>
+
 AnimationTree::AnimationTree() : XMLSerializable("animation_tree")
 {
     Bind();
@@ -66,6 +68,15 @@ int AnimationTree::AddNode(int parentIndex)
 
 void AnimationTree::RemoveLastNode()
 {
-    if (nodes.size() > 1)
-        nodes.pop_back();
+    if (nodes.size() <= 1)
+        return;
+    const int removed = int(nodes.size()) - 1;
+    nodes.pop_back();
+    // No list of children may go on naming the node that is gone.
+    for (AnimationTreeNode& node : nodes) {
+        std::vector<NodeIndex>& children = node.children;
+        children.erase(std::remove_if(children.begin(), children.end(),
+                                      [removed](const NodeIndex& child) { return child.ix == removed; }),
+                       children.end());
+    }
 }

@@ -25,8 +25,8 @@ public:
     // that lists itself as its own child). Any other parent is refused with a
     // log line and -1.
     int AddNode(int parentIndex);
-    // Removes the last node while more than one is left; the parent's
-    // children keep the removed index.
+    // Removes the last node while more than one is left, and its index from
+    // every list of children.
     void RemoveLastNode();
 
     std::vector<AnimationTreeNode> nodes;

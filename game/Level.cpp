@@ -116,5 +116,13 @@ void Level::SetAnimationTime(float time)
 
 void Level::RemoveLastAnimationNode()
 {
+    const std::size_t before = animationTree.nodes.size();
     animationTree.RemoveLastNode();
+    if (animationTree.nodes.size() == before)
+        return;
+    // A group that followed the removed node follows the root from now on,
+    // rather than standing frozen on a node that is no more.
+    for (BrickGroup& group : groups)
+        if (group.animation == int(before) - 1)
+            group.animation = 0;
 }

@@ -45,7 +45,8 @@ public:
     void UpdateGroups();
     // Every animation of the tree to that time, then UpdateGroups.
     void SetAnimationTime(float time);
-    // Removes the last tree node while more than one is left.
+    // Removes the last tree node while more than one is left; the groups
+    // that followed it follow node 0.
     void RemoveLastAnimationNode();
 
     // The file last loaded or saved.

@@ -3,6 +3,8 @@
 #include "gui/Button.h"
 #include "gui/TextWidget.h"
 
+#include <algorithm>
+
 Spinner::Spinner(const String& name, int xPos, int yPos, int w, int h, const String& plusCaption,
                  const String& minusCaption, float minimum, float maximum, float step, float* boundFloat,
                  int* boundInt)
@@ -32,29 +34,26 @@ String Spinner::Formatted() const
 
 void Spinner::Step(bool up)
 {
+    // A range whose maximum lies below its minimum (an empty list to choose
+    // from) holds only the minimum; a step never moves the value against
+    // its direction, so a value already beyond a limit stays where it is.
+    const float minimum = m_minimum;
+    const float maximum = m_maximum < m_minimum ? m_minimum : m_maximum;
     if (m_isFloat && m_boundFloat) {
         float& value = *m_boundFloat;
-        if (up) {
-            value += m_step;
-            if (value > m_maximum)
-                value = m_maximum;
-        } else {
-            value -= m_step;
-            if (value < m_minimum)
-                value = m_minimum;
-        }
+        if (up && value < maximum)
+            value = std::min(value + m_step, maximum);
+        else if (!up && value > minimum)
+            value = std::max(value - m_step, minimum);
     } else if (!m_isFloat && m_boundInt) {
         int& value = *m_boundInt;
         const int step = static_cast<int>(m_step);
-        if (up) {
-            value += step;
-            if (value > static_cast<int>(m_maximum))
-                value = static_cast<int>(m_maximum);
-        } else {
-            value -= step;
-            if (value < static_cast<int>(m_minimum))
-                value = static_cast<int>(m_minimum);
-        }
+        const int low = static_cast<int>(minimum);
+        const int high = static_cast<int>(maximum);
+        if (up && value < high)
+            value = std::min(value + step, high);
+        else if (!up && value > low)
+            value = std::max(value - step, low);
     }
     m_valueText->text = Formatted();
 }

@@ -93,8 +93,8 @@ TEST_F(AnimationTreeTest, RemoveLastNodeKeepsTheFirst)
     tree.AddNode(0);
     tree.RemoveLastNode();
     EXPECT_EQ(tree.nodes.size(), 2u);
-    // The parent keeps listing the removed child.
-    EXPECT_EQ(ChildrenOf(tree.nodes[0]), (std::vector<int>{0, 1, 2}));
+    // No parent goes on listing the removed child.
+    EXPECT_EQ(ChildrenOf(tree.nodes[0]), (std::vector<int>{0, 1}));
 }
 
 TEST_F(AnimationTreeTest, WorldTransformCombinesTheChainFromTheRoot)

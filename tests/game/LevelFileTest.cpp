@@ -262,6 +262,29 @@ TEST_F(LevelFile, GetGroupGivesTheNodesAnimation)
     EXPECT_NE(game.level.GetGroup(0), nullptr);
 }
 
+// Removing the last node leaves no index of it behind: its parent's
+// children and the groups that followed it name the root instead, so a
+// saved and reloaded level follows the same nodes.
+TEST_F(LevelFile, RemovingTheLastNodeLeavesNoIndexOfIt)
+{
+    WriteWholeFile(folder / "data/levels/one.lvl", CanonicalLevel());
+    game.level.Load("data/levels/one.lvl", &game);
+    ASSERT_EQ(game.level.groups[1].animation, 1);
+    game.level.groups[4].animation = 1;
+    game.level.RemoveLastAnimationNode();
+    ASSERT_EQ(game.level.animationTree.nodes.size(), 1u);
+    for (std::size_t i = 0; i < game.level.groups.size(); ++i)
+        EXPECT_EQ(game.level.groups[i].animation, 0) << "group " << i;
+    std::vector<int> children;
+    for (const NodeIndex& child : game.level.animationTree.nodes[0].children)
+        children.push_back(child.ix);
+    EXPECT_EQ(children, std::vector<int>{0});
+    ASSERT_TRUE(game.level.SaveAs("data/levels/two.lvl"));
+    game.level.Load("data/levels/two.lvl", &game);
+    EXPECT_EQ(game.level.animationTree.nodes.size(), 1u);
+    EXPECT_EQ(game.level.groups[1].animation, 0);
+}
+
 TEST_F(LevelFile, GroupsFollowTheirNodesAndBadNodeIndicesLeaveThemStill)
 {
     WriteWholeFile(folder / "data/levels/one.lvl", CanonicalLevel());

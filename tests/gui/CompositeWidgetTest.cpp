@@ -203,6 +203,34 @@ TEST(SpinnerTest, FloatSpinnerRepeatsWhileHeldWithCtrl)
     EXPECT_EQ(spinner.GetValueText().text, String("0.00"));
 }
 
+// A step clamps only in its own direction, and a range whose maximum lies
+// below its minimum holds the minimum alone.
+TEST(SpinnerTest, StepsClampInTheirOwnDirectionOnly)
+{
+    struct Case {
+        int minimum, maximum, step, start;
+        bool up;
+        int expected;
+    };
+    const Case cases[] = {
+        {0, 10, 1, 50, true, 50},  {0, 10, 1, 50, false, 49}, {0, 10, 5, 8, true, 10}, {0, 10, 5, 3, false, 0},
+        {0, 10, 1, -4, false, -4}, {0, 10, 1, -4, true, -3},  {0, -1, 1, 0, true, 0},   {0, -1, 1, 0, false, 0},
+        {0, -1, 1, 3, false, 2},
+    };
+    for (const Case& c : cases) {
+        int value = c.start;
+        IntSpinner spinner("hp", 0, 0, 30, 60, "+", "-", c.minimum, c.maximum, c.step, &value);
+        spinner.OnEvent(Event(&Child(spinner, c.up ? "hp.++" : "hp.--"), GuiEvent::Click));
+        EXPECT_EQ(value, c.expected) << c.minimum << ".." << c.maximum << " from " << c.start << (c.up ? " +" : " -");
+    }
+    float time = 1200.0f;
+    FloatSpinner spinner("time", 0, 0, 30, 30, "+", "-", 0.0f, 1000.0f, 0.05f, &time);
+    spinner.OnEvent(Event(&Child(spinner, "time.++"), GuiEvent::Click));
+    EXPECT_FLOAT_EQ(time, 1200.0f);
+    spinner.OnEvent(Event(&Child(spinner, "time.--"), GuiEvent::Click));
+    EXPECT_FLOAT_EQ(time, 1199.95f);
+}
+
 TEST(ToggleTest, ClickFlipsTheFlagAndTheCaption)
 {
     bool sound = false;

@@ -1,0 +1,574 @@
+#include "editor/AnimationView.h"
+
+#include "core/Transform.h"
+#include "game/Game.h"
+#include "gui/Button.h"
+#include "gui/GridWidget.h"
+#include "gui/InputState.h"
+#include "gui/QalGuiDrawerBase.h"
+#include "gui/Screen.h"
+#include "gui/ScrollList.h"
+#include "gui/Spinner.h"
+#include "gui/TextWidget.h"
+#include "render/Camera.h"
+#include "render/OGL.h"
+#include "render/RenderList.h"
+#include "render/Sprite.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+constexpr float kPanelShare = 0.20125f;
+constexpr float kAngleLimit = 100.0f * 3.141592f;
+constexpr float kAngleStep = 3.141592f / 16.0f;
+constexpr float kAxisLength = 8.0f;
+constexpr int kGroups = 12;
+
+const ColorRGBA kParentLine{255, 0, 0, 255};
+const ColorRGBA kNodePoint{200, 0, 0, 255};
+const ColorRGBA kSelectedAxes[3] = {{255, 255, 0, 255}, {0, 255, 255, 255}, {255, 0, 255, 255}};
+const ColorRGBA kSelectedPoint{200, 200, 200, 255};
+
+String Text(const char* format, ...) __attribute__((format(printf, 1, 2)));
+String Text(const char* format, ...)
+{
+    char buffer[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return String(buffer);
+}
+
+TextWidget* Title(const char* text)
+{
+    return new TextWidget("name", 0, 0, 0, 0, text);
+}
+
+ScrollList* List(const char* name, int x, int width, int height)
+{
+    return new ScrollList(name, x, 0, width, height, 25.0f, 20.0f);
+}
+
+// One row of three buttons of equal width.
+GridWidget* ButtonRow(const char* name, int width, int height, Button* (&buttons)[3])
+{
+    auto* row = new GridWidget(name, 0, 0, width, height, 1, 3);
+    row->SetRow(0, 1.0f, 0, 0, 0);
+    for (unsigned column = 0; column < 3; ++column) {
+        row->SetColumn(column, 0.33f, 0, 0, 0);
+        row->SetCell(0, column, buttons[column], 192);
+    }
+    return row;
+}
+
+bool IsNode(const Game& game, int index)
+{
+    return index >= 0 && std::size_t(index) < game.level.animationTree.nodes.size();
+}
+
+} // namespace
+
+AnimationView* AnimationView::Create(GameListener* listener, Game* game, GuiDrawerMaker drawers)
+{
+    return new AnimationView(listener, game, std::move(drawers));
+}
+
+AnimationView::AnimationView(GameListener* listener, Game* game, GuiDrawerMaker drawers)
+    : m_pGame(game), m_pListener(listener), m_Drawers(std::move(drawers))
+{
+}
+
+AnimationView::~AnimationView()
+{
+    // The drawer goes before the window stack it draws.
+    m_pDrawer.reset();
+}
+
+Animation* AnimationView::SelectedAnimation()
+{
+    return m_pGame ? m_pGame->level.GetGroup(unsigned(m_iSelectedNode < 0 ? -1 : m_iSelectedNode)) : nullptr;
+}
+
+AnimationKey* AnimationView::SelectedKey()
+{
+    Animation* animation = SelectedAnimation();
+    return animation && m_iSelectedKey >= 0 ? animation->GetKey(unsigned(m_iSelectedKey)) : nullptr;
+}
+
+void AnimationView::BuildGui(const String&)
+{
+    if (!m_pDrawer) {
+        if (m_Drawers.create)
+            m_pDrawer.reset(m_Drawers.create(&m_windows));
+        if (!m_pDrawer)
+            return;
+    }
+    // A GUI built for an earlier level goes first, so that no old widget
+    // stays in the stack under the new one.
+    if (m_pRoot)
+        Widget::Delete(m_pRoot);
+    m_pRoot = nullptr;
+    m_pRightPanel = m_pGroupList = nullptr;
+    m_pNodeList = m_pKeyList = nullptr;
+    m_pKeyPanel = nullptr;
+
+    float size[2];
+    GetScreenSize(size);
+    const int w = int(size[0]);
+    const int h = int(size[1]);
+    const int panelWidth = int(size[0] * kPanelShare);
+
+    m_pRoot = new GridWidget("anim.anim", 0, 0, w, h, 1, 2);
+    m_pRoot->SetRow(0, 0.0f, h, 0, 0);
+    m_pRoot->SetColumn(0, 1.0f - kPanelShare, 0, 0, 0);
+    m_pRoot->SetColumn(1, kPanelShare, 0, 0, 0);
+
+    auto* panel = new GridWidget("anim.anim.right", 0, 0, panelWidth, h, 10, 1);
+    m_pRightPanel = panel;
+    panel->tag = 1;
+    panel->SetColumn(0, 1.0f, 0, 0, 0);
+    struct Row {
+        float weight;
+        int fixed, margin;
+    };
+    static const Row kRows[10] = {{0, 10, 10}, {0.25f, 45, 0}, {0, 15, 0},     {0, 10, 10}, {0.25f, 0, 0},
+                                  {0, 10, 10}, {0.2f, 0, 0},   {0, 15, 0},     {0.25f, 0, 10}, {0, 15, 10}};
+    for (unsigned row = 0; row < 10; ++row)
+        panel->SetRow(row, kRows[row].weight, kRows[row].fixed, kRows[row].margin, 0);
+
+    m_pNodeList = List("anim.animation", 0, 100, 150);
+    Button* treeButtons[3] = {new Button("animation.animation.addChild", "Add Child"),
+                              new Button("animation.animation.assign", "Assign Group"),
+                              new Button("animation.animation.remove", "Remove Last")};
+    m_pGroupList = List("animation.groups", 200, 100, 150);
+    m_pKeyList = List("keys.keys", 0, 100, 90);
+    Button* keyButtons[3] = {new Button("keys.keys.newKey", "New"), new Button("keys.keys.removeKey", "Del"),
+                             new Button("doBSpline", "Spline")};
+    m_pKeyPanel = new GridWidget("anim.KeyData", 0, 0, 200, 200, 6, 4);
+    for (unsigned column = 0; column < 4; ++column)
+        m_pKeyPanel->SetColumn(column, 0.25f, 0, 0, 0);
+    for (unsigned row = 0; row < 6; ++row)
+        m_pKeyPanel->SetRow(row, row == 1 || row == 2 ? 0.5f : 0.0f, row == 1 || row == 2 ? 0 : 15, 0, 0);
+    auto* play = new Button("anim.play", "Stop");
+    for (Button* button : treeButtons)
+        button->AddListener(this);
+    for (Button* button : keyButtons)
+        button->AddListener(this);
+    play->AddListener(this);
+
+    panel->SetCell(0, 0, Title("Animations"), 192);
+    panel->SetCell(1, 0, m_pNodeList, 192);
+    panel->SetCell(2, 0, ButtonRow("anim.animbuttons", panelWidth, h, treeButtons), 192);
+    panel->SetCell(3, 0, Title("Groups"), 192);
+    panel->SetCell(4, 0, m_pGroupList, 192);
+    panel->SetCell(5, 0, Title("KeyFrames"), 192);
+    panel->SetCell(6, 0, m_pKeyList, 192);
+    panel->SetCell(7, 0, ButtonRow("anim.keybuttons", panelWidth, h, keyButtons), 192);
+    panel->SetCell(8, 0, m_pKeyPanel, 192);
+    panel->SetCell(9, 0, play, 192);
+
+    m_pRoot->SetCell(0, 1, panel, 192);
+    m_windows.Push(m_pRoot);
+    m_pDrawer->ApplyGfx(*m_pRoot);
+
+    BuildLists();
+    m_pRoot->Layout();
+}
+
+void AnimationView::BuildLists()
+{
+    if (!m_pRoot || !m_pGame)
+        return;
+    Level& level = m_pGame->level;
+
+    // The selection and the list focus agree: the group selected before the
+    // rebuild stays selected and focused.
+    m_pGroupList->Clear();
+    if (m_iSelectedGroup < 0 || std::size_t(m_iSelectedGroup) >= level.groups.size())
+        m_iSelectedGroup = 0;
+    for (std::size_t i = 0; i < level.groups.size(); ++i) {
+        auto* entry = new TextWidget(Text("animation.groups.%d", int(i)), 0, 0, 85, 15,
+                                     Text("G %d [%d]", int(i), level.groups[i].animation));
+        m_pGroupList->AddItem(entry);
+        entry->AddListener(this);
+        if (int(i) == m_iSelectedGroup)
+            m_pGroupList->Select(entry);
+    }
+
+    m_pNodeList->Clear();
+    const std::vector<AnimationTreeNode>& nodes = level.animationTree.nodes;
+    for (std::size_t j = 0; j < nodes.size(); ++j) {
+        auto* entry = new TextWidget(Text("anim.animation.%d", int(j)), 0, 0, 80, 15,
+                                     Text("A [%d]-[%d]", nodes[j].parent, nodes[j].index));
+        m_pNodeList->AddItem(entry);
+        entry->AddListener(this);
+        if (int(j) == m_iSelectedNode)
+            m_pNodeList->Select(entry);
+    }
+
+    m_pKeyList->Clear();
+    if (SelectedAnimation()) {
+        BuildKeyList();
+    } else {
+        // No key of a missing node may stay bound to the panel's spinners.
+        m_pKeyPanel->ClearChildren();
+        m_iSelectedKey = 0;
+    }
+}
+
+void AnimationView::BuildKeyList(int)
+{
+    if (!m_pRoot)
+        return;
+    m_pKeyList->Clear();
+    Animation* animation = SelectedAnimation();
+    if (animation)
+        for (std::size_t k = 0; k < animation->keys.size(); ++k) {
+            auto* entry = new TextWidget(Text("keys.keys.%d", int(k)), 0, 0, 100, 15, Text("Key %d", int(k)));
+            m_pKeyList->AddItem(entry);
+            entry->AddListener(this);
+            if (k == 0)
+                m_pKeyList->Select(entry);
+        }
+    m_pKeyPanel->ClearChildren();
+    m_iSelectedKey = 0;
+    if (animation && !animation->keys.empty())
+        BuildKeyPanel(0);
+}
+
+void AnimationView::BuildKeyPanel(int k)
+{
+    m_iSelectedKey = k;
+    if (!m_pRoot || !SelectedAnimation())
+        return;
+    m_pKeyPanel->ClearChildren();
+    AnimationKey* key = SelectedKey();
+    if (!key) {
+        m_pRoot->Layout();
+        return;
+    }
+    GridWidget& panel = *m_pKeyPanel;
+    panel.SetCell(0, 0, new TextWidget("", 0, 0, 50, 20, "Time :"), 192);
+    panel.SetCell(0, 1, new TextWidget("", 0, 0, 50, 20, "Spinn :"), 192);
+    panel.SetCell(1, 0, new FloatSpinner("time", 0, 0, 30, 30, "+", "-", 0.0f, 1000.0f, 0.05f, &key->m_time), 192);
+    float* angles[3] = {&key->yaw, &key->pitch, &key->roll};
+    const char* angleNames[3] = {"spinn.yaw", "spinn.pitch", "spinn.roll"};
+    for (unsigned i = 0; i < 3; ++i)
+        panel.SetCell(1, i + 1,
+                      new FloatSpinner(angleNames[i], 0, 0, 30, 30, "+", "-", -kAngleLimit, kAngleLimit, kAngleStep,
+                                       angles[i]),
+                      192);
+    panel.SetCell(2, 0, new TextWidget("keys.keys.pos", 0, 0, 200, 15, ""), 192);
+    panel.SetCell(3, 0, new TextWidget("keys.keys.rot", 0, 0, 200, 15, ""), 192);
+    struct KeyButton {
+        unsigned row, column;
+        const char* name;
+        const char* caption;
+    };
+    static const KeyButton kButtons[] = {{4, 0, "kf.idrot", "Id"},       {4, 1, "kf.yaw+", "Yaw+"},
+                                         {4, 2, "kf.pitch+", "Pitch+"},  {4, 3, "kf.roll+", "Roll+"},
+                                         {5, 1, "kf.yaw-", "Yaw-"},      {5, 2, "kf.pitch-", "Pitch-"},
+                                         {5, 3, "kf.roll-", "Roll-"}};
+    for (const KeyButton& b : kButtons) {
+        auto* button = new Button(b.name, 0, 0, 30, 10, b.caption);
+        button->AddListener(this);
+        panel.SetCell(b.row, b.column, button, 192);
+    }
+    ShowPosition(*key);
+    StoreRotation(*key);
+    m_pRoot->Layout();
+}
+
+void AnimationView::ShowPosition(const AnimationKey& key)
+{
+    if (!m_pRoot)
+        return;
+    if (auto* text = dynamic_cast<TextWidget*>(m_pRoot->FindByName("keys.keys.pos")))
+        text->text = Text("Pos : %.2f, %.2f, %.2f", double(key.x), double(key.y), double(key.z));
+}
+
+void AnimationView::StoreRotation(AnimationKey& key)
+{
+    Quaternion q;
+    q.FromMatrix(key.rotation);
+    key.qx = q.x;
+    key.qy = q.y;
+    key.qz = q.z;
+    key.qw = q.w;
+    if (!m_pRoot)
+        return;
+    if (auto* text = dynamic_cast<TextWidget*>(m_pRoot->FindByName("keys.keys.rot")))
+        text->text =
+            Text("Rot : %.2f, %.2f, %.2f, %.2f", double(key.qx), double(key.qy), double(key.qz), double(key.qw));
+}
+
+void AnimationView::RotateSelectedKey(int axis, float angle)
+{
+    AnimationKey* key = SelectedKey();
+    if (!key)
+        return;
+    Transform turn;
+    turn.GetMatrix().SetRotation(key->rotation);
+    if (axis == 0)
+        turn.RotateX(angle);
+    else if (axis == 1)
+        turn.RotateY(angle);
+    else
+        turn.RotateZ(angle);
+    key->rotation.FromMatrix4(turn.GetMatrix());
+    StoreRotation(*key);
+}
+
+void AnimationView::ResetSelectedKeyRotation()
+{
+    AnimationKey* key = SelectedKey();
+    if (!key)
+        return;
+    key->rotation.SetIdentity();
+    StoreRotation(*key);
+}
+
+void AnimationView::MoveSelectedKey(int axis, float distance)
+{
+    AnimationKey* key = SelectedKey();
+    if (!key)
+        return;
+    (axis == 0 ? key->x : axis == 1 ? key->y : key->z) += distance;
+    ShowPosition(*key);
+}
+
+void AnimationView::AddChild()
+{
+    AnimationTree& tree = m_pGame->level.animationTree;
+    // An empty tree gets its root; otherwise the new node hangs under the
+    // selected one, and nothing happens while no node is selected.
+    int added = -1;
+    if (tree.nodes.empty())
+        added = tree.AddNode(0);
+    else if (IsNode(*m_pGame, m_iSelectedNode))
+        added = tree.AddNode(m_iSelectedNode);
+    if (added >= 0) {
+        m_iSelectedNode = added;
+        ForgetKeyPanel();
+    }
+    m_bRebuildLists = true;
+}
+
+void AnimationView::ForgetKeyPanel()
+{
+    // The keys may have moved in memory: no spinner stays bound to where
+    // they were until the next Draw rebuilds the panel.
+    if (m_pKeyPanel)
+        m_pKeyPanel->ClearChildren();
+}
+
+void AnimationView::OnEvent(const GuiEvent& event)
+{
+    if (event.code != GuiEvent::Click || !event.target || !m_pGame)
+        return;
+    const String name = event.target->GetName();
+    Level& level = m_pGame->level;
+
+    for (int i = 0; i < kGroups; ++i)
+        if (name == Text("animation.groups.%d", i))
+            m_iSelectedGroup = i;
+    if (Animation* animation = SelectedAnimation())
+        for (std::size_t k = 0; k < animation->keys.size(); ++k)
+            if (name == Text("keys.keys.%d", int(k)))
+                BuildKeyPanel(int(k));
+    for (std::size_t j = 0; j < level.animationTree.nodes.size(); ++j)
+        if (name == Text("anim.animation.%d", int(j))) {
+            m_iSelectedNode = int(j);
+            BuildKeyList();
+        }
+
+    if (name == "kf.idrot") {
+        ResetSelectedKeyRotation();
+    } else if (name == "keys.keys.newKey") {
+        if (Animation* animation = SelectedAnimation()) {
+            animation->InsertKey(unsigned(m_iSelectedKey));
+            ForgetKeyPanel();
+            m_bRebuildLists = true;
+        }
+    } else if (name == "keys.keys.removeKey") {
+        m_bRemoveKey = true;
+    } else if (name == "animation.animation.addChild") {
+        AddChild();
+    } else if (name == "animation.animation.assign") {
+        if (m_iSelectedGroup >= 0 && std::size_t(m_iSelectedGroup) < level.groups.size() &&
+            IsNode(*m_pGame, m_iSelectedNode))
+            level.groups[std::size_t(m_iSelectedGroup)].animation = m_iSelectedNode;
+        m_bRebuildLists = true;
+    } else if (name == "animation.animation.remove") {
+        level.RemoveLastAnimationNode();
+        ForgetKeyPanel();
+        m_iSelectedNode = 0;
+        m_bRebuildLists = true;
+    } else if (name == "anim.play") {
+        if (auto* button = dynamic_cast<Button*>(event.target))
+            button->caption = m_bPlaying ? "play" : "stop";
+        m_bPlaying = !m_bPlaying;
+    }
+
+    struct Turn {
+        const char* name;
+        int axis;
+        float angle;
+    };
+    static const Turn kTurns[] = {{"kf.yaw+", 0, kTurn},   {"kf.yaw-", 0, -kTurn}, {"kf.pitch+", 1, kTurn},
+                                  {"kf.pitch-", 1, -kTurn}, {"kf.roll+", 2, kTurn}, {"kf.roll-", 2, -kTurn}};
+    for (const Turn& turn : kTurns)
+        if (name == turn.name)
+            RotateSelectedKey(turn.axis, turn.angle);
+}
+
+unsigned char AnimationView::HandleInput(unsigned char mask, InputState& input)
+{
+    const unsigned char kinds = mask & Get();
+    float size[2];
+    GetScreenSize(size);
+    if (m_pDrawer && (kinds & Mouse) && m_Drawers.cursor) {
+        if (Sprite* cursor = m_Drawers.cursor(*m_pDrawer)) {
+            const float px = float(int(size[0] * input.mousePosition.x));
+            const float py = size[1] - (size[1] - float(int(size[1] * input.mousePosition.y)));
+            cursor->SetPosition2D(px + 16.0f, py - 16.0f);
+        }
+    }
+    const unsigned char r = GuiInputDispatcher::HandleInput(mask, input);
+    if ((kinds & Mouse) && (kinds & Keyboard) && (input.KeyReleased(27) || input.KeyReleased(116)))
+        return kLeave;
+
+    if (SelectedKey()) {
+        struct Move {
+            int key;
+            bool onRelease;
+            int axis;
+            float sign;
+        };
+        static const Move kMoves[] = {{37, true, 0, -1.0f}, {39, true, 0, 1.0f}, {38, true, 2, -1.0f},
+                                      {40, true, 2, 1.0f},  {33, false, 1, 1.0f}, {34, false, 1, -1.0f}};
+        for (const Move& move : kMoves)
+            if (input.KeyPressedRepeat(move.key) || (move.onRelease && input.KeyReleased(move.key)))
+                MoveSelectedKey(move.axis, move.sign * m_fStep);
+        for (int axis = 0; axis < 3; ++axis)
+            if (input.KeyReleased('1' + axis))
+                RotateSelectedKey(axis, kTurn);
+        if (input.KeyReleased('4'))
+            ResetSelectedKeyRotation();
+        if (input.KeyReleased('5')) {
+            m_bPlaying = !m_bPlaying;
+            if (m_pListener)
+                m_pListener->SetAnimationTime(0.0f);
+        }
+    }
+
+    if (input.KeyReleased(107)) {
+        if (m_fStep == 0.5f)
+            m_fStep = 0.0f;
+        m_fStep += 1.0f;
+    }
+    if (input.KeyReleased(109)) {
+        m_fStep -= 1.0f;
+        if (m_fStep < 1.0f)
+            m_fStep = 0.5f;
+    }
+    if (input.KeyReleased(8))
+        m_bResetCamera = true;
+
+    Camera* camera = rnd::OGL::GetInstance().GetCamera();
+    if ((kinds & Mouse) && camera) {
+        const Vector2 delta = input.mouseDelta;
+        if (input.IsKeyDown(1) && input.mousePosition.x < 0.8f) {
+            camera->Yaw(delta.x * 4.0f);
+            camera->Pitch(delta.y * 4.0f);
+        }
+        if (input.IsKeyDown(2)) {
+            camera->MoveLocalZ(delta.y * 100.0f);
+            camera->MoveLocal(delta.x * 100.0f);
+        }
+    }
+    return r;
+}
+
+void AnimationView::Draw(float dt, RenderList& list)
+{
+    if (m_bResetCamera) {
+        if (Camera* camera = rnd::OGL::GetInstance().GetCamera()) {
+            Transform start;
+            start.TranslateZ(70.0f);
+            start.TranslateX(39.0f);
+            start.TranslateY(37.5f);
+            camera->SetTransform(start.GetMatrix());
+        }
+        m_bResetCamera = false;
+    }
+    if (m_bRemoveKey) {
+        if (Animation* animation = SelectedAnimation()) {
+            animation->RemoveKey(SelectedKey());
+            BuildKeyList();
+            animation->Reset();
+        }
+        m_bRemoveKey = false;
+    }
+    if (m_bRebuildLists) {
+        BuildLists();
+        m_bRebuildLists = false;
+    }
+    if (m_pListener) {
+        if (m_bPlaying) {
+            m_pListener->AdvanceAnimation(dt);
+        } else if (const AnimationKey* key = SelectedKey()) {
+            m_pListener->SetAnimationTime(SelectedAnimation()->GetTimeUpToKey(key));
+        }
+    }
+    if (Get() == Active)
+        return;
+    DrawTree(list);
+    if (m_pDrawer) {
+        // The drawer's clocks read the frame time the owner wrote.
+        m_pDrawer->frameTime = dt;
+        list.AddPreRender(m_pDrawer.get());
+    }
+}
+
+void AnimationView::DrawTree(RenderList& list) const
+{
+    if (!m_pGame)
+        return;
+    const AnimationTree& tree = m_pGame->level.animationTree;
+    list.SetDebugLines(true);
+    for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
+        const AnimationTreeNode& node = tree.nodes[i];
+        Matrix4 m;
+        node.GetTransform(m, tree);
+        auto at = [&m](float x, float y, float z) {
+            Vector3 v(x, y, z);
+            v.TransformPoint(m);
+            return v;
+        };
+        const Vector3 o = at(0, 0, 0);
+        list.SetDebugPoints(true);
+        if (IsNode(*m_pGame, node.parent)) {
+            Matrix4 p;
+            tree.nodes[std::size_t(node.parent)].GetTransform(p, tree);
+            Vector3 parentOrigin(0, 0, 0);
+            parentOrigin.TransformPoint(p);
+            list.AddDebugLineColored(Ray(o, parentOrigin), kParentLine);
+        }
+        const Vector3 ends[3] = {at(kAxisLength, 0, 0), at(0, kAxisLength, 0), at(0, 0, kAxisLength)};
+        if (int(i) != m_iSelectedNode) {
+            for (const Vector3& end : ends)
+                list.AddDebugLine(Ray(o, end));
+            list.AddDebugPointColored(Sphere(o, 0.3f), kNodePoint);
+        } else {
+            for (int axis = 0; axis < 3; ++axis)
+                list.AddDebugLineColored(Ray(o, ends[axis]), kSelectedAxes[axis]);
+            list.AddDebugPointColored(Sphere(o, 1.0f), kSelectedPoint);
+        }
+        list.SetDebugPoints(false);
+    }
+    list.SetDebugLines(false);
+}

@@ -1,0 +1,102 @@
+#pragma once
+#include "editor/GuiDrawerMaker.h"
+#include "gui/GuiInputDispatcher.h"
+#include "gui/GuiEvent.h"
+#include "view/ModelViewBase.h"
+
+#include <memory>
+
+class Animation;
+class AnimationKey;
+class Button;
+class Game;
+class GridWidget;
+class InputState;
+class QalGuiDrawerBase;
+class RenderList;
+class ScrollList;
+
+// The level editor's keyframe editor: a panel at the right edge with the
+// tree's nodes, the twelve groups and the selected node's keys, a panel for
+// the selected key, and the tree drawn as lines over the level. Clicks that
+// change the tree, the keys or the groups take effect on the lists at the
+// next Draw, since they arrive while the very widgets a rebuild deletes are
+// delivering their events.
+class AnimationView : public ModelViewBase, public GuiInputDispatcher, public WidgetListener {
+public:
+    // HandleInput's answer that asks the editor to leave the view.
+    static constexpr unsigned char kLeave = 'k';
+    static constexpr float kTurn = 3.141592f / 32.0f;
+
+    // Both are the same Game: SetAnimationTime and AdvanceAnimation go to
+    // the listener, the level is read and edited in place. Neither is owned.
+    static AnimationView* Create(GameListener* listener, Game* game, GuiDrawerMaker drawers = GuiDrawerMaker());
+    AnimationView(GameListener* listener, Game* game, GuiDrawerMaker drawers);
+    ~AnimationView() override;
+    AnimationView(const AnimationView&) = delete;
+    AnimationView& operator=(const AnimationView&) = delete;
+
+    // The GameListener's InitLevel: builds the GUI anew (the level file is
+    // not used).
+    void InitLevel(String levelFile) override { BuildGui(levelFile); }
+    void BuildGui(const String& levelFile);
+
+    // Routes mouse and keys to the panel, edits the selected key from the
+    // keyboard and turns or moves the camera; kLeave on Escape or F5.
+    unsigned char HandleInput(unsigned char mask, InputState& input) override;
+    // Clicks on the panel's widgets.
+    void OnEvent(const GuiEvent& event) override;
+    // Once per frame: pending changes, the animation, the tree's lines and
+    // the GUI queued on the list.
+    void Draw(float dt, RenderList& list);
+
+    void BuildLists();
+    void BuildKeyList(int unused = 0);
+    void BuildKeyPanel(int key);
+
+    // The selected node's animation, or null.
+    Animation* SelectedAnimation();
+    // The selected key of the selected node, or null.
+    AnimationKey* SelectedKey();
+
+    bool IsPlaying() const { return m_bPlaying; }
+    float GetStep() const { return m_fStep; }
+    int GetSelectedGroup() const { return m_iSelectedGroup; }
+    int GetSelectedNode() const { return m_iSelectedNode; }
+    int GetSelectedKey() const { return m_iSelectedKey; }
+    QalGuiDrawerBase* GetDrawer() const { return m_pDrawer.get(); }
+    GridWidget* GetRoot() const { return m_pRoot; }
+
+    // Set by the editor when it enters the view; the next Draw puts the
+    // camera back to its start.
+    bool m_bResetCamera = true;
+
+private:
+    void RotateSelectedKey(int axis, float angle);
+    void ResetSelectedKeyRotation();
+    void MoveSelectedKey(int axis, float distance);
+    // Writes the key's matrix back as its quaternion and shows it.
+    void StoreRotation(AnimationKey& key);
+    void ShowPosition(const AnimationKey& key);
+    void AddChild();
+    void ForgetKeyPanel();
+    void DrawTree(RenderList& list) const;
+
+    Game* m_pGame;
+    GameListener* m_pListener;
+    GuiDrawerMaker m_Drawers;
+    std::unique_ptr<QalGuiDrawerBase> m_pDrawer;
+    GridWidget* m_pRoot = nullptr;
+    GridWidget* m_pRightPanel = nullptr;
+    ScrollList* m_pGroupList = nullptr;
+    ScrollList* m_pNodeList = nullptr;
+    GridWidget* m_pKeyPanel = nullptr;
+    ScrollList* m_pKeyList = nullptr;
+    int m_iSelectedGroup = 0;
+    int m_iSelectedNode = 0;
+    int m_iSelectedKey = 0;
+    bool m_bRebuildLists = false;
+    bool m_bRemoveKey = false;
+    float m_fStep = 1.0f;
+    bool m_bPlaying = true;
+};
