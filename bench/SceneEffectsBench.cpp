@@ -35,14 +35,17 @@ void WriteFile(const std::filesystem::path& path, const char* text)
 }
 
 // Effect files in a temporary folder, so the benchmark runs from anywhere,
-// and a camera whose frustum holds everything.
+// and a camera whose frustum holds everything. The folder is the working
+// folder meanwhile: names in effect files are relative, as in data.
 class Effects {
 public:
     Effects()
     {
         m_folder = std::filesystem::temp_directory_path() / ("vorlix-bench-fx-" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_folder);
-        shader = (m_folder / "fx.shader").string();
+        m_old = std::filesystem::current_path();
+        std::filesystem::current_path(m_folder);
+        shader = "fx.shader";
         WriteFile(shader, "SHADER_BEGIN PASS PARTICLE { { EnableVertexArray EnableColorArray }"
                           " { SetVertexArray mesh.coords SetColorArray mesh.colors } { Draw }"
                           " { DisableVertexArray DisableColorArray } } SHADER_END");
@@ -62,6 +65,7 @@ public:
     ~Effects()
     {
         std::error_code ignored;
+        std::filesystem::current_path(m_old, ignored);
         std::filesystem::remove_all(m_folder, ignored);
     }
 
@@ -69,7 +73,7 @@ public:
     Camera camera;
 
 private:
-    std::filesystem::path m_folder;
+    std::filesystem::path m_folder, m_old;
 };
 
 Effects& Files()

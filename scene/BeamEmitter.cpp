@@ -1,6 +1,7 @@
 #include "scene/BeamEmitter.h"
 
 #include "core/Log.h"
+#include "core/PathNames.h"
 #include "core/XMLNode.h"
 
 #include <memory>
@@ -66,6 +67,8 @@ bool BeamEmitter::Read(const XMLNode* root)
     }
     if (const XMLNode* node = root->Find("shader"))
         shader = node->GetValue();
+    if (!CheckDataPath(shader, "format::BeamEmitter::Read"))
+        return false;
     ReadCount(root, "beam_count", beamCount);
     const XMLNode* life = root->Find("time_to_live");
     ReadNumber(life, "base", timeToLiveBase);

@@ -21,7 +21,7 @@ public:
     static BeamEmitter* Load(const String& fileName);
 
     // Fills the fields from the root element; false (logged) unless it is
-    // an element named "beam_emitter".
+    // an element named "beam_emitter" whose shader name is a safe data path.
     bool Read(const XMLNode* root);
 
     String shader;

@@ -1,5 +1,6 @@
 #include "scene/BillboardTemplate.h"
 
+#include "core/PathNames.h"
 #include "core/Tokenizer.h"
 #include "render/Camera.h"
 #include "render/RenderList.h"
@@ -52,7 +53,10 @@ bool BillboardTemplate::Read(Tokenizer& tokens)
             return true;
         }
         if (tokens.TokenIs("SHADER")) {
-            Shader* shader = Shader::Load(tokens.NextToken());
+            const String name = tokens.NextToken();
+            if (!CheckDataPath(name, "BillboardTemplate::Load"))
+                return false;
+            Shader* shader = Shader::Load(name);
             if (shader == nullptr)
                 return false;
             m_item.SetShader(shader);

@@ -24,7 +24,8 @@ public:
 
     // The cached template of that name (any letter case), or one read from
     // the file; null when it cannot be read, is malformed or names a shader
-    // that does not load (nothing is logged). The caller counts what it keeps.
+    // that does not load (nothing is logged) or that is refused as a data
+    // path (logged). The caller counts what it keeps.
     static BillboardTemplate* Load(const String& fileName);
     static ResourceRegistry<BillboardTemplate>& Manager();
 

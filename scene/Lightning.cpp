@@ -1,6 +1,7 @@
 #include "scene/Lightning.h"
 
 #include "core/Log.h"
+#include "core/PathNames.h"
 #include "core/Random.h"
 #include "render/Camera.h"
 #include "render/RenderList.h"
@@ -62,10 +63,13 @@ Lightning::Lightning(const format::BeamEmitter& description, EndPointProvider* p
     m_item.variables.Init();
     m_item.worldMatrix = &m_identity;
     m_item.SetMesh(&m_mesh);
-    if (Shader* shader = Shader::Load(description.shader))
-        m_item.SetShader(shader);
-    else
-        Log::Printf("Lightning::Lightning : Could not load shader %s", description.shader.c_str());
+    // A description made in code is checked as one read from a file is.
+    if (CheckDataPath(description.shader, "Lightning::Lightning")) {
+        if (Shader* shader = Shader::Load(description.shader))
+            m_item.SetShader(shader);
+        else
+            Log::Printf("Lightning::Lightning : Could not load shader %s", description.shader.c_str());
+    }
     // So large that culling never removes the node, as it always has been.
     m_localSphere = Sphere(Vector3(), 10000.0f);
 }

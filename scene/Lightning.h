@@ -50,8 +50,8 @@ public:
     static constexpr int kMaxBeams = 4096;
 
     // Built from the description; owns the provider (a default one that
-    // changes nothing when null). A shader that does not load is logged and
-    // the node submits nothing.
+    // changes nothing when null). A shader that does not load, or whose name
+    // is refused as a data path, is logged and the node submits nothing.
     Lightning(const format::BeamEmitter& description, EndPointProvider* provider);
     ~Lightning() override;
 

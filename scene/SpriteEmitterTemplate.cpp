@@ -1,6 +1,7 @@
 #include "scene/SpriteEmitterTemplate.h"
 
 #include "core/Log.h"
+#include "core/PathNames.h"
 #include "core/Random.h"
 #include "core/Tokenizer.h"
 #include "render/Shader.h"
@@ -186,7 +187,10 @@ bool SpriteEmitterTemplate::Read(Tokenizer& tokens, const String& fileName)
         } else if (tokens.TokenIs("CULLING_RADIUS")) {
             s.cullingRadius = Number(tokens);
         } else if (tokens.TokenIs("SHADER")) {
-            Shader* shader = Shader::Load(tokens.NextToken());
+            const String name = tokens.NextToken();
+            if (!CheckDataPath(name, "SpriteEmitterTemplate::Load"))
+                return false;
+            Shader* shader = Shader::Load(name);
             if (shader == nullptr)
                 return false;
             ReplaceResource(m_shader, shader);

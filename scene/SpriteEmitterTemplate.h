@@ -66,7 +66,8 @@ public:
 
     // The cached template of exactly that name, or one read from the file;
     // null when it cannot be read, is malformed or names a shader that does
-    // not load. The caller counts what it keeps.
+    // not load or that is refused as a data path (logged). The caller counts
+    // what it keeps.
     static SpriteEmitterTemplate* Load(const String& fileName);
     static ResourceRegistry<SpriteEmitterTemplate>& Manager();
 

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# run-vorlix.sh <vorlix>: starts the game in a scratch folder with its own
-# per-user folder on the X display of the test run, ends it as the system
-# would (SIGTERM), and checks that it opened its window, shut down cleanly
-# with exit code 0, wrote its start-up and driver lines and left no renderer
-# resource alive.
+# run-vorlix.sh <command...>: starts the game (its program, or a wrapper that
+# execs it) in a scratch folder with its own per-user folder on the X display
+# of the test run, ends it as the system would (SIGTERM), and checks that it
+# opened its window, shut down cleanly with exit code 0, wrote its start-up
+# and driver lines and left no renderer resource alive.
+#
+# Every wait is for a state of the game, with a generous bound, never for a
+# fixed time: on a loaded machine the start can take many times as long.
 set -u
-exe=$1
+game=("$@")
 if [ -z "${DISPLAY:-}" ]; then
   echo "no X display: run the tests under xvfb-run"; exit 1
 fi
@@ -14,20 +17,48 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/run" "$work/user"
 cd "$work/run"
 log="$work/user/Kestrine/Vorlix/Vorlix.log"
+shell=$(readlink "/proc/$$/exe")
+# Seconds each wait may take at most before the test fails.
+bound=120
 
-# run_once <seconds at most>: starts the game, lets it open its window and
-# run frames, then ends it with SIGTERM; fails unless it exits with 0.
-run_once() {
-  XDG_DATA_HOME="$work/user" "$exe" &
-  local pid=$!
-  for _ in $(seq 1 $(( $1 * 2 ))); do
-    grep -qF "QalView::Create" "$log" 2>/dev/null && break
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.5
+# takes_sigterm <pid>: the game itself (not this shell's copy that starts
+# it, which has the shell's handlers until the exec) turns SIGTERM into a
+# quit message. Before that, SIGTERM would simply kill it.
+takes_sigterm() {
+  local image
+  image=$(readlink "/proc/$1/exe" 2>/dev/null) || return 1
+  [ "$image" != "$shell" ] || return 1
+  local mask
+  mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null)
+  # Bit 14 of the caught-signal mask is signal 15, SIGTERM.
+  [ -n "$mask" ] && (( (16#$mask >> 14) & 1 ))
+}
+
+logged_start() { grep -qF "QalView::Create" "$log" 2>/dev/null; }
+
+# wait_for <pid> <what> <check...>: polls the check until it holds; fails the
+# test when the game ends first or the bound passes.
+wait_for() {
+  local pid=$1 what=$2
+  shift 2
+  local deadline=$(( SECONDS + bound ))
+  until "$@"; do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      echo "the game ended (exit code $?) while waiting for $what"; cat "$log" 2>/dev/null; exit 1
+    fi
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      kill -KILL "$pid" 2>/dev/null
+      echo "no $what after $bound seconds"; cat "$log" 2>/dev/null; exit 1
+    fi
+    sleep 0.1
   done
-  sleep 1
-  kill -TERM "$pid"
-  wait "$pid"
+}
+
+# stop <pid>: ends the game with SIGTERM; fails unless it exits with 0.
+stop() {
+  kill -TERM "$1"
+  wait "$1"
   local code=$?
   if [ "$code" -ne 0 ]; then
     echo "exit code $code"; cat "$log" 2>/dev/null; exit 1
@@ -35,17 +66,29 @@ run_once() {
 }
 
 # A first run has no per-user folder, so its log lines are lost until the
-# model's save at shutdown creates the folder.
-run_once 4
+# model's save at shutdown creates the folder: nothing in the log tells how
+# far it got. It is ended as soon as it takes SIGTERM, so the quit is
+# waiting while it starts; it still opens its window and saves on the way out.
+XDG_DATA_HOME="$work/user" "${game[@]}" &
+pid=$!
+wait_for "$pid" "SIGTERM handler" takes_sigterm "$pid"
+stop "$pid"
 if [ ! -f "$work/user/Kestrine/Vorlix/data/model.xml" ]; then
   echo "the first run saved no model.xml"; exit 1
 fi
-if grep -qF "QalView::Create" "$log" 2>/dev/null; then
+if logged_start; then
   echo "the first run's start-up lines reached a log without a folder"; exit 1
 fi
 
-# The second run finds the folder and logs from its start.
-run_once 30
+# The second run finds the folder and logs from its start. Once its window
+# is made it runs frames for a moment; the checks hold whether or not the
+# quit finds it still starting.
+XDG_DATA_HOME="$work/user" "${game[@]}" &
+pid=$!
+wait_for "$pid" "SIGTERM handler" takes_sigterm "$pid"
+wait_for "$pid" "view line in the log" logged_start
+sleep 1
+stop "$pid"
 for line in "QalView::Create : Created and initialized view: " "Vendor = :" "Renderer = :" "Version = :"; do
   if ! grep -qF "$line" "$log"; then
     echo "no line \"$line\" in the log"; cat "$log"; exit 1

@@ -190,4 +190,22 @@ INSTANTIATE_TEST_SUITE_P(Files, MalformedBillboardTest,
                          ::testing::Values("", "SIZE 1 1", "BILLBOARD_BEGIN SIZE 1 1", "BILLBOARD_BEGIN COLOR 1 BILLBOARD_END",
                                            "BILLBOARD_BEGIN SHADER $/absent.shader BILLBOARD_END"));
 
+class BillboardShaderNameTest : public BillboardTest, public ::testing::WithParamInterface<ShaderNameCase> {};
+
+TEST_P(BillboardShaderNameTest, ANameLeavingTheWorkingFolderIsRefusedWithALogLine)
+{
+    const std::string name = ColourShaderNamed(GetParam().pattern);
+    auto board = Make(Write("named.billboard", "BILLBOARD_BEGIN SHADER " + name + " SIZE 1 1 BILLBOARD_END"));
+    EXPECT_EQ(Logged(RefusalLine("BillboardTemplate::Load", name)), GetParam().refused) << LogText();
+    if (GetParam().refused) {
+        EXPECT_FALSE(board);
+        EXPECT_EQ(BillboardTemplate::Manager().Size(), 0u);
+    } else {
+        ASSERT_TRUE(board) << LogText();
+        EXPECT_NE(board->GetTemplate()->GetShader(), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, BillboardShaderNameTest, ::testing::ValuesIn(kShaderNameCases));
+
 } // namespace

@@ -1,3 +1,4 @@
+#include "game/WorkingFolder.h"
 #include "render/Camera.h"
 #include "render/GlFixture.h"
 #include "render/GlPixels.h"
@@ -25,8 +26,10 @@ class EffectsDraw : public GlFixture {};
 TEST_F(EffectsDraw, AnEmitterAndALightningBeamAreDrawnThroughTheRenderList)
 {
     ASSERT_EQ(Open(64, 64), String(""));
-    const std::string shader = m_user / "colour.shader";
-    WriteWholeFile(shader, kColourShader);
+    // Names in effect files are relative to the working folder.
+    WorkingFolder here(m_user.Path());
+    const std::string shader = "colour.shader";
+    WriteWholeFile(m_user / shader, kColourShader);
     WriteWholeFile(m_user / "red.emitter",
                    "SP_EMITTER_BEGIN SHADER " + shader +
                        " MAX_PARTICLES 1 DELAY 0 TIME 100 RAND_DIRECTION 0 0 0 START_RADIUS 1"

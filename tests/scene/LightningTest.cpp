@@ -243,7 +243,7 @@ TEST_F(LightningTest, ColoursOutsideAByteAreHeldAtItsEnds)
 TEST_F(LightningTest, AShaderThatDoesNotLoadIsLoggedAndNothingIsSubmitted)
 {
     format::BeamEmitter d = Description(1, 2);
-    d.shader = m_user / "absent.shader";
+    d.shader = "absent.shader";
     Lightning lightning(d, nullptr);
     EXPECT_TRUE(Logged("Lightning::Lightning : Could not load shader " + d.shader.Std()));
     lightning.Update(0.01f);
@@ -252,6 +252,26 @@ TEST_F(LightningTest, AShaderThatDoesNotLoadIsLoggedAndNothingIsSubmitted)
     lightning.PrepareRender(&camera, &list);
     EXPECT_TRUE(list.Items().empty());
 }
+
+class LightningShaderNameTest : public LightningTest, public ::testing::WithParamInterface<ShaderNameCase> {};
+
+// A description made in code is held to the rule of one read from a file.
+TEST_P(LightningShaderNameTest, ANameLeavingTheWorkingFolderIsRefusedWithALogLine)
+{
+    format::BeamEmitter d = Description(1, 2);
+    d.shader = ColourShaderNamed(GetParam().pattern);
+    Lightning lightning(d, nullptr);
+    EXPECT_EQ(Logged(RefusalLine("Lightning::Lightning", d.shader.Std())), GetParam().refused) << LogText();
+    EXPECT_FALSE(Logged("Lightning::Lightning : Could not load shader " + d.shader.Std())) << LogText();
+    lightning.SetBeamEnd(0, Vector3(1, 0, 0));
+    lightning.Update(0.01f);
+    Camera camera;
+    RenderList list;
+    lightning.PrepareRender(&camera, &list);
+    EXPECT_EQ(list.Items().empty(), GetParam().refused);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, LightningShaderNameTest, ::testing::ValuesIn(kShaderNameCases));
 
 class BeamFileTest : public EffectFiles {};
 
@@ -306,5 +326,23 @@ INSTANTIATE_TEST_SUITE_P(
                       BeamLogCase{"<beam_emitter", "format::BeamEmitter::Load : Failed to find/load XML file '%s'"},
                       BeamLogCase{"<xml><beam_emitter beam_count=1/></xml>",
                                   "format::BeamEmitter::Read : Not a sound token..."}));
+
+class BeamShaderNameTest : public BeamFileTest, public ::testing::WithParamInterface<ShaderNameCase> {};
+
+TEST_P(BeamShaderNameTest, ANameLeavingTheWorkingFolderIsRefusedWithALogLine)
+{
+    const std::string name = ColourShaderNamed(GetParam().pattern);
+    std::unique_ptr<format::BeamEmitter> d(
+        format::BeamEmitter::Load(Write("named.beam", "<beam_emitter shader=\"" + name + "\" beam_count=1/>").c_str()));
+    EXPECT_EQ(Logged(RefusalLine("format::BeamEmitter::Read", name)), GetParam().refused) << LogText();
+    if (GetParam().refused) {
+        EXPECT_FALSE(d);
+    } else {
+        ASSERT_TRUE(d) << LogText();
+        EXPECT_EQ(d->shader, String(name.c_str()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, BeamShaderNameTest, ::testing::ValuesIn(kShaderNameCases));
 
 } // namespace

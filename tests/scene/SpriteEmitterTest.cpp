@@ -447,6 +447,25 @@ INSTANTIATE_TEST_SUITE_P(Files, MalformedEmitterTest,
                          ::testing::Values("", "MAX_PARTICLES 3", "SP_EMITTER_BEGIN MAX_PARTICLES 3",
                                            "SP_EMITTER_BEGIN SHADER $/absent.shader SP_EMITTER_END"));
 
+class EmitterShaderNameTest : public SpriteEmitterTest, public ::testing::WithParamInterface<ShaderNameCase> {};
+
+TEST_P(EmitterShaderNameTest, ANameLeavingTheWorkingFolderIsRefusedWithALogLine)
+{
+    const std::string name = ColourShaderNamed(GetParam().pattern);
+    std::unique_ptr<SpriteEmitter> emitter(SpriteEmitter::Create(
+        Write("named.emitter", "SP_EMITTER_BEGIN MAX_PARTICLES 1 SHADER " + name + " SP_EMITTER_END").c_str()));
+    EXPECT_EQ(Logged(RefusalLine("SpriteEmitterTemplate::Load", name)), GetParam().refused) << LogText();
+    if (GetParam().refused) {
+        EXPECT_FALSE(emitter);
+        EXPECT_EQ(SpriteEmitterTemplate::Manager().Size(), 0u);
+    } else {
+        ASSERT_TRUE(emitter) << LogText();
+        EXPECT_NE(emitter->GetTemplate()->GetShader(), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, EmitterShaderNameTest, ::testing::ValuesIn(kShaderNameCases));
+
 TEST_F(SpriteEmitterTest, UnknownKeysAreSkippedAndAnEmitterWithoutShaderDrawsNothing)
 {
     auto emitter = std::unique_ptr<SpriteEmitter>(SpriteEmitter::Create(
