@@ -108,7 +108,7 @@ void EditorGuiDrawer::DrawList(ListWidget& list)
     m_clip.Begin(list);
     // The children are placed first, so the bar sits behind the focus entry
     // where this frame draws it, even right after a scroll.
-    list.Layout();
+    list.PlaceChildren();
     if (Widget* focus = list.GetFocus())
         Cover(*focus, m_blue);
     list.DrawChildren(*this, false);

@@ -19,7 +19,7 @@ float ListWidget::GetContentHeight() const
     return sum;
 }
 
-void ListWidget::Layout()
+void ListWidget::PlaceChildren()
 {
     contentHeight = GetContentHeight();
     const float visible = static_cast<float>(height);
@@ -39,7 +39,7 @@ void ListWidget::Layout()
 
 void ListWidget::DrawChildren(GuiDrawer& drawer, bool clip)
 {
-    Layout();
+    PlaceChildren();
     for (Widget* child : std::vector<Widget*>(m_children)) {
         if (!HasChild(child) || !child->IsVisible())
             continue;

@@ -15,7 +15,7 @@ public:
     void DrawChildren(GuiDrawer& drawer, bool clip) override;
     // Clamps the scroll and places the children where this frame draws
     // them, for a drawer that draws behind a child before the children.
-    void Layout();
+    void PlaceChildren();
 
     // The heights of all children, visible or not.
     float GetContentHeight() const;

@@ -381,8 +381,8 @@ int main(int argc, char** argv)
     // brighter two-step blip when one is clicked, each note rising from and
     // falling to silence.
     Samples focus = Render(rate, 0.09, [](double t) {
-        const double tone = std::sin(2 * kPi * 1760.0 * t) + 0.4 * std::sin(2 * kPi * 2640.0 * t);
-        return 0.45 * tone * Envelope(t, 0.004, 30.0, 0.09, 0.03);
+        const double tone = std::sin(2 * kPi * 1320.0 * t) + 0.4 * std::sin(2 * kPi * 1980.0 * t);
+        return 0.3 * tone * Envelope(t, 0.004, 30.0, 0.09, 0.03);
     });
     FadeEnds(focus, rate, 0.002);
     ok &= WriteFile(root / "menu" / "focus.wav", Wave(rate, focus));
@@ -390,7 +390,7 @@ int main(int argc, char** argv)
         const auto blip = [](double f, double local) {
             return std::sin(2 * kPi * f * local) + 0.25 * std::sin(2 * kPi * 3 * f * local);
         };
-        return 0.5 * (blip(880.0, t) * Envelope(t, 0.003, 20.0, 0.06, 0.015) +
+        return 0.32 * (blip(880.0, t) * Envelope(t, 0.003, 20.0, 0.06, 0.015) +
                       blip(1320.0, t - 0.05) * Envelope(t - 0.05, 0.003, 22.0, 0.11, 0.04));
     });
     FadeEnds(click, rate, 0.002);
