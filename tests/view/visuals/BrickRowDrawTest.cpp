@@ -6,6 +6,9 @@
 #include "game/Ball.h"
 #include "game/Brick.h"
 #include "game/GameDescription.h"
+#include "game/Pad.h"
+#include "scene/AttractorList.h"
+#include "view/visuals/QalPad.h"
 #include "render/Camera.h"
 #include "render/GlFixture.h"
 #include "render/GlPixels.h"
@@ -24,6 +27,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,6 +171,68 @@ TEST_F(BrickRowDraw, TheBackdropShowsItsScriptedSkyBehindTheField)
         EXPECT_GT(high[2], high[0]);
         EXPECT_GT(low[0], high[0] + 5);
         EXPECT_LT(high[0] + high[1] + high[2], 200);
+    }
+    PackageList::Instance().Clear();
+}
+
+TEST_F(BrickRowDraw, ThePadShowsItsSidesCentreAndChainWithTheWaitingBallOnIt)
+{
+    ASSERT_EQ(Open(400, 240), String(""));
+    TextureScriptingUnit::Register();
+    BuildPresentationTables();
+    ASSERT_TRUE(PackageList::Instance().Add(VORLIX_DATA_CONTENT));
+    std::filesystem::create_directories(m_user / "work");
+    WorkingFolder here(m_user / "work");
+    {
+        Theme theme;
+        ASSERT_TRUE(theme.LoadFromFile("data/themes/default/theme.xml"));
+        Camera* camera = rnd::OGL::GetInstance().GetCamera();
+        camera->SetPerspective(30.0f, 400, 240, 1.0f, 400.0f);
+        camera->SetPosition(Vector3(0, 2, 30));
+        camera->LookAt(Vector3(0, 2, 0), Vector3(0, 1, 0));
+        camera->Apply();
+
+        Pad pad;
+        pad.position = Vector3(0, 0, 0);
+        Ball* ball = Ball::Create();
+        ASSERT_NE(ball, nullptr);
+        BallVisual ballVisual(ball->id, theme.drunk.GetInstanceCopy());
+        ASSERT_TRUE(pad.AttachBall(ball));
+        std::list<Ball*> inPlay;
+        QalPad visual(inPlay);
+        // Half a second settles the soft body.
+        for (int frame = 0; frame < 25; ++frame) {
+            RenderList settle;
+            visual.Update(0.02f, settle, pad);
+            AttractorList::Instance().Clear();
+        }
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        RenderList list;
+        visual.Update(0.02f, list, pad);
+        list.Execute(0.02f);
+        glFinish();
+        AttractorList::Instance().Clear();
+
+        const auto at = [&](const Vector3& p) { return MeanColour(camera->Project(p + Vector3(0, 0, 1))); };
+        const std::array<int, 3> left = at(visual.GetLeftSide()->GetPosition());
+        const std::array<int, 3> right = at(visual.GetRightSide()->GetPosition());
+        const std::array<int, 3> centre = at(visual.GetCenter()->GetPosition());
+        const std::array<int, 3> chain = at(visual.GetBounceNode(1)->GetPosition() + Vector3(0, 0.1f, 0));
+        Vector3 launch;
+        pad.GetLaunchPoint(Pad::OffsetToDirection(pad.position.x, 75.0f), launch, ball->size);
+        const std::array<int, 3> held = at(launch);
+        const std::array<int, 3> empty = at(Vector3(0, 8, 0));
+        EXPECT_LT(Difference(empty, {0, 0, 0}), 10);
+        const char* names[] = {"left side", "right side", "centre", "chain", "waiting ball"};
+        const std::array<int, 3>* parts[] = {&left, &right, &centre, &chain, &held};
+        for (size_t i = 0; i < 5; ++i)
+            EXPECT_GT(Difference(*parts[i], {0, 0, 0}), 60) << names[i] << " is not drawn";
+        // The two ends are the same part; the body and the ball look otherwise.
+        EXPECT_LT(Difference(left, right), 30);
+        EXPECT_GT(Difference(centre, left), 30);
+        EXPECT_GT(Difference(held, centre), 30);
+        pad.Reset();
     }
     PackageList::Instance().Clear();
 }
