@@ -574,9 +574,11 @@ EFFECT_TINTS = {
 
 def emitter(path, comment, shader, count, time, rand_time, speed, rand_speed, start_radius, end_radius,
             start, end, end_alpha=0, direction=(0, 0, 0), rand_direction=(1, 1, 1), acceleration=(0, 0, 0),
-            ring=False, rand_position=None, culling=16):
+            ring=False, rand_position=None, culling=16, start_alpha=255, system_delay=0.0):
     lines = ["// " + comment, "SP_EMITTER_BEGIN", "  SHADER " + shader, "  MAX_PARTICLES %d" % count,
              "  DELAY 0", "  LOOP NO", "  TIME %.3f  RAND_TIME %.3f" % (time, rand_time)]
+    if system_delay:
+        lines.append("  SYSTEM_DELAY %g" % system_delay)
     if ring:
         lines.append("  DIRECTION_SPHERE")
     lines.append("  DIRECTION %g %g %g  RAND_DIRECTION %g %g %g" % (direction + rand_direction))
@@ -587,7 +589,7 @@ def emitter(path, comment, shader, count, time, rand_time, speed, rand_speed, st
         lines.append("  ACCELERATION %g %g %g" % acceleration)
     lines.append("  START_RADIUS %g  RAND_START_RADIUS %g  END_RADIUS %g" % (start_radius, start_radius * 0.3,
                                                                            end_radius))
-    lines.append("  START_COLOR %d %d %d 255  RAND_START_COLOR 1 20 30 1" % start)
+    lines.append("  START_COLOR %d %d %d %d  RAND_START_COLOR 1 20 30 1" % (start + (start_alpha,)))
     lines.append("  END_COLOR %d %d %d %d" % (end + (end_alpha,)))
     lines.append("  ROTATION 0  RAND_ROTATION 3.14")
     lines.append("  MASS 0.5")
@@ -625,13 +627,17 @@ def effect_parts(shape, colour, big, folder, name):
 
     if shape == "flash":
         add("fire", "The fireball: hot glows swelling outwards and cooling.", shader=main,
-            count=int(18 * s * s), time=0.35 * s, rand_time=0.15 * s, speed=2.5 * s, rand_speed=1.5 * s,
-            start_radius=0.9 * s, end_radius=2.2 * s, start=hot, end=cool, rand_position=(0.4 * s,) * 3)
+            count=int(14 * s * s), time=0.35 * s, rand_time=0.15 * s, speed=2.5 * s, rand_speed=1.5 * s,
+            start_radius=0.9 * s, end_radius=2.2 * s, start=hot, end=cool, rand_position=(0.4 * s,) * 3,
+            start_alpha=170)
         add("sparks", "Sparks thrown out of the blast, falling.", shader=glow, count=int(20 * s),
             time=0.5 * s, rand_time=0.2, speed=10 * s, rand_speed=4 * s, start_radius=0.22 * s,
             end_radius=0.04, start=hot, end=cool, acceleration=(0, -18, 0))
         if big:
+            # The dust rises once the fireball has burnt out, so it does not
+            # cover it.
             add("dust", "Dust and smoke of the debris, drifting up slowly.", shader=dust, count=24, time=1.1,
+                start_alpha=110, system_delay=0.12,
                 rand_time=0.3, speed=2.0, rand_speed=1.0, start_radius=1.2, end_radius=3.2,
                 start=(150, 130, 115), end=(70, 65, 60), direction=(0, 0.4, 0), acceleration=(0, 1.5, 0),
                 rand_position=(1.0, 1.0, 0.5))

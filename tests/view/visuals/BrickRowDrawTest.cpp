@@ -9,6 +9,10 @@
 #include "game/Pad.h"
 #include "scene/AttractorList.h"
 #include "view/visuals/QalPad.h"
+#include "view/visuals/EffectInstance.h"
+#include "view/visuals/EffectType.h"
+#include "view/visuals/EffectTypeId.h"
+#include "view/visuals/ParticleEffectType.h"
 #include "render/Camera.h"
 #include "render/GlFixture.h"
 #include "render/GlPixels.h"
@@ -25,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <list>
@@ -233,6 +239,114 @@ TEST_F(BrickRowDraw, ThePadShowsItsSidesCentreAndChainWithTheWaitingBallOnIt)
         EXPECT_GT(Difference(centre, left), 30);
         EXPECT_GT(Difference(held, centre), 30);
         pad.Reset();
+    }
+    PackageList::Instance().Clear();
+}
+
+// The playing field as the game shows it: the backdrop with its light, a row
+// of bricks of every type, a ball, the pad and an explosion in flight. With
+// VORLIX_HOLD_FRAME=<seconds> the frame stays on screen that long, to be
+// looked at with a screenshot.
+TEST_F(BrickRowDraw, TheFieldIsLitByItsBackdropAndShowsAnExplosion)
+{
+    ASSERT_EQ(Open(800, 600), String(""));
+    TextureScriptingUnit::Register();
+    BuildPresentationTables();
+    ASSERT_TRUE(PackageList::Instance().Add(VORLIX_DATA_CONTENT));
+    std::filesystem::create_directories(m_user / "work");
+    WorkingFolder here(m_user / "work");
+    {
+        GameDescription description;
+        description.Load("data/gamedescription.game");
+        Theme theme;
+        ASSERT_TRUE(theme.LoadFromFile(description.theme));
+        ASSERT_FALSE(theme.backgrounds.empty());
+        Camera* camera = rnd::OGL::GetInstance().GetCamera();
+        camera->SetPerspective(57.5f, 800, 600, 1.0f, 800.0f);
+        camera->SetPosition(Vector3(39, 37, 70));
+        camera->LookAt(Vector3(39, 37, 0), Vector3(0, 1, 0));
+        camera->Apply();
+
+        std::vector<Brick*> bricks;
+        std::vector<std::unique_ptr<BrickVisual>> visuals;
+        for (int row = 0; row < 3; ++row)
+            for (int type = 0; type < description.GetBrickTypeCount(); ++type) {
+                Matrix4 placement;
+                placement.SetIdentity();
+                placement.m[12] = 11.0f + 8.0f * float(type);
+                placement.m[13] = 62.0f - 6.0f * float(row);
+                Brick* brick = Brick::Create(&description, placement, type, "", 0);
+                ASSERT_NE(brick, nullptr);
+                bricks.push_back(brick);
+                visuals.push_back(std::make_unique<BrickVisual>(brick->id));
+                for (ModelRef& model : theme.GetBrickVisual(type).visuals)
+                    visuals.back()->AddModel(model);
+            }
+        Ball* ball = Ball::Create();
+        ASSERT_NE(ball, nullptr);
+        ball->position = Vector3(45, 30, 0);
+        ball->velocity = Vector3(0, 0, 0);
+        BallVisual ballVisual(ball->id, theme.drunk.GetInstanceCopy());
+        Pad pad;
+        pad.position = Vector3(39, 6, 0);
+        std::list<Ball*> inPlay{ball};
+        QalPad padVisual(inPlay);
+        // The explosion's effects, started at a spot clear of the bricks.
+        const Vector3 blast(20, 40, 0);
+        std::vector<std::unique_ptr<EffectInstance>> effects;
+        for (const EffectTypeId& id : theme.explosion.GetIds())
+            if (EffectType* type = EffectType::Find(id.GetId()))
+                if (auto* particles = dynamic_cast<ParticleEffectType*>(type)) {
+                    effects.emplace_back(particles->CreateInstance());
+                    ASSERT_TRUE(effects.back()->Start(blast, Vector3(0, 1, 0)));
+                }
+        ASSERT_FALSE(effects.empty());
+
+        SceneNode* backdrop = theme.backgrounds[0].GetInstance();
+        const auto frame = [&](float dt, bool withBackdrop) {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            auto list = std::make_unique<RenderList>();
+            if (withBackdrop) {
+                backdrop->Update(dt);
+                list->AddPreRender(backdrop);
+            }
+            for (auto& visual : visuals)
+                visual->Update(dt, *list);
+            ballVisual.Update(dt, *list, false);
+            padVisual.Update(dt, *list, pad);
+            for (auto& effect : effects)
+                effect->Update(dt, *list);
+            list->Execute(dt);
+            glFinish();
+            AttractorList::Instance().Clear();
+        };
+        // Unlit, the first brick shows its flat face colour.
+        const Vector2 firstBrick = camera->Project(Vector3(11, 62, 1));
+        frame(0.0f, false);
+        const std::array<int, 3> flat = MeanColour(firstBrick);
+        const std::array<int, 3> blastUnlit = MeanColour(camera->Project(blast));
+        // A tenth of a second into the explosion, with the backdrop's light.
+        for (int i = 0; i < 5; ++i)
+            frame(0.02f, true);
+        const std::array<int, 3> shaded = MeanColour(firstBrick);
+        EXPECT_GT(Difference(shaded, {0, 0, 0}), 60);
+        EXPECT_GT(Difference(shaded, flat), 20) << "the brick is not lit: " << shaded[0] << "," << shaded[1] << ","
+                                                << shaded[2];
+        // The fireball glows over the backdrop.
+        const std::array<int, 3> fire = MeanColour(camera->Project(blast));
+        EXPECT_GT(fire[0], 150);
+        EXPECT_GT(fire[0] + fire[1] + fire[2], blastUnlit[0] + blastUnlit[1] + blastUnlit[2] + 150);
+
+        if (const char* hold = std::getenv("VORLIX_HOLD_FRAME")) {
+            rnd::OGL::GetInstance().Swap();
+            std::this_thread::sleep_for(std::chrono::duration<double>(std::atof(hold)));
+        }
+        effects.clear();
+        visuals.clear();
+        for (Brick* brick : bricks)
+            Brick::GiveBack(brick);
+        Ball::GiveBack(ball);
     }
     PackageList::Instance().Clear();
 }
