@@ -1,11 +1,13 @@
 // The pad visual's soft body, bounce chain, bays and loop sounds, on a pad
 // file written for each case into a temporary working folder.
+#include "core/Random.h"
 #include "game/Ball.h"
 #include "game/LogCapture.h"
 #include "game/Pad.h"
 #include "game/WorkingFolder.h"
 #include "render/RenderList.h"
 #include "scene/AttractorList.h"
+#include "scene/Lightning.h"
 #include "scene/SceneNode.h"
 #include "sound/BufferSource.h"
 #include "sound/SoundManager.h"
@@ -381,6 +383,109 @@ TEST_F(QalPadSound, TheGravityLoopPlaysWithThePowerAndIsQuietWhileNothingIsPulle
     visual.Update(0.01f, off, pad);
     EXPECT_TRUE(gravity->IsStopped());
     EXPECT_FALSE(visual.IsGravitySoundOn());
+}
+
+} // namespace
+
+namespace {
+
+// A beam file of that many beams; its shader is not there, which leaves the
+// beams in place but drawing nothing.
+std::string BeamFile(int beams)
+{
+    return "<beam_emitter shader=\"data/pad/beam/none.shader\" beam_count=" + std::to_string(beams) +
+           ">\n <time_to_live base=0.1 random=0.1/>\n <lines count=4 randomness=0.5/>\n"
+           " <beam_start radius=0.2>\n  <color r=255 g=255 b=255 a=255/>\n  <fade_to_color r=0 g=0 b=255 a=0/>\n"
+           " </beam_start>\n <beam_end radius=0.1>\n  <color r=255 g=255 b=255 a=255/>\n"
+           "  <fade_to_color r=0 g=0 b=255 a=0/>\n </beam_end>\n</beam_emitter>\n";
+}
+
+class QalPadBeams : public QalPadTest {
+protected:
+    void SetUp() override
+    {
+        QalPadTest::SetUp();
+        std::filesystem::create_directories(folder / "data/pad/beam");
+        for (const char* name : {"internal", "magneto", "gravity"})
+            testing_support::WriteWholeFile(folder / ("data/pad/beam/" + std::string(name) + ".beam"),
+                                            BeamFile(name[0] == 'm' ? 3 : 2));
+    }
+};
+
+TEST_F(QalPadBeams, TheMagnetBeamsShowWhileItHoldsAndReachAcrossThePadAtRandom)
+{
+    QalPad visual(balls);
+    for (int side = 0; side < 2; ++side) {
+        ASSERT_NE(visual.GetInternalBeam(side), nullptr);
+        ASSERT_NE(visual.GetMagnetBeam(side), nullptr);
+    }
+    ASSERT_NE(visual.GetGravityBeam(), nullptr);
+    EXPECT_EQ(visual.GetInternalBeam(1)->Beam(0).start, Vector3(1.6f, -2.5f, 0));
+    EXPECT_EQ(visual.GetMagnetBeam(1)->Beam(2).start, Vector3(0.2f, -2, 0));
+    pad.position = Vector3(10, 2, 0);
+    Run(visual, 0.5f);
+
+    visual.UpdateBeams(false);
+    EXPECT_FALSE(visual.GetMagnetBeam(0)->IsVisible());
+    EXPECT_TRUE(visual.GetInternalBeam(0)->IsVisible());
+    const Vector3 L = visual.GetLeftSide()->GetPosition();
+    const Vector3 R = visual.GetRightSide()->GetPosition();
+    const Vector3 M = visual.GetCenter()->GetPosition();
+    EXPECT_EQ(visual.GetInternalBeam(0)->Beam(1).end, M - (L + Vector3(1, 1, 0)));
+    EXPECT_EQ(visual.GetInternalBeam(1)->Beam(0).end, M - (R + Vector3(-1, 1, 0)));
+
+    // The ends follow four draws per beam, left then right, in beam order.
+    Random::Program().Restart(77);
+    Random replay;
+    replay.Restart(77);
+    visual.UpdateBeams(true);
+    const Vector3 D = R + Vector3(1, 0, 0) - L;
+    for (int i = 0; i < 3; ++i) {
+        const float up = float(replay.Next() % 1001) * 0.00133333f;
+        const float across = float(replay.Next() % 1001) * 0.001f;
+        const float upRight = float(replay.Next() % 1001) * 0.00133333f;
+        const float acrossRight = float(replay.Next() % 1001) * -0.001f;
+        const Vector3 lift(0.25f, 0.25f, 0.25f);
+        EXPECT_EQ(visual.GetMagnetBeam(0)->Beam(i).end, Vector3(0, up, 0) + D * across + lift) << i;
+        EXPECT_EQ(visual.GetMagnetBeam(1)->Beam(i).end, Vector3(0, upRight, 0) + D * acrossRight + lift) << i;
+    }
+    EXPECT_EQ(Random::Program().State(), replay.State());
+    EXPECT_TRUE(visual.GetMagnetBeam(1)->IsVisible());
+    // Starting to hold resets the beams' lives; holding on does not.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(visual.GetMagnetBeam(0)->Beam(i).life, 0.0f);
+    visual.GetMagnetBeam(0)->UpdateBeams(0.01f);
+    const float life = visual.GetMagnetBeam(0)->Beam(0).life;
+    ASSERT_GT(life, 0.0f);
+    visual.UpdateBeams(true);
+    EXPECT_EQ(visual.GetMagnetBeam(0)->Beam(0).life, life);
+    visual.UpdateBeams(false);
+}
+
+TEST_F(QalPadBeams, LosingTheGravityPowerResetsTheGravityBeamAndStopsTheTargets)
+{
+    Ball ball;
+    ball.SetPosition(Vector3(5, 30, 0));
+    balls.push_back(&ball);
+    QalPad visual(balls);
+    ASSERT_NE(visual.GetGravityBeam(), nullptr);
+    EXPECT_EQ(visual.GetGravityBeam()->Beam(0).start, Vector3(0, 1.5f, 0));
+    pad.hasGravity = true;
+    pad.gravityActive = true;
+    Run(visual, 0.1f);
+    EXPECT_TRUE(visual.GetGravityTargets().IsActive());
+    // Regenerated now, the beam reaches for the ball from the centre.
+    visual.GetGravityBeam()->ResetLives();
+    visual.GetGravityBeam()->UpdateBeams(0.01f);
+    EXPECT_EQ(visual.GetGravityBeam()->Beam(0).end, *ball.GetPosition() - visual.GetCenter()->GetPosition());
+    pad.hasGravity = false;
+    pad.gravityActive = false;
+    RenderList list;
+    visual.Update(0.01f, list, pad);
+    EXPECT_FALSE(visual.IsGravitySoundOn());
+    EXPECT_FALSE(visual.GetGravityTargets().IsActive());
+    for (int i = 0; i < visual.GetGravityBeam()->BeamCount(); ++i)
+        EXPECT_EQ(visual.GetGravityBeam()->Beam(i).life, 0.0f);
 }
 
 } // namespace
