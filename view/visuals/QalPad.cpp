@@ -110,6 +110,8 @@ QalPad::QalPad(const std::list<Ball*>& ballsInPlay) : XMLSerializable("QalPad")
 
 QalPad::~QalPad()
 {
+    // The list keeps this frame's entries until it is next cleared.
+    AttractorList::Instance().Remove(&m_attractor);
     for (SceneNode* bay : m_rocketBays)
         delete bay;
     for (SceneNode* node : m_bounceNodes)

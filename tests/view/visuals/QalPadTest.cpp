@@ -6,6 +6,7 @@
 #include "game/Pad.h"
 #include "game/WorkingFolder.h"
 #include "render/RenderList.h"
+#include "scene/Attractor.h"
 #include "scene/AttractorList.h"
 #include "scene/Lightning.h"
 #include "scene/SceneNode.h"
@@ -175,6 +176,20 @@ TEST_F(QalPadTest, GrowthFromFourToFiveAndThreeQuartersTakesSevenSixteenthsOfASe
     EXPECT_GT(visual.GetShownHalfWidth(), 5.7f);
     Run(visual, 0.006f, 0.001f);
     EXPECT_FLOAT_EQ(visual.GetShownHalfWidth(), 5.75f);
+}
+
+TEST_F(QalPadTest, ADestroyedPadVisualLeavesNoAttractorBehind)
+{
+    Attractor other;
+    AttractorList::Instance().Add(&other);
+    {
+        QalPad visual(balls);
+        RenderList list;
+        visual.Update(0.01f, list, pad);
+        ASSERT_EQ(AttractorList::Instance().Attractors().size(), 2u);
+    }
+    // Emitters updated later in the frame find only live attractors.
+    EXPECT_EQ(AttractorList::Instance().Attractors(), (std::vector<Attractor*>{&other}));
 }
 
 TEST_F(QalPadTest, ABounceDipsBothSidesAndTheStepsPullThemBack)
