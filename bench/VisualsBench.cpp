@@ -1,16 +1,21 @@
 // The playing view's per-frame work on its visuals: every brick of a full
-// pool drawn, and a burst of running effects updated.
+// pool drawn, a burst of running effects updated, and the pad's soft body
+// stepped in milliseconds through a frame.
 #include "game/Brick.h"
 #include "game/EntityPools.h"
+#include "game/Pad.h"
+#include "scene/AttractorList.h"
 #include "render/RenderList.h"
 #include "scene/ModelRef.h"
 #include "scene/SceneNode.h"
 #include "view/visuals/BrickVisual.h"
 #include "view/visuals/DebrisInstance.h"
 #include "view/visuals/EffectInstances.h"
+#include "view/visuals/QalPad.h"
 
 #include <benchmark/benchmark.h>
 
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -74,5 +79,25 @@ void BM_DebrisUpdate(benchmark::State& state)
     running.Clear();
 }
 BENCHMARK(BM_DebrisUpdate)->Arg(256);
+
+// One frame of the pad visual at the given frame rate: 1000 / rate steps of
+// the chain, the sides and the centre.
+void BM_PadVisualFrame(benchmark::State& state)
+{
+    const float dt = 1.0f / float(state.range(0));
+    std::list<Ball*> balls;
+    QalPad visual(balls);
+    Pad pad;
+    pad.SetWidth(PAD_MAX_HALF_WIDTH);
+    for (auto _ : state) {
+        RenderList list;
+        visual.AddBouncePoint(pad.position);
+        visual.Update(dt, list, pad);
+        AttractorList::Instance().Clear();
+        benchmark::DoNotOptimize(list.PreRenders().data());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PadVisualFrame)->Arg(60)->Arg(10);
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "scene/Attractor.h"
 
+#include <algorithm>
+
 AttractorList& AttractorList::Instance()
 {
     static AttractorList list;
@@ -12,6 +14,11 @@ void AttractorList::Add(Attractor* attractor)
 {
     if (attractor != nullptr)
         m_attractors.push_back(attractor);
+}
+
+void AttractorList::Remove(const Attractor* attractor)
+{
+    m_attractors.erase(std::remove(m_attractors.begin(), m_attractors.end(), attractor), m_attractors.end());
 }
 
 void AttractorList::Clear() { std::vector<Attractor*>().swap(m_attractors); }

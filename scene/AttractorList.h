@@ -13,6 +13,9 @@ public:
     static AttractorList& Instance();
 
     void Add(Attractor* attractor);
+    // Takes every entry of the attractor out; its owner calls it before the
+    // attractor goes, since the list keeps entries until the next Clear.
+    void Remove(const Attractor* attractor);
     // Empties the list and frees its storage.
     void Clear();
     // Appends, in list order, every attractor whose sphere overlaps `sphere`.

@@ -5,16 +5,19 @@ Run from the repository root: python3 tools/make-theme-content.py
 The output is committed under data/, so the files a reader sees are the files
 the game loads:
   data/themes/default/theme.xml       the theme both game descriptions name
-  data/models/bricks/, balls/, items/, projectiles/, effects/, drunk/
+  data/models/bricks/, balls/, items/, projectiles/, drunk/
                                       Milkshape 3D ASCII models and their .hi files
   data/models/shaders/                one flat-colour shader per colour and shade
   data/backgrounds/default/           the backdrops levels choose by number
   data/pad/droid/                     the droid
+  data/particle/effects/              the particle effects: one-shot sprite emitters
 
-Nothing is lit yet, so every model is cut into up to three groups by the
-direction its faces look: the front ("face"), upward faces ("lit") and the
-sides and undersides ("shade"), each drawn with its own shade of the part's
-colour. Every face is wound counter-clockwise seen from outside.
+Every model is cut into up to three groups by the direction its faces look:
+the front ("face"), upward faces ("lit") and the sides and undersides
+("shade"). Drawn without a light each group has its own shade of the part's
+colour; the backdrops carry the scene's light, and lit, the part's colour is
+the material that the face normals shade. Every face is wound
+counter-clockwise seen from outside.
 """
 import math
 import os
@@ -72,12 +75,24 @@ def write_shaders():
         for shade, factor in SHADES.items():
             r, g, b = (min(255, int(round(c * factor))) for c in rgb)
             if mode == "solid":
-                text = ("// %s, %s faces: flat colour, depth tested.\n"
-                        "SHADER_BEGIN\nTYPE ENTITY\n{\n"
+                # Without a light the face colour is drawn flat; with the
+                # scene's light the part's own colour is the material and the
+                # face normals shade it.
+                text = ("// %s, %s faces: flat colour without a light, lit by one light; depth tested.\n"
+                        "SHADER_BEGIN\nTYPE ENTITY\n"
+                        "SHADER_BEGIN\n{\n"
                         "  { EnableVertexArray  Blend one zero }\n"
                         "  { SetVertexArray mesh.coords }\n  { SetStaticColor %d %d %d 255  EnableStaticColor  Draw }\n"
                         "  { DisableVertexArray }\n}\n"
-                        "SHADER_END\n") % (colour, shade, r, g, b)
+                        "SHADER_END\n"
+                        "SHADER_BEGIN\n{\n"
+                        "  { EnableVertexArray  EnableNormalArray  Blend one zero  Enable lighting  EnableLight 0\n"
+                        "    MaterialAmbient %d %d %d 255  MaterialDiffuse %d %d %d 255\n"
+                        "    MaterialSpecular 60 60 60 255  MaterialShininess 24 }\n"
+                        "  { SetVertexArray mesh.coords  SetNormalArray mesh.normals }\n  { Draw }\n"
+                        "  { DisableVertexArray  DisableNormalArray  DisableLight 0  Disable lighting }\n}\n"
+                        "SHADER_END\n"
+                        "SHADER_END\n") % ((colour, shade, r, g, b) + tuple(rgb) * 2)
             elif mode == "glass":
                 text = ("// %s, %s faces: see-through, drawn after the solid meshes.\n"
                         "SHADER_BEGIN\nTYPE ENTITY\nPASS TRANSPARENT_MESH\n{\n"
@@ -326,13 +341,35 @@ def write_model(path, model, comment):
     return ":".join(shader_path(colour, shade) if shade else colour for colour, shade, _, _ in groups)
 
 
-def write_hi(path, name, model, comment):
-    """Writes name.txt beside the .hi; returns the .hi path."""
+def write_hi(path, name, model, comment, children=""):
+    """Writes name.txt beside the .hi; returns the .hi path. Children are
+    node blocks put inside the model's node."""
     txt = path[:-3] + ".txt"
     shaders = write_model(txt, model, comment)
-    write(path, "// %s\nNODE_BEGIN\n  NAME %s\n  TYPE Model\n  FILE %s\n  SHADER %s\n  DETAIL_THRESHOLD 0\nNODE_END\n"
-          % (comment, name, txt, shaders))
+    write(path, "// %s\nNODE_BEGIN\n  NAME %s\n  TYPE Model\n  FILE %s\n  SHADER %s\n  DETAIL_THRESHOLD 0\n%sNODE_END\n"
+          % (comment, name, txt, shaders, children))
     return path
+
+
+# Each backdrop carries the light of its scene: a directional light shining
+# from the upper left in front of the field, reaching the whole field.
+LIGHTS = {
+    # name: (ambient, diffuse)
+    "night": ((70, 70, 95), (215, 220, 255)),
+    "dusk": ((85, 65, 60), (255, 225, 190)),
+}
+
+
+def light(name):
+    ambient, diffuse = LIGHTS[name]
+    path = ROOT + "/backgrounds/default/%s.light" % name
+    write(path, "// The light of the '%s' backdrop: from the upper left, in front of the field.\n"
+          "LIGHT_BEGIN\n  TYPE Directional\n  AMBIENT_COLOR %d %d %d\n  DIFFUSE_COLOR %d %d %d\n"
+          "  SPECULAR_COLOR 255 255 255\n  ATTENUATION 0.002\nLIGHT_END\n" % ((name,) + ambient + diffuse))
+    # Turned so that its z axis, the direction towards the light, is about
+    # (-0.35, 0.55, 0.76); placed over the middle of the field.
+    return ("  NODE_BEGIN\n    NAME light\n    TYPE Light\n    FILE %s\n    POSITION 39 37 30\n"
+            "    ROTATION -0.58 -0.43 0\n  NODE_END\n" % path)
 
 
 # ---------------------------------------------------------------- bricks
@@ -520,36 +557,132 @@ def drunk():
 
 EFFECT_SHAPES = ["flash", "star", "ring", "spark"]
 EFFECT_COLOURS = ["spark", "flame", "ember", "plasma", "toxic", "smoke", "white", "gold"]
+PARTICLES = ROOT + "/particle"
+# Colour name -> (hot start colour, the colour it cools to); "smoke" is drawn
+# over what lies behind instead of added to it.
+EFFECT_TINTS = {
+    "spark": ((255, 240, 170), (220, 70, 0)),
+    "flame": ((255, 170, 60), (150, 25, 0)),
+    "ember": ((255, 110, 40), (110, 0, 0)),
+    "plasma": ((150, 210, 255), (30, 50, 230)),
+    "toxic": ((170, 255, 90), (20, 120, 0)),
+    "smoke": ((200, 200, 205), (90, 90, 100)),
+    "white": ((255, 255, 255), (130, 150, 255)),
+    "gold": ((255, 220, 100), (190, 90, 0)),
+}
 
 
-def effect_model(shape, colour, big):
-    s = 2.2 if big else 1.0
+def emitter(path, comment, shader, count, time, rand_time, speed, rand_speed, start_radius, end_radius,
+            start, end, end_alpha=0, direction=(0, 0, 0), rand_direction=(1, 1, 1), acceleration=(0, 0, 0),
+            ring=False, rand_position=None, culling=16, start_alpha=255, system_delay=0.0):
+    lines = ["// " + comment, "SP_EMITTER_BEGIN", "  SHADER " + shader, "  MAX_PARTICLES %d" % count,
+             "  DELAY 0", "  LOOP NO", "  TIME %.3f  RAND_TIME %.3f" % (time, rand_time)]
+    if system_delay:
+        lines.append("  SYSTEM_DELAY %g" % system_delay)
+    if ring:
+        lines.append("  DIRECTION_SPHERE")
+    lines.append("  DIRECTION %g %g %g  RAND_DIRECTION %g %g %g" % (direction + rand_direction))
+    lines.append("  SPEED %g  RAND_SPEED %g" % (speed, rand_speed))
+    if rand_position:
+        lines.append("  RAND_POSITION %g %g %g" % rand_position)
+    if any(acceleration):
+        lines.append("  ACCELERATION %g %g %g" % acceleration)
+    lines.append("  START_RADIUS %g  RAND_START_RADIUS %g  END_RADIUS %g" % (start_radius, start_radius * 0.3,
+                                                                           end_radius))
+    lines.append("  START_COLOR %d %d %d %d  RAND_START_COLOR 1 20 30 1" % (start + (start_alpha,)))
+    lines.append("  END_COLOR %d %d %d %d" % (end + (end_alpha,)))
+    lines.append("  ROTATION 0  RAND_ROTATION 3.14")
+    lines.append("  MASS 0.5")
+    lines.append("  CULLING_RADIUS %g" % culling)
+    lines.append("SP_EMITTER_END")
+    write(path, "\n".join(lines) + "\n")
+    return path
+
+
+def write_effect_shaders():
+    """The soft glow drawn over the scene instead of added to it, for dust and smoke."""
+    write(PARTICLES + "/dust.shader",
+          "// Camera-facing quads of the soft round glow drawn over what lies behind\n"
+          "// them, for smoke and debris dust; depth tested, not written.\n"
+          "SHADER_BEGIN\nPASS PARTICLE\nLoadTexture data/particle/glow.tex\n{\n"
+          "  { Disable cull  DisableDepthMask  Enable texture2d  BindTexture 0  Blend src_alpha one_minus_src_alpha\n"
+          "    EnableVertexArray  EnableColorArray  EnableTextureArray }\n"
+          "  { SetVertexArray mesh.coords  SetColorArray mesh.colors  SetTextureArray mesh.textureCoords1 }\n"
+          "  { Draw }\n"
+          "  { DisableVertexArray  DisableColorArray  DisableTextureArray  Disable texture2d  EnableDepthMask"
+          "  Blend one zero }\n}\nSHADER_END\n")
+
+
+def effect_parts(shape, colour, big, folder, name):
+    """The emitters of one effect: [(node name, emitter path)]."""
+    s = 2.0 if big else 1.0
+    hot, cool = EFFECT_TINTS[colour]
+    glow = PARTICLES + "/particle.shader"
+    dust = PARTICLES + "/dust.shader"
+    main = dust if colour == "smoke" else glow
+    parts = []
+
+    def add(part, comment, **kw):
+        parts.append((part, emitter("%s/%s_%s.emitter" % (folder, name, part), comment, **kw)))
+
     if shape == "flash":
-        return Model().add(colour, octahedron(0, 0, 0, 1.2 * s))
-    if shape == "star":
-        return Model().add(colour, star(0, 0, 0, 1.2 * s, 0.45 * s, 6, 0.1 * s))
-    if shape == "ring":
-        return Model().add(colour, ring(0, 0, 0, 1.3 * s, 0.12 * s, 16))
-    rays = []
-    for k in range(4):
-        a = math.pi * k / 4
-        c, sn = math.cos(a), math.sin(a)
-        l, w = 1.3 * s, 0.07 * s
-        rays += prism([(-l * c + w * sn, -l * sn - w * c), (l * c + w * sn, l * sn - w * c),
-                       (l * c - w * sn, l * sn + w * c), (-l * c - w * sn, -l * sn + w * c)], -w, w)
-    return Model().add(colour, rays)
+        add("fire", "The fireball: hot glows swelling outwards and cooling.", shader=main,
+            count=int(14 * s * s), time=0.35 * s, rand_time=0.15 * s, speed=2.5 * s, rand_speed=1.5 * s,
+            start_radius=0.9 * s, end_radius=2.2 * s, start=hot, end=cool, rand_position=(0.4 * s,) * 3,
+            start_alpha=170)
+        add("sparks", "Sparks thrown out of the blast, falling.", shader=glow, count=int(20 * s),
+            time=0.5 * s, rand_time=0.2, speed=10 * s, rand_speed=4 * s, start_radius=0.22 * s,
+            end_radius=0.04, start=hot, end=cool, acceleration=(0, -18, 0))
+        if big:
+            # The dust rises once the fireball has burnt out, so it does not
+            # cover it.
+            add("dust", "Dust and smoke of the debris, drifting up slowly.", shader=dust, count=24, time=1.1,
+                start_alpha=110, system_delay=0.12,
+                rand_time=0.3, speed=2.0, rand_speed=1.0, start_radius=1.2, end_radius=3.2,
+                start=(150, 130, 115), end=(70, 65, 60), direction=(0, 0.4, 0), acceleration=(0, 1.5, 0),
+                rand_position=(1.0, 1.0, 0.5))
+    elif shape == "star":
+        add("flash", "The muzzle flash: a bright glow that shrinks at once.", shader=main, count=3,
+            time=0.12 * s, rand_time=0.04, speed=0.5, rand_speed=0.5, start_radius=1.3 * s,
+            end_radius=0.2 * s, start=hot, end=cool)
+        add("spray", "A narrow spray of fast sparks along the direction.", shader=glow, count=int(14 * s),
+            time=0.22 * s, rand_time=0.08, speed=16 * s, rand_speed=6 * s, start_radius=0.25 * s,
+            end_radius=0.05, start=hot, end=cool, direction=(0, 1, 0), rand_direction=(0.35, 0.35, 0.35))
+    elif shape == "ring":
+        add("ring", "A shock ring spreading in the play plane.", shader=main, count=int(28 * s), time=0.35 * s,
+            rand_time=0.05, speed=8 * s, rand_speed=0, start_radius=0.5 * s, end_radius=0.15 * s,
+            start=hot, end=cool, ring=True)
+        add("core", "The glow at its centre.", shader=main, count=2, time=0.2 * s, rand_time=0.05, speed=0,
+            rand_speed=0, start_radius=1.6 * s, end_radius=0.4 * s, start=hot, end=cool)
+    else:
+        add("sparks", "Hot sparks bouncing off on a half sphere, falling and cooling.", shader=glow,
+            count=int(16 * s * s), time=0.45 * s, rand_time=0.2, speed=8 * s, rand_speed=3 * s,
+            start_radius=0.28 * s, end_radius=0.04, start=hot, end=cool, direction=(0, 0.6, 0),
+            acceleration=(0, -22, 0))
+        add("glint", "A short glint where it hit.", shader=main, count=1, time=0.1 * s, rand_time=0.02,
+            speed=0, rand_speed=0, start_radius=0.9 * s, end_radius=0.2, start=hot, end=cool)
+    return parts
 
 
 def effects():
-    """64 particle-effect models: (name, path, time)."""
+    """64 particle effects: (name, path, time). Each is a tree of one-shot
+    sprite emitters in data/particle/effects/<name>/, shown for its time."""
+    write_effect_shaders()
     out = []
     for big in (False, True):
         for shape in EFFECT_SHAPES:
             for colour in EFFECT_COLOURS:
                 name = "%s_%s_%s" % (shape, colour, "big" if big else "small")
-                path = write_hi(ROOT + "/models/effects/%s.hi" % name, name, effect_model(shape, colour, big),
-                                "Effect '%s'" % name)
-                out.append((name, path, 0.35 if not big else 0.6))
+                folder = PARTICLES + "/effects/" + name
+                parts = effect_parts(shape, colour, big, folder, name)
+                text = ["// Effect '%s': %s." % (name, ", ".join(part for part, _ in parts)),
+                        "NODE_BEGIN NAME %s TYPE Dummy" % name]
+                for part, path in parts:
+                    text.append("  NODE_BEGIN NAME %s TYPE SpriteEmitter FILE %s NODE_END" % (part, path))
+                text.append("NODE_END")
+                path = folder + "/" + name + ".hi"
+                write(path, "\n".join(text) + "\n")
+                out.append((name, path, 1.4 if big and shape == "flash" else (0.9 if big else 0.6)))
     return out
 
 
@@ -622,7 +755,8 @@ def backgrounds():
         model.add(frame, box(-3.5, 35, -2, 1.5, 45, 3) + box(81.5, 35, -2, 1.5, 45, 3) + box(39, 81.5, -2, 44, 1.5, 3))
         model.add(floor, [[(-60, -6, 10), (140, -6, 10), (140, -6, -40), (-60, -6, -40)]])
         paths.append(write_hi(ROOT + "/backgrounds/default/%s.hi" % name, name, model,
-                              "Backdrop '%s': a scripted sky, a frame around the field and a floor" % name))
+                              "Backdrop '%s': a scripted sky, a frame around the field, a floor and the light"
+                              % name, light(name)))
     return paths
 
 

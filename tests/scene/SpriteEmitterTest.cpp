@@ -242,6 +242,22 @@ TEST(AttractorListTest, QueryFindsOverlappingSpheresInOrderAndClearEmpties)
     EXPECT_EQ(list.Attractors().capacity(), 0u);
 }
 
+TEST(AttractorListTest, RemoveTakesOutEveryEntryOfOneAttractorOnly)
+{
+    Attractor gone, kept;
+    AttractorList& list = AttractorList::Instance();
+    list.Clear();
+    list.Add(&gone);
+    list.Add(&kept);
+    list.Add(&gone);
+    list.Remove(&gone);
+    EXPECT_EQ(list.Attractors(), (std::vector<Attractor*>{&kept}));
+    list.Remove(nullptr);
+    list.Remove(&gone);
+    EXPECT_EQ(list.Attractors(), (std::vector<Attractor*>{&kept}));
+    list.Clear();
+}
+
 TEST_F(SpriteEmitterTest, AttractorsPullLiveParticlesUnlessTheEmitterIgnoresThem)
 {
     Attractor attractor;

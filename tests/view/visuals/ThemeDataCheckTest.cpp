@@ -9,7 +9,19 @@
 #include "render/GlFixture.h"
 #include "scene/ModelInstance.h"
 #include "scene/SceneNode.h"
+#include "scene/SpriteEmitter.h"
+#include "scene/SpriteEmitterTemplate.h"
+#include "render/RenderList.h"
+#include "view/visuals/EffectInstance.h"
 #include "sound/SoundDevice.h"
+#include "sound/SoundManager.h"
+#include "sound/SoundTestSupport.h"
+#include "game/Ball.h"
+#include "game/Pad.h"
+#include "scene/AttractorList.h"
+#include "scene/Lightning.h"
+#include "view/visuals/QalPad.h"
+#include <list>
 #include "view/visuals/BallType.h"
 #include "view/visuals/DroidVisual.h"
 #include "view/visuals/ItemType.h"
@@ -131,6 +143,54 @@ protected:
             ExpectShipped(name);
         ++models;
     }
+    // A particle effect the theme names: a tree of sprite emitters whose
+    // files and shaders are shipped under their names; a copy, played, has
+    // particles in flight.
+    void ExpectParticleEffect(ParticleEffectType& effect, const std::string& what)
+    {
+        ModelRef& model = effect.GetModel();
+        SCOPED_TRACE(what + " '" + model.GetFile().Std() + "'");
+        ExpectShipped(model.GetFile().Std());
+        ASSERT_NE(model.GetInstance(), nullptr);
+        for (const std::string& name : NamesInHierarchy(model.GetFile())) {
+            ExpectShipped(name);
+            for (const std::string& inner : NamesInEmitter(name))
+                ExpectShipped(inner);
+        }
+        std::unique_ptr<SceneNode> copy(model.GetInstanceCopy());
+        ASSERT_NE(copy, nullptr);
+        copy->Update(0.02f);
+        size_t emitters = 0, particles = 0;
+        for (SceneNode* child : copy->GetChildren())
+            if (const auto* emitter = dynamic_cast<const SpriteEmitter*>(child)) {
+                ++emitters;
+                EXPECT_NE(emitter->GetTemplate(), nullptr);
+                particles += emitter->ActiveCount();
+            }
+        EXPECT_GT(emitters, 0u);
+        EXPECT_GT(particles, 0u);
+        // The effect's own instance ends once its time has run out.
+        std::unique_ptr<EffectInstance> instance(effect.CreateInstance());
+        ASSERT_NE(instance, nullptr);
+        ASSERT_TRUE(instance->Start(Vector3(0, 0, 0), Vector3(0, 1, 0)));
+        RenderList list;
+        EXPECT_TRUE(instance->Update(0.01f, list));
+        EXPECT_FALSE(instance->Update(effect.GetTime(), list));
+        ++models;
+    }
+    std::vector<std::string> NamesInEmitter(const std::string& file)
+    {
+        std::vector<std::string> names;
+        if (file.size() < 8 || file.compare(file.size() - 8, 8, ".emitter") != 0)
+            return names;
+        std::unique_ptr<Tokenizer> tokens = Tokenizer::Open(file.c_str());
+        if (!tokens)
+            return names;
+        for (String token = tokens->NextToken(); !token.empty(); token = tokens->NextToken())
+            if (token == "SHADER")
+                names.push_back(tokens->NextToken());
+        return names;
+    }
     void ExpectSounds(const SoundBuffers& sounds, const std::string& what)
     {
         EXPECT_GT(sounds.GetCount(), 0u) << what;
@@ -186,7 +246,7 @@ TEST_F(ThemeDataCheck, TheDefaultThemeAndEverythingItNamesLoadCleanly)
             ParticleEffectType& effect = *ParticleEffectType::Get(i);
             EXPECT_EQ(effect.GetId(), unsigned(64 + i));
             EXPECT_FALSE(effect.GetName().empty());
-            ExpectModel(effect.GetModel(), "particle effect " + std::to_string(i));
+            ExpectParticleEffect(effect, "particle effect " + std::to_string(i));
         }
         for (int i = 0; i < SoundEffectType::kCount; ++i) {
             SoundEffectType& effect = *SoundEffectType::Get(i);
@@ -248,6 +308,52 @@ TEST_F(ThemeDataCheck, ThePadFileAndItsPartsAndLoopsLoadCleanly)
         }
     }
     EXPECT_EQ(models, 8);
+    for (const std::string& line : log->Lines())
+        ADD_FAILURE() << "log line: " << line;
+}
+
+TEST_F(ThemeDataCheck, ThePadVisualBuildsItsPartsBeamsAndLoopsFromTheShippedFiles)
+{
+    sound_test::FakeMasterVolume mixer;
+    SoundManager::Create(&mixer);
+    ASSERT_TRUE(SoundManager::Get()->Init(nullptr));
+    {
+        for (const char* beam : {"data/pad/beam/internal.beam", "data/pad/beam/magneto.beam",
+                                 "data/pad/beam/gravity.beam", "data/pad/beam/beam.shader"})
+            ExpectShipped(beam);
+        std::list<Ball*> balls;
+        QalPad visual(balls);
+        for (int side = 0; side < 2; ++side) {
+            ASSERT_NE(visual.GetInternalBeam(side), nullptr);
+            ASSERT_NE(visual.GetMagnetBeam(side), nullptr);
+            EXPECT_TRUE(visual.GetInternalBeam(side)->IsNodeSpace());
+        }
+        ASSERT_NE(visual.GetGravityBeam(), nullptr);
+        // Each beam hangs on the part it starts from.
+        EXPECT_EQ(visual.GetInternalBeam(0)->GetParent(), visual.GetLeftSide());
+        EXPECT_EQ(visual.GetMagnetBeam(1)->GetParent(), visual.GetRightSide());
+        EXPECT_EQ(visual.GetGravityBeam()->GetParent(), visual.GetTeslaNode());
+        EXPECT_EQ(visual.GetGravityBeam()->Beam(0).start, Vector3(0, 1.5f, 0));
+        EXPECT_EQ(visual.GetMagnetBeam(0)->Beam(0).start, Vector3(-0.2f, -2, 0));
+        EXPECT_NE(visual.GetGravityLoopSource(), nullptr);
+        EXPECT_NE(visual.GetFlameLoopSource(), nullptr);
+        for (SceneNode* part : {visual.GetLeftSide(), visual.GetRightSide(), visual.GetCenter(),
+                                visual.GetBounceNode(0), visual.GetRocketBayNode(0), visual.GetTeslaNode()})
+            EXPECT_NE(dynamic_cast<const ModelInstance*>(part), nullptr);
+        // A frame with every part shown: magnet, gravity, a missile ready.
+        Pad pad;
+        pad.position = Vector3(30, 2, 0);
+        pad.hasGravity = true;
+        pad.gravityActive = true;
+        pad.SetWeapon(5, PAD_WEAPON_GUN, 0.2f);
+        pad.StartMagnet();
+        for (int frame = 0; frame < 10; ++frame) {
+            RenderList list;
+            visual.Update(0.02f, list, pad);
+            AttractorList::Instance().Clear();
+        }
+    }
+    SoundManager::Destroy();
     for (const std::string& line : log->Lines())
         ADD_FAILURE() << "log line: " << line;
 }
