@@ -3,6 +3,7 @@
 // the cursor and the colour sprites. Every widget name the playing view's
 // HUD and dialogs look up must have an entry in the list of its kind.
 #include "GuiGlFixture.h"
+#include "support/TempFolder.h"
 #include "gui/Button.h"
 #include "gui/GameGuiDrawer.h"
 #include "gui/GuiFrame.h"
@@ -209,6 +210,10 @@ TEST_F(SkinDataCheck, EveryGuiShaderFileLoads)
         if (!entry.is_regular_file() || (ext != ".shader" && ext != ".params"))
             continue;
         const std::string name = entry.path().generic_string();
+        // Shader variables live in the texture-script symbol table, which
+        // this program does not install; the view's screen check loads those.
+        if (testing_support::ReadWholeFile(name).find("CreateVariable") != std::string::npos)
+            continue;
         // Held by a frame, so the shader goes when the frame does.
         GuiFrame holder;
         Shader* shader = Shader::Load(name.c_str());
