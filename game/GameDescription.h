@@ -20,6 +20,7 @@ public:
     // already held (then it keeps everything, edits included). The brick types
     // are replaced, the radii completed. A missing or malformed file leaves no
     // brick types and is logged; the name is kept, so it is not tried again.
+    using XMLSerializable::Load;
     void Load(const String& fileName);
 
     // The type with that id. An id with no type logs

@@ -22,6 +22,7 @@ public:
     // that exists but does not parse is set aside as "<name>.bad", so the
     // next Save does not destroy it; the defaults then stay. False when
     // nothing was read.
+    using XMLSerializable::Save;
     bool Load();
     // Writes the per-user file, creating its folders.
     bool Save() const;

@@ -31,6 +31,8 @@ public:
     // their values. A file name that is absolute or climbs out with ".." is
     // refused with a log line and treated as missing. True when the file was
     // read and holds a level element.
+    using XMLSerializable::Load;
+    using XMLSerializable::Save;
     bool Load(const String& fileName, Game* game);
     // Writes the game's live bricks (their placement, not their animated
     // transform) with the groups, texts, tree and settings as held. A failed

@@ -18,6 +18,7 @@ public:
     using XMLSerializable::Load;
     // Marks the list loaded (whether or not the file reads), then reads it
     // through the content package or the disk.
+    using XMLSerializable::Save;
     bool Load(const String& fileName);
     bool Save(const String& fileName);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 class RenderList;
-class Vector3;
+struct Vector3;
 
 // One short-lived effect started by a game event; the list of running
 // effects updates it every frame until it reports that it has finished.

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-class Vector3;
+struct Vector3;
 
 // A list of effect-type ids, stored as an element "effectIds" of
 // "effectId" children, with a count of the times it was used to start
