@@ -1,10 +1,12 @@
 #pragma once
+#include "game/WorkingFolder.h"
 #include "render/GlFixture.h"
 #include "render/GlPixels.h"
 #include "render/ImageFiles.h"
 #include "render/RenderList.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,8 +25,7 @@ protected:
             return;
         ASSERT_EQ(Open(kWidth, kHeight), "");
         namespace fs = std::filesystem;
-        m_oldFolder = fs::current_path();
-        fs::current_path(m_user.Path());
+        m_here = std::make_unique<WorkingFolder>(m_user.Path());
         for (const char* font : {"data/gui/guifont", "data/gui/smallfont"}) {
             CopyFolder(fs::path(VORLIX_SOURCE_DIR) / font, font);
             fs::copy_file(fs::path(VORLIX_GENERATED_DATA) / font / "font.png", fs::path(font) / "font.png");
@@ -33,8 +34,7 @@ protected:
     }
     void TearDown() override
     {
-        if (!m_oldFolder.empty())
-            std::filesystem::current_path(m_oldFolder);
+        m_here.reset();
         GlFixture::TearDown();
     }
 
@@ -86,7 +86,7 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    std::filesystem::path m_oldFolder;
+    std::unique_ptr<WorkingFolder> m_here;
 };
 
 // Lit pixels of a read-back window: how many lie inside a box of window

@@ -1,10 +1,12 @@
 #pragma once
 #include "core/Log.h"
+#include "game/WorkingFolder.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 // A log and game files in a scratch folder that is also the working folder,
@@ -14,13 +16,9 @@ protected:
     void SetUp() override
     {
         Log::Create(LogPath().c_str());
-        m_oldFolder = std::filesystem::current_path();
-        std::filesystem::current_path(m_user.Path());
+        m_here = std::make_unique<WorkingFolder>(m_user.Path());
     }
-    void TearDown() override
-    {
-        std::filesystem::current_path(m_oldFolder);
-    }
+    void TearDown() override { m_here.reset(); }
 
     // Writes a file below the folder, making its folders.
     void Write(const std::string& name, const std::string& text)
@@ -34,5 +32,5 @@ protected:
     bool Logged(const std::string& line) const { return LogText().find(line + "\r\n") != std::string::npos; }
 
     testing_support::TempFolder m_user{true};
-    std::filesystem::path m_oldFolder;
+    std::unique_ptr<WorkingFolder> m_here;
 };

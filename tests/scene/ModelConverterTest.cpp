@@ -1,4 +1,5 @@
 #include "AnimatedFiles.h"
+#include "game/WorkingFolder.h"
 #include "render/GlFixture.h"
 #include "render/GlPixels.h"
 #include "scene/AnimatedModel.h"
@@ -97,28 +98,37 @@ struct ConfigCase {
     bool strips, buffer, displayList;
 };
 
-class MeshConfigDraw : public GlFixture, public ::testing::WithParamInterface<ConfigCase> {
+// A square window of `size` pixels, with the per-user folder as the working
+// folder so that "data/..." names resolve there.
+class WindowInUserFolder : public GlFixture {
 protected:
+    explicit WindowInUserFolder(int size) : m_size(size) {}
     void SetUp() override
     {
         GlFixture::SetUp();
         if (IsSkipped())
             return;
-        ASSERT_EQ(Open(64, 64), "");
+        ASSERT_EQ(Open(m_size, m_size), "");
         m_opened = LogText().size();
-        m_old = std::filesystem::current_path();
-        std::filesystem::current_path(m_user.Path());
+        m_here = std::make_unique<WorkingFolder>(m_user.Path());
     }
     void TearDown() override
     {
-        if (!m_old.empty())
-            std::filesystem::current_path(m_old);
+        m_here.reset();
         GlFixture::TearDown();
     }
     // What the test wrote to the log after the window opened.
     std::string NewLog() const { return LogText().substr(m_opened); }
-    std::filesystem::path m_old;
+
+private:
+    int m_size;
+    std::unique_ptr<WorkingFolder> m_here;
     size_t m_opened = 0;
+};
+
+class MeshConfigDraw : public WindowInUserFolder, public ::testing::WithParamInterface<ConfigCase> {
+protected:
+    MeshConfigDraw() : WindowInUserFolder(64) {}
 };
 
 TEST_P(MeshConfigDraw, TheGroupsConfigurationFileShapesItsMesh)
@@ -170,28 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The two-bone arm drawn through the render list by a skin shader: straight
 // up at frame 0, turned by 45 degrees at frame 15.
-class SkinnedDraw : public GlFixture {
+class SkinnedDraw : public WindowInUserFolder {
 protected:
-    void SetUp() override
-    {
-        GlFixture::SetUp();
-        if (IsSkipped())
-            return;
-        ASSERT_EQ(Open(128, 128), "");
-        m_opened = LogText().size();
-        m_old = std::filesystem::current_path();
-        std::filesystem::current_path(m_user.Path());
-    }
-    void TearDown() override
-    {
-        if (!m_old.empty())
-            std::filesystem::current_path(m_old);
-        GlFixture::TearDown();
-    }
-    // What the test wrote to the log after the window opened.
-    std::string NewLog() const { return LogText().substr(m_opened); }
-    std::filesystem::path m_old;
-    size_t m_opened = 0;
+    SkinnedDraw() : WindowInUserFolder(128) {}
 };
 
 TEST_F(SkinnedDraw, TheArmIsDrawnWhereItsBonesPutIt)
