@@ -6,6 +6,8 @@
 #include "gui/Toggle.h"
 #include "gui/WindowStack.h"
 
+#include "support/ScriptedSpawner.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -247,19 +249,7 @@ TEST(ToggleTest, ClickFlipsTheFlagAndTheCaption)
     }
 }
 
-class ScriptedSpawner : public platform::ProcessSpawner {
-public:
-    bool Run(const std::vector<std::string>& arguments, std::string& out, int& exitStatus) override
-    {
-        seen = arguments;
-        out = output;
-        exitStatus = status;
-        return true;
-    }
-    std::vector<std::string> seen;
-    std::string output;
-    int status = 0;
-};
+using testing_support::ScriptedSpawner;
 
 String WorkingFolder()
 {

@@ -4,25 +4,15 @@
 #include "platform/FileDialog.h"
 #include "scene/ModelRef.h"
 
+#include "support/ScriptedSpawner.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 namespace {
 
-class AnswerSpawner : public platform::ProcessSpawner {
-public:
-    bool Run(const std::vector<std::string>& arguments, std::string& out, int& exitStatus) override
-    {
-        seen = arguments;
-        out = output;
-        exitStatus = status;
-        return true;
-    }
-    std::vector<std::string> seen;
-    std::string output;
-    int status = 0;
-};
+using testing_support::ScriptedSpawner;
 
 TEST(HiFileSelectorTest, AChosenHierarchyFileBecomesTheModelReferencesFile)
 {
@@ -32,7 +22,7 @@ TEST(HiFileSelectorTest, AChosenHierarchyFileBecomesTheModelReferencesFile)
 
     char folder[4096];
     ASSERT_TRUE(getcwd(folder, sizeof folder));
-    AnswerSpawner spawner;
+    ScriptedSpawner spawner;
     spawner.output = std::string(folder) + "/Data/Models/Ball.hi\n";
     selector.SetSpawner(&spawner);
     GuiEvent click;

@@ -2,26 +2,13 @@
 
 #include "platform/Cursor.h"
 
+#include "support/ScriptedSpawner.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-class ScriptedSpawner : public platform::ProcessSpawner {
-public:
-    bool Run(const std::vector<std::string>& arguments, std::string& out, int& exitStatus) override
-    {
-        seen = arguments;
-        cursorShown = platform::Cursor::IsShown();
-        out = output;
-        exitStatus = status;
-        return starts;
-    }
-    std::vector<std::string> seen;
-    bool cursorShown = false;
-    std::string output;
-    int status = 0;
-    bool starts = true;
-};
+using testing_support::ScriptedSpawner;
 
 platform::FileDialog::Request HiRequest()
 {
