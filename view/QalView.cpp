@@ -11,8 +11,8 @@
 
 bool QalView::s_splashShown = false;
 
-QalView::QalView(Model* model, LoadingScreen::FrameTimer frameTimer)
-    : XMLSerializable("view"), m_model(model), m_frameTimer(std::move(frameTimer))
+QalView::QalView(Model* model, LoadingScreen::FrameTimer frameTimer, EditorView::Factory editorFactory)
+    : XMLSerializable("view"), m_model(model), m_editorFactory(editorFactory), m_frameTimer(std::move(frameTimer))
 {
     AddInt("width", &m_width, 800);
     AddInt("height", &m_height, 600);
@@ -37,9 +37,10 @@ QalView::QalView(Model* model, LoadingScreen::FrameTimer frameTimer)
     modes.Clear();
 }
 
-QalView* QalView::Create(Model* model, String& error, LoadingScreen::FrameTimer frameTimer)
+QalView* QalView::Create(Model* model, String& error, LoadingScreen::FrameTimer frameTimer,
+                         EditorView::Factory editorFactory)
 {
-    QalView* view = new QalView(model, std::move(frameTimer));
+    QalView* view = new QalView(model, std::move(frameTimer), editorFactory);
     if (view->Initialize(error)) {
         Log::Write("QalView::Create : Created and initialized view: ");
         return view;

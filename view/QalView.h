@@ -4,6 +4,8 @@
 #include "gui/InputState.h"
 #include "render/RenderList.h"
 #include "view/ApplicationView.h"
+#include "view/EditorView.h"
+#include "view/playing/PlayerSettings.h"
 #include "view/screens/LoadingScreen.h"
 
 class Model;
@@ -18,12 +20,14 @@ class SplashScreen;
 // loading screen draws a frame for every file opened; the first view of a
 // run shows the splash screen over everything until it finishes. The menu,
 // the playing view and sound join it later.
-class QalView final : public ApplicationView, public XMLSerializable {
+class QalView final : public ApplicationView, public XMLSerializable, public PlayerSettings {
 public:
     // Builds and initialises a view on the model; null on failure, with the
     // reason (if any) left in `error`. The loading screen turns its clock by
-    // `frameTimer`, the application's frame timer.
-    static QalView* Create(Model* model, String& error, LoadingScreen::FrameTimer frameTimer = {});
+    // `frameTimer`, the application's frame timer. The editor is built by
+    // `editorFactory`; without one the editor request does nothing.
+    static QalView* Create(Model* model, String& error, LoadingScreen::FrameTimer frameTimer = {},
+                           EditorView::Factory editorFactory = nullptr);
     ~QalView() override;
     QalView(const QalView&) = delete;
     QalView& operator=(const QalView&) = delete;
@@ -43,11 +47,11 @@ public:
     int GetAaSamples() const { return m_aaSamples; }
     int GetRefreshRate() const { return m_refreshRate; }
     int GetBitsPerPixel() const { return m_bpp; }
-    float GetEffectsVolume() const { return m_effectsVolume; }
-    float GetMusicVolume() const { return m_musicVolume; }
+    float GetEffectsVolume() const override { return m_effectsVolume; }
+    float GetMusicVolume() const override { return m_musicVolume; }
     float GetDifficulty() const { return m_difficulty; }
-    float GetKeySensitivity() const { return m_keySensitivity; }
-    float GetMouseSensitivity() const { return m_mouseSensitivity; }
+    float GetKeySensitivity() const override { return m_keySensitivity; }
+    float GetMouseSensitivity() const override { return m_mouseSensitivity; }
     const String& GetMusicFile() const { return m_musicFile; }
 
     // The settings file in the per-user folder.
@@ -63,7 +67,7 @@ public:
     static bool SplashShown() { return s_splashShown; }
 
 private:
-    QalView(Model* model, LoadingScreen::FrameTimer frameTimer);
+    QalView(Model* model, LoadingScreen::FrameTimer frameTimer, EditorView::Factory editorFactory);
     bool Initialize(String& errorText);
     // Reads the frame's keyboard and mouse: absolute while the menu is up
     // and takes the mouse, relative and re-centred otherwise.
@@ -74,6 +78,7 @@ private:
 
     Model* m_model = nullptr;
     QalGame* m_gameView = nullptr;
+    EditorView::Factory m_editorFactory = nullptr;
     bool m_restart = false;
     // Whether the window and context were opened, so the destructor shuts
     // down only what was opened.

@@ -1,0 +1,20 @@
+#pragma once
+#include "gui/GuiInputDispatcher.h"
+#include "view/ModelViewBase.h"
+
+class Game;
+class RenderList;
+
+// What the application view needs of the level editor, which lives in a
+// library above this one: a listener on the game that takes its input
+// through the dispatcher and fills the render list once per frame. The
+// program hands the view a factory that builds the real editor.
+class EditorView : public ModelViewBase, public GuiInputDispatcher {
+public:
+    // Both arguments are the game: the first receives the editor's
+    // commands, the second is read and written for level data.
+    using Factory = EditorView* (*)(GameListener* commandTarget, Game* game);
+
+    ~EditorView() override = default;
+    virtual void Draw(float frameTime, RenderList& renderList) = 0;
+};
