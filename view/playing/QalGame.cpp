@@ -1,23 +1,367 @@
 #include "view/playing/QalGame.h"
 
-// Placeholder until the playing view is built: a view that shows nothing
-// and lets every event pass.
+#include "core/Log.h"
+#include "core/PathNames.h"
+#include "core/Random.h"
+#include "game/Ball.h"
+#include "game/Brick.h"
+#include "game/BrickType.h"
+#include "game/DropItem.h"
+#include "game/Game.h"
+#include "game/Model.h"
+#include "game/Projectile.h"
+#include "gui/GameGuiDrawer.h"
+#include "gui/GridWidget.h"
+#include "gui/GuiDrawing.h"
+#include "gui/InputState.h"
+#include "gui/Screen.h"
+#include "render/Camera.h"
+#include "render/OGL.h"
+#include "render/RenderList.h"
+#include "render/VertexBuffer.h"
+#include "scene/AttractorList.h"
+#include "scene/BeamEmitter.h"
+#include "scene/Hierarchy.h"
+#include "scene/Lightning.h"
+#include "scene/SceneNode.h"
+#include "sound/SoundManager.h"
+#include "sound/StreamSource.h"
+#include "view/playing/EndLevelDialog.h"
+#include "view/playing/GameOverDialog.h"
+#include "view/playing/InfoWidget.h"
+#include "view/playing/LevelInfoDialog.h"
+#include "view/playing/PlayerSettings.h"
+#include "view/playing/PowerGui.h"
+#include "view/playing/RiskBar.h"
+#include "view/playing/StatusWidget.h"
+#include "view/playing/WeaponWidget.h"
+#include "view/visuals/BallType.h"
+#include "view/visuals/DebrisInstance.h"
+#include "view/visuals/EffectInstances.h"
+#include "view/visuals/EffectTypeList.h"
+#include "view/visuals/FloatingTextInstance.h"
+#include "view/visuals/ItemType.h"
+#include "view/visuals/QalPad.h"
+#include "view/visuals/SoundInstance.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kAcidModel = "Data/particle/acid/acid.hi";
+constexpr const char* kBarrierBeam = "data/gui/riskcounter/risk.beam";
+constexpr const char* kBarrierParticles = "data/particle/snow/snowline.hi";
+constexpr const char* kTextFont = "data/gui/guifont/font.bmfont";
+constexpr const char* kGameOverJingle = "data/sound/jingles/gameover.wav";
+constexpr const char* kLevelCompleteJingle = "data/sound/jingles/levelcomplete.wav";
+
+// Key codes of the frame's input.
+constexpr int kLeftButton = 1;
+constexpr int kRightButton = 2;
+constexpr int kReturn = 13;
+constexpr int kEscape = 27;
+constexpr int kSpace = 32;
+constexpr int kLeftArrow = 37;
+constexpr int kRightArrow = 39;
+constexpr int kPauseKey = 80;
+
+constexpr unsigned char kMouseAndKeys = StateFlags::Mouse | StateFlags::Keyboard;
+
+struct BarRow {
+    const char* name;
+    const char* label;
+    float maximum;
+};
+// In the order of QalGame::Bar.
+constexpr BarRow kBarRows[] = {
+    {"game.main.right.magnetoWidget", "Sticky", 20},     {"game.main.right.droidWidget", "Droid", 20},
+    {"game.main.right.slowmotionWidget", "Slow", 20},    {"game.main.right.overdriveWidget", "Overdrive", 20},
+    {"game.main.right.crazyBallsWidget", "Crazy", 10},   {"game.main.right.smallBallsWidget", "Small Ball", 10},
+    {"game.main.right.bigBallsWidget", "Big Ball", 10},  {"game.main.right.speedyBallsWidget", "Fast ball", 10},
+    {"game.main.right.slomoBallsWidget", "Slow ball", 10},
+};
+
+Camera* ViewCamera() { return rnd::OGL::GetInstance().GetCamera(); }
+
+void SetCameraLens(Camera& camera)
+{
+    camera.SetFov(57.5f);
+    camera.SetNear(1.0f);
+    camera.SetFar(800.0f);
+}
+
+// The effect lists of a ball's type; null for a type outside the table.
+BallType* TypeOf(const Ball& ball) { return BallType::Get(ball.type.type); }
+
+} // namespace
 
 QalGame* QalGame::Create(GameListener* commandTarget, Game* game, const PlayerSettings* settings)
 {
-    return new QalGame(commandTarget, game, settings);
+    if (!game || !settings)
+        return nullptr;
+    QalGame* view = new QalGame(commandTarget, game, settings);
+    if (!view->Build()) {
+        delete view;
+        return nullptr;
+    }
+    return view;
 }
 
 QalGame::QalGame(GameListener* commandTarget, Game* game, const PlayerSettings* settings)
-    : m_commandTarget(commandTarget), m_game(game), m_settings(settings)
+    : m_game(game), m_settings(settings), m_commandTarget(commandTarget)
 {
 }
 
-QalGame::~QalGame() = default;
+bool QalGame::Build()
+{
+    m_pad = std::make_unique<QalPad>(m_game->balls);
+    m_drawer.reset(GameGuiDrawer::Create(&m_windows));
+    if (!m_drawer) {
+        Log::Write("QalGame::Create : Unable to create the GUI drawer");
+        return false;
+    }
 
-unsigned char QalGame::HandleInput(unsigned char mask, InputState&) { return mask; }
-void QalGame::Update(float, RenderList&, bool) {}
-void QalGame::SetVolumes(float, float, float) {}
+    if (Camera* camera = ViewCamera()) {
+        SetCameraLens(*camera);
+        camera->Apply();
+    }
+
+    float size[2];
+    GetScreenSize(size);
+    BuildHud(size[0], size[1]);
+
+    if (std::unique_ptr<format::BeamEmitter> beam{format::BeamEmitter::Load(kBarrierBeam)})
+        m_barrier = std::make_unique<Lightning>(*beam, nullptr);
+    m_barrierParticles.reset(LoadHierarchy(kBarrierParticles));
+
+    m_fireHeld = false;
+    VertexBuffer::LogAllocations();
+    m_themeFile = "";
+    m_textLayer.SetFont(kTextFont);
+
+    m_levelInfo = new LevelInfoDialog;
+    CentreWidget(*m_levelInfo);
+    m_levelInfo->y = 50;
+    m_windows.Push(m_levelInfo);
+    m_drawer->ApplyGfx(*m_levelInfo);
+    m_main->Layout();
+
+    m_acid.SetDoLoad(true);
+    m_acid.SetFile(kAcidModel);
+    m_gameOverJingle.AddBuffer(kGameOverJingle);
+    m_levelCompleteJingle.AddBuffer(kLevelCompleteJingle);
+    m_leaveRequest = false;
+    m_musicFading = false;
+    m_musicVolume = 1.0f;
+    return true;
+}
+
+void QalGame::BuildHud(float width, float height)
+{
+    m_main = new GridWidget("game.main", 0, 0, int(width), int(height), 1, 2);
+    m_main->SetRow(0, 1.0f, 0, 0, 0);
+    m_main->SetColumn(0, 0.79875f, 0, 0, 0);
+    m_main->SetColumn(1, 0.20125f, 0, 0, 0);
+    const float right = width * 0.20125f;
+
+    // The play area: the left column less an 8-pixel margin at the top and
+    // the left, with no widget in it.
+    GridWidget* inner = new GridWidget("game.main.inner", 0, 0, 0, 0, 2, 1);
+    inner->SetColumn(0, 1.0f, 0, 0, 0);
+    inner->SetRow(0, 0.0f, 8, 0, 0);
+    inner->SetRow(1, 1.0f, 0, 0, 0);
+    inner->SetCell(0, 0, new Widget("game.main.inner.top", 0, 0, 0, 0), 192);
+    GridWidget* innerInner = new GridWidget("game.main.inner.inner", 0, 0, 0, 0, 1, 2);
+    innerInner->SetRow(0, 1.0f, 0, 0, 0);
+    innerInner->SetColumn(0, 0.0f, 8, 0, 0);
+    innerInner->SetColumn(1, 1.0f, 0, 0, 0);
+    innerInner->SetCell(0, 0, new Widget("game.main.inner.inner.left", 0, 0, 0, 0), 192);
+    inner->SetCell(1, 0, innerInner, 192);
+    m_main->SetCell(0, 0, inner, 192);
+    m_windows.Push(m_main);
+
+    m_gameOver = new GameOverDialog(m_game);
+    m_endLevel = new EndLevelDialog(m_game);
+    for (Widget* dialog : {static_cast<Widget*>(m_gameOver), static_cast<Widget*>(m_endLevel)}) {
+        m_drawer->ApplyGfx(*dialog);
+        dialog->Hide();
+        m_windows.Push(dialog);
+        CentreWidget(*dialog);
+    }
+
+    const float scale = std::min(right * 0.00776397f, 1.5f);
+    m_powerGui = new PowerGui;
+    m_status = new StatusWidget(m_game);
+    m_weapon = new WeaponWidget(scale, width > 800.0f ? "Flame Thrower" : "Flamer", &m_game->pad);
+    for (int i = 0; i < kBars; ++i)
+        m_bars[i] = new RiskBar(kBarRows[i].name, kBarRows[i].label, kBarRows[i].maximum, scale);
+    m_info = new InfoWidget(right * 0.00388199f * 0.75f);
+
+    GridWidget* column = new GridWidget("game.main.right", 0, 0, 0, 0, 2, 1);
+    column->SetColumn(0, 1.0f, 0, 0, 0);
+    column->SetRow(0, 0.7f, 0, 0, 0);
+    column->SetRow(1, 0.3f, 0, 0, 0);
+    column->SetCell(1, 0, m_info, 192);
+    column->SetCell(0, 0, m_powerGui, 192);
+    // Top to bottom in the panel.
+    for (Widget* child : {static_cast<Widget*>(m_status), static_cast<Widget*>(m_weapon),
+                          static_cast<Widget*>(m_bars[kDroid]), static_cast<Widget*>(m_bars[kMagneto]),
+                          static_cast<Widget*>(m_bars[kCrazyBalls]), static_cast<Widget*>(m_bars[kSlowMotion]),
+                          static_cast<Widget*>(m_bars[kOverdrive]), static_cast<Widget*>(m_bars[kSmallBalls]),
+                          static_cast<Widget*>(m_bars[kBigBalls]), static_cast<Widget*>(m_bars[kSpeedyBalls]),
+                          static_cast<Widget*>(m_bars[kSlowBalls])})
+        m_powerGui->AddChild(child);
+    m_main->SetCell(0, 1, column, 192);
+    m_drawer->ApplyGfx(*m_main);
+}
+
+QalGame::~QalGame()
+{
+    m_theme.DumpEffects(*m_game);
+    DeleteVisuals();
+    EffectInstances::Get().Clear();
+    m_pad.reset();
+    m_music.reset();
+    m_drawer.reset();
+    m_barrier.reset();
+    m_barrierParticles.reset();
+    VertexBuffer::LogAllocations();
+    // A view deleted while still attached would be called by the game
+    // after it is gone.
+    m_game->DetachListener(this);
+}
+
+void QalGame::DeleteVisuals()
+{
+    m_balls.Clear();
+    m_bricks.Clear();
+    m_drops.Clear();
+    m_projectiles.Clear();
+}
+
+// --- Level start -----------------------------------------------------------
+
+void QalGame::InitLevel(String levelFile)
+{
+    Log::Printf("QalGame::InitLevel : %s", levelFile.c_str());
+    DeleteVisuals();
+    LoadLevelTheme(m_game->description.theme);
+
+    m_levelInfo->SetLevel(*m_game);
+    m_levelInfo->Show();
+    m_drawer->ApplyGfx(*m_levelInfo);
+    PushModal(*m_levelInfo);
+
+    if (Camera* camera = ViewCamera()) {
+        SetCameraLens(*camera);
+        camera->SetPosition(Vector3(39.0f, 37.0f, 70.0f));
+        camera->LookAt(Vector3(39.0f, 37.0f, 0.0f), Vector3(0.0f, 1.0f, 0.0f));
+        camera->Apply();
+    }
+    if (SceneNode* background = Background()) {
+        background->SetPosition(Vector3(39.0f, 37.0f, -1.0f));
+        background->Update(0.0f);
+    }
+
+    // The game's entities as creation events, so that a view attached to a
+    // game in progress shows it whole.
+    for (int id = 0; id < BALL_POOL_SIZE; ++id)
+        if (const Ball* ball = Ball::Get(id); ball && ball->alive)
+            BallCreated(id);
+    for (int id = 0; id < DROP_ITEM_POOL_SIZE; ++id)
+        if (const DropItem* item = DropItem::Get(id); item && item->alive)
+            SpawnPowerUp(id, item->powerId, item->position);
+    for (int id = 0; id < BRICK_POOL_SIZE; ++id)
+        if (const Brick* brick = Brick::Get(id); brick && brick->alive)
+            AddBrick(id, brick->typeId, brick->GetMatrix(), "", brick->group);
+    for (int id = 0; id < PROJECTILE_POOL_SIZE; ++id)
+        if (const Projectile* projectile = Projectile::Get(id); projectile && projectile->alive)
+            Fire(id, projectile->weapon, projectile->position);
+
+    m_skipInputOnce = true;
+    m_phase = 1;
+    m_countdown = 2.0f;
+
+    m_info->SetText("");
+    m_info->SetTitle("");
+    m_info->SetModel(nullptr);
+    if (const Model* model = m_game->GetOwner())
+        m_status->SetLevel(model->levelList.IndexOf(m_game->level.levelFile) + 1);
+    VertexBuffer::LogAllocations();
+}
+
+void QalGame::LoadLevelTheme(const String& themeFile)
+{
+    if (themeFile != m_themeFile) {
+        m_themeFile = themeFile;
+        if (CheckDataPath(themeFile, "QalGame::LoadLevelTheme"))
+            m_theme.LoadFromFile(themeFile);
+    }
+
+    const int index = m_game->level.music;
+    if (index >= 0 && size_t(index) < m_theme.music.size()) {
+        const String& file = m_theme.music[size_t(index)].file;
+        if (!(m_music && m_musicFile == file)) {
+            m_music.reset();
+            m_musicFile = "";
+            if (CheckDataPath(file, "QalGame::LoadLevelTheme"))
+                m_music.reset(sound::StreamSource::Create(file));
+            if (!m_music) {
+                Log::Printf("QalGame::InitLevel : Could not load music '%s'", file.c_str());
+            } else {
+                m_musicFile = file;
+                m_musicTarget = m_settings->GetMusicVolume();
+                m_musicFading = true;
+                m_musicVolume = 0.0f;
+                m_music->SetGain(0.0f);
+                m_music->SetLooping(true);
+                m_music->Play();
+            }
+        }
+    }
+    // Every level fades its music in, also one kept from the level before.
+    if (m_music) {
+        m_musicTarget = m_settings->GetMusicVolume();
+        m_musicVolume = 0.0f;
+        m_musicFading = true;
+        m_music->SetGain(0.0f);
+    }
+    if (SoundManager* sounds = SoundManager::Get())
+        sounds->SetGain(m_settings->GetEffectsVolume());
+}
+
+void QalGame::SetVolumes(float music, float effects, float master)
+{
+    SoundManager* sounds = SoundManager::Get();
+    if (sounds)
+        sounds->SetGain(effects);
+    if (m_music) {
+        m_musicTarget = music;
+        if (m_musicFading) {
+            m_music->SetGain(m_musicVolume);
+        } else {
+            m_musicVolume = music;
+            m_music->SetGain(m_settings->GetMusicVolume());
+        }
+    }
+    if (sounds)
+        sounds->SetMasterVolume(master);
+}
+
+SceneNode* QalGame::Background()
+{
+    const int index = m_game->level.background;
+    if (index < 0 || size_t(index) >= m_theme.backgrounds.size())
+        return nullptr;
+    return m_theme.backgrounds[size_t(index)].GetInstance();
+}
+
+void QalGame::PushModal(Widget& dialog)
+{
+    m_windows.modal = false;
+    m_windows.Push(&dialog);
+    m_windows.modal = true;
+}
 
 LevelStartPhase QalGame::GetLevelStartPhase() const
 {
@@ -35,24 +379,513 @@ void QalGame::SetLevelStartPhase(const LevelStartPhase& phase)
     m_phase = phase.phase;
 }
 
+// --- Input -----------------------------------------------------------------
+
+unsigned char QalGame::HandleInput(unsigned char mask, InputState& input)
+{
+    if (m_skipInputOnce) {
+        m_skipInputOnce = false;
+        m_hadInput = (mask & Get() & kMouseAndKeys) == kMouseAndKeys;
+        return WithoutOwnInput(mask);
+    }
+    if ((mask & Get() & kMouseAndKeys) != kMouseAndKeys) {
+        m_hadInput = false;
+        return WithoutOwnInput(mask);
+    }
+
+    int flags = m_game->paused ? GAME_INPUT_PAUSE : 0;
+    // The keys and clicks released in the frame the view gets its input
+    // back (the menu just closed) were meant for the menu: acting on them
+    // would pause again at once or launch a ball. The game resumes all the
+    // same.
+    const bool regained = !m_hadInput;
+    m_hadInput = true;
+    if (regained) {
+        if (flags && m_commandTarget)
+            m_commandTarget->SetInputFlags(flags);
+        return WithoutOwnInput(mask);
+    }
+
+    const bool finished = m_game->gameOver || m_game->levelEnd;
+    if (input.KeyReleased(kEscape) || input.KeyReleased(kRightButton) ||
+        (input.KeyReleased(kPauseKey) && !finished)) {
+        flags |= GAME_INPUT_PAUSE;
+        Set(StateFlags::Active);
+    }
+
+    if (m_phase != 2 && m_commandTarget) {
+        m_commandTarget->MovePad(m_settings->GetMouseSensitivity() * input.mouseDelta.x);
+        SteerPadByKeys(input);
+        if (input.IsKeyDown(kLeftButton) || input.IsKeyDown(kSpace)) {
+            flags |= GAME_INPUT_GRAVITY | GAME_INPUT_FIRE;
+            if (!m_game->levelEnd)
+                m_fireHeld = true;
+        } else {
+            m_fireHeld = false;
+        }
+        if (input.KeyReleased(kSpace) && !m_game->gameOver) {
+            flags |= GAME_INPUT_LAUNCH;
+            if (!m_fireHeld) {
+                flags |= GAME_INPUT_CONTINUE;
+                m_phase = 0;
+            }
+        }
+        if (input.KeyReleased(kLeftButton) || input.KeyReleased(kReturn)) {
+            if (!m_game->levelEnd)
+                flags |= GAME_INPUT_LAUNCH;
+            if (!m_fireHeld) {
+                flags |= GAME_INPUT_CONTINUE;
+                m_phase = 0;
+            }
+            if (m_game->gameOver)
+                m_leaveRequest = true;
+        }
+    }
+    if (flags && m_commandTarget)
+        m_commandTarget->SetInputFlags(flags);
+
+    GuiInputDispatcher::HandleInput(mask, input);
+    return WithoutOwnInput(mask);
+}
+
+unsigned char QalGame::WithoutOwnInput(unsigned char mask) const
+{
+    return static_cast<unsigned char>(mask & ~(Get() & kMouseAndKeys));
+}
+
+void QalGame::SteerPadByKeys(InputState& input)
+{
+    const float ks = m_settings->GetKeySensitivity();
+    const float dt = m_frameTime;
+    const float v = std::min(m_keySpeed * ks * 0.01f, ks);
+    if (input.IsKeyDown(kLeftArrow)) {
+        m_commandTarget->MovePad(-v * dt);
+        m_keySpeed = (m_lastLeft ? m_keySpeed : 0.0f) + ks;
+        m_lastLeft = true;
+    } else if (input.IsKeyDown(kRightArrow)) {
+        m_commandTarget->MovePad(v * dt);
+        m_keySpeed = (m_lastLeft ? 0.0f : m_keySpeed) + ks;
+        m_lastLeft = false;
+    } else {
+        m_keySpeed = 0.0f;
+    }
+}
+
+// --- The frame -------------------------------------------------------------
+
+void QalGame::Update(float frameTime, RenderList& renderList, bool)
+{
+    const float dt = frameTime;
+    m_frameRate = dt > 0.0f ? 1.0f / dt : 0.0f;
+    AttractorList::Instance().Clear();
+    const float sdt = dt * m_game->timeScale;
+
+    m_droid.Update(dt, renderList, m_game->GetDroidTime(), m_game->droid.position);
+
+    m_countdown -= dt;
+    if (m_phase == 2)
+        UpdateLastBallSequence();
+    if (m_phase != 1)
+        m_levelInfo->Hide();
+
+    UpdateMusic(dt);
+
+    if (SceneNode* background = Background()) {
+        background->Update(sdt);
+        renderList.AddPreRender(background);
+    }
+    if (!m_game->gameOver && m_phase != 2)
+        m_pad->Update(dt, renderList, m_game->pad);
+
+    const bool appearing = m_phase == 1 && m_countdown > 0.0f;
+    for (BrickVisual* brick : m_bricks.Visuals()) {
+        if (appearing)
+            brick->DrawAppearing(sdt, renderList, 1.0f - m_countdown * 0.5f);
+        else
+            brick->Update(sdt, renderList);
+    }
+    const bool crazy = m_game->GetCrazyBallTime() > 0.0f;
+    for (const Ball* ball : m_game->balls)
+        if (BallVisual* visual = m_balls.Find(ball->id))
+            visual->Update(dt, renderList, crazy);
+    for (const DropItem* item : m_game->items)
+        if (DropVisual* visual = m_drops.Find(item->id))
+            visual->Update(sdt, renderList);
+    EffectInstances::Get().Update(sdt, renderList);
+
+    FeedHud(dt);
+    m_powerGui->Update(dt);
+    m_drawer->frameTime = dt;
+    renderList.AddPreRender(m_drawer.get());
+    UpdateDialogs();
+
+    for (QalProjectile* projectile : m_projectiles.Visuals())
+        projectile->Update(sdt, renderList);
+    m_textLayer.AddToRenderList(renderList);
+    renderList.Execute(dt);
+
+    UpdateBarrier(dt, renderList);
+    renderList.Execute(dt);
+}
+
+void QalGame::UpdateLastBallSequence()
+{
+    if (m_countdown < 0.0f) {
+        m_phase = 0;
+        return;
+    }
+    for (float& delay : m_explosionDelays) {
+        if (delay > m_countdown) {
+            delay = -10.0f;
+            const float along = float(Random::Program().Next() % 101) * 0.02f - 1.0f;
+            Explode(m_game->pad.position + Vector3(along * m_game->pad.GetHalfWidth(), 0.0f, 0.0f), 1.0f, 0.0f);
+        }
+    }
+}
+
+void QalGame::UpdateMusic(float dt)
+{
+    if (!m_music)
+        return;
+    if (m_musicFading) {
+        m_musicVolume += dt;
+        if (m_musicVolume > m_musicTarget) {
+            m_musicVolume = m_musicTarget;
+            m_musicFading = false;
+        }
+        m_music->SetGain(m_musicVolume);
+    }
+    m_music->Update();
+    if (m_music->IsStopped())
+        m_music->Play();
+}
+
+void QalGame::PauseMusic()
+{
+    if (!m_music)
+        return;
+    m_music->SetGain(0.0f);
+    m_music->Pause(true);
+}
+
+void QalGame::ResumeMusic(bool restoreGain)
+{
+    if (!m_music)
+        return;
+    m_music->Pause(false);
+    if (restoreGain)
+        m_music->SetGain(m_musicTarget);
+}
+
+void QalGame::FeedHud(float dt)
+{
+    Game& game = *m_game;
+    m_status->Update(dt);
+    m_weapon->Update(dt);
+    m_bars[kMagneto]->SetRemaining(dt, game.pad.magnetTime);
+    m_bars[kDroid]->SetRemaining(dt, game.GetDroidTime());
+    m_bars[kSlowMotion]->SetRemaining(dt, game.timeScaleTime);
+    m_bars[kOverdrive]->SetRemaining(dt, game.timeScaleTime);
+
+    // The speed bars measure against the game's normal speed, which grows
+    // during a level; the level's start speed would show a slowed ball as
+    // a fast one once the game has sped up.
+    const float speed = game.GetBallSpeed();
+    const float normal = game.GetNormalBallSpeed();
+    const float speedTime = game.speedPowerTime;
+    m_bars[kSlowBalls]->SetRemaining(dt, speed > normal ? 0.0f : speedTime);
+    m_bars[kSpeedyBalls]->SetRemaining(dt, speed < normal ? 0.0f : speedTime);
+
+    const float size = game.GetBallSize();
+    const float sizeTime = game.GetBallSizeTimeLeft();
+    m_bars[kSmallBalls]->SetRemaining(dt, size < 1.0f ? sizeTime : 0.0f);
+    m_bars[kBigBalls]->SetRemaining(dt, size > 1.0f ? sizeTime : 0.0f);
+
+    m_info->Update(dt);
+
+    if (game.timeScaleTime > 0.0f) {
+        if (game.timeScale > 1.0f) {
+            m_bars[kSlowMotion]->Hide();
+            m_bars[kOverdrive]->Show();
+        } else if (game.timeScale < 1.0f) {
+            m_bars[kSlowMotion]->Show();
+            m_bars[kOverdrive]->Hide();
+        }
+    }
+    if (speedTime > 0.0f) {
+        const bool fast = speed > normal;
+        (fast ? m_bars[kSpeedyBalls] : m_bars[kSlowBalls])->Show();
+        (fast ? m_bars[kSlowBalls] : m_bars[kSpeedyBalls])->Hide();
+    }
+    m_bars[kCrazyBalls]->SetRemaining(dt, game.GetCrazyBallTime());
+}
+
+void QalGame::UpdateDialogs()
+{
+    if (m_game->gameOver) {
+        PauseMusic();
+        if (!m_gameOver->IsActive()) {
+            m_gameOverJingle.Play();
+            m_gameOver->Show();
+            PushModal(*m_gameOver);
+        }
+    } else if (m_gameOver->IsActive()) {
+        ResumeMusic(true);
+        m_gameOver->Hide();
+    }
+
+    if (m_game->levelEnd) {
+        PauseMusic();
+        if (!m_endLevel->IsActive()) {
+            m_levelCompleteJingle.Play();
+            m_endLevel->Show();
+            PushModal(*m_endLevel);
+        }
+        m_endLevel->Refresh();
+    } else if (m_endLevel->IsActive()) {
+        ResumeMusic(false);
+        m_endLevel->Hide();
+    }
+}
+
+void QalGame::UpdateBarrier(float dt, RenderList& renderList)
+{
+    if (m_game->barrierCount <= 0)
+        return;
+    const float width = m_game->level.width;
+    if (m_barrier) {
+        m_barrier->SetStartColors(255, 255, 255, 255, 255, 255, 255, 255);
+        m_barrier->SetEndColors(255, 255, 255, 255, 255, 255, 255, 255);
+        for (int beam = 0; beam < m_barrier->BeamCount(); ++beam) {
+            m_barrier->SetBeamStart(beam, Vector3(width - 0.75f, 2.0f, 0.0f));
+            m_barrier->SetBeamEnd(beam, Vector3(-0.5f, 2.0f, 0.0f));
+        }
+        m_barrier->Update(dt);
+        renderList.AddPreRender(m_barrier.get());
+    }
+    if (m_barrierParticles) {
+        m_barrierParticles->SetPosition(Vector3(width * 0.5f, 1.7f, 0.0f));
+        m_barrierParticles->Update(dt);
+        renderList.AddPreRender(m_barrierParticles.get());
+    }
+}
+
+// --- Game events -----------------------------------------------------------
+
+void QalGame::StartEffects(EffectTypeList& list, const Vector3& position, const Vector3& direction)
+{
+    list.StartAll(position, direction);
+}
+
+void QalGame::StartRandomEffect(EffectTypeList& list, const Vector3& position, const Vector3& direction)
+{
+    list.StartRandom(position, direction);
+}
+
 void QalGame::MovePad(float) {}
 void QalGame::SetInputFlags(int) {}
-void QalGame::InitLevel(String) {}
-bool QalGame::AddBrick(int, int, Matrix4, String, int) { return true; }
+
+bool QalGame::AddBrick(int brickId, int brickType, Matrix4, String, int)
+{
+    BrickVisual* visual = new BrickVisual(brickId);
+    if (!m_bricks.Add(brickId, visual))
+        return true;
+    for (ModelRef& model : m_theme.GetBrickVisual(brickType).visuals)
+        visual->AddModel(model);
+    return true;
+}
+
 bool QalGame::MoveBrick(int, Matrix4) { return false; }
-bool QalGame::RemoveBrick(int) { return true; }
-bool QalGame::BallHitBrick(int, int) { return true; }
-bool QalGame::BallHitWall(int) { return true; }
-bool QalGame::BallHitPad(int, bool) { return true; }
-bool QalGame::BallCreated(int) { return true; }
-bool QalGame::BallRemoved(int) { return true; }
-bool QalGame::Explode(Vector3, float, float) { return true; }
-bool QalGame::Fire(int, int, Vector3) { return true; }
-bool QalGame::ProjectileRemoved(int) { return true; }
-bool QalGame::ItemCaught(int) { return true; }
-bool QalGame::BallLost(int) { return true; }
-bool QalGame::SpawnPowerUp(int, int powerId, Vector3) { return powerId >= 0 && powerId < 32; }
-bool QalGame::RemovePowerUp(int) { return true; }
+
+bool QalGame::RemoveBrick(int brickId)
+{
+    if (const Brick* brick = Brick::Get(brickId); brick && brick->alive) {
+        const bool delayed = brick->exploding || brick->hitPending;
+        if (delayed && brick->deathTimer < 0.0f && !brick->GetType()->isLight && EffectsAllowed()) {
+            const Vector3 position = brick->GetPosition();
+            if (brick->exploding)
+                Explode(position, 2.0f, 0.0f);
+            StartRandomEffect(m_theme.GetBrickVisual(brick->typeId).destroyEffects, position, position);
+        }
+    }
+    m_bricks.Remove(brickId);
+    return true;
+}
+
+bool QalGame::BallHitBrick(int brickId, int ballId)
+{
+    const Brick* brick = Brick::Get(brickId);
+    const Ball* ball = Ball::Get(ballId);
+    if (!brick || !ball)
+        return true;
+    BallType* ballType = TypeOf(*ball);
+    BrickTheme& entry = m_theme.GetBrickVisual(brick->typeId);
+    const Vector3 brickPosition = brick->GetPosition();
+
+    if (brick->dying) {
+        if (EffectsAllowed() && ballType)
+            StartEffects(ballType->brickDestroyEffects, brickPosition, ball->lastNormal);
+        SceneNode* node = new SceneNode;
+        node->AddChild(m_acid.GetInstanceCopy());
+        if (BrickVisual* visual = m_bricks.Find(brickId))
+            visual->AttachNode(node);
+        else
+            delete node;
+    } else if (ball->type.type == 5) {
+        if (!entry.visuals.empty()) {
+            DebrisInstance* debris = new DebrisInstance(entry.visuals.front().GetInstanceCopy());
+            debris->Start(brickPosition, DebrisInstance::DirectionAway(brickPosition, ball->position));
+            EffectInstances::Get().Add(debris);
+        }
+        if (EffectsAllowed() && ballType)
+            StartEffects(ballType->brickDestroyEffects, ball->position, ball->lastNormal);
+    } else if (EffectsAllowed()) {
+        if (brick->hp > 0) {
+            StartRandomEffect(entry.ballBounceEffects, brickPosition, brickPosition);
+            if (ballType)
+                StartEffects(ballType->brickBounceEffects, ball->position, ball->lastNormal);
+        } else {
+            StartRandomEffect(entry.destroyEffects, brickPosition, brickPosition);
+            if (ballType)
+                StartEffects(ballType->brickDestroyEffects, ball->position, ball->lastNormal);
+        }
+    }
+    return true;
+}
+
+bool QalGame::BallHitWall(int ballId)
+{
+    const Ball* ball = Ball::Get(ballId);
+    if (ball && EffectsAllowed())
+        if (BallType* type = TypeOf(*ball))
+            StartEffects(type->wallBounceEffects, ball->position, ball->lastNormal);
+    return true;
+}
+
+bool QalGame::BallHitPad(int ballId, bool byDroid)
+{
+    const Ball* ball = Ball::Get(ballId);
+    if (!ball)
+        return true;
+    if (EffectsAllowed())
+        if (BallType* type = TypeOf(*ball))
+            StartEffects(type->padBounceEffects, ball->position, ball->lastNormal);
+    if (!byDroid)
+        m_pad->AddBouncePoint(ball->position);
+    return true;
+}
+
+bool QalGame::BallCreated(int ballId)
+{
+    const Ball* ball = Ball::Get(ballId);
+    if (!ball)
+        return true;
+    m_balls.Add(ballId, new BallVisual(ballId, m_theme.drunk.GetInstanceCopy()));
+    StartEffects(m_theme.gunSparcs, ball->position, ball->velocity);
+    return true;
+}
+
+bool QalGame::BallRemoved(int ballId)
+{
+    m_balls.Remove(ballId);
+    if (!m_game->levelEnd && m_game->balls.size() == 1 && !m_game->pad.HoldsBalls()) {
+        for (float& delay : m_explosionDelays)
+            delay = float(Random::Program().Next() % 101) * 0.01f + 0.2f;
+        m_phase = 2;
+        m_countdown = 1.0f;
+    }
+    return true;
+}
+
+bool QalGame::Explode(Vector3 center, float, float)
+{
+    if (EffectsAllowed())
+        StartEffects(m_theme.explosion, center, Vector3(0.0f, 0.0f, 0.0f));
+    return true;
+}
+
+bool QalGame::Fire(int projectileId, int weaponType, Vector3 position)
+{
+    QalProjectile* visual = nullptr;
+    if (weaponType == PAD_WEAPON_GUN) {
+        Vector3 left, right;
+        m_pad->GetRocketBays(left, right);
+        const bool useLeft = std::fabs(left.x - position.x) < std::fabs(right.x - position.x);
+        const Vector3& bay = useLeft ? left : right;
+        visual = new QalProjectile(projectileId, m_theme.missile.GetInstanceCopy(), bay);
+        if (EffectsAllowed())
+            StartEffects(m_theme.missileLaunch, bay, Vector3(useLeft ? -1.0f : 1.0f, 0.0f, 0.0f));
+    } else if (weaponType == PAD_WEAPON_FLAME) {
+        visual = new QalProjectile(projectileId, m_theme.flame.GetInstanceCopy());
+        if (EffectsAllowed())
+            StartEffects(m_theme.flameThrowerMuzzle, m_pad->GetFlamethrowerBay(), Vector3(0.0f, 1.0f, 0.0f));
+    } else {
+        visual = new QalProjectile(projectileId, m_theme.bullet.GetInstanceCopy());
+        if (EffectsAllowed())
+            StartEffects(m_theme.minigunMuzzle, m_pad->GetMinigunBay(), Vector3(0.0f, 1.0f, 0.0f));
+    }
+    m_projectiles.Add(projectileId, visual);
+    return true;
+}
+
+bool QalGame::ProjectileRemoved(int projectileId)
+{
+    m_projectiles.Remove(projectileId);
+    return true;
+}
+
+bool QalGame::ItemCaught(int powerId)
+{
+    ItemType* item = ItemType::Get(powerId);
+    if (!item)
+        return true;
+    Vector3 padPoint = m_game->pad.position;
+    padPoint.x = std::min(padPoint.x, 40.0f);
+    Vector2 window(0.0f, 0.0f);
+    if (Camera* camera = ViewCamera())
+        window = camera->Project(padPoint);
+    const Vector3 textPoint(window.x, window.y + 20.0f, 0.0f);
+
+    FloatingTextInstance* text = new FloatingTextInstance(powerId == 31 ? String("") : item->executeText, &m_textLayer);
+    text->Start(textPoint, Vector3(0.0f, 1.0f, 0.0f));
+    EffectInstances::Get().Add(text);
+
+    m_info->SetTitle(item->executeText);
+    m_info->SetText(item->infoText);
+    m_info->SetModel(item->file.GetInstanceCopy());
+
+    SoundInstance* sound = new SoundInstance(&item->sound);
+    sound->Start(textPoint, Vector3(0.0f, 0.0f, 0.0f));
+    EffectInstances::Get().Add(sound);
+
+    for (BallVisual* visual : m_balls.Visuals())
+        visual->SyncState();
+    return true;
+}
+
+bool QalGame::BallLost(int ballId)
+{
+    const Ball* ball = Ball::Get(ballId);
+    if (ball && EffectsAllowed())
+        if (BallType* type = TypeOf(*ball))
+            StartEffects(type->ballLostEffects, ball->position, ball->lastNormal);
+    return true;
+}
+
+bool QalGame::SpawnPowerUp(int itemId, int powerId, Vector3)
+{
+    if (!ItemType::Get(powerId))
+        return false;
+    m_drops.Add(itemId, new DropVisual(itemId));
+    return true;
+}
+
+bool QalGame::RemovePowerUp(int itemId)
+{
+    m_drops.Remove(itemId);
+    return true;
+}
+
 void QalGame::SetAnimationTime(float) {}
 void QalGame::ResetBrickTransforms() {}
 void QalGame::ResetGroupTransforms() {}

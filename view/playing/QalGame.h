@@ -1,12 +1,44 @@
 #pragma once
+#include "game/EntityPools.h"
 #include "game/GameListener.h"
 #include "gui/GuiInputDispatcher.h"
+#include "scene/ModelRef.h"
+#include "scene/TextObject.h"
+#include "sound/SoundBuffers.h"
 #include "view/ApplicationView.h"
+#include "view/playing/VisualList.h"
+#include "view/visuals/BallVisual.h"
+#include "view/visuals/BrickVisual.h"
+#include "view/visuals/DropVisual.h"
+#include "view/visuals/DroidVisual.h"
+#include "view/visuals/QalProjectile.h"
+#include "view/visuals/Theme.h"
 
+#include <memory>
+
+class EffectTypeList;
+class EndLevelDialog;
 class Game;
+class GameGuiDrawer;
+class GameOverDialog;
+class GridWidget;
+class InfoWidget;
 class InputState;
+class LevelInfoDialog;
+class Lightning;
 class PlayerSettings;
+class PowerGui;
+class QalPad;
 class RenderList;
+class RiskBar;
+class SceneNode;
+class StatusWidget;
+class WeaponWidget;
+class Widget;
+
+namespace sound {
+class StreamSource;
+}
 
 // The playing view: shows one running game with its HUD and dialogs and
 // turns the player's keyboard and mouse into commands for it. Attached to
@@ -65,12 +97,84 @@ public:
 private:
     QalGame(GameListener* commandTarget, Game* game, const PlayerSettings* settings);
 
-    GameListener* m_commandTarget = nullptr;
+    // The nine power-up bars, in the order of their table.
+    enum Bar { kMagneto, kDroid, kSlowMotion, kOverdrive, kCrazyBalls, kSmallBalls, kBigBalls, kSpeedyBalls, kSlowBalls, kBars };
+    static constexpr int kExplosions = 7;
+
+    // Construction after the base parts; false when the GUI drawer cannot
+    // be made, which leaves the view unusable.
+    bool Build();
+    void BuildHud(float width, float height);
+    void LoadLevelTheme(const String& themeFile);
+    void SteerPadByKeys(InputState& input);
+    // The mask without the kinds of input the view's state takes.
+    unsigned char WithoutOwnInput(unsigned char mask) const;
+    // Pushes the dialog as the one modal window of the stack.
+    void PushModal(Widget& dialog);
+    // The theme's background for the level's index; null outside the list.
+    SceneNode* Background();
+    void UpdateMusic(float dt);
+    void PauseMusic();
+    void ResumeMusic(bool restoreGain);
+    void UpdateLastBallSequence();
+    void FeedHud(float dt);
+    void UpdateDialogs();
+    void UpdateBarrier(float dt, RenderList& renderList);
+    void DeleteVisuals();
+
+    // Effects of collisions, explosions, shots and lost balls start only
+    // above 20 frames a second.
+    bool EffectsAllowed() const { return m_frameRate > 20.0f; }
+    void StartEffects(EffectTypeList& list, const Vector3& position, const Vector3& direction);
+    void StartRandomEffect(EffectTypeList& list, const Vector3& position, const Vector3& direction);
+
+    std::unique_ptr<sound::StreamSource> m_music;
     Game* m_game = nullptr;
     const PlayerSettings* m_settings = nullptr;
     bool m_leaveRequest = false;
-    float m_frameTime = 0.0f;
+    GameListener* m_commandTarget = nullptr;
+    VisualList<BrickVisual, BRICK_POOL_SIZE> m_bricks;
+    VisualList<QalProjectile, PROJECTILE_POOL_SIZE> m_projectiles;
+    VisualList<DropVisual, DROP_ITEM_POOL_SIZE> m_drops;
+    VisualList<BallVisual, BALL_POOL_SIZE> m_balls;
+    std::unique_ptr<QalPad> m_pad;
+    DroidVisual m_droid;
+    ModelRef m_acid;
+    std::unique_ptr<Lightning> m_barrier;
+    std::unique_ptr<SceneNode> m_barrierParticles;
+    TextObject m_textLayer;
+    std::unique_ptr<GameGuiDrawer> m_drawer;
     float m_countdown = 0.0f;
     bool m_skipInputOnce = false;
     int m_phase = 0;
+    // Widgets of the window stack, which owns them.
+    GridWidget* m_main = nullptr;
+    GameOverDialog* m_gameOver = nullptr;
+    EndLevelDialog* m_endLevel = nullptr;
+    LevelInfoDialog* m_levelInfo = nullptr;
+    Theme m_theme;
+    String m_themeFile;
+    float m_explosionDelays[kExplosions] = {};
+    bool m_fireHeld = false;
+    PowerGui* m_powerGui = nullptr;
+    StatusWidget* m_status = nullptr;
+    WeaponWidget* m_weapon = nullptr;
+    RiskBar* m_bars[kBars] = {};
+    InfoWidget* m_info = nullptr;
+    float m_musicTarget = 0.0f;
+    float m_musicVolume = 1.0f;
+    bool m_musicFading = false;
+    String m_musicFile;
+    SoundBuffers m_gameOverJingle;
+    SoundBuffers m_levelCompleteJingle;
+    float m_frameTime = 0.0f;
+    // Zero until the first update, so the replayed events of a level start
+    // start no effects.
+    float m_frameRate = 0.0f;
+    // Whether the view took input in its last HandleInput: the first frame
+    // it takes input again belongs to whoever had it before.
+    bool m_hadInput = false;
+    // The key steering's speed and last direction, kept from frame to frame.
+    float m_keySpeed = 0.0f;
+    bool m_lastLeft = false;
 };

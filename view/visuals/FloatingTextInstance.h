@@ -21,6 +21,7 @@ public:
     float GetX() const { return m_x; }
     float GetY() const { return m_y; }
     float GetLife() const { return m_life; }
+    const String& GetText() const { return m_text; }
 
     // The process-wide turn of the three heights (0, 1 or 2 next).
     static int& OffsetCounter();

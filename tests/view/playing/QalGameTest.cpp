@@ -1,0 +1,596 @@
+// The playing view on a real game of the first shipped level, in a window
+// with the shipped data and sound on the null output: its level start, the
+// HUD it lays out, the commands it makes of keys and clicks, the effects it
+// starts for game events and the frame-rate rule, the last-ball sequence,
+// caught items, and what it leaves behind when it goes.
+#include "PlayingFixture.h"
+#include "core/Random.h"
+#include "game/Brick.h"
+#include "game/BrickType.h"
+#include "game/DropItem.h"
+#include "game/EntityPools.h"
+#include "game/Projectile.h"
+#include "gui/GridWidget.h"
+#include "gui/TextWidget.h"
+#include "scene/AttractorList.h"
+#include "scene/SceneNode.h"
+#include "view/playing/InfoTV.h"
+#include "view/playing/InfoWidget.h"
+#include "view/playing/LevelInfoDialog.h"
+#include "view/playing/PowerGui.h"
+#include "view/playing/RiskBar.h"
+#include "view/playing/WeaponWidget.h"
+#include "view/visuals/BallVisual.h"
+#include "view/visuals/BrickVisual.h"
+#include "view/visuals/DebrisInstance.h"
+#include "view/visuals/DropVisual.h"
+#include "view/visuals/FloatingTextInstance.h"
+#include "view/visuals/ItemType.h"
+
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+using namespace playing_test;
+
+class PlayingView : public PlayingFixture {
+protected:
+    // A destructible brick of the level that stands alone, not dying.
+    Brick* SomeBrick() const
+    {
+        for (Brick* brick : game->bricks)
+            if (!brick->GetType()->indestructible && !brick->GetType()->isLight && !brick->dying)
+                return brick;
+        return nullptr;
+    }
+    // The log from the line that holds the text on; empty when it is not
+    // there.
+    std::string LogFrom(const std::string& text) const
+    {
+        const std::string log = LogText();
+        const size_t at = log.rfind(text);
+        return at == std::string::npos ? std::string() : log.substr(at);
+    }
+};
+
+TEST_F(PlayingView, TheLevelStartLogsReplaysTheGameAndHoldsTwoSeconds)
+{
+    EXPECT_EQ(CountLines("QalGame::InitLevel : data/levels/level01.lvl\r\n"), 1) << LogText();
+    EXPECT_GE(CountLines("VertexBuffer::LogAllocations allocations "), 2);
+
+    // Every brick of the level and the ball waiting on the pad have their
+    // visual, and the visual of a brick has the theme's models.
+    ASSERT_FALSE(game->bricks.empty());
+    for (const Brick* brick : game->bricks) {
+        const BrickVisual* visual = BrickVisual::Table::Get(brick->id);
+        ASSERT_NE(visual, nullptr) << brick->id;
+        EXPECT_GT(visual->ModelCount(), 0u);
+    }
+    ASSERT_EQ(game->pad.waiting.size(), 1u);
+    EXPECT_NE(BallVisual::Table::Get(game->pad.waiting.front()->id), nullptr);
+
+    const LevelStartPhase phase = view->GetLevelStartPhase();
+    EXPECT_EQ(phase.timer, 2.0f);
+    EXPECT_EQ(phase.startFlag, 1);
+    EXPECT_EQ(phase.phase, 1);
+
+    // The level info dialog is up, on top and modal.
+    Widget* dialog = Find("levelInfoDlg");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsVisible());
+    EXPECT_EQ(view->GetWindows().GetWindows().back(), dialog);
+    EXPECT_TRUE(view->GetWindows().modal);
+    // The level's number in the level list.
+    EXPECT_EQ(static_cast<TextWidget*>(Find("game.main.right.statusWidget.data"))->text.Std().find("Hard"),
+              std::string::npos);
+}
+
+TEST_F(PlayingView, ASecondLevelStartReplacesEverythingOfTheFirst)
+{
+    const std::size_t windows = view->GetWindows().GetWindows().size();
+    view->InitLevel(kFirstLevel);
+    view->InitLevel(kFirstLevel);
+    EXPECT_EQ(view->GetWindows().GetWindows().size(), windows);
+    EXPECT_EQ(windows, 4u) << "the HUD and the three dialogs";
+    auto* dialog = dynamic_cast<LevelInfoDialog*>(Find("levelInfoDlg"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetChildren().size(), 4u);
+    for (const Brick* brick : game->bricks)
+        EXPECT_NE(BrickVisual::Table::Get(brick->id), nullptr);
+}
+
+// --- The HUD at two screen widths -------------------------------------------
+
+struct HudCase {
+    int width, height;
+    const char* flameLabel;
+    int weaponHeight;
+    int barHeight;
+    float infoScale;
+};
+
+class PlayingViewHud : public PlayingFixture, public ::testing::WithParamInterface<HudCase> {
+protected:
+    int Width() const override { return GetParam().width; }
+    int Height() const override { return GetParam().height; }
+};
+
+TEST_P(PlayingViewHud, TheColumnScalesWithTheScreenWidth)
+{
+    const HudCase& c = GetParam();
+    auto* weapon = dynamic_cast<WeaponWidget*>(Find("game.main.right.weaponWidget"));
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_EQ(weapon->GetHeight(), c.weaponHeight);
+    game->pad.SetWeapon(30, PAD_WEAPON_FLAME, 0.1f);
+    ViewFrame(0.02f);
+    EXPECT_EQ(weapon->Title().text, c.flameLabel);
+
+    auto* info = dynamic_cast<InfoWidget*>(Find("game.main.right.infoWidget"));
+    ASSERT_NE(info, nullptr);
+    EXPECT_FLOAT_EQ(info->Screen().GetScale(), c.infoScale);
+
+    struct Bar {
+        const char* name;
+        const char* label;
+        float maximum;
+    };
+    const Bar bars[] = {
+        {"game.main.right.droidWidget", "Droid", 20},          {"game.main.right.magnetoWidget", "Sticky", 20},
+        {"game.main.right.crazyBallsWidget", "Crazy", 10},     {"game.main.right.slowmotionWidget", "Slow", 20},
+        {"game.main.right.overdriveWidget", "Overdrive", 20},  {"game.main.right.smallBallsWidget", "Small Ball", 10},
+        {"game.main.right.bigBallsWidget", "Big Ball", 10},    {"game.main.right.speedyBallsWidget", "Fast ball", 10},
+        {"game.main.right.slomoBallsWidget", "Slow ball", 10},
+    };
+    // The panel holds status, weapon and the bars in this order, top to
+    // bottom.
+    auto* panel = dynamic_cast<PowerGui*>(Find("game.main.right.powergui"));
+    ASSERT_NE(panel, nullptr);
+    const std::vector<Widget*>& children = panel->GetChildren();
+    ASSERT_EQ(children.size(), 11u);
+    EXPECT_EQ(children[0]->GetName(), "game.main.right.statusWidget");
+    EXPECT_EQ(children[1], weapon);
+    for (size_t i = 0; i < std::size(bars); ++i) {
+        SCOPED_TRACE(bars[i].name);
+        auto* bar = dynamic_cast<RiskBar*>(children[i + 2]);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->GetName(), bars[i].name);
+        EXPECT_EQ(bar->GetHeight(), c.barHeight);
+        EXPECT_EQ(bar->GetMaximum(), bars[i].maximum);
+        auto* label = dynamic_cast<TextWidget*>(bar->FindByName(String(bars[i].name) + "." + bars[i].label));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text, bars[i].label);
+    }
+
+    // The right column takes a fifth of the width; the play area keeps an
+    // 8-pixel margin at its top and left.
+    Widget* column = Find("game.main.right");
+    ASSERT_NE(column, nullptr);
+    EXPECT_NEAR(column->GetAbsoluteX(), c.width * 0.79875f, 1.0f);
+    EXPECT_EQ(Find("game.main.inner.top")->GetHeight(), 8);
+    EXPECT_EQ(Find("game.main.inner.inner.left")->GetWidth(), 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, PlayingViewHud,
+                         ::testing::Values(HudCase{800, 600, "Flamer", 89, 74, 0.5f},
+                                           HudCase{1024, 768, "Flame Thrower", 108, 90, 0.6f}));
+
+// --- Input ----------------------------------------------------------------
+
+class PlayingViewInput : public PlayingView {
+protected:
+    bool RecordCommands() const override { return true; }
+    void SetUp() override
+    {
+        PlayingView::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        SkipLevelStartFrame();
+    }
+    void SkipLevelStartFrame()
+    {
+        ViewFrame(kDt);
+        recorder->moves.clear();
+        recorder->flags.clear();
+    }
+    // A new view on the game, past its level start's skipped frame.
+    void FreshView()
+    {
+        CloseView();
+        OpenView();
+        SkipLevelStartFrame();
+    }
+    static constexpr float kDt = 0.02f;
+};
+
+TEST_F(PlayingViewInput, ArrowKeysAccelerateThePadAndStartAgainOnEachPress)
+{
+    struct Case {
+        const char* what;
+        float sensitivity;
+        std::vector<int> keys; // 37 left, 39 right, 0 none, per frame
+        std::vector<float> moves;
+    };
+    const Case cases[] = {
+        {"three frames left", 1.0f, {37, 37, 37}, {0.0f, -0.01f * kDt, -0.02f * kDt}},
+        {"released in between", 1.0f, {37, 37, 0, 37, 37}, {0.0f, -0.01f * kDt, 0.0f, -0.01f * kDt}},
+        {"turning keeps the step of the frame before", 1.0f, {37, 37, 37, 39, 39},
+         {0.0f, -0.01f * kDt, -0.02f * kDt, 0.02f * kDt, 0.01f * kDt}},
+        {"the speed stops at the sensitivity", 200.0f, {39, 39, 39}, {0.0f, 200.0f * kDt, 200.0f * kDt}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.keys = c.sensitivity;
+        std::vector<float> moves;
+        for (int key : c.keys) {
+            script.held.clear();
+            if (key)
+                script.held.insert(key);
+            recorder->moves.clear();
+            ViewFrame(kDt);
+            // The mouse's move comes first, nothing with the cursor still.
+            ASSERT_FALSE(recorder->moves.empty());
+            EXPECT_EQ(recorder->moves.front(), 0.0f);
+            if (recorder->moves.size() > 1)
+                moves.push_back(recorder->moves[1]);
+        }
+        script.held.clear();
+        ViewFrame(kDt);
+        ASSERT_EQ(moves.size(), c.moves.size());
+        for (size_t i = 0; i < moves.size(); ++i)
+            EXPECT_FLOAT_EQ(moves[i], c.moves[i]) << i;
+    }
+}
+
+TEST_F(PlayingViewInput, TheMouseMovesThePadByItsSensitivity)
+{
+    settings.mouse = 2.0f;
+    script.cursor = Vector2(0.6f, 0.5f);
+    ViewFrame(kDt);
+    ASSERT_FALSE(recorder->moves.empty());
+    EXPECT_NEAR(recorder->moves.front(), 0.2f, 1e-6f);
+}
+
+TEST_F(PlayingViewInput, KeysAndClicksBecomeTheGamesCommands)
+{
+    enum Situation { kPlaying, kOver, kLevelEnd };
+    struct Case {
+        const char* what;
+        Situation situation;
+        int key;
+        int flags;           // sent in the frame of the release
+        bool menu;           // the view gives its input up
+        bool leave;
+    };
+    const int pause = GAME_INPUT_PAUSE, launch = GAME_INPUT_LAUNCH, go = GAME_INPUT_CONTINUE;
+    const Case cases[] = {
+        {"Escape pauses and opens the menu", kPlaying, 27, pause, true, false},
+        {"the right button does the same", kPlaying, 2, pause, true, false},
+        {"P does the same", kPlaying, 80, pause, true, false},
+        {"Space launches and goes on", kPlaying, 32, launch | go, false, false},
+        {"a click launches and goes on", kPlaying, 1, launch | go, false, false},
+        {"Return launches and goes on", kPlaying, 13, launch | go, false, false},
+        {"P does not pause a finished game", kOver, 80, pause, false, false},
+        {"Escape still opens the menu after a game over", kOver, 27, pause, true, false},
+        {"Space does nothing after a game over", kOver, 32, pause, false, false},
+        {"a click leaves a finished game", kOver, 1, pause | launch | go, false, true},
+        {"Return leaves it too", kOver, 13, pause | launch | go, false, true},
+        {"P does not pause at the level end", kLevelEnd, 80, 0, false, false},
+        {"a click at the level end only goes on", kLevelEnd, 1, go, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game->gameOver = c.situation == kOver;
+        game->paused = c.situation == kOver;
+        game->levelEnd = c.situation == kLevelEnd;
+        FreshView();
+        script.held = {c.key};
+        ViewFrame(kDt);
+        recorder->flags.clear();
+        script.held.clear();
+        ViewFrame(kDt);
+        int sent = 0;
+        for (int f : recorder->flags)
+            sent |= f;
+        EXPECT_EQ(sent, c.flags);
+        EXPECT_EQ(view->Get() == StateFlags::Active, c.menu);
+        EXPECT_EQ(view->IsLeaveRequested(), c.leave);
+    }
+}
+
+TEST_F(PlayingViewInput, TheFrameAfterTheMenuClosesResumesTheGameAndIgnoresWhatClosedIt)
+{
+    // Escape: the view pauses the game and gives up its input.
+    script.held = {27};
+    ViewFrame(kDt);
+    script.held.clear();
+    ViewFrame(kDt);
+    ASSERT_EQ(view->Get(), StateFlags::Active);
+    game->paused = true;
+    // The menu sees Escape again and hides itself; the application gives
+    // the view its input back in the same frame, the release still fresh.
+    script.held = {27};
+    ViewFrame(kDt);
+    recorder->flags.clear();
+    script.held.clear();
+    view->Set(StateFlags::All);
+    ViewFrame(kDt);
+    EXPECT_EQ(recorder->flags, std::vector<int>{GAME_INPUT_PAUSE}) << "resumed, not paused again";
+    EXPECT_EQ(view->Get(), StateFlags::All);
+    // From the next frame on, Escape pauses again.
+    game->paused = false;
+    Tap(27, kDt);
+    EXPECT_EQ(view->Get(), StateFlags::Active);
+}
+
+TEST_F(PlayingViewInput, TheFirstFrameOfALevelIsIgnoredEntirely)
+{
+    script.held = {27, 37};
+    ViewFrame(kDt);
+    recorder->moves.clear();
+    recorder->flags.clear();
+    view->InitLevel(kFirstLevel);
+    // Escape is let go in the skipped frame; the arrow stays down.
+    script.held = {37};
+    ViewFrame(kDt);
+    EXPECT_TRUE(recorder->moves.empty());
+    EXPECT_TRUE(recorder->flags.empty());
+    EXPECT_EQ(view->Get(), StateFlags::All);
+    // The continue input ends the level start and hides its dialog.
+    script.held.clear();
+    ViewFrame(kDt);
+    Tap(13, kDt);
+    EXPECT_EQ(view->GetLevelStartPhase().phase, 0);
+    EXPECT_FALSE(Find("levelInfoDlg")->IsVisible());
+}
+
+// --- Game events -------------------------------------------------------------
+
+TEST_F(PlayingView, AtTwentyFramesASecondHitsStartNoEffectsButAcidAndDebrisStay)
+{
+    Ball* ball = LaunchBall();
+    ASSERT_NE(ball, nullptr);
+    struct Case {
+        const char* what;
+        float dt;
+        int ballType;
+        bool dying;
+        bool effects;
+        bool acid;
+        bool debris;
+    };
+    const Case cases[] = {
+        {"acid's fatal hit at 20 fps", 0.05f, 3, true, false, true, false},
+        {"a heavy ball at 20 fps", 0.05f, 5, false, false, false, true},
+        {"a plain hit at 20 fps", 0.05f, 0, false, false, false, false},
+        {"a plain hit at 25 fps", 0.04f, 0, false, true, false, false},
+        {"acid's fatal hit at 25 fps", 0.04f, 3, true, true, true, false},
+        {"a heavy ball at 25 fps", 0.04f, 5, false, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Brick* brick = SomeBrick();
+        ASSERT_NE(brick, nullptr);
+        ViewFrame(c.dt);
+        EffectInstances::Get().Clear();
+        ball->type.type = c.ballType;
+        brick->dying = c.dying;
+        ball->position = brick->GetPosition() + Vector3(1.5f, 0.0f, 0.0f);
+        view->BallHitBrick(brick->id, ball->id);
+
+        const BrickVisual* visual = BrickVisual::Table::Get(brick->id);
+        ASSERT_NE(visual, nullptr);
+        const SceneNode* acid = visual->GetAttachedNode();
+        EXPECT_EQ(acid != nullptr, c.acid);
+        if (acid) {
+            ASSERT_EQ(acid->GetChildren().size(), 1u) << "the acid model hangs under the node";
+            EXPECT_FALSE(acid->GetChildren().front()->GetChildren().empty()) << "acid.hi loaded";
+        }
+        int debris = 0, others = 0;
+        for (const EffectInstance* instance : EffectInstances::Get().Instances()) {
+            if (const auto* piece = dynamic_cast<const DebrisInstance*>(instance)) {
+                ++debris;
+                // Thrown away from the ball's side of the brick: to the right.
+                EXPECT_GT(piece->GetVelocity().x, 0.0f);
+            } else {
+                ++others;
+            }
+        }
+        EXPECT_EQ(debris, c.debris ? 1 : 0);
+        EXPECT_EQ(others > 0, c.effects);
+        // The brick goes, so that the next case has a fresh one.
+        brick->dying = false;
+        view->RemoveBrick(brick->id);
+        game->bricks.remove(brick);
+        Brick::GiveBack(brick);
+    }
+    ball->type.type = 0;
+}
+
+TEST_F(PlayingView, EventsWithIdsOutsideTheTablesChangeNothing)
+{
+    ViewFrame(0.02f);
+    EXPECT_FALSE(view->SpawnPowerUp(0, -1, Vector3()));
+    EXPECT_FALSE(view->SpawnPowerUp(0, 32, Vector3()));
+    EXPECT_EQ(DropVisual::Table::Get(0), nullptr);
+    EXPECT_TRUE(view->SpawnPowerUp(0, 31, Vector3()));
+    EXPECT_NE(DropVisual::Table::Get(0), nullptr);
+    EXPECT_TRUE(view->RemovePowerUp(0));
+    EXPECT_EQ(DropVisual::Table::Get(0), nullptr);
+
+    // Removals of visuals that do not exist, twice over, and ids off the
+    // pools: nothing is deleted twice.
+    for (int id : {0, 0, -1, 5000}) {
+        EXPECT_TRUE(view->RemovePowerUp(id));
+        EXPECT_TRUE(view->ProjectileRemoved(id));
+        EXPECT_TRUE(view->RemoveBrick(id));
+        EXPECT_TRUE(view->BallRemoved(id + 200));
+        EXPECT_TRUE(view->ItemCaught(id));
+        EXPECT_TRUE(view->BallHitBrick(id, id));
+    }
+    EXPECT_TRUE(view->ItemCaught(32));
+    EXPECT_TRUE(view->ItemCaught(-1));
+    // A ball of a type no table has bounces without effects.
+    Ball* ball = LaunchBall();
+    ASSERT_NE(ball, nullptr);
+    ball->type.type = 9;
+    EXPECT_TRUE(view->BallHitWall(ball->id));
+    EXPECT_TRUE(view->BallHitPad(ball->id, false));
+    EXPECT_TRUE(view->BallLost(ball->id));
+    EXPECT_TRUE(view->BallHitBrick(SomeBrick()->id, ball->id));
+    ball->type.type = 0;
+    EXPECT_FALSE(view->MoveBrick(0, Matrix4()));
+    ViewFrame(0.02f);
+}
+
+TEST_F(PlayingView, CatchingAnItemShowsItsTextAndFillsTheInfoPanel)
+{
+    auto* info = dynamic_cast<InfoWidget*>(Find("game.main.right.infoWidget"));
+    ASSERT_NE(info, nullptr);
+    for (int power : {5, 31}) {
+        SCOPED_TRACE(power);
+        const ItemType* item = ItemType::Get(power);
+        ASSERT_NE(item, nullptr);
+        ASSERT_FALSE(item->executeText.empty());
+        EffectInstances::Get().Clear();
+        ASSERT_TRUE(view->ItemCaught(power));
+        const FloatingTextInstance* text = nullptr;
+        int sounds = 0;
+        for (const EffectInstance* instance : EffectInstances::Get().Instances()) {
+            if (const auto* t = dynamic_cast<const FloatingTextInstance*>(instance))
+                text = t;
+            else
+                ++sounds;
+        }
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->GetText(), power == 31 ? String("") : item->executeText);
+        EXPECT_EQ(sounds, 1);
+        EXPECT_EQ(info->Screen().title, item->executeText);
+        EXPECT_EQ(info->Screen().text, item->infoText);
+        EXPECT_NE(info->Screen().model, nullptr);
+    }
+}
+
+TEST_F(PlayingView, LosingTheLastBallSetsOffSevenExplosionsAlongTheHiddenPad)
+{
+    Ball* ball = LaunchBall();
+    ASSERT_NE(ball, nullptr);
+    ASSERT_EQ(game->balls.size(), 1u);
+    ASSERT_FALSE(game->pad.HoldsBalls());
+    constexpr float kDt = 0.04f;
+    ViewFrame(kDt);
+    // The second-to-last ball starts nothing.
+    game->balls.push_back(Ball::Create());
+    view->BallRemoved(game->balls.back()->id);
+    EXPECT_NE(view->GetLevelStartPhase().phase, 2);
+    Ball::GiveBack(game->balls.back());
+    game->balls.pop_back();
+
+    ball->position.y = -10.0f;
+    model->Update(kDt);
+    ASSERT_TRUE(game->balls.empty());
+    EXPECT_EQ(view->GetLevelStartPhase().phase, 2);
+    EXPECT_EQ(view->GetLevelStartPhase().timer, 1.0f);
+
+    const auto padDrawn = [] { return !AttractorList::Instance().Attractors().empty(); };
+    float t = 0.0f;
+    while (t < 0.95f) {
+        ViewFrame(kDt);
+        t += kDt;
+        EXPECT_EQ(view->GetLevelStartPhase().phase, 2) << t;
+        EXPECT_FALSE(padDrawn()) << t;
+    }
+    ViewFrame(kDt);
+    ViewFrame(kDt);
+    EXPECT_EQ(view->GetLevelStartPhase().phase, 0);
+    EXPECT_TRUE(padDrawn());
+
+    CloseView();
+    EXPECT_EQ(CountLines("Explosion Effects ( 7 uses )"), 1) << LogText();
+}
+
+TEST_F(PlayingView, GoingAwayItWritesTheEffectDumpFirstAndLeavesTheGame)
+{
+    Ball* ball = LaunchBall();
+    ASSERT_NE(ball, nullptr);
+    ViewFrame(0.02f);
+    view->BallHitWall(ball->id);
+    view->BallHitWall(ball->id);
+    const size_t before = LogText().size();
+    // Still attached: the view takes itself off the game.
+    ASSERT_EQ(game->GetListeners().Count(), 1);
+    view.reset();
+    EXPECT_EQ(game->GetListeners().Count(), 0);
+    for (int i = 0; i < 5; ++i)
+        model->Update(0.02f);
+    const std::string log = LogText().substr(before);
+    const size_t dump = log.find("******** Effect dump ************\r\n");
+    ASSERT_NE(dump, std::string::npos) << log;
+    EXPECT_NE(log.find(" (wall bounce) ( 2 uses )", dump), std::string::npos) << log;
+    const size_t end = log.find("********************\r\n", dump);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_NE(log.find("VertexBuffer::LogAllocations", end), std::string::npos) << "after the dump";
+    EXPECT_EQ(log.find("VertexBuffer::LogAllocations"), log.find("VertexBuffer::LogAllocations", end));
+    EXPECT_EQ(EffectInstances::Get().Count(), 0u);
+    for (const Brick* brick : game->bricks)
+        EXPECT_EQ(BrickVisual::Table::Get(brick->id), nullptr);
+}
+
+// --- Music, backgrounds and a failing start ---------------------------------
+
+TEST_F(PlayingView, ALevelWithoutMusicOrBackgroundPlaysOnSilently)
+{
+    struct Case {
+        const char* what;
+        int music;
+        int background;
+    };
+    const Case cases[] = {{"no track of that number", 7, 0}, {"negative numbers", -1, -1}, {"no backdrop", 0, 42}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game->level.music = c.music;
+        game->level.background = c.background;
+        view->InitLevel(kFirstLevel);
+        for (bool over : {false, true})
+            for (bool end : {false, true}) {
+                game->gameOver = over;
+                game->levelEnd = end;
+                ViewFrame(0.02f);
+                ViewFrame(0.02f);
+            }
+        game->gameOver = game->levelEnd = false;
+        ViewFrame(0.02f);
+    }
+    EXPECT_EQ(CountLines("Could not load music"), 0);
+}
+
+TEST_F(PlayingView, AMusicFileThatDoesNotOpenIsLoggedAndTheLevelPlaysWithout)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(fs::path(work.Path()) / "data/test");
+    testing_support::WriteWholeFile(fs::path(work.Path()) / "data/test/theme.xml",
+                                    "<xml><theme><music><file file=\"data/test/none.ogg\" /></music></theme></xml>");
+    game->description.theme = "data/test/theme.xml";
+    game->level.music = 0;
+    view->InitLevel(kFirstLevel);
+    EXPECT_EQ(CountLines("QalGame::InitLevel : Could not load music 'data/test/none.ogg'\r\n"), 1) << LogText();
+    game->gameOver = true;
+    ViewFrame(0.02f);
+    game->gameOver = false;
+    ViewFrame(0.02f);
+    // A theme name that leaves the data folder is refused.
+    game->description.theme = "../theme.xml";
+    view->InitLevel(kFirstLevel);
+    EXPECT_EQ(CountLines("Refused file name '../theme.xml'"), 1) << LogText();
+}
+
+TEST_F(PlayingView, WithoutTheGuiSkinTheViewIsNotMade)
+{
+    CloseView();
+    PackageList::Instance().Clear();
+    std::unique_ptr<QalGame> broken(QalGame::Create(game, game, &settings));
+    EXPECT_EQ(broken, nullptr);
+    EXPECT_EQ(CountLines("QalGame::Create : Unable to create the GUI drawer"), 1) << LogText();
+}
+
+} // namespace
