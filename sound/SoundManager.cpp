@@ -14,6 +14,9 @@ SoundManager* g_instance = nullptr;
 // OpenAL refuses sources long before this; the bound only keeps a library
 // that never refuses from filling memory.
 constexpr std::size_t kMaxPooledSources = 1024;
+// Sources left to OpenAL for the music streams, which make their own: a
+// pool of every source there is would leave none for the music.
+constexpr std::size_t kStreamSources = 4;
 
 } // namespace
 
@@ -58,6 +61,10 @@ bool SoundManager::Init(void* window)
             break;
         source->SetGain(m_gain);
         m_pool.push_back(source);
+    }
+    for (std::size_t i = 0; i < kStreamSources && !m_pool.empty(); ++i) {
+        delete m_pool.back();
+        m_pool.pop_back();
     }
     return true;
 }

@@ -367,8 +367,9 @@ def light(name):
           "LIGHT_BEGIN\n  TYPE Directional\n  AMBIENT_COLOR %d %d %d\n  DIFFUSE_COLOR %d %d %d\n"
           "  SPECULAR_COLOR 255 255 255\n  ATTENUATION 0.002\nLIGHT_END\n" % ((name,) + ambient + diffuse))
     # Turned so that its z axis, the direction towards the light, is about
-    # (-0.35, 0.55, 0.76); placed over the middle of the field.
-    return ("  NODE_BEGIN\n    NAME light\n    TYPE Light\n    FILE %s\n    POSITION 39 37 30\n"
+    # (-0.35, 0.55, 0.76); placed over the middle of the field, 31 units in
+    # front of the backdrop's own origin.
+    return ("  NODE_BEGIN\n    NAME light\n    TYPE Light\n    FILE %s\n    POSITION 0 0 31\n"
             "    ROTATION -0.58 -0.43 0\n  NODE_END\n" % path)
 
 
@@ -747,13 +748,22 @@ SHADER_END
 
 def backgrounds():
     paths = []
+    # Laid out in field coordinates, stored about the point where the
+    # playing view places a backdrop, (39, 37, -1).
+    ox, oy, oz = 39.0, 37.0, -1.0
+
+    def placed(polygons):
+        return [[(x - ox, y - oy, z - oz) for (x, y, z) in poly] for poly in polygons]
+
     for name, colours in (("night", ("violet", "iron")), ("dusk", ("rust", "plum"))):
         frame, floor = colours
         x0, x1, y0, y1 = -60.0, 140.0, -40.0, 120.0
-        model = Model().add_textured(sky(name), [[(x0, y0, -40), (x1, y0, -40), (x1, y1, -40), (x0, y1, -40)]],
-                                     lambda p: ((p[0] - x0) / (x1 - x0), (p[1] - y0) / (y1 - y0)))
-        model.add(frame, box(-3.5, 35, -2, 1.5, 45, 3) + box(81.5, 35, -2, 1.5, 45, 3) + box(39, 81.5, -2, 44, 1.5, 3))
-        model.add(floor, [[(-60, -6, 10), (140, -6, 10), (140, -6, -40), (-60, -6, -40)]])
+        model = Model().add_textured(
+            sky(name), placed([[(x0, y0, -40), (x1, y0, -40), (x1, y1, -40), (x0, y1, -40)]]),
+            lambda p: ((p[0] + ox - x0) / (x1 - x0), (p[1] + oy - y0) / (y1 - y0)))
+        model.add(frame, placed(box(-3.5, 35, -2, 1.5, 45, 3) + box(81.5, 35, -2, 1.5, 45, 3)
+                                + box(39, 81.5, -2, 44, 1.5, 3)))
+        model.add(floor, placed([[(-60, -6, 10), (140, -6, 10), (140, -6, -40), (-60, -6, -40)]]))
         paths.append(write_hi(ROOT + "/backgrounds/default/%s.hi" % name, name, model,
                               "Backdrop '%s': a scripted sky, a frame around the field, a floor and the light"
                               % name, light(name)))

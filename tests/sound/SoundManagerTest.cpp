@@ -6,6 +6,7 @@
 
 #include <AL/alc.h>
 
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -78,14 +79,19 @@ TEST_F(SoundManagerTest, CreateKeepsTheFirstInstanceUntilDestroyed)
     SoundManager::Destroy();
 }
 
-TEST_F(SoundManagerTest, PoolHoldsEverySourceOpenAlGives)
+TEST_F(SoundManagerTest, PoolHoldsEverySourceOpenAlGivesButFourForTheMusic)
 {
     ASSERT_TRUE(Manager().Init(nullptr));
     EXPECT_GT(Manager().GetPoolSize(), 2u);
-    // OpenAL has no source left beyond the pool.
-    sound::BufferSource* extra = sound::BufferSource::Create();
-    EXPECT_EQ(extra, nullptr);
-    delete extra;
+    // OpenAL has four sources left beyond the pool, for music streams, and
+    // no more.
+    std::vector<std::unique_ptr<sound::BufferSource>> extra;
+    for (int i = 0; i < 5; ++i)
+        extra.emplace_back(sound::BufferSource::Create());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NE(extra[size_t(i)], nullptr) << i;
+    EXPECT_EQ(extra[4], nullptr);
+    extra.clear();
     std::set<sound::BufferSource*> taken;
     const size_t size = Manager().GetPoolSize();
     for (size_t i = 0; i < size; ++i)

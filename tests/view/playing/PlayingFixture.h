@@ -147,6 +147,7 @@ protected:
     // input and its drawing.
     void Frame(float dt)
     {
+        Clear();
         model->Update(dt);
         input->Update(dt);
         view->SetFrameTime(dt);
@@ -156,10 +157,17 @@ protected:
     // Only the view's input and drawing, the game standing still.
     void ViewFrame(float dt)
     {
+        Clear();
         input->Update(dt);
         view->SetFrameTime(dt);
         view->HandleInput(StateFlags::All, *input);
         view->Update(dt, list, true);
+    }
+    // The application view clears the window at the start of every frame.
+    static void Clear()
+    {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     // Presses and lets go of a key over two view frames.
     void Tap(int key, float dt = 1.0f / 60.0f)

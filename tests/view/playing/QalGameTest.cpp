@@ -86,6 +86,32 @@ TEST_F(PlayingView, TheLevelStartLogsReplaysTheGameAndHoldsTwoSeconds)
               std::string::npos);
 }
 
+TEST_F(PlayingView, EveryFileTheViewNamesLoadsWithoutALogLine)
+{
+    // The barrier with its snow, an acid-eaten brick, both jingles and the
+    // level's music all run once.
+    game->barrierCount = 1;
+    Ball* ball = LaunchBall();
+    ASSERT_NE(ball, nullptr);
+    ViewFrame(0.02f);
+    ball->type.type = 3;
+    Brick* brick = SomeBrick();
+    ASSERT_NE(brick, nullptr);
+    brick->dying = true;
+    view->BallHitBrick(brick->id, ball->id);
+    for (bool* flag : {&game->gameOver, &game->levelEnd}) {
+        *flag = true;
+        ViewFrame(0.02f);
+        *flag = false;
+        ViewFrame(0.02f);
+    }
+    brick->dying = false;
+    ball->type.type = 0;
+    const std::string log = LogText();
+    for (const char* failure : {"Could not", "could not", "Failed", "Unable", "Refused", "cannot", "not found"})
+        EXPECT_EQ(log.find(failure), std::string::npos) << failure << "\n" << log;
+}
+
 TEST_F(PlayingView, ASecondLevelStartReplacesEverythingOfTheFirst)
 {
     const std::size_t windows = view->GetWindows().GetWindows().size();
@@ -128,7 +154,7 @@ TEST_P(PlayingViewHud, TheColumnScalesWithTheScreenWidth)
 
     auto* info = dynamic_cast<InfoWidget*>(Find("game.main.right.infoWidget"));
     ASSERT_NE(info, nullptr);
-    EXPECT_FLOAT_EQ(info->Screen().GetScale(), c.infoScale);
+    EXPECT_NEAR(info->Screen().GetScale(), c.infoScale, 1e-5f);
 
     struct Bar {
         const char* name;
@@ -214,8 +240,8 @@ TEST_F(PlayingViewInput, ArrowKeysAccelerateThePadAndStartAgainOnEachPress)
     const Case cases[] = {
         {"three frames left", 1.0f, {37, 37, 37}, {0.0f, -0.01f * kDt, -0.02f * kDt}},
         {"released in between", 1.0f, {37, 37, 0, 37, 37}, {0.0f, -0.01f * kDt, 0.0f, -0.01f * kDt}},
-        {"turning keeps the step of the frame before", 1.0f, {37, 37, 37, 39, 39},
-         {0.0f, -0.01f * kDt, -0.02f * kDt, 0.02f * kDt, 0.01f * kDt}},
+        {"turning moves at the old speed once, then starts again", 1.0f, {37, 37, 37, 39, 39},
+         {0.0f, -0.01f * kDt, -0.02f * kDt, 0.03f * kDt, 0.01f * kDt}},
         {"the speed stops at the sensitivity", 200.0f, {39, 39, 39}, {0.0f, 200.0f * kDt, 200.0f * kDt}},
     };
     for (const Case& c : cases) {

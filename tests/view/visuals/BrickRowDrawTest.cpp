@@ -166,6 +166,8 @@ TEST_F(BrickRowDraw, TheBackdropShowsItsScriptedSkyBehindTheField)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         RenderList list;
         SceneNode* backdrop = theme.backgrounds[0].GetInstance();
+        // Where the playing view places it.
+        backdrop->SetPosition(Vector3(39, 37, -1));
         backdrop->Update(0.0f);
         list.AddPreRender(backdrop);
         list.Execute(0.0f);
@@ -303,6 +305,7 @@ TEST_F(BrickRowDraw, TheFieldIsLitByItsBackdropAndShowsAnExplosion)
         ASSERT_FALSE(effects.empty());
 
         SceneNode* backdrop = theme.backgrounds[0].GetInstance();
+        backdrop->SetPosition(Vector3(39, 37, -1));
         const auto frame = [&](float dt, bool withBackdrop) {
             glClearColor(0, 0, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

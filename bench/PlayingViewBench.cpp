@@ -1,0 +1,238 @@
+// Whole frames of the playing view in an 800 x 600 window: the game's
+// update, the view's input, update and drawing, and the swap, over the first
+// shipped level and over a field filled with bricks up to the pool's 2,048
+// with 16 balls in play. Each run plays 600 frames of 1/60 s and reports the
+// median and 95th-percentile wall time of a frame and the processor cores
+// the process kept busy meanwhile (processor time over wall time). Needs an
+// X display (xvfb-run) and the built data package.
+#include "core/Log.h"
+#include "core/PackageList.h"
+#include "game/Ball.h"
+#include "game/Brick.h"
+#include "game/EntityPools.h"
+#include "game/Game.h"
+#include "game/Model.h"
+#include "gui/InputDevices.h"
+#include "platform/MasterVolume.h"
+#include "gui/InputState.h"
+#include "render/OGL.h"
+#include "render/RenderList.h"
+#include "sound/SoundDevice.h"
+#include "sound/SoundManager.h"
+#include "texscript/TextureScriptingUnit.h"
+#include "view/playing/PlayerSettings.h"
+#include "view/playing/QalGame.h"
+#include "view/visuals/EffectInstances.h"
+#include "view/visuals/PresentationTables.h"
+
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFrames = 600;
+constexpr float kDt = 1.0f / 60.0f;
+
+struct BenchSettings final : PlayerSettings {
+    float GetMusicVolume() const override { return 0.5f; }
+    float GetEffectsVolume() const override { return 0.5f; }
+    float GetKeySensitivity() const override { return 1.0f; }
+    float GetMouseSensitivity() const override { return 1.0f; }
+};
+
+// No key is ever down; the cursor rests in the middle.
+class IdleDevices final : public InputDevices {
+public:
+    int16_t AsyncKeyState(int) override { return 0; }
+    int16_t KeyScan(char) override { return -1; }
+    Vector2 GetCursor() override { return Vector2(0.5f, 0.5f); }
+    void SetCursor(const Vector2&) override {}
+    bool IsFullscreen() override { return false; }
+};
+
+// The run leaves the system's volume alone.
+class NoMixer final : public platform::MasterVolume {
+public:
+    unsigned DeviceCount() const override { return 0; }
+    bool Open() override { return false; }
+    bool FindVolumeControl(std::string&, std::string&, int64_t&, int64_t&) override { return false; }
+    bool GetVolume(int64_t&) override { return false; }
+    bool SetVolume(int64_t) override { return false; }
+    void Close() override {}
+};
+
+double ProcessSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The program's start-up, in scratch folders, with the model, a game on the
+// first level and the playing view attached; the view is past its level
+// start.
+class Session {
+public:
+    Session()
+    {
+        const fs::path root = fs::temp_directory_path() / ("vorlix-playing-bench-" + std::to_string(getpid()));
+        m_root = root;
+        fs::create_directories(root / "work");
+        setenv("XDG_DATA_HOME", root.c_str(), 1);
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        Log::Create((root / "Vorlix.log").c_str());
+        error = rnd::OGL::GetInstance().Initiate("Vorlix", 800, 600, 32, false, 0, 0, 101).Std();
+        if (!error.empty())
+            return;
+        TextureScriptingUnit::Register();
+        if (SoundDevice::Get().Open()) {
+            SoundManager::Create(&m_mixer);
+            SoundManager::Get()->Init(nullptr);
+        }
+        BuildPresentationTables();
+        if (!PackageList::Instance().Add(VORLIX_DATA_CONTENT)) {
+            error = "no data package at " VORLIX_DATA_CONTENT;
+            return;
+        }
+        m_old = fs::current_path();
+        fs::current_path(root / "work");
+        model.reset(Model::Create());
+        game = model->CreateGame("data/levels/level01.lvl");
+        if (!game) {
+            error = "no game on level01";
+            return;
+        }
+        view.reset(QalGame::Create(game, game, &m_settings));
+        if (!view || !model->AttachToGame(view.get())) {
+            error = "no playing view";
+            return;
+        }
+        view->Set(StateFlags::All);
+        input = std::make_unique<InputState>(std::make_unique<IdleDevices>());
+        // The skipped first frame, then the continue that starts play.
+        Frame();
+        game->SetInputFlags(GAME_INPUT_LAUNCH | GAME_INPUT_CONTINUE);
+        view->SetLevelStartPhase(LevelStartPhase{0.0f, 0, 0});
+    }
+    ~Session()
+    {
+        if (view && model)
+            model->RemoveFromGame(view.get());
+        view.reset();
+        model.reset();
+        EffectInstances::Get().Clear();
+        PackageList::Instance().Clear();
+        SoundManager::Destroy();
+        SoundDevice::Get().Close();
+        rnd::OGL::GetInstance().Terminate();
+        if (!m_old.empty())
+            fs::current_path(m_old);
+        std::error_code ignored;
+        fs::remove_all(m_root, ignored);
+    }
+
+    // One frame as the application view runs it.
+    void Frame()
+    {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        model->Update(kDt);
+        input->Update(kDt);
+        view->SetFrameTime(kDt);
+        view->HandleInput(StateFlags::All, *input);
+        view->Update(kDt, list, true);
+        list.Execute(kDt);
+        rnd::OGL::GetInstance().Swap();
+    }
+
+    // Fills the field with steel bricks, which no ball breaks, until the
+    // pool is empty, and puts 16 balls in flight.
+    void FillField()
+    {
+        const GameDescription& description = game->description;
+        int steel = 0;
+        for (size_t i = 0; i < description.brickTypes.size(); ++i)
+            if (description.brickTypes[i].indestructible)
+                steel = int(i);
+        Matrix4 placement;
+        for (int i = 0; Brick::FreeCount() > 0; ++i) {
+            placement.SetIdentity();
+            placement.m[12] = 1.0f + 2.0f * float(i % 39);
+            placement.m[13] = 22.0f + 1.0f * float((i / 39) % 53);
+            placement.m[14] = float(i / (39 * 53)) * -1.5f;
+            game->AddBrick(-1, steel, placement, "", 0);
+        }
+        for (int i = 0; i < 16 && Ball::FreeCount() > 0; ++i) {
+            Ball* ball = Ball::Create();
+            ball->SetPosition(Vector3(5.0f + 4.0f * float(i), 10.0f, 0.0f));
+            ball->SetVelocity(Vector3(std::cos(float(i)), 1.0f, 0.0f));
+            game->balls.push_back(ball);
+            game->BallCreated(ball->id);
+        }
+    }
+
+    std::string error;
+    std::unique_ptr<Model> model;
+    Game* game = nullptr;
+    std::unique_ptr<QalGame> view;
+    std::unique_ptr<InputState> input;
+    RenderList list;
+
+private:
+    BenchSettings m_settings;
+    NoMixer m_mixer;
+    fs::path m_root;
+    fs::path m_old;
+};
+
+void PlayFrames(benchmark::State& state, bool fullField)
+{
+    for (auto _ : state) {
+        Session session;
+        if (!session.error.empty()) {
+            state.SkipWithError(session.error.c_str());
+            return;
+        }
+        if (fullField)
+            session.FillField();
+        std::vector<double> ms;
+        ms.reserve(kFrames);
+        const double cpu0 = ProcessSeconds();
+        const auto wall0 = std::chrono::steady_clock::now();
+        for (int frame = 0; frame < kFrames; ++frame) {
+            const auto t0 = std::chrono::steady_clock::now();
+            session.Frame();
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+        const double cpu = ProcessSeconds() - cpu0;
+        std::sort(ms.begin(), ms.end());
+        state.counters["median_ms"] = ms[ms.size() / 2];
+        state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+        state.counters["cores"] = wall > 0.0 ? cpu / wall : 0.0;
+        state.counters["bricks"] = double(session.game->bricks.size());
+        state.counters["balls"] = double(session.game->balls.size());
+    }
+}
+
+void BM_PlayingViewLevel01(benchmark::State& state) { PlayFrames(state, false); }
+BENCHMARK(BM_PlayingViewLevel01)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PlayingViewFullField(benchmark::State& state) { PlayFrames(state, true); }
+BENCHMARK(BM_PlayingViewFullField)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
