@@ -96,6 +96,9 @@ public:
         setenv("XDG_DATA_HOME", root.c_str(), 1);
         setenv("ALSOFT_DRIVERS", "null", 0);
         Log::Create((root / "Vorlix.log").c_str());
+        // Frames as fast as they come: the swap does not wait for the
+        // display's next refresh.
+        rnd::OGL::GetInstance().SetFramePacing(false);
         error = rnd::OGL::GetInstance().Initiate("Vorlix", 800, 600, 32, false, 0, 0, 101).Std();
         if (!error.empty())
             return;
@@ -146,10 +149,18 @@ public:
         fs::remove_all(m_root, ignored);
     }
 
-    // One frame as the application view runs it.
+    // One frame as the application view runs it, with a player that keeps
+    // the pad under the lowest ball and launches every ball it holds.
     void Frame()
     {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const Ball* lowest = nullptr;
+        for (const Ball* ball : game->balls)
+            if (!lowest || ball->position.y < lowest->position.y)
+                lowest = ball;
+        if (lowest)
+            game->MovePad((lowest->position.x - game->pad.position.x) / game->level.width);
+        game->SetInputFlags(GAME_INPUT_LAUNCH | GAME_INPUT_CONTINUE);
         model->Update(kDt);
         input->Update(kDt);
         view->SetFrameTime(kDt);
