@@ -29,6 +29,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <set>
 
 namespace {
 
@@ -195,6 +197,55 @@ TEST_P(PlayingViewHud, TheColumnScalesWithTheScreenWidth)
     EXPECT_NEAR(column->GetAbsoluteX(), c.width * 0.79875f, 1.0f);
     EXPECT_EQ(Find("game.main.inner.top")->GetHeight(), 8);
     EXPECT_EQ(Find("game.main.inner.inner.left")->GetWidth(), 8);
+}
+
+TEST_F(PlayingView, EachPowerUpBarShowsWhileItsTimeRuns)
+{
+    enum Bar { kMagneto, kDroid, kSlow, kOverdrive, kCrazy, kSmall, kBig, kFast, kSlowBall };
+    const char* const names[] = {
+        "game.main.right.magnetoWidget",    "game.main.right.droidWidget",      "game.main.right.slowmotionWidget",
+        "game.main.right.overdriveWidget",  "game.main.right.crazyBallsWidget", "game.main.right.smallBallsWidget",
+        "game.main.right.bigBallsWidget",   "game.main.right.speedyBallsWidget", "game.main.right.slomoBallsWidget",
+    };
+    Ball* ball = game->pad.waiting.front();
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        std::set<int> shown;
+    };
+    const Case cases[] = {
+        {"nothing runs", [] {}, {}},
+        {"the magnet", [&] { game->pad.magnetTime = 5.0f; }, {kMagneto}},
+        {"the droid", [&] { game->SetDroidTime(5.0f); }, {kDroid}},
+        {"crazy balls", [&] { game->SetCrazyBallTime(5.0f); }, {kCrazy}},
+        {"slow motion", [&] { game->timeScale = 0.5f, game->timeScaleTime = 5.0f; }, {kSlow}},
+        {"overdrive", [&] { game->timeScale = 2.0f, game->timeScaleTime = 5.0f; }, {kOverdrive}},
+        {"small balls", [&] { ball->SetSizeFactor(0.5f), ball->SetSizeTime(5.0f); }, {kSmall}},
+        {"big balls", [&] { ball->SetSizeFactor(1.4f), ball->SetSizeTime(5.0f); }, {kBig}},
+        {"fast balls", [&] { game->ballSpeed = 50.0f, game->speedPowerTime = 5.0f; }, {kFast}},
+        {"slow balls", [&] { game->ballSpeed = 20.0f, game->speedPowerTime = 5.0f; }, {kSlowBall}},
+        // The game's normal speed grew past the level's: a slowed ball that
+        // is still faster than the level's speed is a slow ball.
+        {"slow balls after the game sped up",
+         [&] { game->normalBallSpeed = 60.0f, game->ballSpeed = 45.0f, game->speedPowerTime = 5.0f; },
+         {kSlowBall}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game->pad.magnetTime = 0.0f;
+        game->droidTime = game->crazyBallTime = game->timeScaleTime = game->speedPowerTime = 0.0f;
+        game->timeScale = 1.0f;
+        game->ballSpeed = game->normalBallSpeed = game->level.normalspeed;
+        ball->SetSizeFactor(1.0f);
+        ball->SetSizeTime(0.0f);
+        c.set();
+        // Long enough for the panel's slides in and out to end.
+        for (int frame = 0; frame < 40; ++frame)
+            ViewFrame(0.02f);
+        for (int bar = kMagneto; bar <= kSlowBall; ++bar)
+            EXPECT_EQ(Find(names[bar])->IsVisible(), c.shown.count(bar) == 1) << names[bar];
+    }
+    game->timeScale = 1.0f;
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, PlayingViewHud,
@@ -431,6 +482,26 @@ TEST_F(PlayingView, AtTwentyFramesASecondHitsStartNoEffectsButAcidAndDebrisStay)
         Brick::GiveBack(brick);
     }
     ball->type.type = 0;
+}
+
+TEST_F(PlayingView, SlowMotionSlowsTheFieldButNotTheHud)
+{
+    constexpr float kDt = 0.04f;
+    auto* info = dynamic_cast<InfoWidget*>(Find("game.main.right.infoWidget"));
+    ASSERT_NE(info, nullptr);
+    for (float scale : {1.0f, 0.25f, 2.0f}) {
+        SCOPED_TRACE(scale);
+        game->SpawnPowerUp(0, 5, Vector3(20.0f, 60.0f, 0.0f));
+        ASSERT_FALSE(game->items.empty());
+        const DropVisual* drop = DropVisual::Table::Get(game->items.back()->id);
+        ASSERT_NE(drop, nullptr);
+        info->SetText("text");
+        game->timeScale = scale;
+        ViewFrame(kDt);
+        EXPECT_FLOAT_EQ(drop->GetTime(), kDt * scale);
+        EXPECT_FLOAT_EQ(info->GetShowTime(), InfoWidget::kShowTime - kDt);
+        game->timeScale = 1.0f;
+    }
 }
 
 TEST_F(PlayingView, EventsWithIdsOutsideTheTablesChangeNothing)
