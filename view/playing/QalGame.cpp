@@ -115,11 +115,11 @@ QalGame::QalGame(GameListener* commandTarget, Game* game, const PlayerSettings* 
 bool QalGame::Build()
 {
     m_pad = std::make_unique<QalPad>(m_game->balls);
+    // The drawer logs why it failed; the application view logs the view
+    // that could not be made.
     m_drawer.reset(GameGuiDrawer::Create(&m_windows));
-    if (!m_drawer) {
-        Log::Write("QalGame::Create : Unable to create the GUI drawer");
+    if (!m_drawer)
         return false;
-    }
 
     if (Camera* camera = ViewCamera()) {
         SetCameraLens(*camera);

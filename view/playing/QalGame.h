@@ -98,7 +98,18 @@ private:
     QalGame(GameListener* commandTarget, Game* game, const PlayerSettings* settings);
 
     // The nine power-up bars, in the order of their table.
-    enum Bar { kMagneto, kDroid, kSlowMotion, kOverdrive, kCrazyBalls, kSmallBalls, kBigBalls, kSpeedyBalls, kSlowBalls, kBars };
+    enum Bar {
+        kMagneto,
+        kDroid,
+        kSlowMotion,
+        kOverdrive,
+        kCrazyBalls,
+        kSmallBalls,
+        kBigBalls,
+        kSpeedyBalls,
+        kSlowBalls,
+        kBars
+    };
     static constexpr int kExplosions = 7;
 
     // Construction after the base parts; false when the GUI drawer cannot

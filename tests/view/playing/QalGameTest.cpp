@@ -19,6 +19,7 @@
 #include "view/playing/LevelInfoDialog.h"
 #include "view/playing/PowerGui.h"
 #include "view/playing/RiskBar.h"
+#include "view/playing/StatusWidget.h"
 #include "view/playing/WeaponWidget.h"
 #include "view/visuals/BallVisual.h"
 #include "view/visuals/BrickVisual.h"
@@ -84,8 +85,9 @@ TEST_F(PlayingView, TheLevelStartLogsReplaysTheGameAndHoldsTwoSeconds)
     EXPECT_EQ(view->GetWindows().GetWindows().back(), dialog);
     EXPECT_TRUE(view->GetWindows().modal);
     // The level's number in the level list.
-    EXPECT_EQ(static_cast<TextWidget*>(Find("game.main.right.statusWidget.data"))->text.Std().find("Hard"),
-              std::string::npos);
+    auto* status = dynamic_cast<StatusWidget*>(Find("game.main.right.statusWidget"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->LevelText().text, "1");
 }
 
 TEST_F(PlayingView, EveryFileTheViewNamesLoadsWithoutALogLine)
@@ -687,7 +689,7 @@ TEST_F(PlayingView, WithoutTheGuiSkinTheViewIsNotMade)
     PackageList::Instance().Clear();
     std::unique_ptr<QalGame> broken(QalGame::Create(game, game, &settings));
     EXPECT_EQ(broken, nullptr);
-    EXPECT_EQ(CountLines("QalGame::Create : Unable to create the GUI drawer"), 1) << LogText();
+    EXPECT_EQ(CountLines("MenuDrawer::Create : Could not load 'data/gui/gui.shader'"), 1) << LogText();
 }
 
 } // namespace
