@@ -878,9 +878,11 @@ void QalEdit::Draw(float dt, RenderList& list)
     if (m_iMode == kAnimation) {
         QueueBackground(list, Vector3(39.0f, 37.5f, -1.0f));
         QueueBricks(dt, list, -1, kLightInAnimation);
-        list.Execute(dt);
-        if (HasWindow())
+        // The level first, then the view's tree and panel over it.
+        if (HasWindow()) {
+            list.Execute(dt);
             glClear(GL_DEPTH_BUFFER_BIT);
+        }
         if (m_pAnimationView)
             m_pAnimationView->Draw(dt, list);
         return;
@@ -906,8 +908,10 @@ void QalEdit::Draw(float dt, RenderList& list)
     // f to h.
     DrawGuides(list);
     // The scene goes first, so that its lines do not cover the panel; the
-    // GUI is drawn when the list runs again.
-    list.Execute(0.0f);
+    // GUI is drawn when the list runs again. The frame's time is counted
+    // then, once.
+    if (HasWindow())
+        list.Execute(0.0f);
     // e.
     if (m_pDrawer) {
         m_pDrawer->frameTime = dt;

@@ -2,6 +2,7 @@
 // keys through the input state, the view's input, drawing and the GUI
 // drawing that delivers the clicks, on a real Game of the shipped data.
 #include "EditorFixture.h"
+#include "GuiDriving.h"
 #include "editor/AnimationView.h"
 #include "gui/Button.h"
 #include "gui/FakeInputDevices.h"
@@ -24,20 +25,6 @@ namespace {
 
 constexpr int kScreenW = 800;
 constexpr int kScreenH = 600;
-
-// Draws the windows as the real drawers walk them, without OpenGL: lists
-// place their entries, containers their children.
-class WalkingDrawer : public QalGuiDrawerBase {
-public:
-    using QalGuiDrawerBase::QalGuiDrawerBase;
-    void DrawContainer(WidgetContainer& c) override { c.DrawChildren(*this, false); }
-    void DrawCheckBox(CheckBox&) override {}
-    void DrawTextInput(TextInput&) override {}
-    void DrawList(ListWidget& list) override { list.DrawChildren(*this, true); }
-    void DrawText(TextWidget&) override {}
-    void DrawButton(Button&) override {}
-    void DrawWidget(Widget&) override {}
-};
 
 // The Game as the view's GameListener, keeping what the view asked of it.
 class SpyListener : public ModelViewBase {
@@ -153,17 +140,7 @@ protected:
     {
         Widget* w = Find(name);
         ASSERT_NE(w, nullptr) << name;
-        int left = w->GetAbsoluteX(), top = w->GetAbsoluteY();
-        int right = left + w->width, bottom = top + w->height;
-        for (const Widget* up = w->GetParent(); up; up = up->GetParent()) {
-            left = std::max(left, up->GetAbsoluteX());
-            top = std::max(top, up->GetAbsoluteY());
-            right = std::min(right, up->GetAbsoluteX() + up->width);
-            bottom = std::min(bottom, up->GetAbsoluteY() + up->height);
-        }
-        ASSERT_LT(left + 1, right) << name << " is not shown";
-        ASSERT_LT(top + 1, bottom) << name << " is not shown";
-        devices.cursor = Vector2((float(left + right) * 0.5f) / kScreenW, (float(top + bottom) * 0.5f) / kScreenH);
+        ASSERT_TRUE(ShownMiddle(*w, kScreenW, kScreenH, devices.cursor)) << name << " is not shown";
         FakeInputDevices::Button(devices, true);
         Frame();
         FakeInputDevices::Button(devices, false);
