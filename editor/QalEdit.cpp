@@ -187,7 +187,9 @@ QalEdit::QalEdit(GameListener* gameListener, Game* game, GuiDrawerMaker drawers)
         // it when the application had paused it meanwhile.
         m_pGame->paused = true;
         m_pGame->inputFlags &= uint8_t(~GAME_INPUT_PAUSE);
-        m_Theme.LoadFromFile(m_pGame->description.theme);
+        // A description without a theme leaves the theme empty.
+        if (!m_pGame->description.theme.empty())
+            m_Theme.LoadFromFile(m_pGame->description.theme);
     }
     if (Camera* camera = rnd::OGL::GetInstance().GetCamera()) {
         camera->SetPosition(Vector3(0.0f, 0.0f, kStartDistance));

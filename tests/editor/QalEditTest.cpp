@@ -698,6 +698,41 @@ TEST_F(QalEditTest, VisualsFollowCopyDeleteAndTheirUndosBrickForBrick)
     ExpectOneVisualPerBrick();
 }
 
+// A level file with an unknown brick type, a group out of range, a parent
+// loop in its tree and background and music numbers the theme lacks opens,
+// draws in every mode and edits without a crash, and adds no theme entry
+// for the unknown type.
+TEST_F(QalEditTest, ADamagedLevelFileOpensDrawsAndEdits)
+{
+    namespace fs = std::filesystem;
+    fs::copy_file(fs::path(VORLIX_SOURCE_DIR) / "tests/editor/fixtures/damaged.lvl", work / "data/levels/damaged.lvl");
+    OpenEditor("data/levels/damaged.lvl");
+    ASSERT_EQ(game->bricks.size(), 3u);
+    ExpectOneVisualPerBrick();
+    const std::size_t themeEntries = editor->GetTheme().bricks.size();
+    EXPECT_EQ(editor->GetTheme().FindBrickVisual(99), nullptr);
+    EXPECT_EQ(editor->GetMusic(), nullptr);
+
+    Tap(SDL_SCANCODE_A, SDL_SCANCODE_LCTRL);
+    EXPECT_EQ(Selected().size(), 2u);
+    Tap(SDL_SCANCODE_C, SDL_SCANCODE_LCTRL);
+    Tap(SDL_SCANCODE_2);
+    Tap(SDL_SCANCODE_DELETE);
+    Tap(SDL_SCANCODE_Z, SDL_SCANCODE_LCTRL);
+    EXPECT_EQ(game->bricks.size(), 5u);
+    ExpectOneVisualPerBrick();
+    Tap(SDL_SCANCODE_F12);
+    Frame();
+    Tap(SDL_SCANCODE_Y);
+    EXPECT_EQ(editor->GetMode(), QalEdit::kAnimation);
+    Frame();
+    Frame();
+    Tap(SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(editor->GetMode(), QalEdit::kBricks);
+    EXPECT_EQ(editor->GetTheme().bricks.size(), themeEntries);
+    EXPECT_EQ(editor->GetTheme().FindBrickVisual(99), nullptr);
+}
+
 // Saving a level that the content package also holds warns that the
 // package hides the file written.
 TEST_F(QalEditTest, SavingALevelThePackageAlsoHoldsWarnsThatThePackageHidesIt)
