@@ -2,8 +2,9 @@
 // display, with the shipped data: its input, the bricks of the current
 // group with their visuals, the selection marks, the guide lines, the panel
 // and the pointer, the render list executed and the buffers swapped. The
-// level is filled with bricks of group 1 (the current one), every one of them
-// selected, so that each draws its collision marks. Needs an X display.
+// level is filled with bricks of group 1 (the current one), with none or
+// every one of them selected (each selected brick draws its collision
+// marks). Needs an X display.
 #include "GuiBenchFolder.h"
 #include "editor/QalEdit.h"
 #include "game/Brick.h"
@@ -55,7 +56,8 @@ void BM_EditorModeZeroFrame(benchmark::State& state)
         return;
     }
     editor->Set(7);
-    editor->State().SelectAll();
+    if (state.range(1))
+        editor->State().SelectAll();
     InputState input(std::make_unique<StillInput>());
     input.SetAbsoluteMode(true);
     for (auto _ : state) {
@@ -70,6 +72,9 @@ void BM_EditorModeZeroFrame(benchmark::State& state)
     state.counters["selected"] = double(editor->State().SelectedBricks().size());
     game->DetachListener(editor.get());
 }
-BENCHMARK(BM_EditorModeZeroFrame)->Arg(22)->Arg(512)->Arg(2048)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorModeZeroFrame)
+    ->ArgsProduct({{22, 512, 2048}, {0, 1}})
+    ->ArgNames({"bricks", "selected"})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

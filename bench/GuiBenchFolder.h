@@ -21,11 +21,13 @@ public:
         namespace fs = std::filesystem;
         m_old = fs::current_path();
         m_folder = fs::temp_directory_path() / ("vorlix-gui-bench-" + std::to_string(::getpid()));
-        for (const char* folder : folders)
+        for (const char* folder : folders) {
+            fs::create_directories(m_folder / folder);
             for (const char* root : {VORLIX_SOURCE_DIR, VORLIX_GENERATED_DATA})
                 if (fs::exists(fs::path(root) / folder))
                     fs::copy(fs::path(root) / folder, m_folder / folder,
                              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        }
         fs::current_path(m_folder);
         Log::Create((m_folder / "Vorlix.log").c_str());
     }

@@ -121,10 +121,11 @@ bool IsZero(const Vector3& v)
     return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
 }
 
-// A played level: bricks destroyed or moved by the game since it was read.
+// A played level: time ran on it, the game ended on it, or bricks of its
+// file are gone.
 bool WasPlayed(const Game& game)
 {
-    return game.levelTime > 0.0f || game.gameOver || game.bricks.size() != game.level.brickRecords.size();
+    return game.levelTime > 0.0f || game.gameOver || game.bricks.size() < game.level.brickRecords.size();
 }
 
 } // namespace
@@ -202,6 +203,7 @@ QalEdit::~QalEdit()
     for (BrickVisual* visual : m_BrickVisuals)
         delete visual;
     m_BrickVisuals.clear();
+    m_VisualOfId.clear();
     // The drawer goes before the window stack it draws, the sub-views
     // before the theme the brick-type view edits.
     m_pDrawer.reset();
@@ -788,6 +790,7 @@ void QalEdit::InitLevel(String levelFile)
     for (BrickVisual* visual : m_BrickVisuals)
         delete visual;
     m_BrickVisuals.clear();
+    m_VisualOfId.assign(m_VisualOfId.size(), nullptr);
     // The handles and the history name bricks of the level that went.
     m_State.m_Selection.clear();
     m_State.m_bDropItemsShown = false;
@@ -823,8 +826,13 @@ bool QalEdit::AddBrick(int brickId, int brickTypeId, Matrix4, String, int)
 {
     // One visual per brick: a second AddBrick for the same id replaces it.
     RemoveBrick(brickId);
+    if (!BrickVisual::Table::InRange(brickId))
+        return true;
     auto* visual = new BrickVisual(brickId);
     m_BrickVisuals.push_back(visual);
+    if (m_VisualOfId.size() <= std::size_t(brickId))
+        m_VisualOfId.resize(std::size_t(BrickVisual::Table::kSize), nullptr);
+    m_VisualOfId[std::size_t(brickId)] = visual;
     // An id that no type has (from a file) would add a theme entry that the
     // theme then saves; such bricks show the first type's look.
     const bool known = m_pGame && brickTypeId >= 0 && brickTypeId < m_pGame->description.GetBrickTypeCount();
@@ -836,10 +844,9 @@ bool QalEdit::AddBrick(int brickId, int brickTypeId, Matrix4, String, int)
 
 BrickVisual* QalEdit::FindVisual(int brickId) const
 {
-    BrickVisual* visual = BrickVisual::Table::Get(brickId);
-    if (!visual || std::find(m_BrickVisuals.begin(), m_BrickVisuals.end(), visual) == m_BrickVisuals.end())
+    if (brickId < 0 || std::size_t(brickId) >= m_VisualOfId.size())
         return nullptr;
-    return visual;
+    return m_VisualOfId[std::size_t(brickId)];
 }
 
 bool QalEdit::RemoveBrick(int brickId)
@@ -850,6 +857,7 @@ bool QalEdit::RemoveBrick(int brickId)
     if (!visual)
         return true;
     m_BrickVisuals.erase(std::find(m_BrickVisuals.begin(), m_BrickVisuals.end(), visual));
+    m_VisualOfId[std::size_t(brickId)] = nullptr;
     delete visual;
     return true;
 }

@@ -146,6 +146,8 @@ private:
     GuiDrawerMaker m_Drawers;
     EditorState m_State;
     std::vector<BrickVisual*> m_BrickVisuals;
+    // The same visuals by brick id, so that a frame finds each at once.
+    std::vector<BrickVisual*> m_VisualOfId;
     std::unique_ptr<SceneNode> m_pCursorModel;
     Theme m_Theme;
     int m_iMode = kBricks;
