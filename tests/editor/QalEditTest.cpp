@@ -672,6 +672,11 @@ TEST_F(QalEditTest, ModeKeysHandOverToTheSubViewsAndEscapeLeavesTheInputToTheMen
     const Vector3 cursor = editor->State().m_vCursor;
     Tap(SDL_SCANCODE_UP);
     EXPECT_TRUE(Near(editor->State().m_vCursor, cursor));
+    // The menu gone, the application view gives the editor its input again.
+    editor->Set(7);
+    Tap(SDL_SCANCODE_UP);
+    EXPECT_TRUE(Near(editor->State().m_vCursor, cursor + Vector3(0, 0, -2)));
+    EXPECT_FALSE(preRenders.empty());
 }
 
 // Undo after copy, delete and undo reaches the bricks that came back, and
@@ -733,11 +738,20 @@ TEST_F(QalEditTest, ADamagedLevelFileOpensDrawsAndEdits)
     EXPECT_EQ(editor->GetTheme().FindBrickVisual(99), nullptr);
 }
 
-// Saving a level that the content package also holds warns that the
-// package hides the file written.
-TEST_F(QalEditTest, SavingALevelThePackageAlsoHoldsWarnsThatThePackageHidesIt)
+// Saving reports a write that failed, and warns when the content package
+// also holds the level, since the package hides the file written.
+TEST_F(QalEditTest, SavingReportsAFailedWriteAndALevelThePackageHides)
 {
     OpenEditor("data/levels/level02.lvl");
+    // A folder where the file should go: the write fails and says so.
+    const std::string file = work / "data/levels/level02.lvl";
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    Click("editor.buttons.Save");
+    EXPECT_EQ(log.Count("Level::Save : Unable to write data/levels/level02.lvl"), 1) << Log();
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+    std::filesystem::remove(file);
+
     Click("editor.buttons.Save");
     EXPECT_EQ(log.Count("is also in the content package"), 0);
     const std::string archive = work / "data.content";
