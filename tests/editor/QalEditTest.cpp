@@ -19,10 +19,13 @@
 #include "render/OGL.h"
 #include "render/RenderList.h"
 #include "render/Sprite.h"
+#include "sound/SoundDevice.h"
+#include "sound/StreamSource.h"
 #include "view/visuals/BrickVisual.h"
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 
 namespace {
@@ -764,6 +767,51 @@ TEST_F(QalEditTest, SavingReportsAFailedWriteAndALevelThePackageHides)
     PackageList::Instance().Clear();
     EXPECT_EQ(log.Count("QalEdit::Save : 'data/levels/level02.lvl' is also in the content package"), 1) << Log();
     EXPECT_TRUE(std::filesystem::exists(work / "data/levels/level02.lvl"));
+}
+
+// The level's music plays looping while the editor is in mode 0; another
+// music number switches to its entry on the next frame, and one whose file
+// does not open is logged once and leaves the editor silent.
+TEST_F(QalEditTest, TheLevelsMusicFollowsItsNumber)
+{
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(SoundDevice::Get().Open());
+    fs::create_directories(work / "data/sound/music");
+    fs::create_directories(work / "data/themes/music");
+    const fs::path music = fs::path(VORLIX_GENERATED_DATA) / "data/sound/music/omd06_16_22.ogg";
+    fs::copy_file(music, work / "data/sound/music/first.ogg");
+    fs::copy_file(music, work / "data/sound/music/second.ogg");
+    std::ofstream(work / "data/themes/music/theme.xml")
+        << "<xml><theme><music><file file=\"data/sound/music/first.ogg\" />"
+           "<file file=\"data/sound/music/second.ogg\" /><file file=\"data/sound/music/missing.ogg\" />"
+           "</music></theme></xml>";
+    Open("data/levels/level04.lvl");
+    game->description.theme = "data/themes/music/theme.xml";
+    CreateEditor();
+    ASSERT_EQ(editor->GetTheme().music.size(), 3u);
+
+    sound::StreamSource* first = editor->GetMusic();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(editor->GetMusicIndex(), 0);
+    EXPECT_TRUE(first->IsLooping());
+    EXPECT_FALSE(first->IsStopped());
+
+    Click("music.++");
+    EXPECT_EQ(game->level.music, 1);
+    EXPECT_EQ(editor->GetMusicIndex(), 1);
+    ASSERT_NE(editor->GetMusic(), nullptr);
+    EXPECT_FALSE(editor->GetMusic()->IsStopped());
+
+    game->level.music = 2;
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_EQ(editor->GetMusic(), nullptr);
+    EXPECT_EQ(log.Count("QalGame::InitLevel : Could not load music 'data/sound/music/missing.ogg'"), 1) << Log();
+    // The spinner stops at the last entry.
+    Click("music.++");
+    EXPECT_EQ(game->level.music, 2);
+    Close();
+    SoundDevice::Get().Close();
 }
 
 } // namespace
