@@ -17,6 +17,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -196,6 +197,46 @@ TEST_F(QalEditDraw, ModeZeroShowsTheCurrentGroupsBricksAndThePanelOverTheGuides)
     for (int y = 0; y < kHeight; y += 13)
         for (int x = 0; x < kWidth; x += 13)
             ASSERT_TRUE(Same(At(underMenu, x, y), Rgba{51, 51, 51, 255}, 1)) << x << ", " << y;
+}
+
+// The camera keys move the camera only while the editor has the keyboard;
+// a return from the animation view and Backspace put it back where the
+// editor keeps it, 70 in front of the origin.
+TEST_F(QalEditDraw, CameraKeysNeedTheKeyboardAndTheCameraReturnsAfterASubView)
+{
+    OpenEditor();
+    Camera* camera = rnd::OGL::GetInstance().GetCamera();
+    ASSERT_NE(camera, nullptr);
+    auto near = [](const Vector3& a, const Vector3& b) {
+        return std::fabs(a.x - b.x) < 1e-3f && std::fabs(a.y - b.y) < 1e-3f && std::fabs(a.z - b.z) < 1e-3f;
+    };
+    Frame();
+    ASSERT_TRUE(near(camera->GetPosition(), Vector3(0, 0, 70)));
+    struct Move {
+        SDL_Scancode key;
+        Vector3 to;
+    };
+    for (const Move& move : {Move{SDL_SCANCODE_W, Vector3(0, 0, 65)}, Move{SDL_SCANCODE_S, Vector3(0, 0, 70)},
+                             Move{SDL_SCANCODE_D, Vector3(5, 0, 70)}, Move{SDL_SCANCODE_A, Vector3(0, 0, 70)},
+                             Move{SDL_SCANCODE_S, Vector3(0, 0, 75)}}) {
+        Tap(move.key);
+        EXPECT_TRUE(near(camera->GetPosition(), move.to)) << move.key;
+    }
+    // Under the menu (no keyboard bit) S does nothing.
+    m_editor->Set(StateFlags::Active | StateFlags::Mouse);
+    Tap(SDL_SCANCODE_S);
+    EXPECT_TRUE(near(camera->GetPosition(), Vector3(0, 0, 75)));
+    m_editor->Set(StateFlags::All);
+
+    Tap(SDL_SCANCODE_Y);
+    ASSERT_EQ(m_editor->GetMode(), QalEdit::kAnimation);
+    EXPECT_TRUE(near(camera->GetPosition(), Vector3(39.0f, 37.5f, 70.0f)));
+    Tap(SDL_SCANCODE_ESCAPE);
+    ASSERT_EQ(m_editor->GetMode(), QalEdit::kBricks);
+    EXPECT_TRUE(near(camera->GetPosition(), Vector3(0, 0, 70)));
+    Tap(SDL_SCANCODE_W);
+    Tap(SDL_SCANCODE_BACKSPACE);
+    EXPECT_TRUE(near(camera->GetPosition(), Vector3(0, 0, 70)));
 }
 
 // A file of the drawer missing: the drawer's own line, then the editor's,
