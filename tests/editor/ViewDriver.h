@@ -1,0 +1,132 @@
+#pragma once
+#include "gui/FakeInputDevices.h"
+#include "gui/InputState.h"
+#include "gui/ListWidget.h"
+#include "gui/QalGuiDrawerBase.h"
+#include "gui/ScrollList.h"
+#include "gui/TextWidget.h"
+#include "gui/WidgetContainer.h"
+#include "render/RenderList.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Draws the windows as the real drawers walk them, without OpenGL: lists
+// place their entries, containers their children.
+class WalkingDrawer : public QalGuiDrawerBase {
+public:
+    using QalGuiDrawerBase::QalGuiDrawerBase;
+    void DrawContainer(WidgetContainer& c) override { c.DrawChildren(*this, false); }
+    void DrawCheckBox(CheckBox&) override {}
+    void DrawTextInput(TextInput&) override {}
+    void DrawList(ListWidget& list) override { list.DrawChildren(*this, true); }
+    void DrawText(TextWidget&) override {}
+    void DrawButton(Button&) override {}
+    void DrawWidget(Widget&) override {}
+};
+
+// Drives an editor view as the editor does, one frame at a time: synthetic
+// mouse and keys through the input state, the view's input and drawing,
+// then the GUI drawing that the render list's execution runs (which
+// delivers the clicks). The mouse is given in fractions of the screen,
+// measured from the top.
+class ViewDriver {
+public:
+    ViewDriver(int screenWidth, int screenHeight)
+        : input(std::make_unique<FakeInputDevices>(devices)), m_width(screenWidth), m_height(screenHeight)
+    {
+        input.SetAbsoluteMode(true);
+        devices.cursor = Vector2(0.1f, 0.1f);
+    }
+
+    // The view's input and drawing; the drawer whose queuing draws the GUI.
+    std::function<unsigned char(unsigned char mask)> handleInput;
+    std::function<void(float dt, RenderList& list)> draw;
+    std::function<QalGuiDrawerBase*()> drawer;
+    // Sees the frame's list before it is dropped.
+    std::function<void(const RenderList& list)> inspect;
+
+    unsigned char Frame(float dt = 0.25f, unsigned char mask = 7)
+    {
+        input.Update(dt);
+        const unsigned char answer = handleInput(mask);
+        answers.push_back(answer);
+        RenderList list;
+        draw(dt, list);
+        if (inspect)
+            inspect(list);
+        QalGuiDrawerBase* gui = drawer ? drawer() : nullptr;
+        const auto& queued = list.PreRenders();
+        drawerQueued = gui && std::find(queued.begin(), queued.end(), gui) != queued.end();
+        if (drawerQueued)
+            gui->DrawWindows(0);
+        return answer;
+    }
+
+    // Presses and lets go of the left button over the middle of the part of
+    // the widget that its containers show, then lets one more frame run so
+    // that the click's changes reach the GUI. The frames are long enough
+    // apart that no click becomes a double click.
+    void Click(Widget* w, const std::string& what)
+    {
+        ASSERT_NE(w, nullptr) << what;
+        int left = w->GetAbsoluteX(), top = w->GetAbsoluteY();
+        int right = left + w->width, bottom = top + w->height;
+        for (const Widget* up = w->GetParent(); up; up = up->GetParent()) {
+            left = std::max(left, up->GetAbsoluteX());
+            top = std::max(top, up->GetAbsoluteY());
+            right = std::min(right, up->GetAbsoluteX() + up->width);
+            bottom = std::min(bottom, up->GetAbsoluteY() + up->height);
+        }
+        ASSERT_LT(left + 1, right) << what << " is not shown";
+        ASSERT_LT(top + 1, bottom) << what << " is not shown";
+        devices.cursor =
+            Vector2((float(left + right) * 0.5f) / float(m_width), (float(top + bottom) * 0.5f) / float(m_height));
+        FakeInputDevices::Button(devices, true);
+        Frame();
+        FakeInputDevices::Button(devices, false);
+        Frame();
+        Frame();
+    }
+
+    // A short tap: down for one frame, up the next.
+    unsigned char Tap(SDL_Scancode key, unsigned char mask = 7)
+    {
+        FakeInputDevices::Key(devices, key, true);
+        Frame(0.02f, mask);
+        FakeInputDevices::Key(devices, key, false);
+        return Frame(0.02f, mask);
+    }
+
+    // The captions of a scroll list's entries, in order.
+    static std::vector<std::string> Entries(Widget* list)
+    {
+        std::vector<std::string> captions;
+        if (auto* scroll = dynamic_cast<ScrollList*>(list))
+            for (Widget* entry : scroll->GetContent().GetChildren())
+                captions.push_back(static_cast<TextWidget*>(entry)->text.Std());
+        return captions;
+    }
+
+    // Types lower-case letters and spaces, one tap each.
+    void Type(const std::string& text)
+    {
+        for (char c : text)
+            Tap(c == ' ' ? SDL_SCANCODE_SPACE : SDL_Scancode(SDL_SCANCODE_A + (c - 'a')));
+    }
+
+    FakeInputDevices::Shared devices;
+    InputState input;
+    bool drawerQueued = false;
+    // Every frame's answer of the view's input handler, in order.
+    std::vector<unsigned char> answers;
+
+private:
+    int m_width;
+    int m_height;
+};
