@@ -60,9 +60,7 @@ protected:
     AnimationViewTest() : driver(kScreenW, kScreenH)
     {
         rnd::OGL::GetInstance().SetViewport(kScreenW, kScreenH);
-        driver.handleInput = [this](unsigned char mask) { return view->HandleInput(mask, driver.input); };
-        driver.draw = [this](float dt, RenderList& list) { view->Draw(dt, list); };
-        driver.drawer = [this] { return view->GetDrawer(); };
+        driver.Attach([this] { return view.get(); }, [this] { return view->GetDrawer(); });
         driver.inspect = [this](const RenderList& list) {
             lines = list.DebugLinesRecorded();
             spheres = list.DebugSpheres();

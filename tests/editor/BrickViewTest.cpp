@@ -4,8 +4,10 @@
 // display, where the theme's models load; the file chooser is a stub.
 #include "EditorGlFixture.h"
 #include "ViewDriver.h"
+#include "editor/AnimationView.h"
 #include "editor/BrickView.h"
 #include "editor/EffectListWidget.h"
+#include "editor/TextView.h"
 #include "game/Brick.h"
 #include "game/Game.h"
 #include "gui/Button.h"
@@ -18,6 +20,7 @@
 #include "render/OGL.h"
 #include "render/Sprite.h"
 #include "scene/SceneNode.h"
+#include "view/playing/LevelInfoDialog.h"
 #include "support/ScriptedSpawner.h"
 #include "view/visuals/BallType.h"
 #include "view/visuals/Theme.h"
@@ -78,14 +81,10 @@ protected:
         maker.cursor = [this](QalGuiDrawerBase&) { return &cursor; };
         view.reset(BrickView::Create(game.get(), game.get(), theme.get(), maker));
         ASSERT_NE(view, nullptr);
-        view->Set(7);
         view->SetFileChooser(&chooser);
-        view->InitLevel(game->level.levelFile);
-        driver.handleInput = [this](unsigned char mask) { return view->HandleInput(mask, driver.input); };
-        driver.draw = [this](float dt, RenderList& list) { view->Draw(dt, list); };
-        driver.drawer = [this] { return view->GetDrawer(); };
+        driver.Attach([this] { return view.get(); }, [this] { return view->GetDrawer(); });
         driver.inspect = [this](const RenderList& list) { queued = list.PreRenders(); };
-        driver.Frame();
+        driver.Enter(*view, game->level.levelFile);
     }
 
     Widget* Find(const std::string& name) const
@@ -533,6 +532,86 @@ TEST_F(BrickViewTest, WithoutADrawerTheViewHasNoGui)
     EXPECT_TRUE(view->GetWindows().GetWindows().empty());
     EXPECT_TRUE(Queued(view->GetLight()));
     EXPECT_EQ(driver.Tap(SDL_SCANCODE_ESCAPE), BrickView::kLeave);
+}
+
+// A level made with the three views on one game (a new brick type, a group
+// that follows a new animated node, edited texts), saved, opened again and
+// played: the brick has its new type and moves with its group.
+TEST_F(BrickViewTest, ALevelMadeInTheViewsIsSavedReopenedAndPlayed)
+{
+    Click("main.addBrickType");
+    ChooseType(kTypes);
+    Click("main.hp.++");
+    static_cast<TextInput*>(Find("main.name"))->text = "glow";
+    Click("main.apply");
+    Click("main.save");
+
+    GuiDrawerMaker walking;
+    walking.create = [](WindowStack* windows) -> QalGuiDrawerBase* { return new WalkingDrawer(windows); };
+    std::unique_ptr<AnimationView> animation(AnimationView::Create(game.get(), game.get(), walking));
+    ViewDriver animationDriver(kScreenW, kScreenH);
+    animationDriver.Attach([&] { return animation.get(); }, [&] { return animation->GetDrawer(); });
+    animationDriver.Enter(*animation, game->level.levelFile);
+    auto inAnimation = [&](const char* name) {
+        animationDriver.Click(animation->GetRoot()->FindByName(name), name);
+    };
+    ASSERT_TRUE(game->level.animationTree.nodes.empty());
+    inAnimation("animation.animation.addChild");
+    inAnimation("animation.animation.addChild");
+    inAnimation("animation.groups.2");
+    inAnimation("animation.animation.assign");
+    inAnimation("keys.keys.newKey");
+    animationDriver.Tap(SDL_SCANCODE_RIGHT);
+    ASSERT_EQ(game->level.animationTree.nodes.size(), 2u);
+    ASSERT_EQ(game->level.animationTree.nodes[1].animation.keys.size(), 1u);
+    EXPECT_EQ(game->level.animationTree.nodes[1].animation.keys[0].x, 2.0f);
+
+    std::unique_ptr<TextView> text(TextView::Create(game.get(), game.get(), walking, walking));
+    ViewDriver textDriver(kScreenW, kScreenH);
+    textDriver.Attach([&] { return text.get(); }, [&] { return text->GetPageDrawer(); });
+    textDriver.Enter(*text, game->level.levelFile);
+    TextInput& line = *text->GetDialog().EditLine(0);
+    textDriver.Click(&line, "line 0");
+    line.text = "";
+    textDriver.Type("made here");
+    textDriver.Click(text->GetPanel()->FindByName("ok"), "ok");
+    ASSERT_EQ(textDriver.answers.back(), TextView::kLeave);
+
+    Matrix4 at;
+    at.m[13] = 10.0f;
+    game->AddBrick(0, kTypes, at, "", 2);
+    game->SaveLevel("data/levels/made.lvl");
+    animation.reset();
+    text.reset();
+    view.reset();
+    game.reset();
+
+    game.reset(Game::Create("data/gamedescription.game", "data/levels/made.lvl", nullptr));
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(game->description.GetBrickTypeCount(), kTypes + 1);
+    EXPECT_EQ(Type(kTypes).name, "glow");
+    EXPECT_EQ(Type(kTypes).hp, 2);
+    ASSERT_FALSE(game->level.texts.empty());
+    EXPECT_EQ(game->level.texts[0].string, "made here");
+    EXPECT_EQ(game->level.groups.at(2).animation, 1);
+    Brick* made = nullptr;
+    for (Brick* brick : game->bricks)
+        if (brick->typeId == kTypes)
+            made = brick;
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetType()->name, "glow");
+    EXPECT_EQ(made->hp, 2);
+    EXPECT_EQ(made->group, 2);
+
+    game->paused = false;
+    for (int frame = 0; frame < 120; ++frame) {
+        game->SetInputFlags(GAME_INPUT_LAUNCH);
+        game->Update(1.0f / 60.0f);
+    }
+    EXPECT_FALSE(game->gameOver);
+    EXPECT_FALSE(game->balls.empty()) << "the ball was launched";
+    EXPECT_NEAR(made->GetMatrix().m[12], 2.0f, 1e-4f) << "the brick follows its group's node";
+    EXPECT_NEAR(made->GetMatrix().m[13], 10.0f, 1e-4f);
 }
 
 } // namespace

@@ -34,12 +34,8 @@ protected:
         page.create = [](WindowStack* windows) -> QalGuiDrawerBase* { return new WalkingDrawer(windows); };
         view.reset(TextView::Create(game.get(), game.get(), editor, page));
         ASSERT_NE(view, nullptr);
-        view->Set(7);
-        driver.handleInput = [this](unsigned char mask) { return view->HandleInput(mask, driver.input); };
-        driver.draw = [this](float dt, RenderList& list) { view->Draw(dt, list); };
-        driver.drawer = [this] { return view->GetPageDrawer(); };
-        view->InitLevel(game->level.levelFile);
-        driver.Frame();
+        driver.Attach([this] { return view.get(); }, [this] { return view->GetPageDrawer(); });
+        driver.Enter(*view, game->level.levelFile);
     }
 
     TextInput& Line(int i) const { return *view->GetDialog().EditLine(i); }

@@ -51,6 +51,25 @@ public:
     // Sees the frame's list before it is dropped.
     std::function<void(const RenderList& list)> inspect;
 
+    // Drives the view that `view` gives at each call (views are made anew
+    // between cases), with the GUI drawn by the drawer `gui` gives.
+    template <typename GetView>
+    void Attach(GetView view, std::function<QalGuiDrawerBase*()> gui)
+    {
+        handleInput = [this, view](unsigned char mask) { return view()->HandleInput(mask, input); };
+        draw = [view](float dt, RenderList& list) { view()->Draw(dt, list); };
+        drawer = std::move(gui);
+    }
+    // Enters the view as the editor does: all input, the level's InitLevel,
+    // one frame.
+    template <typename View>
+    void Enter(View& view, const String& levelFile)
+    {
+        view.Set(7);
+        view.InitLevel(levelFile);
+        Frame();
+    }
+
     unsigned char Frame(float dt = 0.25f, unsigned char mask = 7)
     {
         input.Update(dt);
