@@ -217,6 +217,31 @@ TEST_F(BrickViewTest, AddTypeAndSaveWriteTheDescriptionAndTheTheme)
     EXPECT_EQ(rereadTheme.FindBrickVisual(kTough)->visuals.size(), 3u);
 }
 
+// The theme goes only where the game description's "theme" names a file
+// below the working folder; a refused or missing name is logged, and the
+// description is saved all the same.
+TEST_F(BrickViewTest, SaveWritesTheThemeOnlyBelowTheWorkingFolder)
+{
+    const struct {
+        const char* theme;
+        const char* logged;
+    } cases[] = {{"", "BrickView::Save : The game description names no theme file"},
+                 {"../outside.xml", "BrickView::Save : Refused file name '../outside.xml'"},
+                 {"/tmp/outside.xml", "BrickView::Save : Refused file name '/tmp/outside.xml'"}};
+    for (const auto& c : cases) {
+        game->description.theme = c.theme;
+        game->description.dropItemSpeed += 1.0f;
+        Click("main.save");
+        EXPECT_TRUE(Logged(c.logged)) << c.theme;
+        GameDescription reread;
+        reread.Load("data/gamedescription.game");
+        EXPECT_EQ(reread.dropItemSpeed, game->description.dropItemSpeed) << c.theme;
+        EXPECT_EQ(reread.theme, c.theme);
+    }
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(m_work.Path()).parent_path() / "outside.xml"));
+    EXPECT_FALSE(std::filesystem::exists("/tmp/outside.xml"));
+}
+
 // A typed name waits for Apply; Apply renames the type, the list shows it
 // after the next frame and the editor's palette is told; quotes in the name
 // survive the file.
