@@ -31,6 +31,8 @@ namespace {
 
 constexpr float kElevatorWidth = 25.0f;
 constexpr float kElevatorButtons = 20.0f;
+// Half the editor drawer's 32 x 32 pointer.
+constexpr float kPointerHalf = 16.0f;
 
 String TypeEntryName(int index)
 {
@@ -349,10 +351,12 @@ unsigned char BrickView::HandleInput(unsigned char mask, InputState& input)
     if (m_pDrawer && (kinds & Mouse) && m_Drawers.cursor) {
         if (Sprite* cursor = m_Drawers.cursor(*m_pDrawer)) {
             // The pointer follows the mouse over the whole viewport, whatever
-            // its size.
+            // its size, and hangs from the mouse point by its top-left corner,
+            // where the arrow's tip is, so that it points where clicks land.
             float size[2];
             GetScreenSize(size);
-            cursor->SetPosition2D(input.mousePosition.x * size[0], input.mousePosition.y * size[1]);
+            cursor->SetPosition2D(input.mousePosition.x * size[0] + kPointerHalf,
+                                  input.mousePosition.y * size[1] - kPointerHalf);
         }
     }
     const unsigned char r = GuiInputDispatcher::HandleInput(mask, input);

@@ -11,6 +11,13 @@
 #include "render/Sprite.h"
 #include "view/playing/LevelInfoDialog.h"
 
+namespace {
+
+// Half the editor drawer's 32 x 32 pointer.
+constexpr float kPointerHalf = 16.0f;
+
+} // namespace
+
 TextView* TextView::Create(GameListener* listener, Game* game, GuiDrawerMaker drawers)
 {
     GuiDrawerMaker page;
@@ -108,7 +115,9 @@ unsigned char TextView::HandleInput(unsigned char mask, InputState& input)
             GetScreenSize(size);
             const float px = float(int(size[0] * input.mousePosition.x));
             const float py = size[1] - (size[1] - float(int(size[1] * input.mousePosition.y)));
-            cursor->SetPosition2D(px, py);
+            // Hung from the mouse point by its top-left corner, where the
+            // arrow's tip is, so that it points where clicks land.
+            cursor->SetPosition2D(px + kPointerHalf, py - kPointerHalf);
         }
     }
     if ((kinds & Mouse) && (kinds & Keyboard) && input.KeyReleased(27)) {

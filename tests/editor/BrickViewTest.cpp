@@ -489,16 +489,17 @@ TEST_F(BrickViewTest, EscapeOrF5LeavesAndEnterDumpsTheEffects)
     }
 }
 
-// The pointer follows the mouse over the whole viewport, whatever its size.
+// The pointer follows the mouse over the whole viewport, whatever its size,
+// its 32 x 32 picture hanging from the mouse point by the top-left corner.
 TEST_F(BrickViewTest, ThePointerFollowsTheMouseOverTheViewport)
 {
     const struct {
         int width, height;
         float x, yDown;
         float spriteX, spriteY;
-    } cases[] = {{800, 600, 0.25f, 0.25f, 200.0f, 450.0f},
-                 {1024, 768, 0.25f, 0.25f, 256.0f, 576.0f},
-                 {1280, 1024, 0.5f, 1.0f, 640.0f, 0.0f}};
+    } cases[] = {{800, 600, 0.25f, 0.25f, 216.0f, 434.0f},
+                 {1024, 768, 0.25f, 0.25f, 272.0f, 560.0f},
+                 {1280, 1024, 0.5f, 1.0f, 656.0f, -16.0f}};
     for (const auto& c : cases) {
         rnd::OGL::GetInstance().SetViewport(c.width, c.height);
         driver.devices.cursor = Vector2(c.x, c.yDown);

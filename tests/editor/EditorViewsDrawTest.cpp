@@ -139,7 +139,9 @@ TEST_F(EditorViewsDraw, TheTextViewDrawsTheDialogWithTheInGameLookAndLeavesOnEsc
     // left, the pointer at the top left, nothing elsewhere.
     EXPECT_GT(CountInk(pixels, left, top, left + dialog.width, top + dialog.height), dialog.width * dialog.height / 2);
     EXPECT_GT(CountInk(pixels, 0, kHeight - 20, 200, kHeight), 30);
-    EXPECT_GT(CountInk(pixels, 20, 10, 60, 50), 50);
+    // The arrow's tip at the mouse point (40, 30), the arrow below and right.
+    EXPECT_GT(CountInk(pixels, 40, 30, 72, 62), 50);
+    EXPECT_EQ(CountInk(pixels, 0, 0, 38, 28), 0);
     EXPECT_EQ(CountInk(pixels, 600, 20, 780, 100), 0);
     EXPECT_EQ(textView->GetPageDrawer()->frameTime, 0.05f);
 

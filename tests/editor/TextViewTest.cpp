@@ -192,15 +192,16 @@ TEST_F(TextViewTest, TheLinesSurviveTheLevelFile)
         EXPECT_EQ(Line(i).text, lines[i]);
 }
 
-// The pointer is centred on the mouse point; the page drawer is queued with
-// the frame time written into it, and nothing is drawn at input state 1.
+// The pointer hangs from the mouse point (whole pixels) by its top-left
+// corner; the page drawer is queued with the frame time written into it,
+// and nothing is drawn at input state 1.
 TEST_F(TextViewTest, DrawQueuesThePageAndPlacesThePointer)
 {
     OpenView("data/levels/level02.lvl");
     const struct {
         float x, yDown;
         float spriteX, spriteY;
-    } cases[] = {{0.25f, 0.25f, 200.0f, 450.0f}, {0.501f, 0.5f, 400.0f, 300.0f}, {0.0f, 1.0f, 0.0f, 0.0f}};
+    } cases[] = {{0.25f, 0.25f, 216.0f, 434.0f}, {0.501f, 0.5f, 416.0f, 284.0f}, {0.0f, 1.0f, 16.0f, -16.0f}};
     for (const auto& c : cases) {
         driver.devices.cursor = Vector2(c.x, c.yDown);
         driver.Frame(0.125f);
