@@ -112,7 +112,7 @@ void EditorGuiDrawer::DrawList(ListWidget& list)
     list.PlaceChildren();
     if (Widget* focus = list.GetFocus())
         Cover(*focus, m_blue);
-    list.DrawChildren(*this, false);
+    list.DrawChildren(*this, true);
     m_clip.End();
 }
 
