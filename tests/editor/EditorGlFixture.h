@@ -28,6 +28,7 @@ protected:
         const fs::path target = fs::path(m_work.Path()) / "data";
         const auto options = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
         fs::copy(fs::path(VORLIX_SOURCE_DIR) / "data", target, options);
+        fs::copy(fs::path(VORLIX_SOURCE_DIR) / "ZereriData", fs::path(m_work.Path()) / "ZereriData", options);
         fs::copy(fs::path(VORLIX_GENERATED_DATA) / "data", target, options);
         m_here = std::make_unique<WorkingFolder>(m_work.Path());
     }

@@ -1,6 +1,7 @@
 // The level editor in a real window with its own drawer and the shipped
 // data: the mode-0 picture read back, and the editor that is not made when
 // a file of its drawer is missing.
+#include "EditorGlFixture.h"
 #include "editor/QalEdit.h"
 #include "game/Brick.h"
 #include "game/Game.h"
@@ -29,23 +30,18 @@ namespace {
 namespace fs = std::filesystem;
 using gl_pixels::Rgba;
 
-class QalEditDraw : public GlFixture {
+class QalEditDraw : public EditorGlFixture {
 protected:
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 600;
 
+    QalEditDraw() : EditorGlFixture(kWidth, kHeight) {}
+
     void SetUp() override
     {
-        GlFixture::SetUp();
-        if (IsSkipped())
+        EditorGlFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_EQ(Open(kWidth, kHeight), "");
-        const auto options = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
-        const fs::path work(m_work.Path());
-        fs::copy(fs::path(VORLIX_SOURCE_DIR) / "data", work / "data", options);
-        fs::copy(fs::path(VORLIX_SOURCE_DIR) / "ZereriData", work / "ZereriData", options);
-        fs::copy(fs::path(VORLIX_GENERATED_DATA) / "data", work / "data", options);
-        m_here = std::make_unique<WorkingFolder>(m_work.Path());
         m_game.reset(Game::Create("data/gamedescription.game", "data/levels/level02.lvl", nullptr));
         ASSERT_NE(m_game, nullptr);
         m_input.SetAbsoluteMode(true);
@@ -56,8 +52,7 @@ protected:
             m_game->DetachListener(m_editor.get());
         m_editor.reset();
         m_game.reset();
-        m_here.reset();
-        GlFixture::TearDown();
+        EditorGlFixture::TearDown();
     }
 
     void OpenEditor()
@@ -76,9 +71,7 @@ protected:
         RenderList list;
         m_editor->Draw(dt, list);
         list.Execute(dt);
-        std::vector<Rgba> pixels(std::size_t(kWidth) * kHeight);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
+        return ReadPixels();
     }
     void Tap(SDL_Scancode key)
     {
@@ -125,8 +118,6 @@ protected:
         return gl_pixels::At(50, 50);
     }
 
-    testing_support::TempFolder m_work;
-    std::unique_ptr<WorkingFolder> m_here;
     std::unique_ptr<Game> m_game;
     FakeInputDevices::Shared m_devices;
     InputState m_input{std::make_unique<FakeInputDevices>(m_devices)};
