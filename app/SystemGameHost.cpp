@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 
+#include "editor/QalEdit.h"
 #include "game/Game.h"
 #include "game/Model.h"
 
@@ -42,10 +43,13 @@ bool SystemGameHost::PauseRunningGame(Model* model)
 ApplicationView* SystemGameHost::CreateView(Model* model, String& error)
 {
     // The loading screen turns its clock by the frame timer the main loop uses.
-    return QalView::Create(model, error, [] {
-        Application* application = Application::Instance();
-        return application ? application->GetFrameTime() : 0.0;
-    });
+    return QalView::Create(
+        model, error,
+        [] {
+            Application* application = Application::Instance();
+            return application ? application->GetFrameTime() : 0.0;
+        },
+        &QalEdit::CreateView);
 }
 
 bool SystemGameHost::IsWindowActive() const

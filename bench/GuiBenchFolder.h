@@ -8,20 +8,26 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <unistd.h>
 
 class GameFolder {
 public:
-    GameFolder()
+    // The shipped GUI files by default: the text files from the source tree,
+    // the pictures as the build makes them, and the editor's font.
+    explicit GameFolder(std::initializer_list<const char*> folders = {"data/gui", "ZereriData"})
     {
         namespace fs = std::filesystem;
         m_old = fs::current_path();
         m_folder = fs::temp_directory_path() / ("vorlix-gui-bench-" + std::to_string(::getpid()));
-        fs::create_directories(m_folder / "data/gui");
-        for (const char* root : {VORLIX_SOURCE_DIR, VORLIX_GENERATED_DATA})
-            fs::copy(fs::path(root) / "data/gui", m_folder / "data/gui",
-                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        for (const char* folder : folders) {
+            fs::create_directories(m_folder / folder);
+            for (const char* root : {VORLIX_SOURCE_DIR, VORLIX_GENERATED_DATA})
+                if (fs::exists(fs::path(root) / folder))
+                    fs::copy(fs::path(root) / folder, m_folder / folder,
+                             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        }
         fs::current_path(m_folder);
         Log::Create((m_folder / "Vorlix.log").c_str());
     }

@@ -1,13 +1,30 @@
 #pragma once
+#include "core/String.h"
 #include "editor/GuiDrawerMaker.h"
 #include "gui/GuiEvent.h"
 #include "gui/GuiInputDispatcher.h"
 #include "view/ModelViewBase.h"
 
+#include <memory>
+#include <vector>
+
+class BrickType;
+class EffectListWidget;
+class EffectTypeList;
 class Game;
 class InputState;
+class ListWidget;
+class QalGuiDrawerBase;
 class RenderList;
+class SceneNode;
+class ScrollList;
 class Theme;
+class Widget;
+class WidgetContainer;
+
+namespace platform {
+class ProcessSpawner;
+}
 
 // The level editor's brick-type view: the list of the game description's
 // brick types and an editor for the chosen one (name, values, flags, files,
@@ -17,6 +34,10 @@ class BrickView : public ModelViewBase, public GuiInputDispatcher, public Widget
 public:
     // HandleInput's answer that asks the editor to leave the view.
     static constexpr unsigned char kLeave = 'k';
+    // The light the preview is shown under.
+    static const char* const kLightFile;
+    // The theme's and the ball types' effect lists offered on the left.
+    static constexpr int kEffectEntries = 40;
 
     // Listener and game are the same Game; the theme is the editor's. None
     // is owned. Null on failure.
@@ -34,11 +55,65 @@ public:
     // Once per frame while the view is active.
     void Draw(float dt, RenderList& list);
 
+    // Counts every change to the names or the number of brick types; the
+    // editor rebuilds its palette when it differs from the count it last
+    // built from.
+    unsigned TypesRevision() const { return m_typesRevision; }
+    // Where the file selectors start the file chooser (the system's by
+    // default); not owned.
+    void SetFileChooser(platform::ProcessSpawner* spawner) { m_pChooser = spawner; }
+
+    int GetSelectedType() const { return m_iSelectedType; }
+    int GetSelectedEntry() const { return m_iSelectedEntry; }
+    WidgetContainer* GetRoot() const { return m_pRoot; }
+    QalGuiDrawerBase* GetDrawer() const { return m_pDrawer.get(); }
+    const SceneNode* GetPreview() const { return m_pPreview.get(); }
+    const SceneNode* GetLight() const { return m_pLight.get(); }
+
 private:
     BrickView(GameListener* listener, Game* game, Theme* theme, GuiDrawerMaker drawers);
+
+    // One effect list of the theme or of a ball type, offered by name.
+    struct EffectEntry {
+        String name;
+        EffectTypeList* list;
+    };
+
+    void BuildGui();
+    void BuildTypeEditor(int typeIndex);
+    void BuildBrickEffectsPanel();
+    void BuildEffectsPanel(float scroll);
+    void MakeEffectEntries();
+    // Widgets bound into the selected type or its theme entry go at once
+    // when that storage may move, so that none writes where it was.
+    void DropBoundWidgets();
+    void Select(int typeIndex);
+    void Save();
+    BrickType* SelectedType();
+    // Adds a widget to the root with this view as listener.
+    Widget* Add(Widget* widget, bool bound = false);
 
     GameListener* m_pListener;
     Game* m_pGame;
     Theme* m_pTheme;
     GuiDrawerMaker m_Drawers;
+    std::unique_ptr<QalGuiDrawerBase> m_pDrawer;
+    platform::ProcessSpawner* m_pChooser = nullptr;
+
+    WidgetContainer* m_pRoot = nullptr;
+    ScrollList* m_pBrickList = nullptr;
+    ListWidget* m_pHiFileList = nullptr;
+    EffectListWidget* m_pBounceList = nullptr;
+    EffectListWidget* m_pDestroyList = nullptr;
+    EffectListWidget* m_pEntryList = nullptr;
+    ScrollList* m_pEffects = nullptr;
+    std::vector<Widget*> m_boundWidgets;
+
+    int m_iSelectedEntry = -1;
+    int m_iSelectedType = -1;
+    bool m_bRebuild = false;
+    unsigned m_typesRevision = 0;
+    std::vector<EffectEntry> m_Entries;
+    std::unique_ptr<SceneNode> m_pPreview;
+    std::unique_ptr<SceneNode> m_pLight;
 };

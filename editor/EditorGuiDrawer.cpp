@@ -10,8 +10,9 @@
 #include "gui/WidgetContainer.h"
 
 const char* const EditorGuiDrawer::kGuiShader = "data/gui/gui.shader";
-// Shipped with the other fonts under data/.
-const char* const EditorGuiDrawer::kFontFile = "data/gui/editorfont/font.bmfont";
+// The editor's font description has always lived in a folder of its own;
+// its failure line names it under data/, as the logs have always read.
+const char* const EditorGuiDrawer::kFontFile = "ZereriData/gui/editorfont/font.bmfont";
 const char* const EditorGuiDrawer::kCursorShader = "data/gui/basecursor/cursor.shader";
 const char* const EditorGuiDrawer::kBlueShader = "data/gui/color_sprites/blue.shader";
 const char* const EditorGuiDrawer::kDarkShader = "data/gui/color_sprites/dark.shader";
@@ -111,7 +112,7 @@ void EditorGuiDrawer::DrawList(ListWidget& list)
     list.PlaceChildren();
     if (Widget* focus = list.GetFocus())
         Cover(*focus, m_blue);
-    list.DrawChildren(*this, false);
+    list.DrawChildren(*this, true);
     m_clip.End();
 }
 

@@ -4,8 +4,13 @@
 #include "gui/GuiInputDispatcher.h"
 #include "view/ModelViewBase.h"
 
+#include <memory>
+
 class Game;
+class GridWidget;
 class InputState;
+class LevelInfoDialog;
+class QalGuiDrawerBase;
 class RenderList;
 
 // The level editor's text view: the level info dialog in its edit mode,
@@ -15,8 +20,12 @@ public:
     // HandleInput's answer that asks the editor to leave the view.
     static constexpr unsigned char kLeave = 'k';
 
-    // Both are the same Game; neither is owned. Null on failure.
+    // Both are the same Game; neither is owned. Null on failure. The
+    // drawers' maker gives the editor drawer, whose pointer the view shows;
+    // the page is drawn with the in-game look.
     static TextView* Create(GameListener* listener, Game* game, GuiDrawerMaker drawers = GuiDrawerMaker());
+    // The same with the drawer of the page made by pageDrawers.
+    static TextView* Create(GameListener* listener, Game* game, GuiDrawerMaker drawers, GuiDrawerMaker pageDrawers);
     ~TextView() override;
     TextView(const TextView&) = delete;
     TextView& operator=(const TextView&) = delete;
@@ -28,10 +37,22 @@ public:
     // Once per frame while the view is active.
     void Draw(float dt, RenderList& list);
 
+    LevelInfoDialog& GetDialog() const { return *m_pDialog; }
+    GridWidget* GetPanel() const { return m_pPanel; }
+    QalGuiDrawerBase* GetPageDrawer() const { return m_pPageDrawer.get(); }
+    QalGuiDrawerBase* GetEditorDrawer() const { return m_pEditorDrawer.get(); }
+
 private:
-    TextView(GameListener* listener, Game* game, GuiDrawerMaker drawers);
+    TextView(GameListener* listener, Game* game, GuiDrawerMaker drawers, GuiDrawerMaker pageDrawers);
+    void Apply();
 
     GameListener* m_pListener;
     Game* m_pGame;
     GuiDrawerMaker m_Drawers;
+    std::unique_ptr<QalGuiDrawerBase> m_pPageDrawer;
+    std::unique_ptr<QalGuiDrawerBase> m_pEditorDrawer;
+    GridWidget* m_pPanel = nullptr;
+    // Owned by the panel once the first InitLevel placed it there.
+    LevelInfoDialog* m_pDialog;
+    bool m_bClose = false;
 };

@@ -73,8 +73,8 @@ bool FileSelector::RelativeToFolder(const String& chosen, const String& folder, 
         upperBase += '/';
     if (upperPath.length() <= upperBase.length() || upperPath.substr(0, upperBase.length()) != upperBase)
         return false;
+    // The name keeps the case the disk has, so it opens as written.
     relative = path.substr(upperBase.length());
-    relative.ToLower();
     return true;
 }
 

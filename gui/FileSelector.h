@@ -15,16 +15,17 @@ public:
     virtual void OnFileChosen(const String& path) = 0;
 
     // Runs the dialog; on a choice inside the working folder, the path
-    // relative to it, lower-cased. A file outside it is refused.
+    // relative to it, in the case the chooser gave. A file outside it is
+    // refused.
     bool Browse(String& path);
     // Where the dialog program is started from (the system's by default).
     void SetSpawner(platform::ProcessSpawner* spawner) { m_spawner = spawner; }
     TextWidget& GetText() { return *m_text; }
     Button& GetBrowseButton() { return *m_browse; }
 
-    // The chosen path relative to the working folder, or false when it lies
-    // outside it. Both are compared case-blind after "." and ".." are
-    // resolved, as the file layer matches names.
+    // The chosen path relative to the working folder, in the chosen path's
+    // case, or false when it lies outside it. Both are compared case-blind
+    // after "." and ".." are resolved, as the file layer matches names.
     static bool RelativeToFolder(const String& chosen, const String& folder, String& relative);
 
 private:

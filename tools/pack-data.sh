@@ -2,6 +2,8 @@
 # pack-data.sh <source root> <generated root> <archive>
 # Packs <source root>/data and <generated root>/data into one zip archive with
 # entries named "data/...", in a fixed order so the same input gives the same archive.
+# The editor's font description, which the editor reads from "ZereriData/...",
+# goes in under that name.
 set -euo pipefail
 src=$1
 gen=$2
@@ -9,9 +11,11 @@ out=$3
 tmp="$out.tmp"
 rm -f "$tmp"
 for root in "$src" "$gen"; do
-  if [ -d "$root/data" ] && [ -n "$(cd "$root" && find data -type f -print -quit)" ]; then
-    (cd "$root" && find data -type f | LC_ALL=C sort | TZ=UTC zip -q -X -D "$tmp" -@)
-  fi
+  for top in data ZereriData; do
+    if [ -d "$root/$top" ] && [ -n "$(cd "$root" && find "$top" -type f -print -quit)" ]; then
+      (cd "$root" && find "$top" -type f | LC_ALL=C sort | TZ=UTC zip -q -X -D "$tmp" -@)
+    fi
+  done
 done
 if [ ! -f "$tmp" ]; then
   # An archive with no entries still is a valid package.

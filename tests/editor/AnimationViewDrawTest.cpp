@@ -1,43 +1,29 @@
 // The animation view in a real window with the in-game drawer: opened on a
 // shipped level, drawn through the render list, left with Escape.
+#include "EditorGlFixture.h"
 #include "editor/AnimationView.h"
 #include "game/Game.h"
-#include "game/WorkingFolder.h"
 #include "gui/FakeInputDevices.h"
 #include "gui/GameGuiDrawer.h"
 #include "gui/InputState.h"
-#include "render/GlFixture.h"
-#include "render/GlPixels.h"
 #include "render/RenderList.h"
 
-#include <GL/gl.h>
-
-#include <filesystem>
 #include <memory>
 
 namespace {
 
-class AnimationViewDraw : public GlFixture {
+class AnimationViewDraw : public EditorGlFixture {
 protected:
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 480;
 
+    AnimationViewDraw() : EditorGlFixture(kWidth, kHeight) {}
+
     void SetUp() override
     {
-        GlFixture::SetUp();
-        if (IsSkipped())
+        EditorGlFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_EQ(Open(kWidth, kHeight), "");
-        namespace fs = std::filesystem;
-        const fs::path source = fs::path(VORLIX_SOURCE_DIR) / "data";
-        const fs::path target = fs::path(m_work.Path()) / "data";
-        fs::create_directories(target);
-        const auto options = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
-        fs::copy_file(source / "gamedescription.game", target / "gamedescription.game");
-        for (const char* folder : {"levels", "models", "gui"})
-            fs::copy(source / folder, target / folder, options);
-        fs::copy(fs::path(VORLIX_GENERATED_DATA) / "data/gui", target / "gui", options);
-        m_here = std::make_unique<WorkingFolder>(m_work.Path());
         m_game.reset(Game::Create("data/gamedescription.game", "data/levels/level02.lvl", nullptr));
         ASSERT_NE(m_game, nullptr);
         m_game->paused = true;
@@ -46,8 +32,7 @@ protected:
     {
         m_view.reset();
         m_game.reset();
-        m_here.reset();
-        GlFixture::TearDown();
+        EditorGlFixture::TearDown();
     }
 
     unsigned char Frame(float dt = 0.05f)
@@ -65,8 +50,7 @@ protected:
     // Lit pixels left and right of the panel's edge.
     void CountInk(int& left, int& right) const
     {
-        std::vector<gl_pixels::Rgba> pixels(std::size_t(kWidth) * kHeight);
-        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        const std::vector<gl_pixels::Rgba> pixels = ReadPixels();
         const int edge = int(kWidth * 0.79875f) + 1;
         left = right = 0;
         for (std::size_t i = 0; i < pixels.size(); ++i)
@@ -74,8 +58,6 @@ protected:
                 ++(int(i % kWidth) >= edge ? right : left);
     }
 
-    testing_support::TempFolder m_work;
-    std::unique_ptr<WorkingFolder> m_here;
     std::unique_ptr<Game> m_game;
     FakeInputDevices::Shared m_devices;
     InputState m_input{std::make_unique<FakeInputDevices>(m_devices)};

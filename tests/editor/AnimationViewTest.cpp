@@ -2,6 +2,7 @@
 // keys through the input state, the view's input, drawing and the GUI
 // drawing that delivers the clicks, on a real Game of the shipped data.
 #include "EditorFixture.h"
+#include "ViewDriver.h"
 #include "editor/AnimationView.h"
 #include "gui/Button.h"
 #include "gui/FakeInputDevices.h"
@@ -24,20 +25,6 @@ namespace {
 
 constexpr int kScreenW = 800;
 constexpr int kScreenH = 600;
-
-// Draws the windows as the real drawers walk them, without OpenGL: lists
-// place their entries, containers their children.
-class WalkingDrawer : public QalGuiDrawerBase {
-public:
-    using QalGuiDrawerBase::QalGuiDrawerBase;
-    void DrawContainer(WidgetContainer& c) override { c.DrawChildren(*this, false); }
-    void DrawCheckBox(CheckBox&) override {}
-    void DrawTextInput(TextInput&) override {}
-    void DrawList(ListWidget& list) override { list.DrawChildren(*this, true); }
-    void DrawText(TextWidget&) override {}
-    void DrawButton(Button&) override {}
-    void DrawWidget(Widget&) override {}
-};
 
 // The Game as the view's GameListener, keeping what the view asked of it.
 class SpyListener : public ModelViewBase {
@@ -70,11 +57,14 @@ int Count(const std::string& text, const std::string& what)
 
 class AnimationViewTest : public EditorFixture {
 protected:
-    AnimationViewTest() : input(std::make_unique<FakeInputDevices>(devices))
+    AnimationViewTest() : driver(kScreenW, kScreenH)
     {
         rnd::OGL::GetInstance().SetViewport(kScreenW, kScreenH);
-        input.SetAbsoluteMode(true);
-        devices.cursor = Vector2(0.1f, 0.1f);
+        driver.Attach([this] { return view.get(); }, [this] { return view->GetDrawer(); });
+        driver.inspect = [this](const RenderList& list) {
+            lines = list.DebugLinesRecorded();
+            spheres = list.DebugSpheres();
+        };
     }
     ~AnimationViewTest() override { view.reset(); }
 
@@ -97,23 +87,7 @@ protected:
         Frame();
     }
 
-    // One frame: input, the view's input and drawing, then the GUI drawing
-    // that the render list's execution runs (which delivers the clicks).
-    unsigned char Frame(float dt = 0.25f, unsigned char mask = 7)
-    {
-        input.Update(dt);
-        const unsigned char answer = view->HandleInput(mask, input);
-        RenderList list;
-        view->Draw(dt, list);
-        lines = list.DebugLinesRecorded();
-        spheres = list.DebugSpheres();
-        const auto& queued = list.PreRenders();
-        drawerQueued = view->GetDrawer() &&
-                       std::find(queued.begin(), queued.end(), view->GetDrawer()) != queued.end();
-        if (drawerQueued)
-            view->GetDrawer()->DrawWindows(0);
-        return answer;
-    }
+    unsigned char Frame(float dt = 0.25f, unsigned char mask = 7) { return driver.Frame(dt, mask); }
 
     Widget* Find(const std::string& name) const
     {
@@ -128,16 +102,7 @@ protected:
             return button->caption.Std();
         return "<no " + name + ">";
     }
-    // The captions of a list's entries, in order.
-    std::vector<std::string> Entries(const std::string& list) const
-    {
-        std::vector<std::string> captions;
-        auto* scroll = dynamic_cast<ScrollList*>(Find(list));
-        if (scroll)
-            for (Widget* entry : scroll->GetContent().GetChildren())
-                captions.push_back(static_cast<TextWidget*>(entry)->text.Std());
-        return captions;
-    }
+    std::vector<std::string> Entries(const std::string& list) const { return ViewDriver::Entries(Find(list)); }
     std::string Focused(const std::string& list) const
     {
         auto* scroll = dynamic_cast<ScrollList*>(Find(list));
@@ -145,51 +110,19 @@ protected:
         return focus ? focus->GetName().Std() : "";
     }
 
-    // Presses and lets go of the left button over the middle of the part of
-    // the widget that its containers show, then lets one more frame run so
-    // that the click's changes reach the lists. The frames are long enough
-    // apart that no click becomes a double click.
-    void Click(const std::string& name)
-    {
-        Widget* w = Find(name);
-        ASSERT_NE(w, nullptr) << name;
-        int left = w->GetAbsoluteX(), top = w->GetAbsoluteY();
-        int right = left + w->width, bottom = top + w->height;
-        for (const Widget* up = w->GetParent(); up; up = up->GetParent()) {
-            left = std::max(left, up->GetAbsoluteX());
-            top = std::max(top, up->GetAbsoluteY());
-            right = std::min(right, up->GetAbsoluteX() + up->width);
-            bottom = std::min(bottom, up->GetAbsoluteY() + up->height);
-        }
-        ASSERT_LT(left + 1, right) << name << " is not shown";
-        ASSERT_LT(top + 1, bottom) << name << " is not shown";
-        devices.cursor = Vector2((float(left + right) * 0.5f) / kScreenW, (float(top + bottom) * 0.5f) / kScreenH);
-        FakeInputDevices::Button(devices, true);
-        Frame();
-        FakeInputDevices::Button(devices, false);
-        Frame();
-        Frame();
-    }
-    // A short tap: down for one frame, up the next.
-    unsigned char Tap(SDL_Scancode key, unsigned char mask = 7)
-    {
-        FakeInputDevices::Key(devices, key, true);
-        Frame(0.02f, mask);
-        FakeInputDevices::Key(devices, key, false);
-        return Frame(0.02f, mask);
-    }
+    void Click(const std::string& name) { driver.Click(Find(name), name); }
+    unsigned char Tap(SDL_Scancode key, unsigned char mask = 7) { return driver.Tap(key, mask); }
 
     Animation& NodeAnimation(int node) { return game->level.animationTree.nodes.at(std::size_t(node)).animation; }
     AnimationKey& Key(int node, int key) { return NodeAnimation(node).keys.at(std::size_t(key)); }
 
-    FakeInputDevices::Shared devices;
-    InputState input;
+    ViewDriver driver;
     Sprite cursor;
     std::unique_ptr<SpyListener> spy;
     std::unique_ptr<AnimationView> view;
     std::vector<RenderList::DebugLine> lines;
     std::vector<RenderList::DebugSphere> spheres;
-    bool drawerQueued = false;
+    const bool& drawerQueued = driver.drawerQueued;
 };
 
 TEST_F(AnimationViewTest, BuildsThePanelWithTheGroupsAndNodesOfTheLevel)
@@ -552,7 +485,7 @@ TEST_F(AnimationViewTest, TheCursorHangsFromTheMousePoint)
         float spriteX, spriteY;
     } cases[] = {{0.25f, 0.25f, 216.0f, 434.0f}, {0.5f, 0.5f, 416.0f, 284.0f}, {0.0f, 1.0f, 16.0f, -16.0f}};
     for (const auto& c : cases) {
-        devices.cursor = Vector2(c.x, c.yDown);
+        driver.devices.cursor = Vector2(c.x, c.yDown);
         Frame();
         EXPECT_FLOAT_EQ(cursor.GetPosition().x, c.spriteX);
         EXPECT_FLOAT_EQ(cursor.GetPosition().y, c.spriteY);

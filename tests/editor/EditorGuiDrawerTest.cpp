@@ -34,6 +34,7 @@ protected:
         // The whole shipped GUI folder, with the pictures the build makes.
         CopyFolder(fs::path(VORLIX_SOURCE_DIR) / "data/gui", "data/gui");
         CopyFolder(fs::path(VORLIX_GENERATED_DATA) / "data/gui", "data/gui");
+        CopyFolder(fs::path(VORLIX_SOURCE_DIR) / "ZereriData", "ZereriData");
     }
 
     std::unique_ptr<EditorGuiDrawer> MakeDrawer()
@@ -97,7 +98,9 @@ TEST_F(EditorGuiDrawerTest, EachMissingFileFailsCreateWithItsOwnLine)
     // The lines are kept as the logs have always read them.
     const Case cases[] = {
         {"data/gui/gui.shader", "MenuDrawer::Create : Could not load 'data/gui/gui.shader'"},
-        {"data/gui/editorfont/font.bmfont", "MenuDrawer::Create : Could not load 'data/gui/editorfont/font.bmfont'"},
+        // The font is read from its own folder; the line names it under data/.
+        {"ZereriData/gui/editorfont/font.bmfont",
+         "MenuDrawer::Create : Could not load 'data/gui/editorfont/font.bmfont'"},
         {"data/gui/basecursor/cursor.shader", "MenuDrawer::Create : Could not load 'gui/basecursor/cursor.shader'"},
         {"data/gui/color_sprites/blue.shader", "MenuDrawer::Create : Could not load 'gui/color_sprites/blue.shader'"},
         {"data/gui/color_sprites/dark.shader",

@@ -257,7 +257,7 @@ String WorkingFolder()
     return String(getcwd(buffer, sizeof buffer) ? buffer : "");
 }
 
-TEST(FileSelectorTest, ChosenFileBelowTheWorkingFolderBecomesRelativeAndLowerCase)
+TEST(FileSelectorTest, ChosenFileBelowTheWorkingFolderBecomesRelativeInItsOwnCase)
 {
     String bound = "old.txt";
     TxtFileSelector selector("anim.file", 0, 0, 200, 24, &bound);
@@ -267,8 +267,8 @@ TEST(FileSelectorTest, ChosenFileBelowTheWorkingFolderBecomesRelativeAndLowerCas
     spawner.output = (WorkingFolder() + "/Models/Sub/../Ball.TXT\n").Std();
     selector.SetSpawner(&spawner);
     selector.OnEvent(Event(&selector.GetBrowseButton(), GuiEvent::Click));
-    EXPECT_EQ(bound, String("models/ball.txt"));
-    EXPECT_EQ(selector.GetText().text, String("models/ball.txt"));
+    EXPECT_EQ(bound, String("Models/Ball.TXT"));
+    EXPECT_EQ(selector.GetText().text, String("Models/Ball.TXT"));
     EXPECT_EQ(spawner.seen.back(), "--file-filter=Milkshape ascii Files (*.txt) | *.txt");
 }
 
@@ -310,7 +310,7 @@ TEST_P(RelativePathTest, KeepsOnlyPathsInsideTheFolder)
 INSTANTIATE_TEST_SUITE_P(
     Paths, RelativePathTest,
     ::testing::Values(RelativeCase{"/w/g/data/a.hi", "/w/g", true, "data/a.hi"},
-                      RelativeCase{"/W/G/Data/A.hi", "/w/g", true, "data/a.hi"},
+                      RelativeCase{"/W/G/Data/A.hi", "/w/g", true, "Data/A.hi"},
                       RelativeCase{"/w/other/a.hi", "/w/g", false, ""},
                       RelativeCase{"/w/gx/a.hi", "/w/g", false, ""},
                       RelativeCase{"/data/x.hi", "/", true, "data/x.hi"},

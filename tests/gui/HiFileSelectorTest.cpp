@@ -29,16 +29,16 @@ TEST(HiFileSelectorTest, AChosenHierarchyFileBecomesTheModelReferencesFile)
     click.code = GuiEvent::Click;
     click.target = &selector.GetBrowseButton();
     selector.OnEvent(click);
-    EXPECT_EQ(model.GetFile(), String("data/models/ball.hi"));
+    EXPECT_EQ(model.GetFile(), String("Data/Models/Ball.hi"));
     EXPECT_FALSE(model.HasTree()) << "a reference not set to load keeps no tree";
-    EXPECT_EQ(selector.GetText().text, String("data/models/ball.hi"));
+    EXPECT_EQ(selector.GetText().text, String("Data/Models/Ball.hi"));
     ASSERT_FALSE(spawner.seen.empty());
     EXPECT_EQ(spawner.seen.back(), "--file-filter=Hierarchy Files (*.hi) | *.hi");
 
     // Cancelled: nothing changes.
     spawner.status = 1;
     selector.OnEvent(click);
-    EXPECT_EQ(model.GetFile(), String("data/models/ball.hi"));
+    EXPECT_EQ(model.GetFile(), String("Data/Models/Ball.hi"));
 }
 
 TEST(HiFileSelectorTest, WithoutAModelReferenceTheTextStillShowsTheChoice)

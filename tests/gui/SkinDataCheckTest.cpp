@@ -178,8 +178,9 @@ TEST_F(SkinDataCheck, TheCursorAndTheColourSpritesLoadAndDraw)
 // cells, drawn where the text object is told.
 TEST_F(SkinDataCheck, TheEditorFontLoadsAndDrawsWhiteText)
 {
+    CopyFolder(std::filesystem::path(VORLIX_SOURCE_DIR) / "ZereriData", "ZereriData");
     TextObject text;
-    ASSERT_TRUE(text.SetFont("data/gui/editorfont/font.bmfont")) << LogText();
+    ASSERT_TRUE(text.SetFont("ZereriData/gui/editorfont/font.bmfont")) << LogText();
     EXPECT_EQ(text.GetFontHeight(), 14);
     const int width = text.TextWidth("Save level");
     EXPECT_GT(width, text.TextWidth("Save"));

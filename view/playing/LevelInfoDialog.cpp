@@ -55,6 +55,7 @@ bool LevelInfoDialog::SetLevel(Game& game)
 bool LevelInfoDialog::SetLevelForEdit(Game& game)
 {
     Refill(game, 10);
+    m_editTexts = game.level.texts;
     for (int i = 0; i < kLines; ++i) {
         m_inputs[i] = new TextInput("levelInfoDlg.text", 0, 0, 0, 0, LineOf(game, i));
         SetCell(unsigned(i) + 1, 0, m_inputs[i], 0);
@@ -68,8 +69,13 @@ void LevelInfoDialog::ApplyEdit(GameListener& target)
 {
     if (!m_inputs[0])
         return;
-    std::vector<LevelText> texts(kLines);
+    // Only the strings are edited here: fonts, places and further texts
+    // stay as the level has them.
+    std::vector<LevelText> texts = m_editTexts;
+    if (texts.size() < size_t(kLines))
+        texts.resize(size_t(kLines));
     for (int i = 0; i < kLines; ++i)
         texts[size_t(i)].string = m_inputs[i]->text;
+    m_editTexts = texts;
     target.SetTexts(texts);
 }

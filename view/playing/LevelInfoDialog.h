@@ -1,5 +1,8 @@
 #pragma once
+#include "game/LevelText.h"
 #include "gui/GridWidget.h"
+
+#include <vector>
 
 class Game;
 class GameListener;
@@ -8,7 +11,7 @@ class TextWidget;
 
 // The panel at a level's start: the level's pack and the first three lines
 // of its own text. In edit mode the lines are inputs, and applying the edit
-// gives the level exactly those three lines as its texts.
+// changes only the strings of the level's first three texts.
 class LevelInfoDialog : public GridWidget {
 public:
     static constexpr int kLines = 3;
@@ -18,11 +21,14 @@ public:
     // Fills the dialog for play; every widget of a previous fill is deleted.
     // Always true.
     bool SetLevel(Game& game);
-    // The same with text inputs, the third holding the focus. Always true.
+    // The same with text inputs, the third holding the focus; the level's
+    // texts are kept as they are now. Always true.
     bool SetLevelForEdit(Game& game);
-    // Sends the three edited lines, with default attributes, as the level's
-    // texts. Nothing happens while the dialog holds no inputs (before any
-    // edit fill, or after a fill for play).
+    // Sends the level's texts with the three edited lines as the strings of
+    // the first three (made with default attributes where the level has
+    // fewer); every other attribute and text stays. Nothing happens while
+    // the dialog holds no inputs (before any edit fill, or after a fill for
+    // play).
     void ApplyEdit(GameListener& target);
 
     TextWidget* Title() const { return m_title; }
@@ -36,4 +42,6 @@ private:
     TextWidget* m_title = nullptr;
     TextWidget* m_lines[kLines] = {};
     TextInput* m_inputs[kLines] = {};
+    // The texts the edit applies to.
+    std::vector<LevelText> m_editTexts;
 };

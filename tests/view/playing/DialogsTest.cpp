@@ -159,7 +159,10 @@ TEST_F(Dialogs, TheLevelInfoDialogShowsThePackAndThreeLines)
     }
 }
 
-TEST_F(Dialogs, AnEditGivesTheLevelExactlyThreeDefaultTexts)
+// An edit changes only the strings of the first three texts: a level with
+// fewer gets default texts for the missing lines, and the attributes and
+// the texts after the third stay as the level has them.
+TEST_F(Dialogs, AnEditChangesOnlyTheStringsOfTheFirstThreeTexts)
 {
     LevelText styled = MakeText("styled");
     styled.font = "small";
@@ -185,14 +188,19 @@ TEST_F(Dialogs, AnEditGivesTheLevelExactlyThreeDefaultTexts)
     ASSERT_EQ(target.calls.size(), 1u);
     const std::vector<LevelText>& sent = target.calls[0];
     ASSERT_EQ(sent.size(), 3u);
-    const char* strings[3] = {"styled", "two", "three"};
+    const struct {
+        const char* string;
+        const char* font;
+        const char* hAlign;
+        float x, w;
+    } expected[3] = {{"styled", "small", "right", 3, 40}, {"two", "big", "left", 0, 0}, {"three", "big", "left", 0, 0}};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(sent[size_t(i)].string, strings[i]);
-        EXPECT_EQ(sent[size_t(i)].font, "big");
-        EXPECT_EQ(sent[size_t(i)].hAlign, "left");
+        EXPECT_EQ(sent[size_t(i)].string, expected[i].string);
+        EXPECT_EQ(sent[size_t(i)].font, expected[i].font);
+        EXPECT_EQ(sent[size_t(i)].hAlign, expected[i].hAlign);
         EXPECT_EQ(sent[size_t(i)].vAlign, "top");
-        EXPECT_EQ(sent[size_t(i)].x, 0.0f);
-        EXPECT_EQ(sent[size_t(i)].w, 0.0f);
+        EXPECT_EQ(sent[size_t(i)].x, expected[i].x);
+        EXPECT_EQ(sent[size_t(i)].w, expected[i].w);
     }
     // Three empty inputs give three empty texts.
     for (int i = 0; i < 3; ++i)
@@ -202,12 +210,26 @@ TEST_F(Dialogs, AnEditGivesTheLevelExactlyThreeDefaultTexts)
     for (const LevelText& t : target.calls[1])
         EXPECT_EQ(t.string, "");
 
+    // Texts after the third are kept, with their attributes.
+    LevelText fourth = MakeText("fourth");
+    fourth.font = "small";
+    game->level.texts = {styled, MakeText("two"), MakeText("three"), fourth};
+    ASSERT_TRUE(dialog.SetLevelForEdit(*game));
+    dialog.EditLine(0)->text = "first";
+    dialog.ApplyEdit(target);
+    ASSERT_EQ(target.calls.size(), 3u);
+    ASSERT_EQ(target.calls[2].size(), 4u);
+    EXPECT_EQ(target.calls[2][0].string, "first");
+    EXPECT_EQ(target.calls[2][0].font, "small");
+    EXPECT_EQ(target.calls[2][3].string, "fourth");
+    EXPECT_EQ(target.calls[2][3].font, "small");
+
     // After a fill for play the inputs are gone: applying does nothing (and
     // reads no deleted input).
     ASSERT_TRUE(dialog.SetLevel(*game));
     EXPECT_EQ(dialog.EditLine(0), nullptr);
     dialog.ApplyEdit(target);
-    EXPECT_EQ(target.calls.size(), 2u);
+    EXPECT_EQ(target.calls.size(), 3u);
 }
 
 } // namespace

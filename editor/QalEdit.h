@@ -1,0 +1,171 @@
+#pragma once
+#include "render/ColorRGBA.h"
+#include "core/Matrix4.h"
+#include "editor/EditorState.h"
+#include "editor/GuiDrawerMaker.h"
+#include "gui/GuiEvent.h"
+#include "view/EditorView.h"
+#include "view/visuals/Theme.h"
+
+#include <memory>
+#include <vector>
+
+class AnimationView;
+class BrickView;
+class BrickVisual;
+class GridWidget;
+class InputState;
+class QalGuiDrawerBase;
+class RenderList;
+class SceneNode;
+class ScrollList;
+class TextView;
+namespace sound {
+class StreamSource;
+}
+
+// The level editor: a second view on the running game, which stands paused
+// under it. Bricks are placed, picked, copied, mirrored, moved, turned and
+// deleted through undoable commands; groups, texts and brick types are
+// edited in three sub-views that take over input and drawing while active.
+// A panel on the right holds the group bar, the brick-type palette, the
+// drop-item list and the button bar.
+class QalEdit : public EditorView, public WidgetListener {
+public:
+    // Which part has input and drawing.
+    enum Mode { kBricks = 0, kTexts = 4, kAnimation = 8, kBrickTypes = 16 };
+    static constexpr float kStartDistance = 70.0f;
+
+    // The complete editor with its three sub-views, or null after a log
+    // line. Both are the same Game; neither is owned. The GUI's drawers come
+    // from `drawers` (the editor's own by default).
+    static QalEdit* Create(GameListener* gameListener, Game* game, GuiDrawerMaker drawers = EditorDrawers());
+    // Create with the editor's own drawers, as the application view's
+    // editor factory.
+    static EditorView* CreateView(GameListener* gameListener, Game* game);
+    // EditorGuiDrawer::Create and its pointer sprite.
+    static GuiDrawerMaker EditorDrawers();
+
+    // Deletes the visuals, the drawer, the sub-views, the cursor model and
+    // the music; never touches the Game (the application view detaches the
+    // editor from it first).
+    ~QalEdit() override;
+    QalEdit(const QalEdit&) = delete;
+    QalEdit& operator=(const QalEdit&) = delete;
+
+    // The drawer and the panel; false only without a drawer.
+    bool BuildGui();
+    void BuildPalette();
+    void BuildButtonBar();
+    void BuildDropItemList();
+    // Hides the button of group g and shows the other eleven.
+    void SetCurrentGroup(int group);
+
+    // Clicks on the panel are kept and acted on at the start of the next
+    // HandleInput: they arrive while the render list that holds the bricks'
+    // visuals and the cursor model draws, and acting may delete those.
+    void OnEvent(const GuiEvent& event) override;
+    // The button bar and the group bar; true for a button that was acted on
+    // (group buttons give false).
+    bool OnButton(const String& name);
+
+    unsigned char HandleInput(unsigned char mask, InputState& input) override;
+    // Delete and the Ctrl shortcuts; only while bricks are selected.
+    void HandleShortcuts(unsigned char mask, InputState& input);
+    // Shift box selection and the function keys.
+    void HandleGroupKeys(unsigned char mask, InputState& input);
+    // Space: a pick at the cursor, else a new brick of the palette's type.
+    void PlaceBrick(unsigned char mask, InputState& input);
+
+    // Clears the screen and fills the list for the active mode.
+    void Draw(float dt, RenderList& list) override;
+    void StartLevelMusic();
+
+    void InitLevel(String levelFile) override;
+    bool AddBrick(int brickId, int brickTypeId, Matrix4 transform, String dropItem, int group) override;
+    bool RemoveBrick(int brickId) override;
+
+    // --- For the views and tests that look in ---
+    EditorState& State() { return m_State; }
+    const EditorState& State() const { return m_State; }
+    int GetMode() const { return m_iMode; }
+    int GetCurrentGroup() const { return m_State.m_iCurrentGroup; }
+    Theme& GetTheme() { return m_Theme; }
+    GridWidget* GetMainPanel() const { return m_pMainPanel; }
+    GridWidget* GetGroupBar() const { return m_pGroupBar; }
+    GridWidget* GetButtonBar() const { return m_pButtonBar; }
+    ScrollList* GetPalette() const { return m_pPalette; }
+    ScrollList* GetDropItemList() const { return m_pDropItemList; }
+    QalGuiDrawerBase* GetDrawer() const { return m_pDrawer.get(); }
+    SceneNode* GetCursorModel() const { return m_pCursorModel.get(); }
+    const std::vector<BrickVisual*>& GetBrickVisuals() const { return m_BrickVisuals; }
+    TextView* GetTextView() const { return m_pTextView.get(); }
+    AnimationView* GetAnimationView() const { return m_pAnimationView.get(); }
+    BrickView* GetBrickView() const { return m_pBrickView.get(); }
+    sound::StreamSource* GetMusic() const { return m_pMusic.get(); }
+    int GetMusicIndex() const { return m_iMusicIndex; }
+    const Matrix4& GetCameraOrbit() const { return m_CameraOrbit; }
+
+private:
+    // A click kept for the next HandleInput: the widget may be gone by then.
+    struct Click {
+        String name;
+        // The palette entry's brick type index, -1 for other widgets.
+        int paletteType;
+        bool dropItem;
+    };
+
+    QalEdit(GameListener* gameListener, Game* game, GuiDrawerMaker drawers);
+
+    void ActOnClicks();
+    void ActOnClick(const Click& click);
+    void ChoosePaletteType(int type);
+    void SetDropItems(const String& item);
+    // Runs the command on a copy of the selection through the history.
+    void Transform(const Vector3& move, const Vector3& angles, bool reset);
+    void Scramble();
+    void SaveLevel();
+    void EnterMode(int mode);
+    // After a sub-view's answer "k".
+    void LeaveSubView();
+    void PlaceCamera(const Matrix4& orbit, float distance);
+    void CameraKeys(InputState& input);
+    void ShowDropItems();
+    void UpdateCursorModel();
+    // The theme's background of the level at that point, updated and queued.
+    void QueueBackground(RenderList& list, const Vector3& at);
+    // The visuals of the bricks of that group (-1 all), a point of that
+    // colour on every light brick.
+    void QueueBricks(float dt, RenderList& list, int group, const ColorRGBA& lightColour);
+    void DrawGuides(RenderList& list) const;
+    BrickVisual* FindVisual(int brickId) const;
+    bool HasSelection() const;
+
+    GameListener* m_pGameListener;
+    Game* m_pGame;
+    GuiDrawerMaker m_Drawers;
+    EditorState m_State;
+    std::vector<BrickVisual*> m_BrickVisuals;
+    // The same visuals by brick id, so that a frame finds each at once.
+    std::vector<BrickVisual*> m_VisualOfId;
+    std::unique_ptr<SceneNode> m_pCursorModel;
+    Theme m_Theme;
+    int m_iMode = kBricks;
+    Matrix4 m_CameraOrbit;
+    float m_fCameraDistance = kStartDistance;
+    std::unique_ptr<sound::StreamSource> m_pMusic;
+    int m_iMusicIndex = -1;
+    std::unique_ptr<QalGuiDrawerBase> m_pDrawer;
+    GridWidget* m_pMainPanel = nullptr;
+    GridWidget* m_pButtonBar = nullptr;
+    GridWidget* m_pGroupBar = nullptr;
+    ScrollList* m_pPalette = nullptr;
+    ScrollList* m_pDropItemList = nullptr;
+    std::vector<Click> m_Clicks;
+    // The palette shows the types as they were when it was built; leaving
+    // the brick-type view builds it again.
+    bool m_bRebuildPalette = false;
+    std::unique_ptr<TextView> m_pTextView;
+    std::unique_ptr<AnimationView> m_pAnimationView;
+    std::unique_ptr<BrickView> m_pBrickView;
+};

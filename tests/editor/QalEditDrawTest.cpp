@@ -1,0 +1,265 @@
+// The level editor in a real window with its own drawer and the shipped
+// data: the mode-0 picture read back, and the editor that is not made when
+// a file of its drawer is missing.
+#include "EditorGlFixture.h"
+#include "editor/QalEdit.h"
+#include "game/Brick.h"
+#include "game/Game.h"
+#include "game/WorkingFolder.h"
+#include "gui/FakeInputDevices.h"
+#include "gui/InputState.h"
+#include "render/Camera.h"
+#include "render/GlFixture.h"
+#include "render/GlPixels.h"
+#include "render/OGL.h"
+#include "render/RenderList.h"
+#include "render/Sprite.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using gl_pixels::Rgba;
+
+class QalEditDraw : public EditorGlFixture {
+protected:
+    static constexpr int kWidth = 800;
+    static constexpr int kHeight = 600;
+
+    QalEditDraw() : EditorGlFixture(kWidth, kHeight) {}
+
+    void SetUp() override
+    {
+        EditorGlFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_game.reset(Game::Create("data/gamedescription.game", "data/levels/level02.lvl", nullptr));
+        ASSERT_NE(m_game, nullptr);
+        m_input.SetAbsoluteMode(true);
+    }
+    void TearDown() override
+    {
+        if (m_editor && m_game)
+            m_game->DetachListener(m_editor.get());
+        m_editor.reset();
+        m_game.reset();
+        EditorGlFixture::TearDown();
+    }
+
+    void OpenEditor()
+    {
+        m_editor.reset(QalEdit::Create(m_game.get(), m_game.get()));
+        ASSERT_NE(m_editor, nullptr) << LogText();
+        ASSERT_LT(m_game->AttachListener(m_editor.get()), GAME_MAX_PLAYERS);
+        m_editor->Set(7);
+    }
+
+    // One frame as the application view runs it; the picture read back.
+    std::vector<Rgba> Frame(float dt = 0.05f)
+    {
+        m_input.Update(dt);
+        m_editor->HandleInput(7, m_input);
+        RenderList list;
+        m_editor->Draw(dt, list);
+        list.Execute(dt);
+        return ReadPixels();
+    }
+    void Tap(SDL_Scancode key)
+    {
+        FakeInputDevices::Key(m_devices, key, true);
+        Frame(0.02f);
+        FakeInputDevices::Key(m_devices, key, false);
+        Frame(0.02f);
+    }
+
+    static const Rgba& At(const std::vector<Rgba>& pixels, int x, int y)
+    {
+        return pixels[std::size_t(y) * kWidth + std::size_t(x)];
+    }
+    static bool Same(const Rgba& a, const Rgba& b, int tolerance = 2)
+    {
+        for (int i = 0; i < 3; ++i)
+            if (std::abs(int(a[i]) - int(b[i])) > tolerance)
+                return false;
+        return true;
+    }
+    // Pixels of a 9 x 9 square round the point that differ between two
+    // pictures.
+    static int Changed(const std::vector<Rgba>& a, const std::vector<Rgba>& b, int x, int y)
+    {
+        int changed = 0;
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx)
+                if (!Same(At(a, x + dx, y + dy), At(b, x + dx, y + dy), 8))
+                    ++changed;
+        return changed;
+    }
+    // The colour the dark sprite gives laid over the editor's clear colour.
+    static Rgba DarkPanel()
+    {
+        glClearColor(0.2f, 0.2f, 0.2f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Sprite sprite;
+        EXPECT_TRUE(sprite.SetShader("data/gui/color_sprites/dark.shader"));
+        sprite.SetSize(20, 20);
+        sprite.SetPosition2D(50, 50);
+        RenderList list;
+        sprite.AddToRenderList(&list);
+        list.Execute(0.0f);
+        return gl_pixels::At(50, 50);
+    }
+
+    std::unique_ptr<Game> m_game;
+    FakeInputDevices::Shared m_devices;
+    InputState m_input{std::make_unique<FakeInputDevices>(m_devices)};
+    std::unique_ptr<QalEdit> m_editor;
+};
+
+// Mode 0: the bricks of the current group only, over the editor's grey, with
+// the dark panel down the right 20 % that no guide line crosses.
+TEST_F(QalEditDraw, ModeZeroShowsTheCurrentGroupsBricksAndThePanelOverTheGuides)
+{
+    const Rgba dark = DarkPanel();
+    OpenEditor();
+    ASSERT_EQ(m_editor->GetCurrentGroup(), 1);
+    Frame();
+    // From where the editor starts the grid fills the window.
+    const std::vector<Rgba> start = Frame();
+
+    // The panel: its see-through dark background wherever no widget is (its
+    // top margin), across the whole width of the column, with no guide line
+    // drawn over it: the lines that show through are dimmed like the grey.
+    const int panelLeft = int(kWidth * 0.79875f) + 2;
+    int brightest = 0;
+    for (int y = kHeight - 12; y < kHeight; ++y)
+        for (int x = panelLeft; x < kWidth; ++x) {
+            const Rgba& p = At(start, x, y);
+            EXPECT_GE(p[0], dark[0] - 2) << "panel margin at " << x << ", " << y;
+            brightest = std::max(brightest, int(std::max({p[0], p[1], p[2]})));
+        }
+    int brightestLine = 0;
+    for (int x = 0; x < panelLeft - 4; ++x)
+        brightestLine = std::max(brightestLine, int(At(start, x, kHeight - 5)[1]));
+    EXPECT_GT(brightestLine, brightest + 60);
+    // The camera steps back to see the whole field.
+    Camera* camera = rnd::OGL::GetInstance().GetCamera();
+    ASSERT_NE(camera, nullptr);
+    camera->SetPosition(Vector3(31.25f, 50.0f, 90.0f));
+    camera->LookAt(Vector3(31.25f, 50.0f, 0.0f), Vector3(0.0f, 1.0f, 0.0f));
+    const std::vector<Rgba> groupOne = Frame();
+    // Left of it the grid and the level.
+    int grey = 0;
+    for (int y = 0; y < kHeight; y += 10)
+        for (int x = 0; x < panelLeft - 4; x += 10)
+            if (Same(At(groupOne, x, y), Rgba{51, 51, 51, 255}))
+                ++grey;
+    EXPECT_GT(grey, 0) << "no spot of the editor's grey";
+
+    Tap(SDL_SCANCODE_F12);
+    ASSERT_EQ(m_editor->GetCurrentGroup(), 0);
+    const std::vector<Rgba> groupZero = Frame();
+    int groupOneBricks = 0, groupZeroBricks = 0;
+    for (const Brick* brick : m_game->bricks) {
+        if (brick->group > 1)
+            continue;
+        const Vector2 p = camera->Project(brick->GetPosition());
+        const int x = int(p.x), y = int(p.y);
+        if (x < 5 || y < 5 || x >= panelLeft - 5 || y >= kHeight - 5)
+            continue;
+        // A brick shows in the picture of its group and not in the other.
+        EXPECT_GT(Changed(groupOne, groupZero, x, y), 8) << "brick " << brick->id << " of group " << brick->group;
+        ++(brick->group == 1 ? groupOneBricks : groupZeroBricks);
+    }
+    EXPECT_GT(groupOneBricks, 3);
+    EXPECT_GT(groupZeroBricks, 3);
+
+    // Under the menu (state 1) the editor only clears.
+    m_editor->Set(1);
+    const std::vector<Rgba> underMenu = Frame();
+    for (int y = 0; y < kHeight; y += 13)
+        for (int x = 0; x < kWidth; x += 13)
+            ASSERT_TRUE(Same(At(underMenu, x, y), Rgba{51, 51, 51, 255}, 1)) << x << ", " << y;
+}
+
+// The camera keys move the camera only while the editor has the keyboard;
+// a return from the animation view and Backspace put it back where the
+// editor keeps it, 70 in front of the origin.
+TEST_F(QalEditDraw, CameraKeysNeedTheKeyboardAndTheCameraReturnsAfterASubView)
+{
+    OpenEditor();
+    Camera* camera = rnd::OGL::GetInstance().GetCamera();
+    ASSERT_NE(camera, nullptr);
+    auto near = [](const Vector3& a, const Vector3& b) {
+        return std::fabs(a.x - b.x) < 1e-3f && std::fabs(a.y - b.y) < 1e-3f && std::fabs(a.z - b.z) < 1e-3f;
+    };
+    Frame();
+    ASSERT_TRUE(near(camera->GetPosition(), Vector3(0, 0, 70)));
+    struct Move {
+        SDL_Scancode key;
+        Vector3 to;
+    };
+    for (const Move& move : {Move{SDL_SCANCODE_W, Vector3(0, 0, 65)}, Move{SDL_SCANCODE_S, Vector3(0, 0, 70)},
+                             Move{SDL_SCANCODE_D, Vector3(5, 0, 70)}, Move{SDL_SCANCODE_A, Vector3(0, 0, 70)},
+                             Move{SDL_SCANCODE_S, Vector3(0, 0, 75)}}) {
+        Tap(move.key);
+        EXPECT_TRUE(near(camera->GetPosition(), move.to)) << move.key;
+    }
+    // Under the menu (no keyboard bit) S does nothing.
+    m_editor->Set(StateFlags::Active | StateFlags::Mouse);
+    Tap(SDL_SCANCODE_S);
+    EXPECT_TRUE(near(camera->GetPosition(), Vector3(0, 0, 75)));
+    m_editor->Set(StateFlags::All);
+
+    Tap(SDL_SCANCODE_Y);
+    ASSERT_EQ(m_editor->GetMode(), QalEdit::kAnimation);
+    EXPECT_TRUE(near(camera->GetPosition(), Vector3(39.0f, 37.5f, 70.0f)));
+    Tap(SDL_SCANCODE_ESCAPE);
+    ASSERT_EQ(m_editor->GetMode(), QalEdit::kBricks);
+    EXPECT_TRUE(near(camera->GetPosition(), Vector3(0, 0, 70)));
+    Tap(SDL_SCANCODE_W);
+    Tap(SDL_SCANCODE_BACKSPACE);
+    EXPECT_TRUE(near(camera->GetPosition(), Vector3(0, 0, 70)));
+}
+
+// A file of the drawer missing: the drawer's own line, then the editor's,
+// and no editor.
+TEST_F(QalEditDraw, AMissingDrawerFileLeavesNoEditorWithTheDrawersLineThenItsOwn)
+{
+    struct Case {
+        const char* file;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"data/gui/gui.shader", "MenuDrawer::Create : Could not load 'data/gui/gui.shader'"},
+        {"ZereriData/gui/editorfont/font.bmfont",
+         "MenuDrawer::Create : Could not load 'data/gui/editorfont/font.bmfont'"},
+        {"data/gui/basecursor/cursor.shader", "MenuDrawer::Create : Could not load 'gui/basecursor/cursor.shader'"},
+        {"data/gui/color_sprites/blue.shader", "MenuDrawer::Create : Could not load 'gui/color_sprites/blue.shader'"},
+        {"data/gui/color_sprites/dark.shader",
+         "GameGuiDrawer::Create : Could not load 'gui/color_sprites/dark.shader'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string kept = testing_support::ReadWholeFile(c.file);
+        ASSERT_TRUE(fs::remove(c.file));
+        const std::size_t before = LogText().size();
+        std::unique_ptr<QalEdit> editor(QalEdit::Create(m_game.get(), m_game.get()));
+        EXPECT_EQ(editor, nullptr);
+        const std::string log = LogText().substr(before);
+        EXPECT_NE(log.find(std::string(c.line) + "\r\nQalEdit::Create : Unable to create view\r\n"), std::string::npos)
+            << log;
+        std::ofstream(c.file, std::ios::binary) << kept;
+    }
+    OpenEditor();
+}
+
+} // namespace

@@ -1,0 +1,817 @@
+// The level editor driven as the application view drives it: a scripted
+// keyboard and mouse through the input state, the editor's input and
+// drawing, and the GUI drawing that delivers the panel's clicks, on a real
+// Game of the shipped data without a window.
+#include "EditorFixture.h"
+#include "GuiDriving.h"
+#include "core/PackageList.h"
+#include "core/ZipWriter.h"
+#include "editor/AnimationView.h"
+#include "editor/QalEdit.h"
+#include "game/PowerUpFactory.h"
+#include "gui/Button.h"
+#include "gui/FakeInputDevices.h"
+#include "gui/GridWidget.h"
+#include "gui/InputState.h"
+#include "gui/ListWidget.h"
+#include "gui/ScrollList.h"
+#include "gui/TextWidget.h"
+#include "render/OGL.h"
+#include "render/RenderList.h"
+#include "render/Sprite.h"
+#include "sound/SoundDevice.h"
+#include "sound/StreamSource.h"
+#include "view/visuals/BrickVisual.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+constexpr int kScreenW = 800;
+constexpr int kScreenH = 600;
+
+class QalEditTest : public EditorFixture {
+protected:
+    QalEditTest() : input(std::make_unique<FakeInputDevices>(devices))
+    {
+        rnd::OGL::GetInstance().SetViewport(kScreenW, kScreenH);
+        input.SetAbsoluteMode(true);
+        devices.cursor = Vector2(0.1f, 0.1f);
+    }
+    ~QalEditTest() override { Close(); }
+
+    void Close()
+    {
+        // The application view detaches the editor before it deletes it.
+        if (editor && game)
+            game->DetachListener(editor.get());
+        editor.reset();
+    }
+
+    // Opens the editor on the level as the application view does: the game
+    // is reset, the editor made and attached (which sends InitLevel).
+    void OpenEditor(const std::string& level)
+    {
+        Close();
+        Open(level);
+        ASSERT_NE(game, nullptr);
+        game->Reset();
+        CreateEditor();
+    }
+    void CreateEditor()
+    {
+        GuiDrawerMaker maker;
+        maker.create = [](WindowStack* windows) -> QalGuiDrawerBase* { return new WalkingDrawer(windows); };
+        maker.cursor = [this](QalGuiDrawerBase&) { return &pointer; };
+        editor.reset(QalEdit::Create(game.get(), game.get(), maker));
+        ASSERT_NE(editor, nullptr) << Log();
+        ASSERT_LT(game->AttachListener(editor.get()), GAME_MAX_PLAYERS);
+        editor->Set(7);
+        Frame();
+    }
+
+    std::string Log() const
+    {
+        std::string text;
+        for (const std::string& line : log.Lines())
+            text += line + "\n";
+        return text;
+    }
+
+    // One frame: the input, the editor's input and drawing, then the GUI
+    // drawing that the render list's execution runs, which delivers the
+    // clicks.
+    unsigned char Frame(float dt = 0.25f, unsigned char mask = 7)
+    {
+        input.Update(dt);
+        const unsigned char answer = editor->HandleInput(mask, input);
+        RenderList list;
+        editor->Draw(dt, list);
+        lines = list.DebugLinesRecorded();
+        spheres = list.DebugSpheres();
+        preRenders = list.PreRenders();
+        drawerQueued = editor->GetDrawer() &&
+                       std::find(preRenders.begin(), preRenders.end(), editor->GetDrawer()) != preRenders.end();
+        if (drawerQueued)
+            editor->GetDrawer()->DrawWindows(0);
+        return answer;
+    }
+
+    Widget* Find(const std::string& name) const
+    {
+        return editor->GetMainPanel() ? editor->GetMainPanel()->FindByName(name.c_str()) : nullptr;
+    }
+    // Presses and lets go of the left button over the widget, then lets one
+    // more frame run, in which the editor acts on the click.
+    void Click(const std::string& name)
+    {
+        Widget* w = Find(name);
+        ASSERT_NE(w, nullptr) << name;
+        ASSERT_TRUE(w->IsVisible()) << name;
+        ASSERT_TRUE(ShownMiddle(*w, kScreenW, kScreenH, devices.cursor)) << name << " is not shown";
+        FakeInputDevices::Button(devices, true);
+        Frame();
+        FakeInputDevices::Button(devices, false);
+        Frame();
+        Frame();
+    }
+    // A short tap, down for one frame and up the next, with the modifier
+    // held around it.
+    void Tap(SDL_Scancode key, SDL_Scancode modifier = SDL_SCANCODE_UNKNOWN, float dt = 0.02f)
+    {
+        if (modifier != SDL_SCANCODE_UNKNOWN)
+            FakeInputDevices::Key(devices, modifier, true);
+        FakeInputDevices::Key(devices, key, true);
+        Frame(dt);
+        FakeInputDevices::Key(devices, key, false);
+        Frame(dt);
+        if (modifier != SDL_SCANCODE_UNKNOWN) {
+            FakeInputDevices::Key(devices, modifier, false);
+            Frame(dt);
+        }
+    }
+
+    std::vector<Brick*> Selected() const { return editor->State().SelectedBricks(); }
+    std::vector<Vector3> Positions(const std::vector<Brick*>& bricks) const
+    {
+        std::vector<Vector3> at;
+        for (const Brick* brick : bricks)
+            at.push_back(brick->GetPosition());
+        return at;
+    }
+    std::vector<Vector3> Positions() const
+    {
+        return Positions(std::vector<Brick*>(game->bricks.begin(), game->bricks.end()));
+    }
+    // The group buttons that show.
+    std::vector<std::string> ShownGroupButtons() const
+    {
+        std::vector<std::string> shown;
+        for (int n = 0; n < 12; ++n) {
+            Widget* button = Find("editor.buttons.Group" + std::to_string(n));
+            if (button && button->IsVisible())
+                shown.push_back(static_cast<Button*>(button)->caption.Std());
+        }
+        return shown;
+    }
+    // Every live brick has one visual of the editor, and no other is left.
+    void ExpectOneVisualPerBrick() const
+    {
+        EXPECT_EQ(editor->GetBrickVisuals().size(), game->bricks.size());
+        for (const Brick* brick : game->bricks) {
+            BrickVisual* visual = BrickVisual::Table::Get(brick->id);
+            const auto& visuals = editor->GetBrickVisuals();
+            EXPECT_NE(std::find(visuals.begin(), visuals.end(), visual), visuals.end()) << "brick " << brick->id;
+        }
+    }
+
+    FakeInputDevices::Shared devices;
+    InputState input;
+    Sprite pointer;
+    std::unique_ptr<QalEdit> editor;
+    std::vector<RenderList::DebugLine> lines;
+    std::vector<RenderList::DebugSphere> spheres;
+    std::vector<Renderable*> preRenders;
+    bool drawerQueued = false;
+};
+
+bool Near(const Vector3& a, const Vector3& b, float tolerance = 1e-5f)
+{
+    return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance && std::fabs(a.z - b.z) <= tolerance;
+}
+
+// Opening: the drop-item list logs the 32 power-up names in id order, then
+// the level comes in; the group bar shows every group but the current one.
+TEST_F(QalEditTest, OpensWithThePowerUpLinesThenTheLevelAndHidesTheCurrentGroupsButton)
+{
+    OpenEditor("data/levels/level02.lvl");
+    std::vector<std::string> expected;
+    for (int id = 0; id < 32; ++id)
+        expected.push_back(std::string("PowerUp : ") + PowerUpFactory::GetPowerName(id));
+    expected.push_back("QalEdit::InitLevel : data/levels/level02.lvl");
+    expected.push_back("QalEdit::InitLevel : Done");
+    std::vector<std::string> seen;
+    for (const std::string& line : log.Lines())
+        if (line.rfind("PowerUp : ", 0) == 0 || line.rfind("QalEdit::InitLevel", 0) == 0)
+            seen.push_back(line);
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(expected.front(), "PowerUp : Random");
+    EXPECT_EQ(expected[31], "PowerUp : Random power");
+
+    EXPECT_EQ(editor->GetCurrentGroup(), 1);
+    EXPECT_EQ(ShownGroupButtons(), (std::vector<std::string>{"F0", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9",
+                                                              "F10", "F11"}));
+    ExpectOneVisualPerBrick();
+    EXPECT_EQ(game->bricks.size(), 22u);
+    // The drop-item list waits for a selection.
+    EXPECT_FALSE(editor->GetDropItemList()->IsVisible());
+    EXPECT_TRUE(drawerQueued);
+
+    // F12 makes group 0 current, F3 group 3, a click on a group button its group.
+    Tap(SDL_SCANCODE_F12);
+    EXPECT_EQ(editor->GetCurrentGroup(), 0);
+    EXPECT_EQ(ShownGroupButtons().front(), "F1");
+    EXPECT_EQ(ShownGroupButtons().size(), 11u);
+    Tap(SDL_SCANCODE_F3);
+    EXPECT_EQ(editor->GetCurrentGroup(), 3);
+    Click("editor.buttons.Group7");
+    EXPECT_EQ(editor->GetCurrentGroup(), 7);
+    EXPECT_EQ(ShownGroupButtons(), (std::vector<std::string>{"F0", "F1", "F2", "F3", "F4", "F5", "F6", "F8", "F9",
+                                                              "F10", "F11"}));
+}
+
+// The game stands paused under the editor even with a pause toggle still
+// waiting in it, which would otherwise unpause it on the next update.
+TEST_F(QalEditTest, TheGameUnderTheEditorStaysPausedWhateverTheToggleWaitingInIt)
+{
+    for (bool pausedBefore : {false, true}) {
+        SCOPED_TRACE(pausedBefore ? "paused before" : "running before");
+        Close();
+        Open("data/levels/level02.lvl");
+        game->paused = pausedBefore;
+        game->SetInputFlags(GAME_INPUT_PAUSE);
+        CreateEditor();
+        EXPECT_TRUE(game->paused);
+        for (int i = 0; i < 3; ++i)
+            game->Update(0.1f);
+        EXPECT_TRUE(game->paused);
+        EXPECT_EQ(game->levelTime, 0.0f);
+    }
+}
+
+// A level half played before the editor opens on it is read again, so that
+// the bricks destroyed in play are back and are saved with it.
+TEST_F(QalEditTest, AHalfPlayedLevelIsReadAgainWithEveryBrick)
+{
+    Open("data/levels/level02.lvl");
+    const std::size_t inFile = game->bricks.size();
+    for (int i = 0; i < 5; ++i)
+        game->RemoveBrick(game->bricks.front()->id);
+    game->levelTime = 12.0f;
+    game->Reset();
+    CreateEditor();
+    EXPECT_EQ(game->bricks.size(), inFile);
+    ExpectOneVisualPerBrick();
+    Click("editor.buttons.Save");
+    Level reread;
+    ASSERT_TRUE(reread.LoadFromFile("data/levels/level02.lvl"));
+    EXPECT_EQ(reread.brickRecords.size(), inFile);
+}
+
+// Place, copy, undo, delete, undo and save, with the keys and buttons, on an
+// empty level: every step leaves the bricks, the selection and the drop-item
+// list as the table says, and the saved level is the fixture.
+TEST_F(QalEditTest, PlaceCopyUndoDeleteUndoAndSaveEndInTheFixtureLevel)
+{
+    OpenEditor("data/levels/level04.lvl");
+    Click("editor.plain");
+    EXPECT_EQ(editor->State().m_iPaletteType, kPlain);
+    ASSERT_NE(editor->GetCursorModel(), nullptr);
+
+    const std::vector<Vector3> placed = {Vector3(0, 0, 0), Vector3(2, 0, 0), Vector3(4, 0, 0)};
+    std::vector<Brick*> sources;
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        std::size_t bricks;
+        // The selected bricks' positions, in selection order.
+        std::vector<Vector3> selected;
+        bool dropItemsShown;
+    };
+    const std::vector<Step> steps = {
+        {"Space places a brick at the cursor, unselected", [&] { Tap(SDL_SCANCODE_SPACE); }, 1, {}, false},
+        {"Right moves the cursor by 2 (press and release), Space places",
+         [&] {
+             Tap(SDL_SCANCODE_RIGHT);
+             Tap(SDL_SCANCODE_SPACE);
+         },
+         2, {}, false},
+        {"again",
+         [&] {
+             Tap(SDL_SCANCODE_RIGHT);
+             Tap(SDL_SCANCODE_SPACE);
+         },
+         3, {}, false},
+        {"Ctrl+A selects the group",
+         [&] {
+             Tap(SDL_SCANCODE_A, SDL_SCANCODE_LCTRL);
+             sources = Selected();
+         },
+         3, placed, true},
+        {"a drop item and the explosion for the selection",
+         [&] {
+             Click("ExtraLife");
+             Click("editor.buttons.SetExplosion");
+         },
+         3, placed, true},
+        {"Ctrl+C copies onto the sources and selects the copies", [&] { Tap(SDL_SCANCODE_C, SDL_SCANCODE_LCTRL); },
+         6, placed, true},
+        {"Ctrl+Z takes the copies away and selects the sources", [&] { Tap(SDL_SCANCODE_Z, SDL_SCANCODE_LCTRL); }, 3,
+         placed, true},
+        {"Delete", [&] { Tap(SDL_SCANCODE_DELETE); }, 0, {}, false},
+        {"Ctrl+Z brings them back, selected", [&] { Tap(SDL_SCANCODE_Z, SDL_SCANCODE_LCTRL); }, 3, placed, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(game->bricks.size(), step.bricks);
+        const std::vector<Vector3> selected = Positions(Selected());
+        ASSERT_EQ(selected.size(), step.selected.size());
+        for (std::size_t i = 0; i < selected.size(); ++i)
+            EXPECT_TRUE(Near(selected[i], step.selected[i])) << i;
+        EXPECT_EQ(editor->GetDropItemList()->IsVisible(), step.dropItemsShown);
+        ExpectOneVisualPerBrick();
+    }
+    // Copies went to the sources' places, so the copy step selected copies.
+    for (const Brick* brick : game->bricks) {
+        EXPECT_EQ(brick->typeId, kPlain);
+        EXPECT_EQ(brick->group, 1);
+        EXPECT_EQ(brick->dropItem.Std(), "ExtraLife");
+        EXPECT_EQ(brick->explosionRadius, 8.0f);
+    }
+
+    Click("editor.buttons.Save");
+    const std::string saved = testing_support::ReadWholeFile(work / "data/levels/level04.lvl");
+    const std::string fixture =
+        testing_support::ReadWholeFile(std::string(VORLIX_SOURCE_DIR) + "/tests/editor/fixtures/three-placed.lvl");
+    EXPECT_EQ(saved, fixture);
+}
+
+// The panel's clicks take effect at the start of the next input, not while
+// the GUI delivers them: the visuals an undo removes are still there when
+// the drawing that delivered the click goes on.
+TEST_F(QalEditTest, APanelClickActsOnTheNextInputAfterTheDrawingThatDeliveredIt)
+{
+    OpenEditor("data/levels/level02.lvl");
+    Tap(SDL_SCANCODE_A, SDL_SCANCODE_LCTRL);
+    ASSERT_EQ(Selected().size(), 7u);
+    Tap(SDL_SCANCODE_C, SDL_SCANCODE_LCTRL);
+    ASSERT_EQ(game->bricks.size(), 29u);
+    const std::size_t visuals = editor->GetBrickVisuals().size();
+
+    Widget* undo = Find("editor.buttons.Undo");
+    ASSERT_TRUE(ShownMiddle(*undo, kScreenW, kScreenH, devices.cursor));
+    FakeInputDevices::Button(devices, true);
+    Frame();
+    FakeInputDevices::Button(devices, false);
+    Frame(); // the click is delivered at the end of this frame's drawing
+    EXPECT_EQ(editor->GetBrickVisuals().size(), visuals);
+    EXPECT_EQ(game->bricks.size(), 29u);
+    Frame();
+    EXPECT_EQ(game->bricks.size(), 22u);
+    ExpectOneVisualPerBrick();
+}
+
+// The turn keys rotate the selection and the brick cursor about the global
+// axes; one undo gives back every rotation and rest placement exactly.
+TEST_F(QalEditTest, TurnKeysAndTheirUndoAreExactAndTheStepSetsTheFineTurn)
+{
+    OpenEditor("data/levels/level02.lvl");
+    Tap(SDL_SCANCODE_A, SDL_SCANCODE_LCTRL);
+    const std::vector<Brick*> bricks = Selected();
+    ASSERT_FALSE(bricks.empty());
+    std::vector<Matrix4> before;
+    for (const Brick* brick : bricks)
+        before.push_back(brick->GetMatrix());
+
+    // The step: keypad - and + run 1, 0.5, 0.5, 1, 2.
+    struct StepCase {
+        SDL_Scancode key;
+        float step;
+    };
+    for (const StepCase& c : {StepCase{SDL_SCANCODE_KP_MINUS, 0.5f}, StepCase{SDL_SCANCODE_KP_MINUS, 0.5f},
+                              StepCase{SDL_SCANCODE_KP_PLUS, 1.0f}, StepCase{SDL_SCANCODE_KP_PLUS, 2.0f}}) {
+        Tap(c.key);
+        EXPECT_EQ(editor->State().m_fStep, c.step);
+    }
+
+    struct Turn {
+        const char* name;
+        SDL_Scancode key;
+        int axis;
+        float angle;
+    };
+    const Turn turns[] = {
+        {"2: a quarter about Y", SDL_SCANCODE_2, 1, 1.570796f},
+        {"1: a quarter about X", SDL_SCANCODE_1, 0, 1.570796f},
+        {"5 with step 2: a quarter about X", SDL_SCANCODE_5, 0, 1.570796f},
+        {"7 with step 2: a quarter about Z", SDL_SCANCODE_7, 2, 1.570796f},
+    };
+    for (const Turn& turn : turns) {
+        SCOPED_TRACE(turn.name);
+        const Matrix4 cursorBefore = editor->State().m_CursorTransform.GetMatrix();
+        Tap(turn.key);
+        ::Transform expected;
+        expected.SetMatrix(before[0]);
+        if (turn.axis == 0)
+            expected.GlobalRotateX(turn.angle);
+        else if (turn.axis == 1)
+            expected.GlobalRotateY(turn.angle);
+        else
+            expected.GlobalRotateZ(turn.angle);
+        ExpectSameMatrix(bricks[0]->GetMatrix(), expected.GetMatrix(), 1e-6f);
+        ExpectSameMatrix(bricks[0]->initial, bricks[0]->GetMatrix(), 0.0f);
+        Tap(SDL_SCANCODE_Z, SDL_SCANCODE_LCTRL);
+        for (std::size_t i = 0; i < bricks.size(); ++i) {
+            ExpectSameMatrix(bricks[i]->GetMatrix(), before[i], 1e-6f);
+            ExpectSameMatrix(bricks[i]->initial, before[i], 1e-6f);
+        }
+        ExpectSameMatrix(editor->State().m_CursorTransform.GetMatrix(), cursorBefore, 1e-6f);
+    }
+
+    // With a step of 0.5 key 6 turns by 0.392699 about Y.
+    Tap(SDL_SCANCODE_KP_MINUS);
+    Tap(SDL_SCANCODE_KP_MINUS);
+    ASSERT_EQ(editor->State().m_fStep, 0.5f);
+    Tap(SDL_SCANCODE_6);
+    const Matrix4& m = bricks[0]->GetMatrix();
+    EXPECT_NEAR(std::atan2(m.m[8], m.m[0]), 0.392699f, 1e-6f);
+    // The rotation reset, then its undo, gives the turned rotation back.
+    Tap(SDL_SCANCODE_4);
+    ExpectSameMatrix(bricks[0]->GetMatrix(), before[0], 1e-6f);
+    Tap(SDL_SCANCODE_Z, SDL_SCANCODE_LCTRL);
+    EXPECT_NEAR(std::atan2(bricks[0]->GetMatrix().m[8], bricks[0]->GetMatrix().m[0]), 0.392699f, 1e-6f);
+}
+
+// The cursor keys: a tap of an arrow acts on its press and its release, a
+// held arrow repeats, Page Up and Down act on the press only; Shift spans a
+// box between anchor and cursor, drawn while they differ and selecting on
+// its release.
+TEST_F(QalEditTest, CursorKeysAndTheShiftBoxSelectTheCurrentGroup)
+{
+    OpenEditor("data/levels/level04.lvl");
+    Vector3& cursor = editor->State().m_vCursor;
+    Tap(SDL_SCANCODE_UP);
+    EXPECT_TRUE(Near(cursor, Vector3(0, 0, -2)));
+    FakeInputDevices::Key(devices, SDL_SCANCODE_UP, true);
+    Frame(0.02f);
+    Frame(0.23f);
+    FakeInputDevices::Key(devices, SDL_SCANCODE_UP, false);
+    Frame(0.02f);
+    EXPECT_TRUE(Near(cursor, Vector3(0, 0, -5)));
+    Tap(SDL_SCANCODE_PAGEUP);
+    EXPECT_TRUE(Near(cursor, Vector3(0, 1, -5)));
+    Tap(SDL_SCANCODE_PAGEDOWN);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_DOWN);
+    EXPECT_TRUE(Near(cursor, Vector3(0, 0, 1)));
+    Tap(SDL_SCANCODE_UP);
+    Tap(SDL_SCANCODE_LEFT);
+    ASSERT_TRUE(Near(cursor, Vector3(-2, 0, -1)));
+    // Without Shift the anchor follows: no box is drawn (the grid and the
+    // origin mark are 42 lines).
+    EXPECT_EQ(lines.size(), 42u);
+
+    Brick* inside = Add(kPlain, Vector3(3, 0, -1), 1);
+    Brick* otherGroup = Add(kPlain, Vector3(4, 0, -1), 2);
+    Brick* outside = Add(kPlain, Vector3(12, 0, -1), 1);
+    ASSERT_TRUE(inside && otherGroup && outside);
+    FakeInputDevices::Key(devices, SDL_SCANCODE_LSHIFT, true);
+    Frame(0.02f);
+    for (int i = 0; i < 3; ++i) {
+        FakeInputDevices::Key(devices, SDL_SCANCODE_RIGHT, true);
+        Frame(0.02f);
+        FakeInputDevices::Key(devices, SDL_SCANCODE_RIGHT, false);
+        Frame(0.02f);
+    }
+    EXPECT_TRUE(Near(cursor, Vector3(4, 0, -1)));
+    EXPECT_EQ(lines.size(), 42u + 12u);
+    FakeInputDevices::Key(devices, SDL_SCANCODE_LSHIFT, false);
+    Frame(0.02f);
+    EXPECT_EQ(Selected(), std::vector<Brick*>{inside});
+    // The box is gone; the selection is marked with its collision lines.
+    EXPECT_TRUE(Near(editor->State().m_vAnchor, cursor, 0.0f));
+    EXPECT_GT(lines.size(), 42u);
+}
+
+// Ctrl and a mouse move drag the selection by the cursor's travel from the
+// anchor; frames that would move it by nothing leave no undo step.
+TEST_F(QalEditTest, CtrlWithTheMouseMovesTheSelectionByTheCursorsTravelOnly)
+{
+    OpenEditor("data/levels/level04.lvl");
+    Brick* brick = Add(kPlain, Vector3(0, 0, 0), 1);
+    Tap(SDL_SCANCODE_SPACE); // a pick at the cursor
+    ASSERT_EQ(Selected(), std::vector<Brick*>{brick});
+    const std::size_t done = editor->State().m_History.DoneCount();
+
+    FakeInputDevices::Key(devices, SDL_SCANCODE_LCTRL, true);
+    for (int i = 0; i < 4; ++i) {
+        devices.cursor = Vector2(0.1f + 0.01f * float(i + 1), 0.1f);
+        Frame(0.02f);
+    }
+    EXPECT_EQ(editor->State().m_History.DoneCount(), done);
+    FakeInputDevices::Key(devices, SDL_SCANCODE_LCTRL, false);
+
+    // Shift fixes the anchor; the cursor goes 2 right; Ctrl with a mouse
+    // move then takes the brick along.
+    FakeInputDevices::Key(devices, SDL_SCANCODE_LSHIFT, true);
+    Frame(0.02f);
+    FakeInputDevices::Key(devices, SDL_SCANCODE_RIGHT, true);
+    Frame(0.02f);
+    FakeInputDevices::Key(devices, SDL_SCANCODE_RIGHT, false);
+    Frame(0.02f);
+    FakeInputDevices::Key(devices, SDL_SCANCODE_LCTRL, true);
+    devices.cursor = Vector2(0.3f, 0.1f);
+    Frame(0.02f);
+    devices.cursor = Vector2(0.35f, 0.1f);
+    Frame(0.02f);
+    EXPECT_TRUE(Near(brick->GetPosition(), Vector3(2, 0, 0)));
+    EXPECT_EQ(editor->State().m_History.DoneCount(), done + 1);
+    FakeInputDevices::Key(devices, SDL_SCANCODE_LCTRL, false);
+    // Letting Shift go selects the box: a deselect-all and the selection,
+    // both undone before the move.
+    FakeInputDevices::Key(devices, SDL_SCANCODE_LSHIFT, false);
+    Frame(0.02f);
+    EXPECT_EQ(editor->State().m_History.DoneCount(), done + 3);
+    Tap(SDL_SCANCODE_Z, SDL_SCANCODE_LCTRL);
+    Tap(SDL_SCANCODE_Z, SDL_SCANCODE_LCTRL);
+    EXPECT_TRUE(Near(brick->GetPosition(), Vector3(2, 0, 0)));
+    Tap(SDL_SCANCODE_Z, SDL_SCANCODE_LCTRL);
+    EXPECT_TRUE(Near(brick->GetPosition(), Vector3(0, 0, 0)));
+}
+
+// Mirror copies, drop items, the explosion and Scramble on a selection.
+TEST_F(QalEditTest, MirrorKeysDropItemsExplosionAndScrambleActOnTheSelection)
+{
+    OpenEditor("data/levels/level04.lvl");
+    Add(kPlain, Vector3(3, 2, 1), 1);
+    Add(kOrb, Vector3(-5, 7, 2), 1);
+    Tap(SDL_SCANCODE_A, SDL_SCANCODE_LCTRL);
+    ASSERT_EQ(Selected().size(), 2u);
+
+    struct Mirror {
+        SDL_Scancode key;
+        Vector3 first;
+    };
+    for (const Mirror& mirror : {Mirror{SDL_SCANCODE_M, Vector3(-3, 2, 1)}, Mirror{SDL_SCANCODE_H, Vector3(-3, -2, 1)},
+                                 Mirror{SDL_SCANCODE_D, Vector3(-3, -2, -1)}}) {
+        Tap(mirror.key, SDL_SCANCODE_LCTRL);
+        ASSERT_EQ(Selected().size(), 2u);
+        EXPECT_TRUE(Near(Selected()[0]->GetPosition(), mirror.first));
+    }
+    EXPECT_EQ(game->bricks.size(), 8u);
+    ExpectOneVisualPerBrick();
+
+    Click("ExtraLife");
+    for (const Brick* brick : Selected())
+        EXPECT_EQ(brick->dropItem.Std(), "ExtraLife");
+    Click("None");
+    for (const Brick* brick : Selected())
+        EXPECT_EQ(brick->dropItem.Std(), "");
+    Click("editor.buttons.SetExplosion");
+    for (const Brick* brick : Selected())
+        EXPECT_EQ(brick->explosionRadius, 8.0f);
+    Click("editor.buttons.RemoveExplosion");
+    for (const Brick* brick : Selected())
+        EXPECT_EQ(brick->explosionRadius, 0.0f);
+
+    const std::vector<Vector3> before = Positions(Selected());
+    const std::size_t done = editor->State().m_History.DoneCount();
+    Click("editor.buttons.Scramble");
+    const std::vector<Vector3> after = Positions(Selected());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        EXPECT_TRUE(Near(after[i], before[i], 0.025f));
+        EXPECT_FALSE(Near(after[i], before[i], 0.0f));
+        ExpectSameMatrix(Selected()[i]->initial, Selected()[i]->GetMatrix(), 0.0f);
+    }
+    EXPECT_EQ(editor->State().m_History.DoneCount(), done);
+}
+
+// The palette finds a type by its index, not by its entry's name: a type
+// renamed after the palette was built is still chosen, a type named like a
+// button does not press it, and leaving the brick-type view shows the
+// current names.
+TEST_F(QalEditTest, ThePaletteChoosesTypesByIndexAndIsBuiltAgainAfterTheBrickTypeView)
+{
+    Open("data/levels/level04.lvl");
+    game->description.brickTypes[kCube].name = "buttons.Save";
+    game->Reset();
+    CreateEditor();
+    std::vector<std::string> shown;
+    for (Widget* entry : editor->GetPalette()->GetContent().GetChildren())
+        shown.push_back(static_cast<TextWidget*>(entry)->text.Std());
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_EQ(shown.size(), game->description.brickTypes.size());
+
+    Click("editor.orb");
+    EXPECT_EQ(editor->State().m_iPaletteType, kOrb);
+    const auto levelFile = work / "data/levels/level04.lvl";
+    std::filesystem::remove(levelFile);
+    // The entry of the type named like the Save button chooses the type.
+    Widget* entry = nullptr;
+    for (Widget* e : editor->GetPalette()->GetContent().GetChildren())
+        if (e->tag == kCube)
+            entry = e;
+    ASSERT_NE(entry, nullptr);
+    editor->GetPalette()->SetScroll(1.0f);
+    Frame();
+    ASSERT_TRUE(ShownMiddle(*entry, kScreenW, kScreenH, devices.cursor));
+    FakeInputDevices::Button(devices, true);
+    Frame();
+    FakeInputDevices::Button(devices, false);
+    Frame();
+    Frame();
+    EXPECT_EQ(editor->State().m_iPaletteType, kCube);
+    EXPECT_FALSE(std::filesystem::exists(levelFile));
+
+    // Renamed meanwhile: the old entry still gives its type; after the
+    // brick-type view the palette shows the new name.
+    game->description.brickTypes[kOrb].name = "Sphere";
+    Click("editor.orb");
+    EXPECT_EQ(editor->State().m_iPaletteType, kOrb);
+    // The click enters the brick-type view in the frame after its
+    // delivery; a view that answers "k" at once is left in that frame.
+    Click("editor.buttons.Bricks");
+    // The brick-type view ends its turn on Escape (or at once).
+    if (editor->GetMode() == QalEdit::kBrickTypes)
+        Tap(SDL_SCANCODE_ESCAPE);
+    ASSERT_EQ(editor->GetMode(), QalEdit::kBricks);
+    Frame();
+    EXPECT_EQ(Find("editor.orb"), nullptr);
+    ASSERT_NE(Find("editor.Sphere"), nullptr);
+    EXPECT_EQ(static_cast<TextWidget*>(Find("editor.Sphere"))->text.Std(), "sphere");
+}
+
+// The mode keys hand input and drawing to a sub-view until it answers "k";
+// Escape in mode 0 gives the menu the input, and nothing is drawn under it.
+TEST_F(QalEditTest, ModeKeysHandOverToTheSubViewsAndEscapeLeavesTheInputToTheMenu)
+{
+    OpenEditor("data/levels/level02.lvl");
+    FakeInputDevices::Key(devices, SDL_SCANCODE_Y, true);
+    Frame(0.02f);
+    FakeInputDevices::Key(devices, SDL_SCANCODE_Y, false);
+    Frame(0.02f);
+    ASSERT_EQ(editor->GetMode(), QalEdit::kAnimation);
+    // Its Escape ends its turn; the editor keeps its state.
+    FakeInputDevices::Key(devices, SDL_SCANCODE_ESCAPE, true);
+    Frame(0.02f);
+    FakeInputDevices::Key(devices, SDL_SCANCODE_ESCAPE, false);
+    const unsigned char answer = Frame(0.02f);
+    EXPECT_NE(answer, AnimationView::kLeave);
+    EXPECT_EQ(editor->GetMode(), QalEdit::kBricks);
+    EXPECT_EQ(editor->Get(), 7);
+
+    // T goes to the text view, which ends its turn on Escape (or at once).
+    FakeInputDevices::Key(devices, SDL_SCANCODE_T, true);
+    Frame(0.02f);
+    FakeInputDevices::Key(devices, SDL_SCANCODE_T, false);
+    Frame(0.02f);
+    EXPECT_EQ(editor->GetMode(), QalEdit::kTexts);
+    Frame(0.02f);
+    if (editor->GetMode() == QalEdit::kTexts)
+        Tap(SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(editor->GetMode(), QalEdit::kBricks);
+    EXPECT_EQ(editor->Get(), 7);
+
+    Tap(SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(editor->Get(), 1);
+    EXPECT_TRUE(preRenders.empty());
+    EXPECT_TRUE(lines.empty());
+    // Under the menu the editor's keys do nothing.
+    const Vector3 cursor = editor->State().m_vCursor;
+    Tap(SDL_SCANCODE_UP);
+    EXPECT_TRUE(Near(editor->State().m_vCursor, cursor));
+    // The menu gone, the application view gives the editor its input again.
+    editor->Set(7);
+    Tap(SDL_SCANCODE_UP);
+    EXPECT_TRUE(Near(editor->State().m_vCursor, cursor + Vector3(0, 0, -2)));
+    EXPECT_FALSE(preRenders.empty());
+}
+
+// Undo after copy, delete and undo reaches the bricks that came back, and
+// the visuals follow the Game through every step without a visual deleted
+// twice.
+TEST_F(QalEditTest, VisualsFollowCopyDeleteAndTheirUndosBrickForBrick)
+{
+    OpenEditor("data/levels/level02.lvl");
+    Tap(SDL_SCANCODE_A, SDL_SCANCODE_LCTRL);
+    const std::vector<Vector3> group = Positions(Selected());
+    Tap(SDL_SCANCODE_C, SDL_SCANCODE_LCTRL);
+    Tap(SDL_SCANCODE_DELETE);
+    EXPECT_EQ(game->bricks.size(), 22u);
+    ExpectOneVisualPerBrick();
+    Tap(SDL_SCANCODE_Z, SDL_SCANCODE_LCTRL);
+    EXPECT_EQ(game->bricks.size(), 29u);
+    ExpectOneVisualPerBrick();
+    Tap(SDL_SCANCODE_Z, SDL_SCANCODE_LCTRL);
+    EXPECT_EQ(game->bricks.size(), 22u);
+    ExpectOneVisualPerBrick();
+    EXPECT_EQ(Positions(Selected()), group);
+    // A RemoveBrick for an id no brick has is ignored by the editor.
+    game->RemoveBrick(2047);
+    ExpectOneVisualPerBrick();
+}
+
+// A level file with an unknown brick type, a group out of range, a parent
+// loop in its tree and background and music numbers the theme lacks opens,
+// draws in every mode and edits without a crash, and adds no theme entry
+// for the unknown type.
+TEST_F(QalEditTest, ADamagedLevelFileOpensDrawsAndEdits)
+{
+    namespace fs = std::filesystem;
+    fs::copy_file(fs::path(VORLIX_SOURCE_DIR) / "tests/editor/fixtures/damaged.lvl", work / "data/levels/damaged.lvl");
+    OpenEditor("data/levels/damaged.lvl");
+    ASSERT_EQ(game->bricks.size(), 3u);
+    ExpectOneVisualPerBrick();
+    const std::size_t themeEntries = editor->GetTheme().bricks.size();
+    EXPECT_EQ(editor->GetTheme().FindBrickVisual(99), nullptr);
+    EXPECT_EQ(editor->GetMusic(), nullptr);
+
+    Tap(SDL_SCANCODE_A, SDL_SCANCODE_LCTRL);
+    EXPECT_EQ(Selected().size(), 2u);
+    Tap(SDL_SCANCODE_C, SDL_SCANCODE_LCTRL);
+    Tap(SDL_SCANCODE_2);
+    Tap(SDL_SCANCODE_DELETE);
+    Tap(SDL_SCANCODE_Z, SDL_SCANCODE_LCTRL);
+    EXPECT_EQ(game->bricks.size(), 5u);
+    ExpectOneVisualPerBrick();
+    Tap(SDL_SCANCODE_F12);
+    Frame();
+    Tap(SDL_SCANCODE_Y);
+    EXPECT_EQ(editor->GetMode(), QalEdit::kAnimation);
+    Frame();
+    Frame();
+    Tap(SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(editor->GetMode(), QalEdit::kBricks);
+    EXPECT_EQ(editor->GetTheme().bricks.size(), themeEntries);
+    EXPECT_EQ(editor->GetTheme().FindBrickVisual(99), nullptr);
+}
+
+// Saving reports a write that failed, and warns when the content package
+// also holds the level, since the package hides the file written.
+TEST_F(QalEditTest, SavingReportsAFailedWriteAndALevelThePackageHides)
+{
+    OpenEditor("data/levels/level02.lvl");
+    // A folder where the file should go: the write fails and says so.
+    const std::string file = work / "data/levels/level02.lvl";
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    Click("editor.buttons.Save");
+    EXPECT_EQ(log.Count("Level::Save : Unable to write data/levels/level02.lvl"), 1) << Log();
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+    std::filesystem::remove(file);
+
+    Click("editor.buttons.Save");
+    EXPECT_EQ(log.Count("is also in the content package"), 0);
+    const std::string archive = work / "data.content";
+    {
+        testing_support::ZipWriter zip(archive);
+        ASSERT_TRUE(zip.Add("data/levels/level02.lvl", "<xml/>", true));
+    }
+    ASSERT_TRUE(PackageList::Instance().Add(archive.c_str()));
+    Click("editor.buttons.Save");
+    PackageList::Instance().Clear();
+    EXPECT_EQ(log.Count("QalEdit::Save : 'data/levels/level02.lvl' is also in the content package"), 1) << Log();
+    EXPECT_TRUE(std::filesystem::exists(work / "data/levels/level02.lvl"));
+}
+
+// The level's music plays looping while the editor is in mode 0; another
+// music number switches to its entry on the next frame, and one whose file
+// does not open is logged once and leaves the editor silent.
+TEST_F(QalEditTest, TheLevelsMusicFollowsItsNumber)
+{
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(SoundDevice::Get().Open());
+    fs::create_directories(work / "data/sound/music");
+    fs::create_directories(work / "data/themes/music");
+    const fs::path music = fs::path(VORLIX_GENERATED_DATA) / "data/sound/music/omd06_16_22.ogg";
+    fs::copy_file(music, work / "data/sound/music/first.ogg");
+    fs::copy_file(music, work / "data/sound/music/second.ogg");
+    std::ofstream(work / "data/themes/music/theme.xml")
+        << "<xml><theme><music><file file=\"data/sound/music/first.ogg\" />"
+           "<file file=\"data/sound/music/second.ogg\" /><file file=\"data/sound/music/missing.ogg\" />"
+           "</music></theme></xml>";
+    Open("data/levels/level04.lvl");
+    game->description.theme = "data/themes/music/theme.xml";
+    CreateEditor();
+    ASSERT_EQ(editor->GetTheme().music.size(), 3u);
+
+    sound::StreamSource* first = editor->GetMusic();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(editor->GetMusicIndex(), 0);
+    EXPECT_TRUE(first->IsLooping());
+    EXPECT_FALSE(first->IsStopped());
+
+    Click("music.++");
+    EXPECT_EQ(game->level.music, 1);
+    EXPECT_EQ(editor->GetMusicIndex(), 1);
+    ASSERT_NE(editor->GetMusic(), nullptr);
+    EXPECT_FALSE(editor->GetMusic()->IsStopped());
+
+    game->level.music = 2;
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_EQ(editor->GetMusic(), nullptr);
+    EXPECT_EQ(log.Count("QalGame::InitLevel : Could not load music 'data/sound/music/missing.ogg'"), 1) << Log();
+    // The spinner stops at the last entry.
+    Click("music.++");
+    EXPECT_EQ(game->level.music, 2);
+    Close();
+    SoundDevice::Get().Close();
+}
+
+} // namespace
