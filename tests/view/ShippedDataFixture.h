@@ -16,7 +16,7 @@
 #include <string>
 
 // The shipped data as the game reads it: the text files of data/ and the
-// pictures the build makes, packed into a content package in a scratch
+// pictures and sounds the build makes, packed into a content package in a scratch
 // per-user folder whose empty "work" folder is the working folder, with the
 // texture scripts installed as the program installs them.
 class ShippedDataFixture : public ::testing::Test {
@@ -32,7 +32,7 @@ protected:
             testing_support::ZipWriter zip(m_user / "data.content");
             ASSERT_TRUE(zip.IsOpen());
             AddTree(zip, std::filesystem::path(VORLIX_SOURCE_DIR) / "data", "");
-            AddTree(zip, std::filesystem::path(VORLIX_GENERATED_DATA) / "data", "gui");
+            AddTree(zip, std::filesystem::path(VORLIX_GENERATED_DATA) / "data", "");
         }
         ASSERT_TRUE(PackageList::Instance().Add((m_user / "data.content").c_str()));
         std::filesystem::create_directories(m_user / "work");
