@@ -108,7 +108,7 @@ for letter in T e s s; do key "$letter"; done
 key Return
 # The main menu's panel reaches below the prompt.
 wait_for "main menu" dark 270 430 260 50
-click 404 275
+click 404 259
 # The level screen fills the sky left of the main menu's panel.
 wait_for "level screen" dark 140 250 90 190
 # The first level's tile is selected: one more click on it starts it.
