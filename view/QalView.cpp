@@ -285,9 +285,8 @@ QalView::~QalView()
     m_menu = nullptr;
     delete m_splashScreen;
     m_splashScreen = nullptr;
-    if (m_windowOpened)
-        rnd::OGL::GetInstance().Terminate();
     if (m_windowOpened) {
+        rnd::OGL::GetInstance().Terminate();
         SoundManager::Destroy();
         SoundDevice::Get().Close();
     }
@@ -303,25 +302,38 @@ String QalView::SettingsPath()
     return folder + "Kestrine/Vorlix/" + "data/ViewSettings.xml";
 }
 
-void QalView::DeleteGameView()
+template <class View>
+void QalView::DeleteView(View*& view)
 {
-    if (!m_gameView)
+    if (!view)
         return;
     // The game must not call a listener that is gone.
     if (m_model && m_model->m_pGame)
-        m_model->RemoveFromGame(m_gameView);
-    delete m_gameView;
-    m_gameView = nullptr;
+        m_model->RemoveFromGame(view);
+    delete view;
+    view = nullptr;
+}
+
+template <class View>
+bool QalView::Attach(View*& view)
+{
+    if (!m_model->AttachToGame(view)) {
+        delete view;
+        view = nullptr;
+        return false;
+    }
+    view->Set(StateFlags::All);
+    return true;
+}
+
+void QalView::DeleteGameView()
+{
+    DeleteView(m_gameView);
 }
 
 void QalView::DeleteEditView()
 {
-    if (!m_editView)
-        return;
-    if (m_model && m_model->m_pGame)
-        m_model->RemoveFromGame(m_editView);
-    delete m_editView;
-    m_editView = nullptr;
+    DeleteView(m_editView);
 }
 
 void QalView::EndGame()
@@ -397,11 +409,7 @@ bool QalView::CreateGameView(Game* game)
             Log::Write("QalView::CreateGameView : Unable to create m_pGame");
             return false;
         }
-        if (!m_model->AttachToGame(m_gameView)) {
-            delete m_gameView;
-            m_gameView = nullptr;
-            return false;
-        }
+        return Attach(m_gameView);
     }
     m_gameView->Set(StateFlags::All);
     return true;
@@ -480,13 +488,7 @@ bool QalView::CreateEditView(Game* game)
             FileLoadListener::Set(nullptr);
         return false;
     }
-    if (!m_model->AttachToGame(m_editView)) {
-        delete m_editView;
-        m_editView = nullptr;
-        return false;
-    }
-    m_editView->Set(StateFlags::All);
-    return true;
+    return Attach(m_editView);
 }
 
 void QalView::ReadInput(float frameTime)

@@ -131,7 +131,13 @@ private:
     // Ends the frame early: draws what is queued and shows it.
     void Present(float frameTime);
     void StopMusic();
+    // Onto the model's game and given all input; deleted when the game
+    // takes no more listeners.
+    template <class View>
+    bool Attach(View*& view);
     // Out of the game's listeners, then deleted.
+    template <class View>
+    void DeleteView(View*& view);
     void DeleteGameView();
     void DeleteEditView();
 

@@ -288,6 +288,28 @@ TEST_F(QalViewFlow, SaveAndAbortWithoutAGameChangeNothing)
     EXPECT_EQ(saved.lastLevel, Level(0));
 }
 
+// The playing view of this build may still be a placeholder that never asks
+// to leave; the real one logs its level start and asks once the player has
+// seen the game over and pressed Return.
+TEST_F(QalViewFlow, LeavingAFinishedGameEndsItAndShowsTheMainScreen)
+{
+    ASSERT_TRUE(Create());
+    ASSERT_TRUE(m_view->StartGame(Level(0)));
+    if (LogText().find("QalGame::InitLevel") == std::string::npos)
+        GTEST_SKIP() << "the playing view of this build does not show games yet";
+    m_model->m_pGame->lives = 0;
+    m_model->m_pGame->gameOver = true;
+    for (int frame = 0; frame < 400 && m_view->GetGameView(); ++frame) {
+        if (frame % 20 == 10 || frame % 20 == 12)
+            Key(SDL_SCANCODE_RETURN, frame % 20 == 10);
+        ASSERT_TRUE(m_view->Update(0.05f));
+    }
+    EXPECT_EQ(m_view->GetGameView(), nullptr);
+    EXPECT_EQ(m_model->m_pGame, nullptr);
+    EXPECT_TRUE(TheMenu().Find("uberMain")->IsActive());
+    EXPECT_EQ(TheMenu().Get(), StateFlags::All);
+}
+
 TEST_F(QalViewFlow, ALevelThatCannotBePlayedLeavesTheMenuToComeBack)
 {
     ASSERT_TRUE(Create());
@@ -389,15 +411,7 @@ TEST_F(QalViewFlow, ExitAndWindowCloseEndTheProgramAndTheGameViewLeavesTheGameFi
     ASSERT_TRUE(m_view->StartGame(Level(0)));
     QalGame* gameView = m_view->GetGameView();
     ASSERT_NE(gameView, nullptr);
-    SDL_Event close{};
-    close.type = SDL_WINDOWEVENT;
-    close.window.event = SDL_WINDOWEVENT_CLOSE;
-    close.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
-    ASSERT_EQ(SDL_PushEvent(&close), 1);
-    platform::SdlMessagePump pump;
-    platform::Message message;
-    while (pump.Peek(message))
-        pump.Dispatch(message);
+    RequestClose();
     EXPECT_FALSE(m_view->Update(0.02f));
     EXPECT_EQ(m_view->GetGameView(), nullptr);
     ASSERT_NE(m_model->m_pGame, nullptr);

@@ -34,22 +34,6 @@ protected:
         EXPECT_NE(view, nullptr) << LogText();
         return view;
     }
-    // A key event through the program's message pump. Window messages
-    // waiting before it go first: a focus loss (another test's window on the
-    // shared display) releases every key.
-    static void Key(SDL_Scancode key, bool down)
-    {
-        platform::SdlMessagePump pump;
-        platform::Message message;
-        while (pump.Peek(message))
-            pump.Dispatch(message);
-        SDL_Event event{};
-        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.keysym.scancode = key;
-        ASSERT_EQ(SDL_PushEvent(&event), 1);
-        while (pump.Peek(message))
-            pump.Dispatch(message);
-    }
     int m_timerSamples = 0;
 };
 

@@ -70,15 +70,7 @@ TEST_F(QalViewTest, UpdateClearsToOpaqueBlackUntilTheWindowIsClosed)
     EXPECT_EQ(clear[3], 1.0f);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
-    SDL_Event close{};
-    close.type = SDL_WINDOWEVENT;
-    close.window.event = SDL_WINDOWEVENT_CLOSE;
-    close.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
-    ASSERT_EQ(SDL_PushEvent(&close), 1);
-    platform::SdlMessagePump pump;
-    platform::Message message;
-    while (pump.Peek(message))
-        pump.Dispatch(message);
+    RequestClose();
     // The close asks the menu to end the program, which it does in the same frame.
     EXPECT_FALSE(view->Update(0.01f));
     EXPECT_FALSE(view->NeedsRestart());
