@@ -123,7 +123,7 @@ else
   # The playing view of this build is a placeholder that ignores Escape:
   # the window losing the focus pauses the game the same way.
   echo "the playing view ignores Escape: pausing through the focus instead"
-  xdotool windowfocus "$(xwininfo -root | awk '/Window id/ { print $4 }')"
+  xdotool windowfocus "$(python3 "$here/xprobe.py" root)"
   sleep 1
   wait_for "input focus again" focused
   wait_for "menu over the level" pointer_at 100 100

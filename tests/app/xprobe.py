@@ -4,6 +4,7 @@
   xprobe.py WINDOW mean X Y W H   prints the mean red, green and blue of the
                                   rectangle (window pixels, origin top-left)
   xprobe.py WINDOW save FILE      writes the whole window as a PNG picture
+  xprobe.py root                  prints the id of the display's root window
 """
 import ctypes
 import ctypes.util
@@ -70,7 +71,21 @@ def grab(window, rect=None):
     return width, height, pixels
 
 
+def root():
+    x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        sys.exit("cannot open the display")
+    print(x11.XDefaultRootWindow(display))
+
+
 def main():
+    if sys.argv[1] == "root":
+        root()
+        return
     window = int(sys.argv[1], 0)
     command = sys.argv[2]
     if command == "save":
