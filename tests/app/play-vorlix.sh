@@ -116,9 +116,12 @@ click 190 125
 wait_for "the level playing" pointer_at 400 300
 logged "Unable to creategame" && fail "the level did not start"
 
-key Escape
 if logged "QalGame::InitLevel"; then
-  wait_for "menu over the level" pointer_at 100 100
+  # The level's start may still hold the input: Escape again until the
+  # menu has the pointer.
+  menu_after_escape() { pointer_at 100 100 || { key Escape; sleep 2; pointer_at 100 100; }; }
+  key Escape
+  wait_for "menu over the level" menu_after_escape
 else
   # The playing view of this build is a placeholder that ignores Escape:
   # the window losing the focus pauses the game the same way.
