@@ -2,21 +2,55 @@
 
 #include "core/Directories.h"
 #include "core/Log.h"
+#include "core/XMLNode.h"
+#include "game/Game.h"
+#include "game/Model.h"
 #include "render/Camera.h"
 #include "render/DisplayModeEnumerator.h"
 #include "render/OGL.h"
+#include "scene/AttractorList.h"
+#include "scene/Hierarchy.h"
+#include "scene/SceneNode.h"
+#include "sound/BufferSource.h"
+#include "sound/SoundDevice.h"
+#include "sound/SoundManager.h"
+#include "sound/StreamSource.h"
+#include "view/menu/Menu.h"
+#include "view/menu/MenuSettings.h"
+#include "view/playing/QalGame.h"
 #include "view/screens/SplashScreen.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
+
 bool QalView::s_splashShown = false;
+
+namespace {
+
+// The first-start window, which every display should open.
+const int kDefaultWidth = 800;
+const int kDefaultHeight = 600;
+const int kDefaultBpp = 32;
+
+// A value from the file brought into [low, high]; anything that is no
+// number at all takes the fallback.
+float Clamped(float value, float low, float high, float fallback)
+{
+    if (!std::isfinite(value))
+        return fallback;
+    return std::min(std::max(value, low), high);
+}
+
+} // namespace
 
 QalView::QalView(Model* model, LoadingScreen::FrameTimer frameTimer, EditorView::Factory editorFactory)
     : XMLSerializable("view"), m_model(model), m_editorFactory(editorFactory), m_frameTimer(std::move(frameTimer))
 {
-    AddInt("width", &m_width, 800);
-    AddInt("height", &m_height, 600);
-    AddInt("bpp", &m_bpp, 32);
+    AddInt("width", &m_width, kDefaultWidth);
+    AddInt("height", &m_height, kDefaultHeight);
+    AddInt("bpp", &m_bpp, kDefaultBpp);
     AddBool("fullscreen", &m_fullscreen, true);
     AddInt("aaSamples", &m_aaSamples, 2);
     AddFloat("effectsVolume", &m_effectsVolume, 1.0f);
@@ -37,6 +71,82 @@ QalView::QalView(Model* model, LoadingScreen::FrameTimer frameTimer, EditorView:
     modes.Clear();
 }
 
+void QalView::ReadAll(const XMLNode* node)
+{
+    XMLSerializable::ReadAll(node);
+    // A number written in quotes is a string attribute, which the binding
+    // reads as 0: a width of "1024" would open a window one pixel wide.
+    struct Number {
+        const char* key;
+        int* whole;
+        float* real;
+        bool* flag;
+    };
+    const Number numbers[] = {{"width", &m_width, nullptr, nullptr},
+                              {"height", &m_height, nullptr, nullptr},
+                              {"bpp", &m_bpp, nullptr, nullptr},
+                              {"fullscreen", nullptr, nullptr, &m_fullscreen},
+                              {"aaSamples", &m_aaSamples, nullptr, nullptr},
+                              {"effectsVolume", nullptr, &m_effectsVolume, nullptr},
+                              {"musicVolume", nullptr, &m_musicVolume, nullptr},
+                              {"difficiulty", nullptr, &m_difficulty, nullptr},
+                              {"keySensitivity", nullptr, &m_keySensitivity, nullptr},
+                              {"mouseSensitivity", nullptr, &m_mouseSensitivity, nullptr}};
+    for (const Number& number : numbers) {
+        const XMLNode* value = node ? node->Find(number.key) : nullptr;
+        if (!value || value->GetKind() != XMLNode::STRING_ATTRIBUTE)
+            continue;
+        String text = value->GetValue();
+        text.Trim();
+        if (!text.IsNumber())
+            continue;
+        const double parsed = text.ToFloat();
+        if (number.whole)
+            *number.whole = int(Clamped(float(parsed), -1e6f, 1e6f, 0.0f));
+        else if (number.real)
+            *number.real = float(parsed);
+        else
+            *number.flag = parsed > 0.5;
+    }
+    ClampSettings();
+}
+
+void QalView::ClampSettings()
+{
+    // A window size no display offers, or a colour depth no context has,
+    // would fail every start from here on: the file is written back at exit.
+    if (m_width < 320 || m_width > 16384 || m_height < 200 || m_height > 16384) {
+        m_width = kDefaultWidth;
+        m_height = kDefaultHeight;
+    }
+    if (m_bpp != 16 && m_bpp != 24 && m_bpp != 32)
+        m_bpp = kDefaultBpp;
+    // Even counts from 0 to 8; more is lowered to 8 when the window opens.
+    m_aaSamples = std::max(0, m_aaSamples) & ~1;
+    m_effectsVolume = Clamped(m_effectsVolume, 0.0f, 1.0f, 1.0f);
+    m_musicVolume = Clamped(m_musicVolume, 0.0f, 1.0f, 1.0f);
+    // The menu's whole range, from very easy to very hard.
+    m_difficulty = Clamped(m_difficulty, 0.65f, 2.0f, 1.0f);
+    // The pad must move, and beyond the sliders' ends is allowed.
+    m_keySensitivity = Clamped(m_keySensitivity, 0.01f, 100.0f, 1.0f);
+    m_mouseSensitivity = Clamped(m_mouseSensitivity, 0.01f, 100.0f, 1.0f);
+}
+
+MenuSettings QalView::GetMenuSettings() const
+{
+    MenuSettings settings;
+    settings.fullscreen = m_fullscreen;
+    settings.width = m_width;
+    settings.height = m_height;
+    settings.aaSamples = m_aaSamples;
+    settings.musicVolume = m_musicVolume;
+    settings.effectsVolume = m_effectsVolume;
+    settings.difficulty = m_difficulty;
+    settings.mouseSensitivity = m_mouseSensitivity;
+    settings.keySensitivity = m_keySensitivity;
+    return settings;
+}
+
 QalView* QalView::Create(Model* model, String& error, LoadingScreen::FrameTimer frameTimer,
                          EditorView::Factory editorFactory)
 {
@@ -50,20 +160,45 @@ QalView* QalView::Create(Model* model, String& error, LoadingScreen::FrameTimer 
     return nullptr;
 }
 
+bool QalView::OpenWindow()
+{
+    rnd::OGL& ogl = rnd::OGL::GetInstance();
+    String result = ogl.Initiate("Vorlix", m_width, m_height, m_bpp, m_fullscreen, m_aaSamples, m_refreshRate, 101);
+    if (result.empty())
+        return true;
+    // A failed Initiate has undone what it made.
+    Log::Printf("QalView::Initialize : rnd::OGL::GetInstance().Initiate returned : %s", result.c_str());
+    const bool defaults = !m_fullscreen && m_width == kDefaultWidth && m_height == kDefaultHeight &&
+                          m_bpp == kDefaultBpp && m_aaSamples == 0;
+    if (defaults)
+        return false;
+    // Settings the display cannot take would stop every later start too:
+    // the first-start window, windowed and without multisampling, is kept
+    // and saved when it opens.
+    Log::Printf("QalView::Initialize : Retrying windowed at %i x %i, %i bits, without anti-aliasing", kDefaultWidth,
+                kDefaultHeight, kDefaultBpp);
+    result = ogl.Initiate("Vorlix", kDefaultWidth, kDefaultHeight, kDefaultBpp, false, 0, m_refreshRate, 101);
+    if (!result.empty()) {
+        Log::Printf("QalView::Initialize : rnd::OGL::GetInstance().Initiate returned : %s", result.c_str());
+        return false;
+    }
+    m_fullscreen = false;
+    m_width = kDefaultWidth;
+    m_height = kDefaultHeight;
+    m_bpp = kDefaultBpp;
+    m_aaSamples = 0;
+    return true;
+}
+
 bool QalView::Initialize(String& errorText)
 {
     if (m_aaSamples > 8)
         m_aaSamples = 8;
 
-    rnd::OGL& ogl = rnd::OGL::GetInstance();
-    const String result =
-        ogl.Initiate("Vorlix", m_width, m_height, m_bpp, m_fullscreen, m_aaSamples, m_refreshRate, 101);
-    if (!result.empty()) {
-        // A failed Initiate has undone what it made.
-        Log::Printf("QalView::Initialize : rnd::OGL::GetInstance().Initiate returned : %s", result.c_str());
+    if (!OpenWindow())
         return false;
-    }
     m_windowOpened = true;
+    rnd::OGL& ogl = rnd::OGL::GetInstance();
 
     if (ogl.IsSoftwareRenderer()) {
         Log::Write("QalView::Initialize : You have a software driver that does not support hardware OpenGL. ");
@@ -90,7 +225,19 @@ bool QalView::Initialize(String& errorText)
     m_loadingScreen->OnFileLoad("");
     FileLoadListener::Set(m_loadingScreen);
 
+    m_background = LoadHierarchy("data/backgrounds/gradients/baloon_clouds.hi");
     ogl.LogDriver();
+
+    if (!SoundDevice::Get().Open())
+        Log::Write("QalView::Initialize : Could not initiate sound engine");
+    SoundManager::Create();
+    SoundManager* sound = SoundManager::Get();
+    // The manager only keeps the window as a handle for the system mixer.
+    if (sound && sound->Init(const_cast<platform::GlWindow*>(ogl.GetWindow()))) {
+        // Two sources stay free of the effect pool.
+        for (int i = 0; i < 2; ++i)
+            delete sound->AcquireSource();
+    }
 
     // Only the first view of a run shows the splash, not one rebuilt for new
     // display settings.
@@ -98,10 +245,24 @@ bool QalView::Initialize(String& errorText)
         m_splashScreen = SplashScreen::Create();
         s_splashShown = true;
     }
-    // The splash takes all input while it shows; the menu waits hidden.
-    if (m_splashScreen)
-        m_splashScreen->Set(StateFlags::All);
 
+    m_menu = Menu::Create(m_model, GetMenuSettings(), std::min(ogl.MaxSamples(), 8));
+    if (!m_menu) {
+        Log::Write("QalView::Initialize : Unable to create menu");
+        return false;
+    }
+    // The splash takes all input while it shows; the menu waits hidden.
+    if (m_splashScreen) {
+        m_splashScreen->Set(StateFlags::All);
+        m_menu->Set(0);
+    } else {
+        m_menu->Set(StateFlags::All);
+    }
+
+    // A view rebuilt during a game shows that game again at once.
+    if (m_model && m_model->m_pGame)
+        return CreateGameView(m_model->m_pGame);
+    StartMusic();
     m_inputState.Reset();
     return true;
 }
@@ -114,10 +275,21 @@ QalView::~QalView()
         FileLoadListener::Set(nullptr);
     delete m_loadingScreen;
     m_loadingScreen = nullptr;
+    delete m_background;
+    m_background = nullptr;
+    delete m_music;
+    m_music = nullptr;
+    DeleteGameView();
+    DeleteEditView();
+    delete m_menu;
+    m_menu = nullptr;
     delete m_splashScreen;
     m_splashScreen = nullptr;
-    if (m_windowOpened)
+    if (m_windowOpened) {
         rnd::OGL::GetInstance().Terminate();
+        SoundManager::Destroy();
+        SoundDevice::Get().Close();
+    }
     const String path = SettingsPath();
     if (!SaveToFile(path))
         Log::Printf("QalView::~QalView : Unable to save %s", path.c_str());
@@ -130,11 +302,237 @@ String QalView::SettingsPath()
     return folder + "Kestrine/Vorlix/" + "data/ViewSettings.xml";
 }
 
+template <class View>
+void QalView::DeleteView(View*& view)
+{
+    if (!view)
+        return;
+    // The game must not call a listener that is gone.
+    if (m_model && m_model->m_pGame)
+        m_model->RemoveFromGame(view);
+    delete view;
+    view = nullptr;
+}
+
+template <class View>
+bool QalView::Attach(View*& view)
+{
+    if (!m_model->AttachToGame(view)) {
+        delete view;
+        view = nullptr;
+        return false;
+    }
+    view->Set(StateFlags::All);
+    return true;
+}
+
+void QalView::DeleteGameView()
+{
+    DeleteView(m_gameView);
+}
+
+void QalView::DeleteEditView()
+{
+    DeleteView(m_editView);
+}
+
+void QalView::EndGame()
+{
+    DeleteGameView();
+    DeleteEditView();
+    if (m_model) {
+        delete m_model->m_pGame;
+        m_model->m_pGame = nullptr;
+    }
+}
+
+void QalView::StartMusic()
+{
+    if (m_music || !m_musicEnabled)
+        return;
+    m_musicPlaying = true;
+    m_music = sound::StreamSource::Create(m_musicFile);
+    if (!m_music) {
+        // Once per view: no further attempt until the view is rebuilt.
+        Log::Write("QalView::StartMusic : Could not load music ");
+        m_musicEnabled = false;
+        return;
+    }
+    m_music->SetLooping(true);
+    m_music->SetGain(m_musicVolume);
+    m_music->Play();
+}
+
+void QalView::StopMusic()
+{
+    if (!m_music || m_music->IsStopped())
+        return;
+    m_music->Stop();
+    m_music->UnqueueAll();
+    m_musicPlaying = false;
+    delete m_music;
+    m_music = nullptr;
+}
+
+Game* QalView::CreateGame(const String& levelFile)
+{
+    if (m_menu)
+        m_difficulty = m_menu->GetDifficulty();
+    if (!m_model)
+        return nullptr;
+    Game* game = m_model->m_pGame;
+    if (game && game->level.levelFile == levelFile) {
+        game->difficulty = m_difficulty;
+        return game;
+    }
+    // The old game goes with Model::CreateGame: its listeners leave first.
+    DeleteGameView();
+    DeleteEditView();
+    game = m_model->CreateGame(levelFile);
+    if (!game) {
+        Log::Printf("QalView::CreateGame : Unable to creategame: %s", levelFile.c_str());
+        return nullptr;
+    }
+    game->difficulty = m_difficulty;
+    return game;
+}
+
+bool QalView::CreateGameView(Game* game)
+{
+    StopMusic();
+    DeleteEditView();
+    if (!m_model || !game)
+        return false;
+    if (!m_gameView) {
+        m_gameView = QalGame::Create(game, m_model->m_pGame, this);
+        if (!m_gameView) {
+            Log::Write("QalView::CreateGameView : Unable to create m_pGame");
+            return false;
+        }
+        return Attach(m_gameView);
+    }
+    m_gameView->Set(StateFlags::All);
+    return true;
+}
+
+bool QalView::StartGame(const String& levelFile)
+{
+    if (m_menu)
+        m_menu->Set(0);
+    Game* game = CreateGame(levelFile);
+    if (!game)
+        return false;
+    return CreateGameView(game);
+}
+
+bool QalView::ContinueGame(const String& levelFile)
+{
+    Game* game = m_model ? m_model->m_pGame : nullptr;
+    if (!game || !m_gameView)
+        return StartGame(levelFile);
+    if (game->level.levelFile != levelFile) {
+        game->LoadLevel(levelFile);
+        game->Reset();
+    }
+    if (m_menu)
+        m_menu->Set(0);
+    m_gameView->Set(StateFlags::All);
+    return true;
+}
+
+void QalView::LoadSavedGame()
+{
+    if (!m_model)
+        return;
+    const HighscoreTable& saved = m_model->highscoreTable;
+    if (saved.lastLevel.empty()) {
+        Log::Write("QalView::LoadSavedGame : No saved game");
+        return;
+    }
+    ContinueGame(saved.lastLevel);
+    // The level may not have loaded: there is then no game to restore.
+    if (!m_model->m_pGame)
+        return;
+    m_model->m_pGame->RestoreFromModel();
+    m_difficulty = saved.difficulty;
+    if (m_menu)
+        m_menu->SetDifficulty(saved.difficulty);
+}
+
+bool QalView::StartEditor(const String& levelFile)
+{
+    if (!m_editorFactory) {
+        Log::Write("QalView::StartEditor : No level editor in this program");
+        return false;
+    }
+    if (m_menu)
+        m_menu->Set(0);
+    Game* game = CreateGame(levelFile);
+    if (!game)
+        return false;
+    return CreateEditView(game);
+}
+
+bool QalView::CreateEditView(Game* game)
+{
+    StopMusic();
+    DeleteGameView();
+    DeleteEditView();
+    if (!m_model || !game || !m_editorFactory)
+        return false;
+    m_model->ResetGame();
+    m_editView = m_editorFactory(game, m_model->m_pGame);
+    if (!m_editView) {
+        // No loading screen until the view is rebuilt.
+        if (FileLoadListener::Get() == m_loadingScreen)
+            FileLoadListener::Set(nullptr);
+        return false;
+    }
+    return Attach(m_editView);
+}
+
 void QalView::ReadInput(float frameTime)
 {
-    // Absolute only while a menu that takes the mouse is up; there is none yet.
-    m_inputState.SetAbsoluteMode(false);
+    // The pointer is read where it is while the menu takes the mouse in a
+    // window; otherwise it moves the pad and is re-centred.
+    const bool absolute = m_menu && (m_menu->Get() & StateFlags::Active) && !m_fullscreen;
+    m_inputState.SetAbsoluteMode(absolute);
     m_inputState.Update(frameTime);
+}
+
+void QalView::AnimateBackground(float frameTime)
+{
+    if (m_gameView || m_editView) {
+        StopMusic();
+        return;
+    }
+    if (m_background) {
+        // The pointer pushes the background's particles away where its ray
+        // meets the plane of the background.
+        if (Camera* camera = rnd::OGL::GetInstance().GetCamera()) {
+            const Vector3 eye = camera->GetPosition();
+            const Vector3 through = camera->Unproject(m_inputState.mousePosition, 0.5f);
+            const Vector3 direction = through - eye;
+            if (std::fabs(direction.z) > 1e-6f) {
+                const float t = (-1.0f - eye.z) / direction.z;
+                m_attractor.Set(eye + direction * t, 5.0f);
+                m_attractor.SetStrength(-200.0f);
+            }
+        }
+        AttractorList& attractors = AttractorList::Instance();
+        attractors.Clear();
+        attractors.Add(&m_attractor);
+        m_background->SetPosition(Vector3(39.0f, 37.0f, -1.0f));
+        m_background->Update(frameTime);
+        m_renderList.AddPreRender(m_background);
+        attractors.Clear();
+    }
+    StartMusic();
+    if (m_music && m_musicPlaying) {
+        m_music->Update();
+        if (m_music->IsStopped())
+            m_music->Play();
+    }
 }
 
 unsigned char QalView::SplashInput(unsigned char mask)
@@ -146,50 +544,203 @@ unsigned char QalView::SplashInput(unsigned char mask)
         // Finished in the last frame: the menu takes over from here.
         delete m_splashScreen;
         m_splashScreen = nullptr;
+        if (m_menu)
+            m_menu->Set(StateFlags::All);
     }
     return mask;
+}
+
+void QalView::Present(float frameTime)
+{
+    m_renderList.Execute(frameTime);
+    rnd::OGL::GetInstance().Swap();
+}
+
+void QalView::ApplyVolumes()
+{
+    m_musicVolume = float(m_menu->GetMusicVolume()) * 0.01f;
+    m_effectsVolume = float(m_menu->GetEffectsVolume()) * 0.01f;
+    const float master = float(m_menu->GetMasterVolume()) * 0.01f;
+    if (SoundManager* sound = SoundManager::Get()) {
+        sound->SetGain(m_effectsVolume);
+        sound->SetMasterVolume(master);
+    }
+    if (m_gameView)
+        m_gameView->SetVolumes(m_musicVolume, m_effectsVolume, master);
+    if (m_music)
+        m_music->SetGain(m_musicVolume);
+}
+
+void QalView::SaveProgress()
+{
+    // Nothing to keep once the game is gone or lost.
+    if (!m_model || !m_model->m_pGame || m_model->m_pGame->gameOver)
+        return;
+    m_model->m_pGame->SaveToModel();
+    if (!m_model->highscoreTable.Save())
+        Log::Printf("QalView::SaveProgress : Unable to save %s", HighscoreTable::FilePath().c_str());
+}
+
+bool QalView::HandleMenuRequests(float frameTime, bool& result)
+{
+    Menu& menu = *m_menu;
+    if (menu.saveRequest) {
+        menu.saveRequest = false;
+        SaveProgress();
+    }
+    if (menu.startRequest) {
+        menu.startRequest = false;
+        ContinueGame(menu.GetLevelFile());
+        Present(frameTime);
+        result = true;
+        return false;
+    }
+    if (menu.editorRequest) {
+        menu.editorRequest = false;
+        // Without an editor the menu stays as it is.
+        if (m_editorFactory) {
+            const String levelFile = menu.GetLevelFile();
+            StartEditor(levelFile);
+            Present(frameTime);
+            result = true;
+            return false;
+        }
+        Log::Write("QalView::Update : No level editor in this program");
+    }
+    if (menu.applyRequest) {
+        // Not cleared: the view is rebuilt with the new display settings.
+        m_restart = true;
+        m_fullscreen = menu.IsFullscreenChecked();
+        m_width = menu.GetResolutionWidth();
+        m_height = menu.GetResolutionHeight();
+        m_refreshRate = menu.GetRefreshRate();
+        m_aaSamples = menu.GetMultisample();
+        Present(frameTime);
+        result = false;
+        return false;
+    }
+    if (menu.exitRequest) {
+        // The quit dialog promises the progress is kept, also on the way out.
+        SaveProgress();
+        Present(frameTime);
+        result = false;
+        return false;
+    }
+    if (menu.Get() == 0) {
+        // The menu hid itself: a paused view goes on.
+        if (m_gameView && m_gameView->Get() == StateFlags::Active)
+            m_gameView->Set(StateFlags::All);
+        else if (m_editView && m_editView->Get() == StateFlags::Active)
+            m_editView->Set(StateFlags::All);
+    }
+    if (menu.volumesChanged) {
+        menu.volumesChanged = false;
+        ApplyVolumes();
+    }
+    if (menu.sensitivityChanged) {
+        menu.sensitivityChanged = false;
+        m_mouseSensitivity = menu.GetMouseSensitivity();
+        m_keySensitivity = menu.GetKeySensitivity();
+    }
+    if (menu.abortRequest) {
+        menu.abortRequest = false;
+        SaveProgress();
+        if (m_model && m_model->m_pGame)
+            m_model->m_pGame->gameOver = true;
+        EndGame();
+    }
+    if (menu.loadRequest) {
+        menu.loadRequest = false;
+        LoadSavedGame();
+        // A saved level that does not load leaves the menu where it was.
+        if (!m_gameView)
+            menu.ShowMainScreen();
+    }
+    return true;
 }
 
 bool QalView::Update(float frameTime)
 {
     rnd::OGL& ogl = rnd::OGL::GetInstance();
-    // Without a menu to ask, a close request ends the program.
-    if (ogl.IsCloseRequested())
-        return false;
+    if (ogl.IsCloseRequested()) {
+        DeleteGameView();
+        if (!m_menu)
+            return false;
+        m_menu->RequestExit();
+    }
 
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     ReadInput(frameTime);
-    // The menu background and music join here.
+    AnimateBackground(frameTime);
 
     unsigned char mask = StateFlags::All;
     mask = SplashInput(mask);
-    // The menu, the editor and the playing view take the mask on from here.
-    (void)mask;
+    if (m_menu) {
+        mask = m_menu->HandleInput(mask, m_inputState);
+        bool result = true;
+        if (!HandleMenuRequests(frameTime, result))
+            return result;
+    }
 
-    // Drawing: the playing view, the editor and the menu go before the
-    // splash, which is drawn over everything.
+    if (m_editView)
+        mask = m_editView->HandleInput(mask, m_inputState);
+    if (m_gameView) {
+        m_gameView->SetFrameTime(frameTime);
+        mask = m_gameView->HandleInput(mask, m_inputState);
+        if (m_gameView->IsLeaveRequested()) {
+            // The player saw the game over: the score is entered as the game goes.
+            EndGame();
+            if (m_menu)
+                m_menu->ShowMainScreen();
+        }
+    }
+
+    // A paused or closed view brings the menu up in the same frame.
+    const bool viewTakesMouse = (m_gameView && (m_gameView->Get() & StateFlags::Mouse)) ||
+                                (m_editView && (m_editView->Get() & StateFlags::Mouse));
+    if (m_menu && !m_splashScreen && !viewTakesMouse)
+        m_menu->Set(StateFlags::All);
+
+    const bool menuHidden = !m_menu || m_menu->Get() == 0;
+    if (m_gameView)
+        m_gameView->Update(frameTime, m_renderList, menuHidden);
+    if (m_editView)
+        m_editView->Draw(frameTime, m_renderList);
+    if (m_menu)
+        m_menu->Update(frameTime, m_renderList);
     if (m_splashScreen)
         m_splashScreen->Update(frameTime, m_renderList);
-    m_renderList.Execute(frameTime);
-    ogl.Swap();
+    Present(frameTime);
     return true;
 }
 
 bool QalView::NeedsRestart()
 {
+    StopMusic();
     return m_restart;
 }
 
 void QalView::PauseGame()
 {
-    // Nothing to pause without a playing view.
+    if (!m_gameView)
+        return;
+    m_gameView->Set(StateFlags::Active);
+    if (m_menu)
+        m_menu->Set(StateFlags::All);
 }
 
-bool QalView::GetLevelStartPhase(LevelStartPhase&) const
+bool QalView::GetLevelStartPhase(LevelStartPhase& phase) const
 {
-    return false;
+    if (!m_gameView)
+        return false;
+    phase = m_gameView->GetLevelStartPhase();
+    return true;
 }
 
-void QalView::SetLevelStartPhase(const LevelStartPhase&) {}
+void QalView::SetLevelStartPhase(const LevelStartPhase& phase)
+{
+    if (m_gameView)
+        m_gameView->SetLevelStartPhase(phase);
+}

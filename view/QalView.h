@@ -3,23 +3,34 @@
 #include "core/XMLSerializable.h"
 #include "gui/InputState.h"
 #include "render/RenderList.h"
+#include "scene/Attractor.h"
 #include "view/ApplicationView.h"
 #include "view/EditorView.h"
 #include "view/playing/PlayerSettings.h"
 #include "view/screens/LoadingScreen.h"
 
+class Game;
+class Menu;
 class Model;
 class QalGame;
+class SceneNode;
 class SplashScreen;
+class XMLNode;
+struct MenuSettings;
+namespace sound {
+class StreamSource;
+}
 
-// The application view: opens the window and rendering context, refuses a
-// software driver, and runs each frame (close request, clear, input, splash,
-// draw, swap). It is also the settings object: its settings are bound to the
-// keys of element "view" in the per-user "data/ViewSettings.xml", read when
-// the view is built and written when it is destroyed. While it lives, its
-// loading screen draws a frame for every file opened; the first view of a
-// run shows the splash screen over everything until it finishes. The menu,
-// the playing view and sound join it later.
+// The application view: opens the window, the rendering context and the
+// sound, and owns everything shown: the menu over its animated background
+// with its music, the splash and loading screens, and either the playing
+// view or the level editor, between which it switches on the menu's
+// requests. It is also the settings object: its settings are bound to the
+// keys of element "view" in the per-user "data/ViewSettings.xml", read (and
+// brought into range) when the view is built and written when it is
+// destroyed. While it lives, its loading screen draws a frame for every
+// file opened; the first view of a run shows the splash screen over
+// everything until it finishes.
 class QalView final : public ApplicationView, public XMLSerializable, public PlayerSettings {
 public:
     // Builds and initialises a view on the model; null on failure, with the
@@ -38,8 +49,29 @@ public:
     bool GetLevelStartPhase(LevelStartPhase& phase) const override;
     void SetLevelStartPhase(const LevelStartPhase& phase) override;
 
-    // The playing view, or null (there is none yet).
+    // The playing view, the editor and the menu, or null.
     QalGame* GetGameView() const { return m_gameView; }
+    EditorView* GetEditView() const { return m_editView; }
+    Menu* GetMenu() const { return m_menu; }
+
+    // Continues the model's game on the level (loading it when the game is
+    // on another one) or starts a new game there; false when no game view
+    // shows it.
+    bool ContinueGame(const String& levelFile);
+    bool StartGame(const String& levelFile);
+    // Continues the saved game of the high-score file with its lives, score
+    // and difficulty.
+    void LoadSavedGame();
+    // The model's game when it runs that level, else a new game on it; null
+    // when the level cannot be played.
+    Game* CreateGame(const String& levelFile);
+    // Replaces the editor by a playing view attached to the game.
+    bool CreateGameView(Game* game);
+    // Opens the editor on the level; false without an editor factory.
+    bool StartEditor(const String& levelFile);
+    bool CreateEditView(Game* game);
+    // Starts the menu music unless it plays or failed to load in this view.
+    void StartMusic();
 
     bool IsFullscreen() const { return m_fullscreen; }
     int GetWidth() const { return m_width; }
@@ -53,6 +85,9 @@ public:
     float GetKeySensitivity() const override { return m_keySensitivity; }
     float GetMouseSensitivity() const override { return m_mouseSensitivity; }
     const String& GetMusicFile() const { return m_musicFile; }
+    // The menu music while it plays, and the menu's background scene.
+    sound::StreamSource* GetMusic() const { return m_music; }
+    SceneNode* GetBackground() const { return m_background; }
 
     // The settings file in the per-user folder.
     static String SettingsPath();
@@ -66,18 +101,53 @@ public:
     // of a run shows one, not a view rebuilt for new display settings.
     static bool SplashShown() { return s_splashShown; }
 
+    // Where the repelling attractor of the menu background stands.
+    const Attractor& GetAttractor() const { return m_attractor; }
+
 private:
     QalView(Model* model, LoadingScreen::FrameTimer frameTimer, EditorView::Factory editorFactory);
     bool Initialize(String& errorText);
-    // Reads the frame's keyboard and mouse: absolute while the menu is up
-    // and takes the mouse, relative and re-centred otherwise.
+    // Opens the window with the settings; when they cannot be used, once
+    // more windowed at the first-start size, keeping what worked.
+    bool OpenWindow();
+    // Reads the bound keys, then takes numbers written in quotes as the
+    // numbers they are and brings every setting into a range that opens a
+    // window and plays.
+    void ReadAll(const XMLNode* node) override;
+    void ClampSettings();
+    MenuSettings GetMenuSettings() const;
+    // The frame's steps, in the order they run.
     void ReadInput(float frameTime);
-    // Gives the splash the input first; deletes it once it has finished.
-    // The mask left for whoever comes next.
+    void AnimateBackground(float frameTime);
     unsigned char SplashInput(unsigned char mask);
+    // The menu's requests in their order; false when the frame ends here,
+    // with `result` what Update answers.
+    bool HandleMenuRequests(float frameTime, bool& result);
+    void ApplyVolumes();
+    // The running game's level with the lives and score it started with,
+    // into the high-score file for "Continue game".
+    void SaveProgress();
+    void EndGame();
+    // Ends the frame early: draws what is queued and shows it.
+    void Present(float frameTime);
+    void StopMusic();
+    // Onto the model's game and given all input; deleted when the game
+    // takes no more listeners.
+    template <class View>
+    bool Attach(View*& view);
+    // Out of the game's listeners, then deleted.
+    template <class View>
+    void DeleteView(View*& view);
+    void DeleteGameView();
+    void DeleteEditView();
 
+    sound::StreamSource* m_music = nullptr;
+    SceneNode* m_background = nullptr;
+    bool m_musicPlaying = false;
     Model* m_model = nullptr;
+    Menu* m_menu = nullptr;
     QalGame* m_gameView = nullptr;
+    EditorView* m_editView = nullptr;
     EditorView::Factory m_editorFactory = nullptr;
     bool m_restart = false;
     // Whether the window and context were opened, so the destructor shuts
@@ -97,7 +167,9 @@ private:
     float m_keySensitivity = 0.0f;
     float m_mouseSensitivity = 0.0f;
     String m_musicFile;
+    bool m_musicEnabled = true;
     int m_refreshRate = 0;
+    Attractor m_attractor;
 
     RenderList m_renderList;
     InputState m_inputState;

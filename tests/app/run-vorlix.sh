@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # run-vorlix.sh <command...>: starts the game (its program, or a wrapper that
-# execs it) in a scratch folder with its own per-user folder on the X display
+# execs it) in a scratch folder holding the package $VORLIX_CONTENT (when
+# set) with its own per-user folder on the X display
 # of the test run, ends it as the system would (SIGTERM), and checks that it
 # opened its window, shut down cleanly with exit code 0, wrote its start-up
 # and driver lines and left no renderer resource alive.
@@ -15,6 +16,10 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/run" "$work/user"
+# The game's data: without its menu files the program cannot start.
+if [ -n "${VORLIX_CONTENT:-}" ]; then
+  cp "$VORLIX_CONTENT" "$work/run/data.content"
+fi
 cd "$work/run"
 log="$work/user/Kestrine/Vorlix/Vorlix.log"
 shell=$(readlink "/proc/$$/exe")

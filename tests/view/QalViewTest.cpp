@@ -1,3 +1,4 @@
+#include "ShippedDataFixture.h"
 #include "core/Log.h"
 #include "core/XMLNode.h"
 #include "platform/SdlMessagePump.h"
@@ -17,19 +18,8 @@
 
 namespace {
 
-class QalViewTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display)
-            GTEST_SKIP() << "no X display";
-        Log::Create((m_user / "Vorlix.log").c_str());
-    }
-    std::string LogText() const { return testing_support::ReadWholeFile(m_user / "Vorlix.log"); }
-
-    testing_support::TempFolder m_user{true};
-};
+// The view builds its menu, so it runs over the shipped data.
+class QalViewTest : public ShippedDataFixture {};
 
 TEST_F(QalViewTest, CreateOpensTheWindowAndLogsTheDriver)
 {
@@ -80,16 +70,8 @@ TEST_F(QalViewTest, UpdateClearsToOpaqueBlackUntilTheWindowIsClosed)
     EXPECT_EQ(clear[3], 1.0f);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
-    SDL_Event close{};
-    close.type = SDL_WINDOWEVENT;
-    close.window.event = SDL_WINDOWEVENT_CLOSE;
-    close.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
-    ASSERT_EQ(SDL_PushEvent(&close), 1);
-    platform::SdlMessagePump pump;
-    platform::Message message;
-    while (pump.Peek(message))
-        pump.Dispatch(message);
-    // Without a menu to ask, the close ends the program.
+    RequestClose();
+    // The close asks the menu to end the program, which it does in the same frame.
     EXPECT_FALSE(view->Update(0.01f));
     EXPECT_FALSE(view->NeedsRestart());
 }

@@ -63,7 +63,8 @@ TEST_P(ScreenDataCheck, LoadsAndDrawsWithoutALogLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenDataCheck,
-                         ::testing::Values("data/backgrounds/gradients/clouds.hi", "data/gui/loading/clock.shader",
+                         ::testing::Values("data/backgrounds/gradients/clouds.hi",
+                                           "data/backgrounds/gradients/baloon_clouds.hi", "data/gui/loading/clock.shader",
                                            "data/gui/loading/hour.shader", "data/gui/loading/minute.shader",
                                            "data/gui/mainmenu/logos/Kestrine.shader",
                                            "data/gui/mainmenu/logos/ondrovan.shader"),

@@ -2,12 +2,14 @@
 #include "core/Log.h"
 #include "core/PackageList.h"
 #include "core/ZipWriter.h"
+#include "platform/SdlMessagePump.h"
 #include "render/Camera.h"
 #include "render/OGL.h"
 #include "support/TempFolder.h"
 #include "texscript/TextureScriptingUnit.h"
 
 #include <GL/gl.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -16,7 +18,7 @@
 #include <string>
 
 // The shipped data as the game reads it: the text files of data/ and the
-// pictures the build makes, packed into a content package in a scratch
+// pictures and sounds the build makes, packed into a content package in a scratch
 // per-user folder whose empty "work" folder is the working folder, with the
 // texture scripts installed as the program installs them.
 class ShippedDataFixture : public ::testing::Test {
@@ -32,7 +34,7 @@ protected:
             testing_support::ZipWriter zip(m_user / "data.content");
             ASSERT_TRUE(zip.IsOpen());
             AddTree(zip, std::filesystem::path(VORLIX_SOURCE_DIR) / "data", "");
-            AddTree(zip, std::filesystem::path(VORLIX_GENERATED_DATA) / "data", "gui");
+            AddTree(zip, std::filesystem::path(VORLIX_GENERATED_DATA) / "data", "");
         }
         ASSERT_TRUE(PackageList::Instance().Add((m_user / "data.content").c_str()));
         std::filesystem::create_directories(m_user / "work");
@@ -66,6 +68,36 @@ protected:
         std::filesystem::create_directories(m_user / "Kestrine/Vorlix/data");
         testing_support::WriteWholeFile(m_user / "Kestrine/Vorlix/data/ViewSettings.xml",
                                         "<xml><view width=800 height=600 fullscreen=0 aaSamples=0 /></xml>");
+    }
+
+    // An event through the program's message pump. Window messages waiting
+    // before it go first: a focus loss (another test's window on the shared
+    // display) releases every key.
+    static void Deliver(SDL_Event event)
+    {
+        platform::SdlMessagePump pump;
+        platform::Message message;
+        while (pump.Peek(message))
+            pump.Dispatch(message);
+        ASSERT_EQ(SDL_PushEvent(&event), 1);
+        while (pump.Peek(message))
+            pump.Dispatch(message);
+    }
+    static void Key(SDL_Scancode key, bool down)
+    {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.keysym.scancode = key;
+        Deliver(event);
+    }
+    // The window manager's close request of the game's window.
+    static void RequestClose()
+    {
+        SDL_Event close{};
+        close.type = SDL_WINDOWEVENT;
+        close.window.event = SDL_WINDOWEVENT_CLOSE;
+        close.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        Deliver(close);
     }
 
     using Rgba = std::array<unsigned char, 4>;

@@ -172,23 +172,26 @@ bool Menu::Build()
 
 void Menu::BuildMain()
 {
-    m_main = new GridWidget("uberMain", 0, 0, 300, 336, 3, 1);
+    m_main = new GridWidget("uberMain", 0, 0, 300, 368, 3, 1);
     SetColumns(*m_main, {{1.0f}});
     SetRows(*m_main, {{0, 32}, {0, 20, 0, 6}, {1.0f}});
     m_playerName = PutText(*m_main, 0, 0, "ubermain.playerName", "Welcome ...", 34, 0, 400, 20);
     PutButton(*m_main, 1, 0, "main.changeUser", "If this is not you click here", this);
-    GridWidget* inner = new GridWidget("main", 0, 0, 300, 262, 8, 1);
+    GridWidget* inner = new GridWidget("main", 0, 0, 300, 294, 9, 1);
     SetColumns(*inner, {{1.0f, 7, 7, 0}});
-    SetRows(*inner, {{0, 32}, {0, 0, 0, 7}, {0, 32}, {0, 32}, {0, 32}, {0, 32}, {0, 32}, {0, 32, 0, 24}});
+    SetRows(*inner,
+            {{0, 32}, {0, 0, 0, 7}, {0, 32}, {0, 32}, {0, 32}, {0, 32}, {0, 32}, {0, 32}, {0, 32, 0, 24}});
     PutText(*inner, 0, 0, "main.heading", "Main Menu", 18, 144, 400, 20);
     RefreshWelcome();
     PutButton(*inner, 2, 0, "main.start", "Start game", this);
-    PutButton(*inner, 3, 0, "main.settings", "Options", this);
-    PutButton(*inner, 4, 0, "main.highscore", "Highscores", this);
-    PutButton(*inner, 5, 0, "main.credits", "Help", this);
+    // The game saved when the player last quit, with its lives and score.
+    PutButton(*inner, 3, 0, "main.load", "Continue game", this);
+    PutButton(*inner, 4, 0, "main.settings", "Options", this);
+    PutButton(*inner, 5, 0, "main.highscore", "Highscores", this);
+    PutButton(*inner, 6, 0, "main.credits", "Help", this);
     // The row left free holds the way into the level editor.
-    PutButton(*inner, 6, 0, "main.editor", "Level Editor", this);
-    PutButton(*inner, 7, 0, "main.quit", "Quit", this);
+    PutButton(*inner, 7, 0, "main.editor", "Level Editor", this);
+    PutButton(*inner, 8, 0, "main.quit", "Quit", this);
     m_main->SetCell(2, 0, inner, 0);
     AddScreen(m_main);
     m_main->y += 30;
@@ -794,9 +797,12 @@ void Menu::OnEvent(const GuiEvent& event)
     } else if (name == "levels.start") {
         StartSelectedLevel();
     } else if (name == "main.load") {
-        loadRequest = true;
-        HideMainScreens();
-        ShowWidget(m_inGame);
+        // Without a saved game there is nothing to continue.
+        if (m_model && !m_model->highscoreTable.lastLevel.empty()) {
+            loadRequest = true;
+            HideMainScreens();
+            ShowWidget(m_inGame);
+        }
     } else if (name == "ingame.save") {
         saveRequest = true;
         HideWidget(m_inGame);

@@ -78,6 +78,12 @@ public:
     int GetEffectsVolume() const { return m_effectsVolume; }
     int GetMasterVolume() const { return m_masterVolume; }
     float GetDifficulty() const { return m_difficulty; }
+    // The saved game's difficulty, once the view continues it.
+    void SetDifficulty(float factor)
+    {
+        m_difficulty = factor;
+        UpdateDifficultyWidgets();
+    }
     float GetMouseSensitivity() const { return m_mouseSensitivity; }
     float GetKeySensitivity() const { return m_keySensitivity; }
     MenuDrawer* GetDrawer() const { return m_drawer; }

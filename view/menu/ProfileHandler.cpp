@@ -81,9 +81,17 @@ void ProfileHandler::Choose(Profile* profile)
 
 void ProfileHandler::Open(GridWidget& dialog)
 {
+    m_locked = false;
     dialog.Show();
     SetFocus(&dialog);
     BringFocusToFront();
+    m_locked = true;
+}
+
+void ProfileHandler::SetFocus(Widget* widget)
+{
+    if (!m_locked)
+        GridWidget::SetFocus(widget);
 }
 
 void ProfileHandler::OnEvent(const GuiEvent& event)
@@ -154,6 +162,7 @@ void ProfileHandler::OnDeleteConfirmed()
 
 void ProfileHandler::OnCancel()
 {
+    m_locked = false;
     m_nameDialog->Hide();
     m_confirm->Hide();
     SetFocus(m_list);

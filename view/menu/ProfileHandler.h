@@ -28,6 +28,10 @@ public:
     void RefreshList();
 
     void OnEvent(const GuiEvent& event) override;
+    // Refused while a name or confirm dialog is open, so that a press on
+    // the list behind it does not take the keys away from the dialog.
+    void SetFocus(Widget* widget) override;
+    bool IsLocked() const { return m_locked; }
 
     ScrollList& GetList() { return *m_list; }
     ProfileNameDialog& GetNameDialog() { return *m_nameDialog; }
@@ -51,4 +55,5 @@ private:
     ProfileNameDialog* m_nameDialog;
     ConfirmDialog* m_confirm;
     std::vector<std::pair<const Widget*, Profile*>> m_items;
+    bool m_locked = false;
 };

@@ -7,6 +7,9 @@
 #include "gui/TextInput.h"
 #include "gui/WidgetContainer.h"
 #include "render/Shader.h"
+#include "scene/Hierarchy.h"
+#include "scene/SceneNode.h"
+#include "view/menu/BonusHelpScreen.h"
 #include "view/menu/MenuDrawer.h"
 #include "view/menu/ProfileHandler.h"
 
@@ -91,6 +94,22 @@ TEST_F(MenuDataCheck, TheMenuDrawerLoadsItsShippedFilesAndSkinsEveryMenuWidget)
         Frame();
     EXPECT_FALSE(LoggedFailure()) << LogText();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A tile whose model is missing shows an empty preview without a word, so
+// the check names each file: every bonus shows the model the theme gives
+// its item.
+TEST_F(MenuDataCheck, EveryBonusTileShowsAShippedItemModel)
+{
+    BonusHelpScreen screen;
+    ASSERT_FALSE(screen.GetEntries().empty()) << LogText();
+    for (const BonusHelpEntry& entry : screen.GetEntries()) {
+        const String& file = entry.hifile.GetFile();
+        EXPECT_EQ(file.Std().rfind("data/models/items/item_", 0), 0u) << file.c_str();
+        std::unique_ptr<SceneNode> model(LoadHierarchy(file));
+        EXPECT_NE(model, nullptr) << file.c_str();
+    }
+    EXPECT_FALSE(LoggedFailure()) << LogText();
 }
 
 } // namespace

@@ -210,6 +210,29 @@ TEST_F(ProfileHandlerTest, RenameNeedsASelectionAndNewPlayersGoFirst)
     EXPECT_EQ(Names().size(), 2u);
 }
 
+TEST_F(ProfileHandlerTest, AnOpenSubDialogKeepsTheFocusWhenTheListBehindItIsPressed)
+{
+    m_model.AddProfile("Ann");
+    ProfileHandler& h = Open();
+    Click(Named(h, "profileHandler.new"));
+    ASSERT_TRUE(h.GetNameDialog().IsActive());
+    EXPECT_TRUE(h.IsLocked());
+    // A press on the scroll list beside the dialog: the keys still go to the name.
+    const Widget& list = h.GetList();
+    const int x = list.GetAbsoluteX() + 3, y = list.GetAbsoluteY() + 3;
+    for (int code : {int(GuiEvent::Up), int(GuiEvent::Held), int(GuiEvent::Up), int(GuiEvent::Click)})
+        m_windows.RouteMouse(code, x, y, 0);
+    Frame();
+    EXPECT_EQ(h.GetFocus(), &h.GetNameDialog());
+    Key(0, 'B');
+    Key(0, 'o');
+    EXPECT_EQ(h.GetNameDialog().GetName(), "Bo");
+    // Closing it unlocks and gives the list the focus.
+    Click(Named(h, "profileName.buttons.cancel"));
+    EXPECT_FALSE(h.IsLocked());
+    EXPECT_EQ(h.GetFocus(), &h.GetList());
+}
+
 TEST_F(ProfileHandlerTest, ADoubleClickOnTheSelectedLineChoosesItAndBesideItDoesNot)
 {
     m_model.AddProfile("Ann");

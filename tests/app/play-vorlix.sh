@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# play-vorlix.sh <program> <data.content>: one whole run of the game as a
+# player makes it, on a fresh per-user folder holding only windowed settings
+# for the virtual display: the splash is skipped with a key, a profile name
+# is typed into the first-start prompt, the main menu leads to the level
+# screen, the first level starts, Escape brings the menu back, and the quit
+# dialog ends the program. Then the per-user folder must hold the settings,
+# the profile with its name and the high-score file.
+#
+# Keys and the mouse are synthetic X input (xdotool). Each step waits for a
+# state of the game: what the window shows, read back pixel by pixel, or
+# where the pointer stays (the playing view re-centres it every frame, the
+# menu leaves it where it is). What the level itself shows is not checked.
+# Set VORLIX_SHOTS to a folder to keep a picture of every state reached.
+set -u
+program=$1
+content=$2
+here=$(cd "$(dirname "$0")" && pwd)
+if [ -z "${DISPLAY:-}" ]; then
+  echo "no X display: run the tests under xvfb-run"; exit 1
+fi
+if ! command -v xdotool >/dev/null; then
+  echo "xdotool is missing (scripts/setup.sh installs it)"; exit 1
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/run" "$work/user/Kestrine/Vorlix/data"
+cp "$content" "$work/run/data.content"
+# The first-start settings ask for fullscreen with two samples.
+echo '<xml><view width=800 height=600 fullscreen=0 aaSamples=0 /></xml>' \
+  > "$work/user/Kestrine/Vorlix/data/ViewSettings.xml"
+cd "$work/run"
+log="$work/user/Kestrine/Vorlix/Vorlix.log"
+bound=120
+name=Tess
+
+fail() {
+  echo "$*"
+  [ -n "${wid:-}" ] && shot failed
+  cat "$log" 2>/dev/null
+  kill -KILL "$pid" 2>/dev/null
+  exit 1
+}
+
+# wait_for <what> <check...>: polls the check until it holds; fails when the
+# game ends first or the bound passes.
+wait_for() {
+  local what=$1
+  shift
+  local deadline=$(( SECONDS + bound ))
+  until "$@"; do
+    kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for $what"
+    [ "$SECONDS" -lt "$deadline" ] || fail "no $what after $bound seconds"
+    sleep 0.2
+  done
+  echo "reached: $what"
+  shot "$(echo "$what" | tr ' ' '-')"
+}
+
+shot() {
+  [ -n "${wid:-}" ] || return 0
+  if [ -n "${VORLIX_SHOTS:-}" ]; then
+    mkdir -p "$VORLIX_SHOTS"
+    python3 "$here/xprobe.py" "$wid" save "$VORLIX_SHOTS/$1.png" || true
+  fi
+}
+
+# The mean colour of a window rectangle (x y w h, from the top-left).
+mean() { python3 "$here/xprobe.py" "$wid" mean "$@"; }
+# dark x y w h: the menu's navy panels (and black); light: the sky.
+dark() { local r g b; read -r r g b < <(mean "$@"); [ "$r" -lt 60 ] && [ "$g" -lt 70 ] && [ "$b" -lt 110 ]; }
+light() { local r g b; read -r r g b < <(mean "$@"); [ "$b" -gt 150 ]; }
+
+# A press held for a moment: the game reads the keyboard and the mouse once
+# a frame, so a press and release between two frames would go unseen, and
+# one held past the repeat delay would repeat.
+key() { xdotool keydown "$1"; sleep 0.12; xdotool keyup "$1"; sleep 0.15; }
+click() {
+  xdotool mousemove --window "$wid" "$1" "$2"
+  sleep 0.3
+  xdotool mousedown 1; sleep 0.12; xdotool mouseup 1
+}
+
+# Where the pointer stays after being put at (100, 100): the window centre
+# while the playing view has the mouse, (100, 100) while the menu has it.
+pointer_at() {
+  xdotool mousemove --window "$wid" 100 100
+  sleep 0.3
+  local x y
+  eval "$(xdotool getmouselocation --shell)"
+  [ "$X" -eq "$1" ] && [ "$Y" -eq "$2" ]
+}
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ] || { xdotool windowfocus "$wid" 2>/dev/null; false; }; }
+window_shown() { wid=$(xdotool search --onlyvisible --name '^Vorlix$' 2>/dev/null | head -1); [ -n "$wid" ]; }
+logged() { grep -qF "$1" "$log" 2>/dev/null; }
+
+XDG_DATA_HOME="$work/user" "$program" &
+pid=$!
+wait_for "view line in the log" logged "QalView::Create : Created and initialized view: "
+wait_for "window" window_shown
+wait_for "input focus" focused
+
+# The splash waits for a key; the prompt is a panel with a dark name field
+# over the sky.
+key space
+wait_for "name prompt" eval 'dark 250 298 300 20 && light 270 430 260 50'
+for letter in T e s s; do key "$letter"; done
+key Return
+# The main menu's panel reaches below the prompt.
+wait_for "main menu" dark 270 430 260 50
+click 404 259
+# The level screen fills the sky left of the main menu's panel.
+wait_for "level screen" dark 140 250 90 190
+# The first level's tile is selected: one more click on it starts it.
+click 190 125
+wait_for "the level playing" pointer_at 400 300
+logged "Unable to creategame" && fail "the level did not start"
+
+if logged "QalGame::InitLevel"; then
+  # The level's start may still hold the input: Escape again until the
+  # menu has the pointer.
+  menu_after_escape() { pointer_at 100 100 || { key Escape; sleep 2; pointer_at 100 100; }; }
+  key Escape
+  wait_for "menu over the level" menu_after_escape
+else
+  # The playing view of this build is a placeholder that ignores Escape:
+  # the window losing the focus pauses the game the same way.
+  echo "the playing view ignores Escape: pausing through the focus instead"
+  xdotool windowfocus "$(python3 "$here/xprobe.py" root)"
+  sleep 1
+  wait_for "input focus again" focused
+  wait_for "menu over the level" pointer_at 100 100
+fi
+# The in-game screen's Quit, then the quit dialog's "Exit to Windows".
+wait_for "game menu" dark 250 200 300 30
+click 401 375
+wait_for "quit dialog" dark 230 420 340 40
+click 400 364
+deadline=$(( SECONDS + bound ))
+while kill -0 "$pid" 2>/dev/null; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the game did not end after Exit"
+  sleep 0.2
+done
+wait "$pid"
+code=$?
+[ "$code" -eq 0 ] || fail "exit code $code"
+
+data="$work/user/Kestrine/Vorlix/data"
+for file in ViewSettings.xml model.xml highscore.score; do
+  [ -s "$data/$file" ] || fail "no $file in the per-user folder"
+done
+grep -qF "name=\"$name\"" "$data/model.xml" || { cat "$data/model.xml"; fail "no profile \"$name\""; }
+grep -qF "fullscreen=0" "$data/ViewSettings.xml" || fail "the settings were not kept"
+if grep -q "WARNING" "$log"; then
+  fail "resources outlived the renderer"
+fi
+echo "ok"

@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Reads what a window of the X display shows, through libX11 alone.
+
+  xprobe.py WINDOW mean X Y W H   prints the mean red, green and blue of the
+                                  rectangle (window pixels, origin top-left)
+  xprobe.py WINDOW save FILE      writes the whole window as a PNG picture
+  xprobe.py root                  prints the id of the display's root window
+"""
+import ctypes
+import ctypes.util
+import struct
+import sys
+import zlib
+
+ZPIXMAP = 2
+ALL_PLANES = ctypes.c_ulong(0xFFFFFFFF)
+
+
+class XWindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+                ("root", ctypes.c_ulong), ("class", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int),
+                ("backing_planes", ctypes.c_ulong), ("backing_pixel", ctypes.c_ulong),
+                ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong), ("map_installed", ctypes.c_int),
+                ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int),
+                ("red_mask", ctypes.c_ulong), ("green_mask", ctypes.c_ulong), ("blue_mask", ctypes.c_ulong)]
+
+
+def grab(window, rect=None):
+    """The RGB bytes of the window (or of rect = x, y, w, h of it), row by row."""
+    x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XGetImage.restype = ctypes.POINTER(XImage)
+    x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                              ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(XWindowAttributes)]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        sys.exit("cannot open the display")
+    attributes = XWindowAttributes()
+    if not x11.XGetWindowAttributes(display, window, ctypes.byref(attributes)):
+        sys.exit("no such window")
+    x0, y0, width, height = rect or (0, 0, attributes.width, attributes.height)
+    x0, y0 = max(0, x0), max(0, y0)
+    width = max(1, min(width, attributes.width - x0))
+    height = max(1, min(height, attributes.height - y0))
+    image = x11.XGetImage(display, window, x0, y0, width, height, ALL_PLANES, ZPIXMAP)
+    if not image:
+        sys.exit("cannot read the window")
+    info = image.contents
+    if info.bits_per_pixel != 32:
+        sys.exit("unexpected %d bits per pixel" % info.bits_per_pixel)
+    raw = ctypes.string_at(info.data, info.bytes_per_line * height)
+    pixels = bytearray(width * height * 3)
+    for y in range(height):
+        row = raw[y * info.bytes_per_line:y * info.bytes_per_line + width * 4]
+        # Little-endian 0x00RRGGBB words: blue, green, red, pad.
+        pixels[y * width * 3 + 0:(y + 1) * width * 3:3] = row[2::4]
+        pixels[y * width * 3 + 1:(y + 1) * width * 3:3] = row[1::4]
+        pixels[y * width * 3 + 2:(y + 1) * width * 3:3] = row[0::4]
+    return width, height, pixels
+
+
+def root():
+    x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        sys.exit("cannot open the display")
+    print(x11.XDefaultRootWindow(display))
+
+
+def main():
+    if sys.argv[1] == "root":
+        root()
+        return
+    window = int(sys.argv[1], 0)
+    command = sys.argv[2]
+    if command == "save":
+        width, height, pixels = grab(window)
+        rows = b"".join(b"\x00" + bytes(pixels[y * width * 3:(y + 1) * width * 3]) for y in range(height))
+
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+        with open(sys.argv[3], "wb") as out:
+            out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+                      chunk(b"IDAT", zlib.compress(rows, 6)) + chunk(b"IEND", b""))
+    elif command == "mean":
+        width, height, pixels = grab(window, tuple(int(v) for v in sys.argv[3:7]))
+        count = width * height
+        print(" ".join(str(sum(pixels[c::3]) // count) for c in range(3)))
+    else:
+        sys.exit("unknown command " + command)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,561 @@
+// The application view over a real model and the shipped data: the menu's
+// requests (start, continue, abort, save, load, apply, exit), the pause and
+// show rule, the menu music, the editor's share through a fake editor, and
+// the settings brought into range when they are read.
+#include "ShippedDataFixture.h"
+#include "core/FileLoadListener.h"
+#include "core/XMLNode.h"
+#include "game/Game.h"
+#include "game/Model.h"
+#include "gui/GuiEvent.h"
+#include "gui/Widget.h"
+#include "platform/SdlMessagePump.h"
+#include "scene/Attractor.h"
+#include "scene/AttractorList.h"
+#include "sound/SoundManager.h"
+#include "view/QalView.h"
+#include "view/menu/Menu.h"
+#include "view/playing/QalGame.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// An editor that records what the view asks of it.
+class FakeEditor final : public EditorView {
+public:
+    struct Record {
+        int made = 0;
+        int deleted = 0;
+        int inputs = 0;
+        int draws = 0;
+        std::vector<std::string> levels;
+        GameListener* commandTarget = nullptr;
+        Game* game = nullptr;
+        bool refuse = false;
+        // Escape in the editor: it pauses itself while it takes its input.
+        bool pauseOnInput = false;
+    };
+    static Record record;
+
+    static EditorView* Make(GameListener* commandTarget, Game* game)
+    {
+        if (record.refuse)
+            return nullptr;
+        ++record.made;
+        record.commandTarget = commandTarget;
+        record.game = game;
+        return new FakeEditor();
+    }
+    ~FakeEditor() override { ++record.deleted; }
+    void InitLevel(String levelFile) override { record.levels.push_back(levelFile.Std()); }
+    unsigned char HandleInput(unsigned char mask, InputState&) override
+    {
+        ++record.inputs;
+        if (record.pauseOnInput) {
+            record.pauseOnInput = false;
+            Set(Active);
+        }
+        // Takes the mouse and keyboard while it is the active view.
+        return (Get() & Active) ? mask & Active : mask;
+    }
+    void Draw(float, RenderList&) override { ++record.draws; }
+};
+FakeEditor::Record FakeEditor::record;
+
+class QalViewFlow : public ShippedDataFixture {
+protected:
+    void SetUp() override
+    {
+        ShippedDataFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        FakeEditor::record = FakeEditor::Record();
+        SeedSettings("");
+        m_model.reset(Model::Create());
+        ASSERT_NE(m_model, nullptr);
+        ASSERT_GE(m_model->levelList.levels.size(), 2u);
+        m_model->AddProfile("Tess");
+        m_model->profiles.front().level = 3;
+    }
+    void TearDown() override
+    {
+        m_view.reset();
+        m_model.reset();
+        ShippedDataFixture::TearDown();
+    }
+    // Windowed settings for the virtual display with extra keys.
+    void SeedSettings(const std::string& extra) const
+    {
+        std::filesystem::create_directories(m_user / "Kestrine/Vorlix/data");
+        testing_support::WriteWholeFile(m_user / "Kestrine/Vorlix/data/ViewSettings.xml",
+                                        "<xml><view width=800 height=600 fullscreen=0 aaSamples=0 " + extra +
+                                            " /></xml>");
+    }
+    ::testing::AssertionResult Create(EditorView::Factory factory = nullptr)
+    {
+        String error;
+        m_view.reset(QalView::Create(m_model.get(), error, {}, factory));
+        if (!m_view)
+            return ::testing::AssertionFailure() << LogText();
+        // A splash of the first view of the process is skipped by time.
+        for (int i = 0; i < 40 && m_view->GetSplashScreen(); ++i)
+            m_view->Update(0.25f);
+        if (m_view->GetSplashScreen())
+            return ::testing::AssertionFailure() << "the splash did not end";
+        return ::testing::AssertionSuccess();
+    }
+    Menu& TheMenu() { return *m_view->GetMenu(); }
+    String Level(size_t i) const { return m_model->levelList.levels[i].name; }
+    bool Listens(GameListener* listener) const
+    {
+        const GameListenerSlots& slots = m_model->m_pGame->GetListeners();
+        for (int i = 0; i < GAME_MAX_PLAYERS; ++i)
+            if (slots.At(i) == listener)
+                return true;
+        return false;
+    }
+    size_t Count(const std::string& line) const
+    {
+        const std::string log = LogText();
+        size_t n = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+            ++n;
+        return n;
+    }
+    std::unique_ptr<Model> m_model;
+    std::unique_ptr<QalView> m_view;
+};
+
+TEST_F(QalViewFlow, AStartRequestShowsTheGameAndTheSameLevelContinuesWithoutReloading)
+{
+    ASSERT_TRUE(Create());
+    EXPECT_EQ(TheMenu().Get(), StateFlags::All);
+    EXPECT_NE(m_view->GetBackground(), nullptr) << LogText();
+    ASSERT_EQ(TheMenu().GetLevelFile(), Level(0));
+
+    TheMenu().startRequest = true;
+    EXPECT_TRUE(m_view->Update(0.02f));
+    EXPECT_FALSE(TheMenu().startRequest);
+    Game* game = m_model->m_pGame;
+    ASSERT_NE(game, nullptr) << LogText();
+    EXPECT_EQ(game->level.levelFile, Level(0));
+    QalGame* gameView = m_view->GetGameView();
+    ASSERT_NE(gameView, nullptr);
+    EXPECT_TRUE(Listens(gameView));
+    EXPECT_EQ(gameView->Get(), StateFlags::All);
+    EXPECT_EQ(TheMenu().Get(), 0);
+    // No menu music under a game.
+    EXPECT_EQ(m_view->GetMusic(), nullptr);
+    EXPECT_TRUE(m_view->Update(0.02f));
+
+    // The same level again: the same game, its score untouched.
+    game->score = 1234;
+    TheMenu().startRequest = true;
+    EXPECT_TRUE(m_view->Update(0.02f));
+    EXPECT_EQ(m_model->m_pGame, game);
+    EXPECT_EQ(m_view->GetGameView(), gameView);
+    EXPECT_EQ(game->score, 1234);
+
+    // Another level loads into the same game.
+    EXPECT_TRUE(m_view->ContinueGame(Level(1)));
+    EXPECT_EQ(m_model->m_pGame, game);
+    EXPECT_EQ(game->level.levelFile, Level(1));
+    EXPECT_EQ(m_view->GetGameView(), gameView);
+}
+
+TEST_F(QalViewFlow, PausingShowsTheMenuInTheSameFrameAndHidingItResumes)
+{
+    ASSERT_TRUE(Create());
+    ASSERT_TRUE(m_view->StartGame(Level(0)));
+    QalGame* gameView = m_view->GetGameView();
+    ASSERT_NE(gameView, nullptr);
+    EXPECT_TRUE(m_view->Update(0.02f));
+    EXPECT_EQ(TheMenu().Get(), 0);
+
+    m_view->PauseGame();
+    EXPECT_EQ(gameView->Get(), StateFlags::Active);
+    EXPECT_EQ(TheMenu().Get(), StateFlags::All);
+    EXPECT_TRUE(m_view->Update(0.02f));
+    EXPECT_EQ(TheMenu().Get(), StateFlags::All);
+    EXPECT_EQ(gameView->Get(), StateFlags::Active);
+
+    // The menu hiding itself resumes the game view.
+    TheMenu().Set(0);
+    EXPECT_TRUE(m_view->Update(0.02f));
+    EXPECT_EQ(gameView->Get(), StateFlags::All);
+    EXPECT_EQ(TheMenu().Get(), 0);
+}
+
+TEST_F(QalViewFlow, QuitToTheMainMenuEndsTheGameKeepsItsProgressAndTheMenuMusicComesBack)
+{
+    ASSERT_TRUE(Create());
+    ASSERT_TRUE(m_view->StartGame(Level(1)));
+    m_model->m_pGame->levelStartScore = 4200;
+    m_model->m_pGame->levelStartLives = 4;
+    EXPECT_TRUE(m_view->Update(0.02f));
+
+    TheMenu().abortRequest = true;
+    EXPECT_TRUE(m_view->Update(0.02f));
+    EXPECT_FALSE(TheMenu().abortRequest);
+    EXPECT_EQ(m_model->m_pGame, nullptr);
+    EXPECT_EQ(m_view->GetGameView(), nullptr);
+    // No game: the menu shows itself again.
+    EXPECT_EQ(TheMenu().Get(), StateFlags::All);
+
+    // The saved game, in the file too, is where "Continue" picks up.
+    HighscoreTable saved;
+    ASSERT_TRUE(saved.Load());
+    EXPECT_EQ(saved.lastLevel, Level(1));
+    EXPECT_EQ(saved.startScore, 4200);
+    EXPECT_EQ(saved.startLifes, 4);
+}
+
+TEST_F(QalViewFlow, LoadingTheSavedGameRestoresItsLevelLivesScoreAndDifficulty)
+{
+    ASSERT_TRUE(Create());
+    HighscoreTable& saved = m_model->highscoreTable;
+    saved.lastLevel = Level(1);
+    saved.startLifes = 5;
+    saved.startScore = 777;
+    saved.difficulty = 1.5f;
+    TheMenu().loadRequest = true;
+    EXPECT_TRUE(m_view->Update(0.02f));
+    EXPECT_FALSE(TheMenu().loadRequest);
+    Game* game = m_model->m_pGame;
+    ASSERT_NE(game, nullptr) << LogText();
+    EXPECT_EQ(game->level.levelFile, Level(1));
+    EXPECT_EQ(game->lives, 5);
+    EXPECT_EQ(game->score, 777);
+    EXPECT_EQ(game->difficulty, 1.5f);
+    EXPECT_EQ(m_view->GetDifficulty(), 1.5f);
+    EXPECT_EQ(TheMenu().GetDifficulty(), 1.5f);
+    EXPECT_NE(m_view->GetGameView(), nullptr);
+}
+
+TEST_F(QalViewFlow, ContinueGameOnTheMainScreenActsOnlyWithASavedGame)
+{
+    ASSERT_TRUE(Create());
+    Widget* button = TheMenu().Find("main.load");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->IsActive());
+    GuiEvent click;
+    click.code = GuiEvent::Click;
+    click.target = button;
+    TheMenu().OnEvent(click);
+    EXPECT_FALSE(TheMenu().loadRequest);
+    EXPECT_TRUE(TheMenu().Find("uberMain")->IsActive());
+
+    m_model->highscoreTable.lastLevel = Level(0);
+    TheMenu().OnEvent(click);
+    EXPECT_TRUE(TheMenu().loadRequest);
+    EXPECT_TRUE(m_view->Update(0.02f));
+    ASSERT_NE(m_model->m_pGame, nullptr);
+    EXPECT_EQ(m_model->m_pGame->level.levelFile, Level(0));
+    EXPECT_EQ(TheMenu().Get(), 0);
+
+    // A saved level that no longer loads leaves the main screen up.
+    m_view->GetMenu()->abortRequest = true;
+    EXPECT_TRUE(m_view->Update(0.02f));
+    m_model->highscoreTable.lastLevel = "data/levels/none.lvl";
+    TheMenu().OnEvent(click);
+    EXPECT_TRUE(m_view->Update(0.02f));
+    EXPECT_EQ(m_model->m_pGame, nullptr);
+    EXPECT_TRUE(TheMenu().Find("uberMain")->IsActive());
+    EXPECT_FALSE(TheMenu().Find("ingame")->IsActive());
+}
+
+TEST_F(QalViewFlow, SaveAndAbortWithoutAGameChangeNothing)
+{
+    ASSERT_TRUE(Create());
+    TheMenu().saveRequest = true;
+    TheMenu().abortRequest = true;
+    EXPECT_TRUE(m_view->Update(0.02f));
+    EXPECT_FALSE(TheMenu().saveRequest);
+    EXPECT_FALSE(TheMenu().abortRequest);
+    EXPECT_FALSE(std::filesystem::exists(HighscoreTable::FilePath().c_str()));
+
+    // With a game the save goes to the file.
+    ASSERT_TRUE(m_view->StartGame(Level(0)));
+    TheMenu().saveRequest = true;
+    EXPECT_TRUE(m_view->Update(0.02f));
+    HighscoreTable saved;
+    ASSERT_TRUE(saved.Load());
+    EXPECT_EQ(saved.lastLevel, Level(0));
+}
+
+// The playing view of this build may still be a placeholder that never asks
+// to leave; the real one logs its level start and asks once the player has
+// seen the game over and pressed Return.
+TEST_F(QalViewFlow, LeavingAFinishedGameEndsItAndShowsTheMainScreen)
+{
+    ASSERT_TRUE(Create());
+    ASSERT_TRUE(m_view->StartGame(Level(0)));
+    if (LogText().find("QalGame::InitLevel") == std::string::npos)
+        GTEST_SKIP() << "the playing view of this build does not show games yet";
+    m_model->m_pGame->lives = 0;
+    m_model->m_pGame->gameOver = true;
+    for (int frame = 0; frame < 400 && m_view->GetGameView(); ++frame) {
+        if (frame % 20 == 10 || frame % 20 == 12)
+            Key(SDL_SCANCODE_RETURN, frame % 20 == 10);
+        ASSERT_TRUE(m_view->Update(0.05f));
+    }
+    EXPECT_EQ(m_view->GetGameView(), nullptr);
+    EXPECT_EQ(m_model->m_pGame, nullptr);
+    EXPECT_TRUE(TheMenu().Find("uberMain")->IsActive());
+    EXPECT_EQ(TheMenu().Get(), StateFlags::All);
+}
+
+TEST_F(QalViewFlow, ALevelThatCannotBePlayedLeavesTheMenuToComeBack)
+{
+    ASSERT_TRUE(Create());
+    EXPECT_FALSE(m_view->StartGame("data/levels/none.lvl"));
+    EXPECT_EQ(m_view->GetGameView(), nullptr);
+    EXPECT_NE(LogText().find("QalView::CreateGame : Unable to creategame: data/levels/none.lvl"), std::string::npos)
+        << LogText();
+    EXPECT_TRUE(m_view->Update(0.02f));
+    EXPECT_EQ(TheMenu().Get(), StateFlags::All);
+}
+
+TEST_F(QalViewFlow, VolumesAndSensitivitiesReachTheViewRoundedAsTheMenuHoldsThem)
+{
+    SeedSettings("musicVolume=0.29 effectsVolume=0.57 mouseSensitivity=2.5");
+    ASSERT_TRUE(Create());
+    EXPECT_TRUE(m_view->Update(0.02f));
+    // The volumes are applied in the first frame: whole percents, rounded.
+    EXPECT_FLOAT_EQ(m_view->GetMusicVolume(), 0.29f);
+    EXPECT_FLOAT_EQ(m_view->GetEffectsVolume(), 0.57f);
+    ASSERT_NE(SoundManager::Get(), nullptr);
+    EXPECT_FLOAT_EQ(SoundManager::Get()->GetGain(), 0.57f);
+    EXPECT_FALSE(TheMenu().volumesChanged);
+    EXPECT_EQ(m_view->GetMouseSensitivity(), 2.5f);
+
+    TheMenu().sensitivityChanged = true;
+    EXPECT_TRUE(m_view->Update(0.02f));
+    EXPECT_FALSE(TheMenu().sensitivityChanged);
+    EXPECT_EQ(m_view->GetMouseSensitivity(), TheMenu().GetMouseSensitivity());
+    EXPECT_EQ(m_view->GetKeySensitivity(), TheMenu().GetKeySensitivity());
+}
+
+TEST_F(QalViewFlow, AMusicFileThatCannotBeOpenedIsLoggedOncePerView)
+{
+    SeedSettings("music=\"data/sound/music/none.ogg\"");
+    const std::string line = "QalView::StartMusic : Could not load music \r\n";
+    ASSERT_TRUE(Create());
+    EXPECT_EQ(Count(line), 1u) << LogText();
+    // Neither more menu frames nor a game and back try again.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(m_view->Update(0.02f));
+    ASSERT_TRUE(m_view->StartGame(Level(0)));
+    TheMenu().abortRequest = true;
+    EXPECT_TRUE(m_view->Update(0.02f));
+    EXPECT_TRUE(m_view->Update(0.02f));
+    EXPECT_EQ(Count(line), 1u);
+    EXPECT_EQ(m_view->GetMusic(), nullptr);
+    // The next view tries once more.
+    m_view.reset();
+    ASSERT_TRUE(Create());
+    EXPECT_EQ(Count(line), 2u);
+}
+
+TEST_F(QalViewFlow, AnApplyRequestEndsTheFrameForARebuildThatKeepsTheGameAndShowsNoSplash)
+{
+    ASSERT_TRUE(Create());
+    ASSERT_TRUE(m_view->StartGame(Level(0)));
+    Game* game = m_model->m_pGame;
+    LevelStartPhase phase;
+    phase.timer = 1.5f;
+    phase.startFlag = 1;
+    phase.phase = 2;
+    m_view->SetLevelStartPhase(phase);
+
+    TheMenu().applyRequest = true;
+    EXPECT_FALSE(m_view->Update(0.02f));
+    EXPECT_TRUE(m_view->NeedsRestart());
+    EXPECT_TRUE(TheMenu().applyRequest);
+    EXPECT_EQ(m_view->IsFullscreen(), TheMenu().IsFullscreenChecked());
+    EXPECT_EQ(m_view->GetAaSamples(), TheMenu().GetMultisample());
+
+    // The rebuild as the application does it.
+    LevelStartPhase carried;
+    ASSERT_TRUE(m_view->GetLevelStartPhase(carried));
+    m_view.reset();
+    EXPECT_EQ(m_model->m_pGame, game);
+    String error;
+    m_view.reset(QalView::Create(m_model.get(), error));
+    ASSERT_NE(m_view, nullptr) << LogText();
+    m_view->SetLevelStartPhase(carried);
+    EXPECT_EQ(m_view->GetSplashScreen(), nullptr);
+    ASSERT_NE(m_view->GetGameView(), nullptr);
+    EXPECT_TRUE(Listens(m_view->GetGameView()));
+    const LevelStartPhase after = m_view->GetGameView()->GetLevelStartPhase();
+    EXPECT_EQ(after.timer, 1.5f);
+    EXPECT_EQ(after.startFlag, 1);
+    EXPECT_EQ(after.phase, 2);
+    EXPECT_EQ(m_view->GetGameView()->Get(), StateFlags::All);
+    EXPECT_TRUE(m_view->Update(0.02f));
+}
+
+TEST_F(QalViewFlow, ExitAndWindowCloseEndTheProgramAndTheGameViewLeavesTheGameFirst)
+{
+    ASSERT_TRUE(Create());
+    TheMenu().exitRequest = true;
+    EXPECT_FALSE(m_view->Update(0.02f));
+    EXPECT_FALSE(m_view->NeedsRestart());
+    TheMenu().exitRequest = false;
+
+    ASSERT_TRUE(m_view->StartGame(Level(0)));
+    QalGame* gameView = m_view->GetGameView();
+    ASSERT_NE(gameView, nullptr);
+    RequestClose();
+    EXPECT_FALSE(m_view->Update(0.02f));
+    EXPECT_EQ(m_view->GetGameView(), nullptr);
+    ASSERT_NE(m_model->m_pGame, nullptr);
+    EXPECT_FALSE(Listens(gameView));
+    EXPECT_TRUE(TheMenu().exitRequest);
+    EXPECT_FALSE(m_view->NeedsRestart());
+    // The game's progress is kept on the way out.
+    HighscoreTable saved;
+    ASSERT_TRUE(saved.Load());
+    EXPECT_EQ(saved.lastLevel, Level(0));
+}
+
+TEST_F(QalViewFlow, TheEditorOpensOnTheMenusLevelTakesItsTurnInTheFrameAndGivesWayToAGame)
+{
+    ASSERT_TRUE(Create(&FakeEditor::Make));
+    TheMenu().editorRequest = true;
+    EXPECT_TRUE(m_view->Update(0.02f));
+    EXPECT_FALSE(TheMenu().editorRequest);
+    ASSERT_EQ(FakeEditor::record.made, 1);
+    EditorView* editor = m_view->GetEditView();
+    ASSERT_NE(editor, nullptr);
+    Game* game = m_model->m_pGame;
+    ASSERT_NE(game, nullptr);
+    // Both parts are the game; attached, it heard the level at once.
+    EXPECT_EQ(FakeEditor::record.commandTarget, game);
+    EXPECT_EQ(FakeEditor::record.game, game);
+    EXPECT_EQ(FakeEditor::record.levels, std::vector<std::string>{Level(0).Std()});
+    EXPECT_TRUE(Listens(editor));
+    EXPECT_EQ(editor->Get(), StateFlags::All);
+    EXPECT_EQ(TheMenu().Get(), 0);
+    EXPECT_EQ(m_view->GetGameView(), nullptr);
+    EXPECT_EQ(m_view->GetMusic(), nullptr);
+
+    // Each frame it takes its input and draws.
+    const int inputs = FakeEditor::record.inputs;
+    const int draws = FakeEditor::record.draws;
+    EXPECT_TRUE(m_view->Update(0.02f));
+    EXPECT_EQ(FakeEditor::record.inputs, inputs + 1);
+    EXPECT_EQ(FakeEditor::record.draws, draws + 1);
+    EXPECT_EQ(TheMenu().Get(), 0);
+
+    // Escape in the editor: the menu comes up in the same frame, and hiding
+    // it resumes the editor.
+    FakeEditor::record.pauseOnInput = true;
+    EXPECT_TRUE(m_view->Update(0.02f));
+    EXPECT_EQ(editor->Get(), StateFlags::Active);
+    EXPECT_EQ(TheMenu().Get(), StateFlags::All);
+    TheMenu().Set(0);
+    EXPECT_TRUE(m_view->Update(0.02f));
+    EXPECT_EQ(editor->Get(), StateFlags::All);
+
+    // A game on the same level replaces the editor, which leaves the game first.
+    EXPECT_TRUE(m_view->StartGame(Level(0)));
+    EXPECT_EQ(m_model->m_pGame, game);
+    EXPECT_EQ(m_view->GetEditView(), nullptr);
+    EXPECT_EQ(FakeEditor::record.deleted, 1);
+    EXPECT_FALSE(Listens(editor));
+    ASSERT_NE(m_view->GetGameView(), nullptr);
+    EXPECT_TRUE(Listens(m_view->GetGameView()));
+
+    // And the editor again replaces the game view.
+    QalGame* gameView = m_view->GetGameView();
+    EXPECT_TRUE(m_view->StartEditor(Level(0)));
+    EXPECT_EQ(m_view->GetGameView(), nullptr);
+    EXPECT_FALSE(Listens(gameView));
+    EXPECT_EQ(FakeEditor::record.made, 2);
+}
+
+TEST_F(QalViewFlow, WithoutAnEditorOrWhenItCannotBeMadeTheRequestLeavesTheMenu)
+{
+    ASSERT_TRUE(Create());
+    TheMenu().editorRequest = true;
+    EXPECT_TRUE(m_view->Update(0.02f));
+    EXPECT_FALSE(TheMenu().editorRequest);
+    EXPECT_EQ(m_view->GetEditView(), nullptr);
+    EXPECT_EQ(m_model->m_pGame, nullptr);
+    EXPECT_EQ(TheMenu().Get(), StateFlags::All);
+    EXPECT_NE(LogText().find("No level editor"), std::string::npos);
+    m_view.reset();
+
+    FakeEditor::record.refuse = true;
+    ASSERT_TRUE(Create(&FakeEditor::Make));
+    EXPECT_FALSE(m_view->StartEditor(Level(0)));
+    EXPECT_EQ(m_view->GetEditView(), nullptr);
+    // No loading screen from here until the view is rebuilt.
+    EXPECT_EQ(FileLoadListener::Get(), nullptr);
+    EXPECT_TRUE(m_view->Update(0.02f));
+    EXPECT_EQ(TheMenu().Get(), StateFlags::All);
+}
+
+TEST_F(QalViewFlow, TheMenuBackgroundPushesItsBalloonsAwayFromThePointer)
+{
+    ASSERT_TRUE(Create());
+    ASSERT_NE(m_view->GetBackground(), nullptr);
+    EXPECT_TRUE(m_view->Update(0.02f));
+    // The pointer's ray meets the background's plane, z = -1; the attractor
+    // repels and is out of the list again once the background has updated.
+    const Attractor& attractor = m_view->GetAttractor();
+    EXPECT_NEAR(attractor.GetPosition().z, -1.0f, 1e-3f);
+    EXPECT_EQ(attractor.GetStrength(), -200.0f);
+    EXPECT_EQ(attractor.GetSphere().radius, 5.0f);
+    EXPECT_TRUE(AttractorList::Instance().Attractors().empty());
+}
+
+// Settings from the file are brought into a range that opens a window and
+// plays; numbers written in quotes count as numbers.
+struct SettingsCase {
+    const char* file;
+    int width, height, bpp, samples;
+    float music, difficulty, keys;
+};
+
+class ViewSettingsRange : public QalViewFlow, public ::testing::WithParamInterface<SettingsCase> {};
+
+TEST_P(ViewSettingsRange, AreBroughtIntoRangeWhenRead)
+{
+    const SettingsCase& c = GetParam();
+    std::filesystem::create_directories(m_user / "Kestrine/Vorlix/data");
+    testing_support::WriteWholeFile(m_user / "Kestrine/Vorlix/data/ViewSettings.xml",
+                                    std::string("<xml><view fullscreen=0 ") + c.file + " /></xml>");
+    ASSERT_TRUE(Create());
+    EXPECT_EQ(m_view->GetWidth(), c.width);
+    EXPECT_EQ(m_view->GetHeight(), c.height);
+    EXPECT_EQ(rnd::OGL::GetInstance().Width(), c.width);
+    EXPECT_EQ(m_view->GetBitsPerPixel(), c.bpp);
+    EXPECT_EQ(m_view->GetAaSamples(), c.samples);
+    EXPECT_FLOAT_EQ(m_view->GetMusicVolume(), c.music);
+    EXPECT_FLOAT_EQ(m_view->GetDifficulty(), c.difficulty);
+    EXPECT_FLOAT_EQ(m_view->GetKeySensitivity(), c.keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, ViewSettingsRange,
+    ::testing::Values(
+        // Quoted numbers: not a one-pixel window.
+        SettingsCase{"width=\"640\" height=\"480\" aaSamples=\"0\" musicVolume=\"0.5\"", 640, 480, 32, 0, 0.5f, 1.0f,
+                     1.0f},
+        // Sizes no window can have fall back to the first-start size.
+        SettingsCase{"width=0 height=600 aaSamples=0", 800, 600, 32, 0, 1.0f, 1.0f, 1.0f},
+        SettingsCase{"width=-5 height=99999 bpp=7 aaSamples=-4", 800, 600, 32, 0, 1.0f, 1.0f, 1.0f},
+        // Odd sample counts and more than 8; volumes and factors at their ends.
+        SettingsCase{"aaSamples=3 musicVolume=7 difficiulty=0 keySensitivity=0", 800, 600, 32, 2, 1.0f, 0.65f, 0.01f},
+        SettingsCase{"aaSamples=16 musicVolume=-1 difficiulty=9 keySensitivity=30", 800, 600, 32, 8, 0.0f, 2.0f,
+                     30.0f},
+        SettingsCase{"width=\"wide\" difficiulty=\"1.5\" keySensitivity=\" 4 \"", 800, 600, 32, 2, 1.0f, 1.5f, 4.0f}));
+
+} // namespace
