@@ -13,6 +13,11 @@
 # menu leaves it where it is). What the level itself shows is not checked.
 # Set VORLIX_SHOTS to a folder to keep a picture of every state reached.
 set -u
+# Synthetic keys go to whichever window has the focus, and other tests open
+# game windows on the shared display: this run takes a display of its own.
+if [ -z "${VORLIX_OWN_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  VORLIX_OWN_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
 program=$1
 content=$2
 here=$(cd "$(dirname "$0")" && pwd)
@@ -91,7 +96,7 @@ pointer_at() {
   [ "$X" -eq "$1" ] && [ "$Y" -eq "$2" ]
 }
 focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ] || { xdotool windowfocus "$wid" 2>/dev/null; false; }; }
-window_shown() { wid=$(xdotool search --onlyvisible --name '^Vorlix$' 2>/dev/null | head -1); [ -n "$wid" ]; }
+window_shown() { wid=$(xdotool search --onlyvisible --pid "$pid" --name '^Vorlix$' 2>/dev/null | head -1); [ -n "$wid" ]; }
 logged() { grep -qF "$1" "$log" 2>/dev/null; }
 
 XDG_DATA_HOME="$work/user" "$program" &
