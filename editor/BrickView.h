@@ -93,7 +93,8 @@ private:
     // Adds a widget to the root with this view as listener.
     Widget* Add(Widget* widget, bool bound = false);
 
-    GameListener* m_pListener;
+    // Sent nothing yet: the view edits the game's types in place.
+    [[maybe_unused]] GameListener* m_pListener;
     Game* m_pGame;
     Theme* m_pTheme;
     GuiDrawerMaker m_Drawers;

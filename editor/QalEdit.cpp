@@ -457,7 +457,7 @@ void QalEdit::SetDropItems(const String& item)
 bool QalEdit::OnButton(const String& name)
 {
     if (name == "editor.buttons.Save") {
-        SaveLevel();
+        SaveCurrentLevel();
     } else if (name == "editor.buttons.Copy") {
         m_State.Execute(std::make_unique<CopyCommand>(m_State.m_Selection, &m_State, m_State.m_iCurrentGroup));
     } else if (name == "editor.buttons.RotX") {
@@ -505,7 +505,7 @@ void QalEdit::Scramble()
     }
 }
 
-void QalEdit::SaveLevel()
+void QalEdit::SaveCurrentLevel()
 {
     if (!m_pGame || !m_pGameListener)
         return;

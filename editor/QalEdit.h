@@ -124,7 +124,7 @@ private:
     // Runs the command on a copy of the selection through the history.
     void Transform(const Vector3& move, const Vector3& angles, bool reset);
     void Scramble();
-    void SaveLevel();
+    void SaveCurrentLevel();
     void EnterMode(int mode);
     // After a sub-view's answer "k".
     void LeaveSubView();
