@@ -93,7 +93,7 @@ private:
     // Adds a widget to the root with this view as listener.
     Widget* Add(Widget* widget, bool bound = false);
 
-    // Sent nothing yet: the view edits the game's types in place.
+    // Kept as given: the view edits the game's types in place and sends it nothing.
     [[maybe_unused]] GameListener* m_pListener;
     Game* m_pGame;
     Theme* m_pTheme;
