@@ -11,15 +11,22 @@
 #include "game/Game.h"
 #include "game/Model.h"
 #include "gui/ScrollList.h"
+#include "gui/TextInput.h"
 #include "gui/Widget.h"
 #include "gui/WidgetContainer.h"
 #include "platform/SdlMessagePump.h"
 #include "view/QalView.h"
+#include "editor/AnimationView.h"
+#include "editor/TextView.h"
+#include "view/playing/LevelInfoDialog.h"
 #include "view/menu/LevelWidget.h"
 #include "view/menu/Menu.h"
 #include "view/playing/QalGame.h"
 
 #include <SDL.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -76,10 +83,62 @@ Widget* FindBelow(Widget* root, const std::function<bool(Widget&)>& match)
     return nullptr;
 }
 
+// An X server of the test's own: under the editor the view reads how far
+// the pointer moved and puts it back in the middle, so another test's window
+// on a shared display would move this test's pointer.
+class PrivateDisplay {
+public:
+    bool Start()
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return false;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        if (m_pid < 0) {
+            close(fds[0]);
+            return false;
+        }
+        // The server writes its display number once it takes clients.
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (number.empty())
+            return false;
+        const char* old = std::getenv("DISPLAY");
+        m_oldDisplay = old ? old : "";
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+        return true;
+    }
+    ~PrivateDisplay()
+    {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+        setenv("DISPLAY", m_oldDisplay.c_str(), 1);
+    }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_oldDisplay;
+};
+
 class EditorFromTheMenu : public ShippedDataFixture {
 protected:
     void SetUp() override
     {
+        if (!m_display.Start())
+            GTEST_SKIP() << "no Xvfb for a display of the test's own";
         ShippedDataFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
@@ -107,13 +166,15 @@ protected:
         ShippedDataFixture::TearDown();
     }
 
-    // One frame as the program runs it: the waiting messages, then the view.
+    // One frame as the program runs it: the waiting messages, the model,
+    // then the view.
     void Frame(float dt = 0.02f)
     {
         platform::SdlMessagePump pump;
         platform::Message message;
         while (pump.Peek(message))
             pump.Dispatch(message);
+        ASSERT_TRUE(m_model->Update(dt)) << LogText();
         ASSERT_TRUE(m_view->Update(dt)) << LogText();
     }
     // Frames until `done` holds; false when it never did.
@@ -172,6 +233,7 @@ protected:
     void Click(Widget* w, const std::string& what)
     {
         ASSERT_NE(w, nullptr) << what;
+        ASSERT_TRUE(w->IsVisible()) << what << " is hidden";
         Vector2 at;
         ASSERT_TRUE(ShownMiddle(*w, m_view->GetWidth(), m_view->GetHeight(), at)) << what << " is not shown";
         PointAt(at);
@@ -204,6 +266,53 @@ protected:
         }
     }
 
+    // Start game, New level, Edit level: the editor on the level made, whose
+    // file it gives.
+    void EditANewLevel(String& levelFile)
+    {
+        ASSERT_TRUE(MenuShown());
+        ClickMenu("main.start");
+        ASSERT_TRUE(TheMenu().Find("levels")->IsVisible());
+        const int index = int(m_model->levelList.levels.size());
+        ClickMenu("levels.new");
+        ASSERT_EQ(int(m_model->levelList.levels.size()), index + 1) << LogText();
+        levelFile = m_model->levelList.levels[size_t(index)].name;
+        ASSERT_TRUE(std::filesystem::exists(levelFile.c_str())) << levelFile.Std();
+        // The new level is the one selected: a click on it would start it.
+        LevelWidget* made = LevelButton(index);
+        ASSERT_NE(made, nullptr);
+        EXPECT_TRUE(made->selected);
+        ClickMenu("levels.edit");
+        ASSERT_TRUE(FramesUntil([&] { return Editor() != nullptr; })) << LogText();
+        ASSERT_NE(m_model->m_pGame, nullptr);
+        EXPECT_EQ(m_model->m_pGame->level.levelFile, levelFile);
+        EXPECT_FALSE(MenuShown());
+        EXPECT_EQ(Editor()->Get(), StateFlags::All);
+    }
+    // Clicks the palette entry of that brick type.
+    void ChooseType(int type)
+    {
+        ScrollList* palette = Editor()->GetPalette();
+        const Widget* content = &palette->GetContent();
+        Click(FindBelow(palette, [&](Widget& w) { return w.GetParent() == content && w.tag == type; }),
+              "the palette entry");
+        ASSERT_EQ(Editor()->State().m_iPaletteType, type);
+    }
+    // Escape in the editor, then (from the level screen, through its Back)
+    // the game menu's Quit and quit to the main menu: the editor and its game
+    // end.
+    void QuitTheEditorToTheMainMenu(bool fromLevelScreen)
+    {
+        Tap(SDL_SCANCODE_ESCAPE);
+        ASSERT_TRUE(FramesUntil([&] { return MenuShown(); }));
+        if (fromLevelScreen)
+            ClickMenu("levels.back");
+        ClickMenu("ingame.menu");
+        ClickMenu("progressSaved.exitToMenu");
+        ASSERT_TRUE(FramesUntil([&] { return m_view->GetEditView() == nullptr; })) << LogText();
+        EXPECT_EQ(m_model->m_pGame, nullptr);
+    }
+
     LevelWidget* LevelButton(int index)
     {
         return static_cast<LevelWidget*>(FindBelow(TheMenu().Find("levels.list"), [index](Widget& w) {
@@ -212,6 +321,7 @@ protected:
         }));
     }
 
+    PrivateDisplay m_display;
     std::unique_ptr<Model> m_model;
     std::unique_ptr<QalView> m_view;
 };
@@ -223,36 +333,15 @@ protected:
 // plays its bricks.
 TEST_F(EditorFromTheMenu, ANewLevelIsEditedSavedResumedAndPlayed)
 {
-    ASSERT_TRUE(MenuShown());
-    ClickMenu("main.start");
-    ASSERT_TRUE(TheMenu().Find("levels")->IsVisible());
-    const int index = int(m_model->levelList.levels.size());
-    ClickMenu("levels.new");
-    ASSERT_EQ(int(m_model->levelList.levels.size()), index + 1) << LogText();
-    const String levelFile = m_model->levelList.levels[size_t(index)].name;
-    ASSERT_TRUE(std::filesystem::exists(levelFile.c_str())) << levelFile.Std();
-    // The new level is the one selected: a click on it would start it.
-    LevelWidget* made = LevelButton(index);
-    ASSERT_NE(made, nullptr);
-    EXPECT_TRUE(made->selected);
-    ClickMenu("levels.edit");
-    ASSERT_TRUE(FramesUntil([&] { return Editor() != nullptr; })) << LogText();
+    String levelFile;
+    ASSERT_NO_FATAL_FAILURE(EditANewLevel(levelFile));
     QalEdit* editor = Editor();
     Game* game = m_model->m_pGame;
-    ASSERT_NE(game, nullptr);
-    EXPECT_EQ(game->level.levelFile, levelFile);
-    EXPECT_FALSE(MenuShown());
-    EXPECT_EQ(editor->Get(), StateFlags::All);
     ASSERT_TRUE(game->bricks.empty());
 
     // A type other than the first, so that a default cannot pass for it.
     const int type = std::min(1, game->description.GetBrickTypeCount() - 1);
-    Widget* entry = FindBelow(editor->GetPalette(), [&](Widget& w) {
-        const Widget* content = &editor->GetPalette()->GetContent();
-        return w.GetParent() == content && w.tag == type;
-    });
-    Click(entry, "the palette entry");
-    ASSERT_EQ(editor->State().m_iPaletteType, type);
+    ASSERT_NO_FATAL_FAILURE(ChooseType(type));
 
     const int group = editor->GetCurrentGroup();
     const EditorState& state = editor->State();
@@ -347,12 +436,7 @@ TEST_F(EditorFromTheMenu, ANewLevelIsEditedSavedResumedAndPlayed)
 
     // Escape, Quit and quit to the main menu end the editor's game; the
     // level is started anew from the level screen.
-    Tap(SDL_SCANCODE_ESCAPE);
-    ASSERT_TRUE(FramesUntil([&] { return MenuShown(); }));
-    ClickMenu("ingame.menu");
-    ClickMenu("progressSaved.exitToMenu");
-    ASSERT_TRUE(FramesUntil([&] { return m_view->GetEditView() == nullptr; })) << LogText();
-    EXPECT_EQ(m_model->m_pGame, nullptr);
+    ASSERT_NO_FATAL_FAILURE(QuitTheEditorToTheMainMenu(false));
     ClickMenu("main.start");
     ClickMenu("levels.start");
     ASSERT_TRUE(FramesUntil([&] { return m_view->GetGameView() != nullptr; })) << LogText();
@@ -365,7 +449,98 @@ TEST_F(EditorFromTheMenu, ANewLevelIsEditedSavedResumedAndPlayed)
     EXPECT_EQ(m_model->m_pGame, played);
     EXPECT_NE(m_view->GetGameView(), nullptr);
     EXPECT_FALSE(played->gameOver);
+    EXPECT_FALSE(played->paused);
+    EXPECT_GT(played->levelTime, 0.0f);
     EXPECT_EQ(Rows(*played), edited) << Describe(Rows(*played));
+}
+
+// In a new level: a brick in group 2; in the animation view (Y) a node with
+// a key moved right, group 2 assigned to it; in the text view (T) the first
+// line typed anew, Ok. Saved, quit to the main menu, opened again from the
+// level screen and played from there: the texts and the group's node came
+// back from the file, and the brick moves with its node.
+TEST_F(EditorFromTheMenu, AnAnimatedGroupAndEditedTextsAreSavedReopenedAndPlayed)
+{
+    String levelFile;
+    ASSERT_NO_FATAL_FAILURE(EditANewLevel(levelFile));
+    QalEdit* editor = Editor();
+    Game* game = m_model->m_pGame;
+    ASSERT_NO_FATAL_FAILURE(ChooseType(0));
+    Tap(SDL_SCANCODE_F2);
+    ASSERT_EQ(editor->GetCurrentGroup(), 2);
+    Tap(SDL_SCANCODE_SPACE);
+    ASSERT_EQ(game->bricks.size(), 1u);
+    EXPECT_EQ(game->bricks.front()->group, 2);
+
+    Tap(SDL_SCANCODE_Y);
+    ASSERT_EQ(editor->GetMode(), QalEdit::kAnimation);
+    ASSERT_TRUE(game->level.animationTree.nodes.empty());
+    auto inAnimation = [&](const char* name) {
+        Click(editor->GetAnimationView()->GetRoot()->FindByName(name), name);
+    };
+    for (const char* name : {"animation.animation.addChild", "animation.animation.addChild", "animation.groups.2",
+                             "animation.animation.assign", "keys.keys.newKey"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(inAnimation(name));
+    }
+    Tap(SDL_SCANCODE_RIGHT);
+    ASSERT_EQ(game->level.animationTree.nodes.size(), 2u);
+    ASSERT_EQ(game->level.animationTree.nodes[1].animation.keys.size(), 1u);
+    const float keyX = game->level.animationTree.nodes[1].animation.keys[0].x;
+    EXPECT_NE(keyX, 0.0f);
+    EXPECT_EQ(game->level.groups.at(2).animation, 1);
+    Tap(SDL_SCANCODE_ESCAPE);
+    ASSERT_EQ(editor->GetMode(), QalEdit::kBricks);
+
+    Tap(SDL_SCANCODE_T);
+    ASSERT_EQ(editor->GetMode(), QalEdit::kTexts);
+    TextInput& line = *editor->GetTextView()->GetDialog().EditLine(0);
+    Click(&line, "the first text line");
+    for (size_t i = line.text.Std().size(); i > 0; --i)
+        Tap(SDL_SCANCODE_BACKSPACE);
+    for (char c : std::string("made here"))
+        Tap(c == ' ' ? SDL_SCANCODE_SPACE : SDL_Scancode(SDL_SCANCODE_A + (c - 'a')));
+    EXPECT_EQ(line.text.Std(), "made here");
+    Click(editor->GetTextView()->GetPanel()->FindByName("ok"), "ok");
+    ASSERT_EQ(editor->GetMode(), QalEdit::kBricks);
+    ASSERT_FALSE(game->level.texts.empty());
+    EXPECT_EQ(game->level.texts[0].string.Std(), "made here");
+    ClickEditor("editor.buttons.Save");
+    const std::vector<BrickRow> edited = Rows(*game);
+
+    ASSERT_NO_FATAL_FAILURE(QuitTheEditorToTheMainMenu(true));
+    ClickMenu("main.start");
+    ClickMenu("levels.edit");
+    ASSERT_TRUE(FramesUntil([&] { return Editor() != nullptr; })) << LogText();
+    game = m_model->m_pGame;
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(Rows(*game), edited) << Describe(Rows(*game));
+    ASSERT_FALSE(game->level.texts.empty());
+    EXPECT_EQ(game->level.texts[0].string.Std(), "made here");
+    EXPECT_EQ(game->level.groups.at(2).animation, 1);
+    ASSERT_EQ(game->level.animationTree.nodes.size(), 2u);
+    ASSERT_EQ(game->level.animationTree.nodes[1].animation.keys.size(), 1u);
+    EXPECT_EQ(game->level.animationTree.nodes[1].animation.keys[0].x, keyX);
+
+    // Escape shows the level screen again, whose Start plays the level.
+    Tap(SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(FramesUntil([&] { return MenuShown(); }));
+    ClickMenu("levels.start");
+    ASSERT_TRUE(FramesUntil([&] { return m_view->GetGameView() != nullptr; })) << LogText();
+    EXPECT_EQ(m_view->GetEditView(), nullptr);
+    game = m_model->m_pGame;
+    ASSERT_EQ(game->bricks.size(), 1u);
+    const Brick* brick = game->bricks.front();
+    // The level start holds the game until the player clicks.
+    const bool followed = FramesUntil([&] {
+        Button(true);
+        Frame(1.0f / 60.0f);
+        Button(false);
+        return std::fabs(brick->GetMatrix().m[12] - keyX) < 1e-3f;
+    }, 600);
+    EXPECT_TRUE(followed) << "the brick is at x = " << brick->GetMatrix().m[12];
+    EXPECT_FALSE(game->gameOver);
+    EXPECT_EQ(game->level.texts[0].string.Std(), "made here");
 }
 
 } // namespace
