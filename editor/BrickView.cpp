@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/PathNames.h"
+#include "editor/PackagedCopyWarning.h"
 #include "editor/EffectListWidget.h"
 #include "game/Game.h"
 #include "gui/Button.h"
@@ -284,6 +285,8 @@ void BrickView::Save()
     GameDescription& description = m_pGame->description;
     if (!description.SaveToOwnFile())
         Log::Printf("BrickView::Save : Could not save the game description '%s'", description.fileName.c_str());
+    else
+        WarnIfPackaged("BrickView::Save", description.fileName);
     if (!m_pTheme)
         return;
     if (description.theme.empty()) {
@@ -294,6 +297,8 @@ void BrickView::Save()
         return;
     if (!m_pTheme->SaveToFile(description.theme))
         Log::Printf("BrickView::Save : Could not save the theme '%s'", description.theme.c_str());
+    else
+        WarnIfPackaged("BrickView::Save", description.theme);
 }
 
 void BrickView::OnEvent(const GuiEvent& event)

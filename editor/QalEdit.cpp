@@ -13,6 +13,7 @@
 #include "editor/DeleteCommand.h"
 #include "editor/EditorGuiDrawer.h"
 #include "editor/MirrorCopyCommand.h"
+#include "editor/PackagedCopyWarning.h"
 #include "editor/SelectCommand.h"
 #include "editor/TextView.h"
 #include "editor/TransformCommand.h"
@@ -511,13 +512,7 @@ void QalEdit::SaveCurrentLevel()
         return;
     const String file = m_pGame->level.levelFile;
     m_pGameListener->SaveLevel(file);
-    // The package is read before the disk: a level it holds hides the file
-    // just written.
-    std::unique_ptr<MemoryFile> packaged(PackageList::Instance().Find(file.c_str()));
-    if (packaged)
-        Log::Printf("QalEdit::Save : '%s' is also in the content package, which is read first: the saved file is "
-                    "not what the game will read",
-                    file.c_str());
+    WarnIfPackaged("QalEdit::Save", file);
 }
 
 void QalEdit::EnterMode(int mode)

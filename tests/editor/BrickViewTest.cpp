@@ -22,6 +22,8 @@
 #include "scene/SceneNode.h"
 #include "view/playing/LevelInfoDialog.h"
 #include "support/ScriptedSpawner.h"
+#include "core/ZipWriter.h"
+#include "core/PackageList.h"
 #include "view/visuals/BallType.h"
 #include "view/visuals/Theme.h"
 #include "view/visuals/VisualsTestSupport.h"
@@ -240,6 +242,31 @@ TEST_F(BrickViewTest, SaveWritesTheThemeOnlyBelowTheWorkingFolder)
     }
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(m_work.Path()).parent_path() / "outside.xml"));
     EXPECT_FALSE(std::filesystem::exists("/tmp/outside.xml"));
+}
+
+// The package is read before the disk: when it also holds the description
+// or the theme, Save still writes them and says that the game will not read
+// what it wrote.
+TEST_F(BrickViewTest, SaveWarnsWhenThePackageHidesTheSavedFiles)
+{
+    Click("main.save");
+    const auto warned = [this](const std::string& part) { return LogText().find(part) != std::string::npos; };
+    EXPECT_FALSE(warned("is also in the content package"));
+    const std::string archive = m_work / "data.content";
+    {
+        testing_support::ZipWriter zip(archive);
+        ASSERT_TRUE(zip.Add("data/gamedescription.game", "<xml/>", true));
+        ASSERT_TRUE(zip.Add(game->description.theme.Std(), "<xml/>", true));
+    }
+    ASSERT_TRUE(PackageList::Instance().Add(archive.c_str()));
+    game->description.dropItemSpeed += 1.0f;
+    Click("main.save");
+    PackageList::Instance().Clear();
+    EXPECT_TRUE(warned("BrickView::Save : 'data/gamedescription.game' is also in the content package")) << LogText();
+    EXPECT_TRUE(warned("BrickView::Save : '" + game->description.theme.Std() + "' is also in the content package"));
+    GameDescription reread;
+    reread.Load("data/gamedescription.game");
+    EXPECT_EQ(reread.dropItemSpeed, game->description.dropItemSpeed);
 }
 
 // A typed name waits for Apply; Apply renames the type, the list shows it
