@@ -107,14 +107,23 @@ TEST_F(GlWindowTest, ShowingCountsAsFocusAndCloseIsARequest)
 
 TEST_F(GlWindowTest, WaitingRestsUntilAMessageOrTheTimeout)
 {
-    // Nothing left over from windows of earlier tests.
-    SDL_PumpEvents();
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(platform::WaitForMessage(20));
-    const auto waited = std::chrono::steady_clock::now() - start;
+    // The display is shared with other tests, whose clients may make the
+    // server tell every client something (a changed key map): a wait that
+    // such a message ends is tried again, and one of a few must run its time.
+    bool quiet = false;
+    std::chrono::steady_clock::duration waited{};
+    for (int attempt = 0; attempt < 5 && !quiet; ++attempt) {
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        const auto start = std::chrono::steady_clock::now();
+        quiet = !platform::WaitForMessage(20);
+        waited = std::chrono::steady_clock::now() - start;
+    }
+    EXPECT_TRUE(quiet);
     EXPECT_GE(waited, std::chrono::milliseconds(15));
-    EXPECT_LT(waited, std::chrono::milliseconds(1000));
+    // Generous: a loaded machine may come back late, but not from a wait
+    // that never ends.
+    EXPECT_LT(waited, std::chrono::milliseconds(5000));
 
     SDL_Event user{};
     user.type = SDL_USEREVENT;
