@@ -1,6 +1,7 @@
 // The editor's drawer in a real window, on the shipped GUI files: flat
 // panels, buttons and texts, the editor font, clipped lists and the pointer,
 // drawn the way a view draws them and read back.
+#include "DrawerFileCases.h"
 #include "editor/EditorGuiDrawer.h"
 #include "gui/GuiGlFixture.h"
 #include "gui/Button.h"
@@ -91,22 +92,7 @@ bool TextInk(const Rgba& p)
 
 TEST_F(EditorGuiDrawerTest, EachMissingFileFailsCreateWithItsOwnLine)
 {
-    struct Case {
-        const char* file;
-        const char* line;
-    };
-    // The lines are kept as the logs have always read them.
-    const Case cases[] = {
-        {"data/gui/gui.shader", "MenuDrawer::Create : Could not load 'data/gui/gui.shader'"},
-        // The font is read from its own folder; the line names it under data/.
-        {"ZereriData/gui/editorfont/font.bmfont",
-         "MenuDrawer::Create : Could not load 'data/gui/editorfont/font.bmfont'"},
-        {"data/gui/basecursor/cursor.shader", "MenuDrawer::Create : Could not load 'gui/basecursor/cursor.shader'"},
-        {"data/gui/color_sprites/blue.shader", "MenuDrawer::Create : Could not load 'gui/color_sprites/blue.shader'"},
-        {"data/gui/color_sprites/dark.shader",
-         "GameGuiDrawer::Create : Could not load 'gui/color_sprites/dark.shader'"},
-    };
-    for (const Case& c : cases) {
+    for (const DrawerFileCase& c : kDrawerFileCases) {
         SCOPED_TRACE(c.file);
         const std::string kept = testing_support::ReadWholeFile(c.file);
         ASSERT_TRUE(fs::remove(c.file));

@@ -1,6 +1,7 @@
 // The level editor in a real window with its own drawer and the shipped
 // data: the mode-0 picture read back, and the editor that is not made when
 // a file of its drawer is missing.
+#include "DrawerFileCases.h"
 #include "EditorGlFixture.h"
 #include "editor/QalEdit.h"
 #include "game/Brick.h"
@@ -234,20 +235,7 @@ TEST_F(QalEditDraw, CameraKeysNeedTheKeyboardAndTheCameraReturnsAfterASubView)
 // and no editor.
 TEST_F(QalEditDraw, AMissingDrawerFileLeavesNoEditorWithTheDrawersLineThenItsOwn)
 {
-    struct Case {
-        const char* file;
-        const char* line;
-    };
-    const Case cases[] = {
-        {"data/gui/gui.shader", "MenuDrawer::Create : Could not load 'data/gui/gui.shader'"},
-        {"ZereriData/gui/editorfont/font.bmfont",
-         "MenuDrawer::Create : Could not load 'data/gui/editorfont/font.bmfont'"},
-        {"data/gui/basecursor/cursor.shader", "MenuDrawer::Create : Could not load 'gui/basecursor/cursor.shader'"},
-        {"data/gui/color_sprites/blue.shader", "MenuDrawer::Create : Could not load 'gui/color_sprites/blue.shader'"},
-        {"data/gui/color_sprites/dark.shader",
-         "GameGuiDrawer::Create : Could not load 'gui/color_sprites/dark.shader'"},
-    };
-    for (const Case& c : cases) {
+    for (const DrawerFileCase& c : kDrawerFileCases) {
         SCOPED_TRACE(c.file);
         const std::string kept = testing_support::ReadWholeFile(c.file);
         ASSERT_TRUE(fs::remove(c.file));
