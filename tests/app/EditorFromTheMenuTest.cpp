@@ -4,6 +4,7 @@
 // message pump, the pointer moved where the widgets are drawn. A new level is
 // made from the menu, edited, saved, left, resumed, and played.
 #include "view/ShippedDataFixture.h"
+#include "support/PrivateDisplay.h"
 #include "editor/GuiDriving.h"
 #include "editor/EditorState.h"
 #include "editor/QalEdit.h"
@@ -24,9 +25,6 @@
 #include "view/playing/QalGame.h"
 
 #include <SDL.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -82,56 +80,6 @@ Widget* FindBelow(Widget* root, const std::function<bool(Widget&)>& match)
                 return found;
     return nullptr;
 }
-
-// An X server of the test's own: under the editor the view reads how far
-// the pointer moved and puts it back in the middle, so another test's window
-// on a shared display would move this test's pointer.
-class PrivateDisplay {
-public:
-    bool Start()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return false;
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        if (m_pid < 0) {
-            close(fds[0]);
-            return false;
-        }
-        // The server writes its display number once it takes clients.
-        std::string number;
-        char c = 0;
-        while (read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (number.empty())
-            return false;
-        const char* old = std::getenv("DISPLAY");
-        m_oldDisplay = old ? old : "";
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-        return true;
-    }
-    ~PrivateDisplay()
-    {
-        if (m_pid <= 0)
-            return;
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-        setenv("DISPLAY", m_oldDisplay.c_str(), 1);
-    }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_oldDisplay;
-};
 
 class EditorFromTheMenu : public ShippedDataFixture {
 protected:
@@ -321,7 +269,7 @@ protected:
         }));
     }
 
-    PrivateDisplay m_display;
+    testing_support::PrivateDisplay m_display;
     std::unique_ptr<Model> m_model;
     std::unique_ptr<QalView> m_view;
 };
