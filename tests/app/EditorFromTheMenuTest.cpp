@@ -491,4 +491,72 @@ TEST_F(EditorFromTheMenu, AnAnimatedGroupAndEditedTextsAreSavedReopenedAndPlayed
     EXPECT_EQ(game->level.texts[0].string.Std(), "made here");
 }
 
+// With the editor open on a level whose bricks are not saved yet: Escape,
+// the game menu's Options, Graphics, the full-screen box and Apply. The view
+// is rebuilt as the application rebuilds it, and the new one has the editor
+// open again on the same game and its bricks, under the game menu; Resume
+// gives the editor the mouse and keys again.
+TEST_F(EditorFromTheMenu, ApplyingDisplaySettingsKeepsTheEditorOpen)
+{
+    String levelFile;
+    ASSERT_NO_FATAL_FAILURE(EditANewLevel(levelFile));
+    ASSERT_NO_FATAL_FAILURE(ChooseType(0));
+    Tap(SDL_SCANCODE_SPACE);
+    Game* game = m_model->m_pGame;
+    ASSERT_EQ(game->bricks.size(), 1u);
+    const std::vector<BrickRow> placed = Rows(*game);
+
+    Tap(SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(FramesUntil([&] { return MenuShown(); }));
+    ClickMenu("levels.back");
+    // The game menu's own Options (the main screen has one too).
+    Click(TheMenu().Find("ingame")->FindByName("main.settings"), "the game menu's Options");
+    ClickMenu("settings.gfx");
+    ClickMenu("settings.fullscreen.switch");
+    // Apply: the frame that hears it asks for the rebuild.
+    Widget* apply = TheMenu().Find("settings.gfx.back");
+    Vector2 at;
+    ASSERT_NE(apply, nullptr);
+    ASSERT_TRUE(ShownMiddle(*apply, m_view->GetWidth(), m_view->GetHeight(), at));
+    PointAt(at);
+    Button(true);
+    Frame();
+    Button(false);
+    bool rebuild = false;
+    for (int i = 0; i < 5 && !rebuild; ++i) {
+        platform::SdlMessagePump pump;
+        platform::Message message;
+        while (pump.Peek(message))
+            pump.Dispatch(message);
+        ASSERT_TRUE(m_model->Update(0.02f));
+        rebuild = !m_view->Update(0.02f);
+    }
+    ASSERT_TRUE(rebuild) << LogText();
+    ASSERT_TRUE(m_view->NeedsRestart());
+    ASSERT_TRUE(m_view->IsEditorOpen());
+
+    // The rebuild as the application does it.
+    m_view.reset();
+    String error;
+    m_view.reset(QalView::Create(m_model.get(), error, {}, &QalEdit::CreateView, true));
+    ASSERT_NE(m_view, nullptr) << error.Std() << LogText();
+    EXPECT_TRUE(m_view->IsFullscreen());
+    EXPECT_EQ(m_view->GetGameView(), nullptr);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(m_model->m_pGame, game);
+    EXPECT_EQ(Rows(*game), placed) << Describe(Rows(*game));
+    EXPECT_EQ(Editor()->GetBrickVisuals().size(), game->bricks.size());
+    Frame();
+    ASSERT_TRUE(MenuShown());
+    ClickMenu("ingame.resume");
+    ASSERT_TRUE(FramesUntil([&] { return !MenuShown(); }));
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(Editor()->Get(), StateFlags::All);
+    // The palette is the new editor's: a type chosen, a brick placed.
+    ASSERT_NO_FATAL_FAILURE(ChooseType(0));
+    Tap(SDL_SCANCODE_UP);
+    Tap(SDL_SCANCODE_SPACE);
+    EXPECT_EQ(game->bricks.size(), placed.size() + 1);
+}
+
 } // namespace
