@@ -1,6 +1,7 @@
 #include "editor/AnimationView.h"
 
 #include "core/Transform.h"
+#include "editor/EditorGuiDrawer.h"
 #include "game/Game.h"
 #include "gui/Button.h"
 #include "gui/GridWidget.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr float kPanelShare = 0.20125f;
 constexpr float kAngleLimit = 100.0f * 3.141592f;
 constexpr float kAngleStep = 3.141592f / 16.0f;
 constexpr float kAxisLength = 8.0f;
@@ -119,12 +119,12 @@ void AnimationView::BuildGui(const String&)
     GetScreenSize(size);
     const int w = int(size[0]);
     const int h = int(size[1]);
-    const int panelWidth = int(size[0] * kPanelShare);
+    const int panelWidth = EditorGuiDrawer::PanelWidth(size[0]);
 
     m_pRoot = new GridWidget("anim.anim", 0, 0, w, h, 1, 2);
     m_pRoot->SetRow(0, 0.0f, h, 0, 0);
-    m_pRoot->SetColumn(0, 1.0f - kPanelShare, 0, 0, 0);
-    m_pRoot->SetColumn(1, kPanelShare, 0, 0, 0);
+    m_pRoot->SetColumn(0, 1.0f, 0, 0, 0);
+    m_pRoot->SetColumn(1, 0.0f, panelWidth, 0, 0);
 
     auto* panel = new GridWidget("anim.anim.right", 0, 0, panelWidth, h, 10, 1);
     m_pRightPanel = panel;
@@ -134,8 +134,9 @@ void AnimationView::BuildGui(const String&)
         float weight;
         int fixed, margin;
     };
-    static const Row kRows[10] = {{0, 10, 10}, {0.25f, 45, 0}, {0, 15, 0},     {0, 10, 10}, {0.25f, 0, 0},
-                                  {0, 10, 10}, {0.2f, 0, 0},   {0, 15, 0},     {0.25f, 0, 10}, {0, 15, 10}};
+    // Titles as high as the font.
+    static const Row kRows[10] = {{0, 14, 6}, {0.25f, 45, 0}, {0, 15, 0},     {0, 14, 6},     {0.25f, 0, 0},
+                                  {0, 14, 6}, {0.2f, 0, 0},   {0, 15, 0},     {0.25f, 0, 10}, {0, 15, 10}};
     for (unsigned row = 0; row < 10; ++row)
         panel->SetRow(row, kRows[row].weight, kRows[row].fixed, kRows[row].margin, 0);
 
@@ -481,7 +482,9 @@ unsigned char AnimationView::HandleInput(unsigned char mask, InputState& input)
     Camera* camera = rnd::OGL::GetInstance().GetCamera();
     if ((kinds & Mouse) && camera) {
         const Vector2 delta = input.mouseDelta;
-        if (input.IsKeyDown(1) && input.mousePosition.x < 0.8f) {
+        float size[2];
+        GetScreenSize(size);
+        if (input.IsKeyDown(1) && input.mousePosition.x < EditorGuiDrawer::ViewShare(size[0])) {
             camera->Yaw(delta.x * 4.0f);
             camera->Pitch(delta.y * 4.0f);
         }

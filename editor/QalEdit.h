@@ -138,6 +138,9 @@ private:
     // colour on every light brick.
     void QueueBricks(float dt, RenderList& list, int group, const ColorRGBA& lightColour);
     void DrawGuides(RenderList& list) const;
+    // The current group when it holds bricks of the level, else the lowest
+    // group that does; the current one for a level without bricks.
+    int GroupToOpenOn() const;
     BrickVisual* FindVisual(int brickId) const;
     bool HasSelection() const;
 
