@@ -626,9 +626,18 @@ unsigned char QalEdit::HandleInput(unsigned char mask, InputState& input)
         return mask & ~(Get() & (Mouse | Keyboard));
     }
 
-    const unsigned char r = GuiInputDispatcher::HandleInput(mask, input);
     const unsigned char kinds = mask & Get();
-    if ((kinds & Mouse) && (kinds & Keyboard)) {
+    // The keys and clicks let go in the frame the editor gets its input
+    // back (the menu just closed) were the menu's: the Escape that closed
+    // it would bring it straight back. The playing view does the same.
+    const bool hasInput = (kinds & Mouse) && (kinds & Keyboard);
+    const bool regained = hasInput && !m_bHadInput;
+    m_bHadInput = hasInput;
+    if (regained)
+        return mask & ~(Get() & (Mouse | Keyboard));
+
+    const unsigned char r = GuiInputDispatcher::HandleInput(mask, input);
+    if (hasInput) {
         const float s = m_State.m_fStep;
         // a. Modes and the menu.
         if (input.KeyReleased('Y'))

@@ -165,6 +165,8 @@ private:
     ScrollList* m_pPalette = nullptr;
     ScrollList* m_pDropItemList = nullptr;
     std::vector<Click> m_Clicks;
+    // The editor had mouse and keys in the last frame in mode 0.
+    bool m_bHadInput = true;
     // The palette shows the types as they were when it was built; leaving
     // the brick-type view builds it again.
     bool m_bRebuildPalette = false;

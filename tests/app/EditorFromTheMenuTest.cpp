@@ -526,9 +526,9 @@ TEST_F(EditorFromTheMenu, AnAnimatedGroupAndEditedTextsAreSavedReopenedAndPlayed
     ASSERT_EQ(game->level.animationTree.nodes[1].animation.keys.size(), 1u);
     EXPECT_EQ(game->level.animationTree.nodes[1].animation.keys[0].x, keyX);
 
-    // Escape shows the level screen again, whose Start plays the level.
-    Tap(SDL_SCANCODE_ESCAPE);
-    ASSERT_TRUE(FramesUntil([&] { return MenuShown(); }));
+    // Quit to the main menu, and the level screen's Start plays the level.
+    ASSERT_NO_FATAL_FAILURE(QuitTheEditorToTheMainMenu());
+    ClickMenu("main.start");
     ClickMenu("levels.start");
     ASSERT_TRUE(FramesUntil([&] { return m_view->GetGameView() != nullptr; })) << LogText();
     EXPECT_EQ(m_view->GetEditView(), nullptr);

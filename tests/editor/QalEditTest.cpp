@@ -754,8 +754,15 @@ TEST_F(QalEditTest, ModeKeysHandOverToTheSubViewsAndEscapeLeavesTheInputToTheMen
     const Vector3 cursor = editor->State().m_vCursor;
     Tap(SDL_SCANCODE_UP);
     EXPECT_TRUE(Near(editor->State().m_vCursor, cursor));
-    // The menu gone, the application view gives the editor its input again.
+    // The menu closes on an Escape let go, and the application view gives
+    // the editor its input again in that frame: the Escape was the menu's
+    // and does not bring it back.
+    FakeInputDevices::Key(devices, SDL_SCANCODE_ESCAPE, true);
+    Frame(0.02f);
+    FakeInputDevices::Key(devices, SDL_SCANCODE_ESCAPE, false);
     editor->Set(7);
+    Frame(0.02f);
+    EXPECT_EQ(editor->Get(), 7);
     Tap(SDL_SCANCODE_UP);
     EXPECT_TRUE(Near(editor->State().m_vCursor, cursor + Vector3(0, 0, -2)));
     EXPECT_FALSE(preRenders.empty());
