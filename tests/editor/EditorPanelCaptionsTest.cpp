@@ -2,10 +2,13 @@
 // window with the editor's own drawer and font: every caption fits the
 // widget that shows it, and every widget lies inside the panel around it.
 #include "EditorGlFixture.h"
+#include "editor/AnimationView.h"
+#include "editor/BrickView.h"
 #include "editor/EditorGuiDrawer.h"
 #include "editor/QalEdit.h"
 #include "game/Game.h"
 #include "gui/Button.h"
+#include "gui/GridWidget.h"
 #include "gui/FakeInputDevices.h"
 #include "gui/InputState.h"
 #include "gui/ScrollList.h"
@@ -60,6 +63,21 @@ protected:
         m_editor->Draw(dt, list);
         list.Execute(dt);
     }
+    // A left click in the middle of the widget, then a frame in which the
+    // view acts on it.
+    void Click(Widget* w)
+    {
+        ASSERT_NE(w, nullptr);
+        const float x = float(w->GetAbsoluteX()) + float(w->width) * 0.5f;
+        const float y = float(w->GetAbsoluteY()) + float(w->height) * 0.5f;
+        m_devices.cursor = Vector2(x / float(GetParam().width), y / float(GetParam().height));
+        // Frames long enough apart that no click counts as a double click.
+        FakeInputDevices::Button(m_devices, true);
+        Frame(0.25f);
+        FakeInputDevices::Button(m_devices, false);
+        Frame(0.25f);
+        Frame(0.25f);
+    }
     void Tap(SDL_Scancode key)
     {
         FakeInputDevices::Key(m_devices, key, true);
@@ -72,10 +90,10 @@ protected:
     // not show whole, one line each: its height beyond the widget's, or its
     // width, placed by the widget's alignment, beyond the part of the widget
     // that the containers above it show.
-    std::string Faults(Widget& root) const
+    std::string Faults(Widget& root, const std::vector<std::string>& passed = {}) const
     {
         std::ostringstream faults;
-        Walk(root, faults);
+        Walk(root, passed, faults);
         return faults.str();
     }
 
@@ -86,8 +104,15 @@ protected:
     TextObject* m_font = nullptr;
 
 private:
-    void Walk(Widget& w, std::ostringstream& faults) const
+    void Walk(Widget& w, const std::vector<std::string>& passed, std::ostringstream& faults) const
     {
+        const std::string name = w.GetName().Std();
+        // A list's grip is a sign, not a caption: it keeps its size in short lists.
+        const std::string gripName = ".elevator.indicator";
+        const bool grip = name.size() > gripName.size() &&
+                          name.compare(name.size() - gripName.size(), gripName.size(), gripName) == 0;
+        if (grip || std::find(passed.begin(), passed.end(), name) != passed.end())
+            return;
         const String* caption = nullptr;
         int alignment = 0;
         if (auto* button = dynamic_cast<Button*>(&w)) {
@@ -105,7 +130,7 @@ private:
                 from = left;
             else if (alignment & 4)
                 from = left + w.width - width;
-            int shownLeft = left, shownRight = left + w.width;
+            int shownLeft = std::max(left, 0), shownRight = std::min(left + w.width, GetParam().width);
             for (const Widget* up = w.GetParent(); up; up = up->GetParent()) {
                 shownLeft = std::max(shownLeft, up->GetAbsoluteX());
                 shownRight = std::min(shownRight, up->GetAbsoluteX() + up->width);
@@ -117,7 +142,7 @@ private:
         }
         if (auto* container = dynamic_cast<WidgetContainer*>(&w))
             for (Widget* child : container->GetChildren())
-                Walk(*child, faults);
+                Walk(*child, passed, faults);
     }
 };
 
@@ -137,6 +162,55 @@ TEST_P(EditorPanelCaptions, TheBrickEditorsPanelShowsEveryCaptionWhole)
     // The panel holds its rows within the window.
     for (Widget* row : static_cast<WidgetContainer*>(panel)->GetChildren())
         EXPECT_LE(row->GetAbsoluteY() + row->height, GetParam().height) << row->GetName().Std();
+}
+
+// The brick-type view's page, as the key B opens it.
+TEST_P(EditorPanelCaptions, TheBrickTypeViewShowsEveryCaptionWhole)
+{
+    if (GetParam().height < 600)
+        GTEST_SKIP() << "the page is laid out for 800 x 600";
+    Frame();
+    Tap(SDL_SCANCODE_B);
+    ASSERT_EQ(m_editor->GetMode(), QalEdit::kBrickTypes);
+    Frame();
+    WidgetContainer* root = m_editor->GetBrickView()->GetRoot();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(Faults(*root), "");
+    for (Widget* part : root->GetChildren())
+        EXPECT_LE(part->GetAbsoluteY() + part->height, GetParam().height) << part->GetName().Std();
+}
+
+// The animation view's panel, as the key Y opens it, with a node holding a
+// key, so that the key's spinners, position and turn buttons show: within
+// the window, every spinner's "+" and "-" whole.
+TEST_P(EditorPanelCaptions, TheAnimationViewsPanelShowsEveryCaptionWhole)
+{
+    Frame();
+    Tap(SDL_SCANCODE_Y);
+    ASSERT_EQ(m_editor->GetMode(), QalEdit::kAnimation);
+    Frame();
+    GridWidget* root = m_editor->GetAnimationView()->GetRoot();
+    ASSERT_NE(root, nullptr);
+    for (const char* name : {"animation.animation.addChild", "anim.animation.0", "keys.keys.newKey"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(Click(root->FindByName(name)));
+    }
+    ASSERT_NE(root->FindByName("time.--"), nullptr);
+    // The key's position and rotation lines keep the texts the page has
+    // always shown; a rotation with signs runs longer than a narrow panel.
+    EXPECT_EQ(Faults(*root, {"keys.keys.pos", "keys.keys.rot"}), "");
+    Widget* panel = root->FindByName("anim.anim.right");
+    ASSERT_NE(panel, nullptr);
+    for (Widget* row : static_cast<WidgetContainer*>(panel)->GetChildren())
+        EXPECT_LE(row->GetAbsoluteY() + row->height, GetParam().height) << row->GetName().Std();
+    for (const char* name : {"time.++", "time.--", "spinn.roll.--", "kf.roll-"}) {
+        Widget* w = root->FindByName(name);
+        ASSERT_NE(w, nullptr) << name;
+        int bottom = w->GetAbsoluteY() + w->height;
+        for (const Widget* up = w->GetParent(); up; up = up->GetParent())
+            bottom = std::min(bottom, up->GetAbsoluteY() + up->height);
+        EXPECT_EQ(bottom, w->GetAbsoluteY() + w->height) << name << " is cut at its bottom";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(OfferedSizes, EditorPanelCaptions,
