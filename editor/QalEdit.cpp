@@ -262,7 +262,7 @@ bool QalEdit::BuildGui()
         int fixed, margin;
     };
     // The titles keep the room above them and take the font's height.
-    static const Row kRows[7] = {{0, kTitleHeight, 11}, {0, 45, 0},         {0, kTitleHeight, 11}, {0.5f, 0, 0},
+    static const Row kRows[7] = {{0, kTitleHeight, 11}, {0, 45, 0},   {0, kTitleHeight, 11},   {0.5f, 0, 0},
                                  {0, kTitleHeight, 11}, {0.5f, 0, 0}, {0, kButtonBarHeight, 0}};
     for (unsigned row = 0; row < 7; ++row)
         right->SetRow(row, kRows[row].weight, kRows[row].fixed, kRows[row].margin, 0);
@@ -327,8 +327,7 @@ void QalEdit::BuildPalette()
 void QalEdit::BuildButtonBar()
 {
     // Two buttons a row and the three spinners below them in a row of their
-    // own: at the narrowest panel the options give (128 pixels at 640 x
-    // 480) every caption still shows whole.
+    // own, so that every caption shows whole in the narrowest panel.
     m_pButtonBar = new GridWidget("game.main.right", 0, 0, 200, kButtonBarHeight, 2, 1);
     m_pButtonBar->SetColumn(0, 1.0f, 0, 0, 0);
     m_pButtonBar->SetRow(0, 0.0f, kButtonRowsHeight, 0, 0);
