@@ -512,7 +512,6 @@ TEST_F(EditorFromTheMenu, ApplyingDisplaySettingsKeepsTheEditorOpen)
 
     Tap(SDL_SCANCODE_ESCAPE);
     ASSERT_TRUE(FramesUntil([&] { return MenuShown(); }));
-    ClickMenu("levels.back");
     // The game menu's own Options (the main screen has one too).
     Click(TheMenu().Find("ingame")->FindByName("main.settings"), "the game menu's Options");
     ClickMenu("settings.gfx");

@@ -639,8 +639,7 @@ void Menu::LevelStarted(bool started)
 {
     if (started) {
         // For the moment the menu is opened again during the game.
-        HideWidget(m_levels);
-        ShowWidget(m_inGame);
+        ShowGameScreen();
         SetLevelHeading(kSelectLevel);
         return;
     }
