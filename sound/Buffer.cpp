@@ -115,6 +115,12 @@ Buffer* Buffer::Load(const BufferDescription& description)
 {
     if (!alcGetCurrentContext())
         return nullptr;
+    // A level names the same few sounds for dozens of users: a live buffer
+    // of the file that plays alike is shared instead of decoded again.
+    if (Buffer* live = BufferRegistry::Get().Get(description.file))
+        if (live->m_generation == SoundDevice::Generation() && live->m_id != 0 && live->m_pitch == description.pitch &&
+            live->m_rolloff == description.rolloff && live->m_looping == description.looping)
+            return live;
     MemoryFile file;
     if (!file.Open(description.file)) {
         Log::Printf("Could not load wave: '%s'", description.file.c_str());

@@ -21,11 +21,13 @@ public:
     explicit Buffer(const BufferDescription& description);
     ~Buffer() override;
 
-    // A new buffer holding the decoded file, count 0 (the caller takes the
-    // first reference), or null: without a current context (silently), for
-    // a file that cannot be read ("Could not load wave: '%s'") or one that
-    // is not a RIFF WAVE sound ("Could not load wave from memory: '%s'").
-    // Every call loads the file anew.
+    // The buffer of the file, or null: without a current context
+    // (silently), for a file that cannot be read ("Could not load wave:
+    // '%s'") or one that is not a RIFF WAVE sound ("Could not load wave from
+    // memory: '%s'"). The caller takes a reference. The newest live buffer
+    // of the file is shared when it plays with the same pitch, rolloff and
+    // looping; otherwise the file is loaded into a new buffer (count 0),
+    // which takes the file's name in the registry.
     static Buffer* Load(const BufferDescription& description);
 
     unsigned GetId() const { return m_id; }

@@ -1,5 +1,6 @@
 #include "SoundTestSupport.h"
 
+#include "core/FileLoadListener.h"
 #include "core/RefCounted.h"
 #include "sound/Buffer.h"
 #include "sound/BufferRegistry.h"
@@ -13,6 +14,25 @@ namespace {
 
 class BufferTest : public SoundTest {
 protected:
+    // Every file opened, as the loading screen is told of it.
+    struct OpenRecorder final : FileLoadListener {
+        std::vector<std::string>& names;
+        explicit OpenRecorder(std::vector<std::string>& n) : names(n) {}
+        void OnFileLoad(const String& fileName) override { names.push_back(fileName.c_str()); }
+    };
+    void SetUp() override
+    {
+        SoundTest::SetUp();
+        FileLoadListener::Set(&m_recorder);
+    }
+    void TearDown() override
+    {
+        FileLoadListener::Set(nullptr);
+        SoundTest::TearDown();
+    }
+    std::vector<std::string> m_opened;
+    OpenRecorder m_recorder{m_opened};
+
     sound::BufferDescription Describe(const std::string& path, float pitch = 1.0f, float rolloff = 1.0f,
                                       bool looping = false)
     {
@@ -76,21 +96,45 @@ TEST_F(BufferTest, ChunksAroundTheSoundAreSkipped)
     EXPECT_EQ(m_log.Text(), "");
 }
 
-TEST_F(BufferTest, EveryLoadMakesItsOwnBufferAndTheRegistryNamesTheNewest)
+TEST_F(BufferTest, ALiveBufferIsSharedByLoadsThatPlayAlikeAndTheRegistryNamesTheNewest)
 {
     const std::string path = Write("a.wav", sound_test::MakeWave(8000, 1, 0.1));
     sound::Buffer* first = sound::Buffer::Load(Describe(path, 1.0f));
-    sound::Buffer* second = sound::Buffer::Load(Describe(path, 2.0f));
     ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
     first->Acquire();
+    // The same file and playing values: the same buffer, one more holder,
+    // and the file is not read again.
+    m_opened.clear();
+    sound::Buffer* again = sound::Buffer::Load(Describe(path, 1.0f));
+    EXPECT_EQ(again, first);
+    EXPECT_TRUE(m_opened.empty());
+    again->Acquire();
+    EXPECT_EQ(first->Count(), 2);
+    again->Release();
+
+    // Another pitch (or rolloff, or looping) gets a buffer of its own.
+    sound::Buffer* second = sound::Buffer::Load(Describe(path, 2.0f));
+    ASSERT_NE(second, nullptr);
     second->Acquire();
     EXPECT_NE(first->GetId(), second->GetId());
     EXPECT_EQ(sound::BufferRegistry::Get().Get(path.c_str()), second);
+    for (const sound::BufferDescription& other : {Describe(path, 2.0f, 0.5f), Describe(path, 2.0f, 1.0f, true)}) {
+        sound::Buffer* own = sound::Buffer::Load(other);
+        ASSERT_NE(own, nullptr);
+        EXPECT_NE(own, second);
+        own->Acquire();
+        own->Release();
+    }
     first->Release();
-    EXPECT_EQ(sound::BufferRegistry::Get().Get(path.c_str()), second);
     second->Release();
     EXPECT_EQ(sound::BufferRegistry::Get().Get(path.c_str()), nullptr);
+    // Once the last holder let go, a load reads the file again.
+    m_opened.clear();
+    sound::Buffer* fresh = sound::Buffer::Load(Describe(path, 1.0f));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(m_opened.size(), 1u);
+    fresh->Acquire();
+    fresh->Release();
 }
 
 TEST_F(BufferTest, MissingFileIsLoggedAndGivesNoBuffer)
