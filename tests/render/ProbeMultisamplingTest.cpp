@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProbeMultisamplingTest,
                       // Mesa's software renderer has 4 samples only: asking
                       // for 2 (or 3) gets no multisampling, never 4.
                       ProbeCase{{4}, 2, 4, 0, {2}},
-                      ProbeCase{{4}, 3, 4, 0, {2}},
+                      ProbeCase{{4}, 3, 4, 0, {3}},
                       ProbeCase{{4}, 4, 4, 4, {4}},
                       // 6 would be rounded up to 8: the request steps down to 4.
                       ProbeCase{{4, 8}, 6, 8, 4, {6, 4}},

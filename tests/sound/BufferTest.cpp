@@ -96,7 +96,7 @@ TEST_F(BufferTest, ChunksAroundTheSoundAreSkipped)
     EXPECT_EQ(m_log.Text(), "");
 }
 
-TEST_F(BufferTest, ALiveBufferIsSharedByLoadsThatPlayAlikeAndTheRegistryNamesTheNewest)
+TEST_F(BufferTest, AFileIsDecodedOnceWhileABufferOfItLivesAndTheRegistryNamesTheNewest)
 {
     const std::string path = Write("a.wav", sound_test::MakeWave(8000, 1, 0.1));
     sound::Buffer* first = sound::Buffer::Load(Describe(path, 1.0f));
@@ -107,32 +107,37 @@ TEST_F(BufferTest, ALiveBufferIsSharedByLoadsThatPlayAlikeAndTheRegistryNamesThe
     m_opened.clear();
     sound::Buffer* again = sound::Buffer::Load(Describe(path, 1.0f));
     EXPECT_EQ(again, first);
-    EXPECT_TRUE(m_opened.empty());
     again->Acquire();
     EXPECT_EQ(first->Count(), 2);
     again->Release();
 
-    // Another pitch (or rolloff, or looping) gets a buffer of its own.
-    sound::Buffer* second = sound::Buffer::Load(Describe(path, 2.0f));
+    // Another pitch, rolloff or looping: a buffer of its own with its own
+    // values, playing the same decoded sound; still nothing read.
+    sound::Buffer* second = sound::Buffer::Load(Describe(path, 2.0f, 0.5f, true));
     ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
     second->Acquire();
-    EXPECT_NE(first->GetId(), second->GetId());
+    EXPECT_EQ(second->GetId(), first->GetId());
+    EXPECT_FLOAT_EQ(second->GetPitch(), 2.0f);
+    EXPECT_FLOAT_EQ(second->GetRolloff(), 0.5f);
+    EXPECT_TRUE(second->IsLooping());
+    EXPECT_FLOAT_EQ(first->GetPitch(), 1.0f);
+    EXPECT_FALSE(first->IsLooping());
     EXPECT_EQ(sound::BufferRegistry::Get().Get(path.c_str()), second);
-    for (const sound::BufferDescription& other : {Describe(path, 2.0f, 0.5f), Describe(path, 2.0f, 1.0f, true)}) {
-        sound::Buffer* own = sound::Buffer::Load(other);
-        ASSERT_NE(own, nullptr);
-        EXPECT_NE(own, second);
-        own->Acquire();
-        own->Release();
-    }
+    EXPECT_TRUE(m_opened.empty());
+
+    // The sound lives while any buffer plays it.
+    const unsigned id = first->GetId();
     first->Release();
+    EXPECT_TRUE(alIsBuffer(id));
+    EXPECT_EQ(BufferValue(second, AL_FREQUENCY), 8000);
     second->Release();
+    EXPECT_FALSE(alIsBuffer(id));
     EXPECT_EQ(sound::BufferRegistry::Get().Get(path.c_str()), nullptr);
     // Once the last holder let go, a load reads the file again.
-    m_opened.clear();
     sound::Buffer* fresh = sound::Buffer::Load(Describe(path, 1.0f));
     ASSERT_NE(fresh, nullptr);
-    EXPECT_EQ(m_opened.size(), 1u);
+    EXPECT_EQ(m_opened, std::vector<std::string>{path});
     fresh->Acquire();
     fresh->Release();
 }
