@@ -9,8 +9,9 @@ namespace {
 // With vertical sync granted, the part of a period below which a frame
 // shows that the swap did not wait.
 constexpr double kShortFrame = 0.75;
-// Short frames in a row that show a swap with vertical sync does not wait.
-constexpr int kShortRunsToLearn = 3;
+// Short frames in a row that show a swap with vertical sync does not wait:
+// more than a driver's queue of swaps that return before the blank holds.
+constexpr int kShortRunsToLearn = 8;
 
 void SleepThread(double seconds)
 {

@@ -13,7 +13,7 @@ namespace platform {
 // still not wait (a driver that ignores it, a virtual display): then only a
 // frame shorter than three quarters of the period sleeps, since a swap that
 // waits makes every frame last about a period and must not be fought; once
-// three such short frames came in a row, the swap is known not to wait and
+// eight such short frames came in a row, the swap is known not to wait and
 // frames are paced as without vertical sync. A frame that already took
 // longer is never held back. A sleep that overshoots is taken from the next
 // frame's share, so the frames keep the refresh rate on average.

@@ -62,10 +62,15 @@ INSTANTIATE_TEST_SUITE_P(
         PaceCase{"UnknownRateIsSixtyHertz", 0, true, false, {1, 2, 13, 17}, {1.0 / 60 - 0.001, 1.0 / 60 - 0.002, 1.0 / 60 - 0.013, 0.0}},
         PaceCase{"ASwapThatWaitsNeverSleeps", 60, true, true, {17, 16, 17, 33}, {0.0, 0.0, 0.0, 0.0}},
         PaceCase{"ASyncedSwapThatDidNotWait", 60, true, true, {1, 12, 13}, {1.0 / 60 - 0.001, 1.0 / 60 - 0.012, 0.0}},
-        // Three short frames in a row: the swap does not wait, and a frame of
-        // 14 ms (above three quarters) now sleeps to the period as well.
-        PaceCase{"ASyncedSwapKnownNotToWait", 60, true, true, {1, 2, 3, 14, 16},
-                 {1.0 / 60 - 0.001, 1.0 / 60 - 0.002, 1.0 / 60 - 0.003, 1.0 / 60 - 0.014, 1.0 / 60 - 0.016}},
+        // Eight short frames in a row: the swap does not wait, and a frame
+        // of 14 ms (above three quarters) now sleeps to the period as well.
+        PaceCase{"ASyncedSwapKnownNotToWait", 60, true, true, {1, 1, 1, 1, 1, 1, 1, 1, 14, 16},
+                 {1.0 / 60 - 0.001, 1.0 / 60 - 0.001, 1.0 / 60 - 0.001, 1.0 / 60 - 0.001, 1.0 / 60 - 0.001,
+                  1.0 / 60 - 0.001, 1.0 / 60 - 0.001, 1.0 / 60 - 0.001, 1.0 / 60 - 0.014, 1.0 / 60 - 0.016}},
+        // Seven are not enough: a driver may queue a few swaps.
+        PaceCase{"AFewQueuedSwapsAreNotEnough", 60, true, true, {1, 1, 1, 1, 1, 1, 1, 14},
+                 {1.0 / 60 - 0.001, 1.0 / 60 - 0.001, 1.0 / 60 - 0.001, 1.0 / 60 - 0.001, 1.0 / 60 - 0.001,
+                  1.0 / 60 - 0.001, 1.0 / 60 - 0.001, 0.0}},
         // A long frame between short ones starts the count again.
         PaceCase{"ALongFrameBreaksTheRun", 60, true, true, {1, 2, 17, 3, 14}, {1.0 / 60 - 0.001, 1.0 / 60 - 0.002, 0.0, 1.0 / 60 - 0.003, 0.0}},
         PaceCase{"ThirtyHertz", 30, true, false, {5, 24, 34}, {1.0 / 30 - 0.005, 1.0 / 30 - 0.024, 0.0}},
@@ -120,7 +125,7 @@ TEST(FramePacer, GrantingVerticalSyncAgainForgetsWhatWasLearnt)
     });
     pacer.SetVerticalSync(true);
     pacer.AfterSwap();
-    for (int frame = 0; frame < 3; ++frame) {
+    for (int frame = 0; frame < 8; ++frame) {
         clock.Advance(1);
         pacer.AfterSwap();
     }
