@@ -13,7 +13,6 @@
 #include "editor/DeleteCommand.h"
 #include "editor/EditorGuiDrawer.h"
 #include "editor/MirrorCopyCommand.h"
-#include "editor/PackagedCopyWarning.h"
 #include "editor/SelectCommand.h"
 #include "editor/TextView.h"
 #include "editor/TransformCommand.h"
@@ -330,6 +329,8 @@ void QalEdit::BuildButtonBar()
         button->AddListener(this);
         m_pButtonBar->SetCell(cell.row, cell.column, button, 192);
     }
+    m_pSaveStatus = new TextWidget("editor.saveStatus", 0, 0, 50, 15, "");
+    m_pButtonBar->SetCell(3, 3, m_pSaveStatus, 192);
     m_pButtonBar->SetCell(4, 0, new TextWidget("", 200, 530, 50, 15, "Backgr"), 192);
     m_pButtonBar->SetCell(4, 1, new TextWidget("", "Music"), 192);
     m_pButtonBar->SetCell(4, 3, new TextWidget("", 0, 0, 50, 15, "Speed"), 192);
@@ -511,8 +512,11 @@ void QalEdit::SaveCurrentLevel()
     if (!m_pGame || !m_pGameListener)
         return;
     const String file = m_pGame->level.levelFile;
+    m_pGame->levelSaved = false;
     m_pGameListener->SaveLevel(file);
-    WarnIfPackaged("QalEdit::Save", file);
+    // The designer sees at once whether the level reached its file.
+    if (m_pSaveStatus)
+        m_pSaveStatus->text = m_pGame->levelSaved ? "Saved" : "Failed";
 }
 
 void QalEdit::EnterMode(int mode)

@@ -85,8 +85,11 @@ Game::~Game()
     Brick::ReleaseList(bricks);
     DropItem::ReleaseList(items);
     Projectile::ReleaseList(projectiles);
+    // A game left to be continued enters its score once, when it ends.
+    const bool leftToContinue = savedToContinue && !gameOver;
     gameOver = true;
-    RecordHighScore();
+    if (!leftToContinue)
+        RecordHighScore();
     Ball::LogStats("Ball");
     Brick::LogStats("Brick");
 }
@@ -315,6 +318,7 @@ void Game::SaveToModel()
     saved.startScore = levelStartScore;
     saved.difficulty = difficulty;
     saved.lastLevel = level.levelFile;
+    savedToContinue = true;
 }
 
 void Game::RecordHighScore()
