@@ -30,6 +30,7 @@
 #include "view/playing/LevelInfoDialog.h"
 #include "view/menu/LevelWidget.h"
 #include "view/menu/Menu.h"
+#include "view/menu/ProgressSavedDialog.h"
 #include "view/playing/QalGame.h"
 
 #include <SDL.h>
@@ -638,7 +639,7 @@ TEST_F(EditorFromTheMenu, WhatTheDesignerSavesIsWhatTheNextRunPlays)
 {
     String madeLevel;
     ASSERT_NO_FATAL_FAILURE(EditANewLevel(madeLevel));
-    ASSERT_NO_FATAL_FAILURE(QuitTheEditorToTheMainMenu(false));
+    ASSERT_NO_FATAL_FAILURE(QuitTheEditorToTheMainMenu(true));
 
     ClickMenu("main.start");
     Click(LevelButton(0), "the first level");

@@ -267,7 +267,6 @@ TEST_F(BrickViewTest, SavedFilesAreReadBackOverThePackage)
     }
     ASSERT_TRUE(PackageList::Instance().Add(archive.c_str()));
     game->description.dropItemSpeed += 1.0f;
-    Click("main.hiAdd");
     ChooseType(kPlain);
     Click("main.hiAdd");
     const size_t models = theme->GetBrickVisual(kPlain).visuals.size();
