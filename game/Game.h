@@ -57,6 +57,8 @@ public:
     void ReleaseAll();
     // The per-frame rules: lost balls, weapon drops, the level end.
     void ChangeGameState(float dt);
+    // Takes the saved game's lives, score and difficulty; marks the game
+    // savedToContinue.
     void RestoreFromModel();
     // Writes the saved game into the model's table and marks the game
     // savedToContinue.
@@ -139,8 +141,9 @@ public:
     bool gameOver = false;
     // Whether the last SaveLevel wrote its file, for the editor to show.
     bool levelSaved = false;
-    // SaveToModel kept this game to be continued: leaving it before it is
-    // over enters no score, the continued game enters its own when it ends.
+    // This game is the saved game (SaveToModel kept it, or RestoreFromModel
+    // continues it): leaving it before it is over enters no score; when it
+    // ends over, it enters its score and the saved game is cleared.
     bool savedToContinue = false;
     // The level-end phase.
     bool levelEnd = false;

@@ -85,8 +85,12 @@ Game::~Game()
     Brick::ReleaseList(bricks);
     DropItem::ReleaseList(items);
     Projectile::ReleaseList(projectiles);
-    // A game left to be continued enters its score once, when it ends.
+    // A game left to be continued enters its score once, when it ends; its
+    // saved game then ends with it, so that it cannot be continued (and
+    // entered) a second time.
     const bool leftToContinue = savedToContinue && !gameOver;
+    if (savedToContinue && gameOver && owner)
+        owner->highscoreTable.lastLevel.clear();
     gameOver = true;
     if (!leftToContinue)
         RecordHighScore();
@@ -307,6 +311,8 @@ void Game::RestoreFromModel()
     difficulty = saved.difficulty;
     levelStartLives = lives;
     levelStartScore = score;
+    // The saved game goes on in this one.
+    savedToContinue = true;
 }
 
 void Game::SaveToModel()

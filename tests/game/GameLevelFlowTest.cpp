@@ -413,7 +413,7 @@ INSTANTIATE_TEST_SUITE_P(Names, HallOfFame,
 
 // A game left to be continued (saved, then destroyed before it is over)
 // enters no score; the continued game enters the whole score once, when it
-// is over and goes.
+// is over and goes, and the saved game ends with it.
 TEST_F(LevelFlow, AGameSavedToContinueEntersTheHallOfFameOnceWhenItEnds)
 {
     Game* game = StartGame("data/levels/one.lvl");
@@ -433,6 +433,8 @@ TEST_F(LevelFlow, AGameSavedToContinueEntersTheHallOfFameOnceWhenItEnds)
     model->CreateGame("data/levels/two.lvl");
     ASSERT_EQ(model->highscoreTable.entries.size(), 1u);
     EXPECT_EQ(model->highscoreTable.entries.front().totalScore, 350u);
+    // Over, it can no longer be continued.
+    EXPECT_TRUE(model->highscoreTable.lastLevel.empty());
 
     // Saved, then played on until it is over: that end enters it.
     game = StartGame("data/levels/one.lvl");
