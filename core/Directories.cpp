@@ -55,3 +55,13 @@ String UserCopyOf(const String& name)
         return String();
     return folder + path;
 }
+
+bool FindUserCopy(const String& name, std::string& found)
+{
+    const String path = NormalizeSeparators(name);
+    if (UserCopyOf(path).empty())
+        return false;
+    // Only the name's own components need matching: the folder is the
+    // system's, and a missing one ends the search at its first entry.
+    return FindOnDiskBelow(GetUserFilesFolder().Std(), path.Std(), found);
+}

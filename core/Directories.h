@@ -1,6 +1,8 @@
 #pragma once
 #include "core/String.h"
 
+#include <string>
+
 // The per-user application-data folder followed by "/"; false, leaving the
 // argument unchanged, when the system has none.
 bool GetUserDataFolder(String& folder);
@@ -22,3 +24,7 @@ String GetUserFilesFolder();
 // an empty String when `name` is no data name (absolute, with a ".."
 // component, or already below the per-user files folder).
 String UserCopyOf(const String& name);
+// The per-user copy of a data name as it is on the disk (the name's
+// components matched without regard to letter case, as disk lookups are);
+// false when there is none.
+bool FindUserCopy(const String& name, std::string& found);

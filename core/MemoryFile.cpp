@@ -106,9 +106,8 @@ bool MemoryFile::Open(const String& name)
     if (FileLoadListener* listener = FileLoadListener::Get())
         listener->OnFileLoad(name);
 
-    const String copy = UserCopyOf(m_name);
     std::string path;
-    if (!copy.empty() && FindOnDisk(copy.Std(), path) && OpenFromDisk(path))
+    if (FindUserCopy(m_name, path) && OpenFromDisk(path))
         return true;
 
     std::unique_ptr<MemoryFile> packed(PackageList::Instance().Find(m_name.c_str()));
@@ -128,9 +127,8 @@ bool MemoryFile::Exists(const String& name)
     const String path = NormalizeSeparators(name);
     if (path.empty())
         return false;
-    const String copy = UserCopyOf(path);
     std::string found;
-    if (!copy.empty() && FindOnDisk(copy.Std(), found))
+    if (FindUserCopy(path, found))
         return true;
     if (PackageList::Instance().Contains(path.c_str()))
         return true;
