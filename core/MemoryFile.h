@@ -56,8 +56,9 @@ public:
     void SetFileName(const String& name);
 
     // Writes the bytes to the file named by the name (a data name to its
-    // per-user copy), creating missing directories. The bytes go to a temporary file beside the target that
-    // then replaces it, so a failed save never leaves a half-written file;
+    // per-user copy), creating missing directories. The bytes go to a
+    // temporary file beside the target that then replaces it, so a failed
+    // save never leaves a half-written file;
     // a failure is logged and gives false. On success the bytes are emptied
     // and the cursor goes to 0, so what is appended next is a new content.
     bool Save();
