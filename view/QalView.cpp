@@ -17,6 +17,7 @@
 #include "sound/StreamSource.h"
 #include "view/menu/Menu.h"
 #include "view/menu/MenuSettings.h"
+#include "view/menu/ProgressSavedDialog.h"
 #include "view/playing/QalGame.h"
 #include "view/screens/SplashScreen.h"
 
@@ -153,6 +154,7 @@ QalView* QalView::Create(Model* model, String& error, LoadingScreen::FrameTimer 
     QalView* view = new QalView(model, std::move(frameTimer), editorFactory);
     view->m_openEditor = openEditor;
     if (view->Initialize(error)) {
+        view->m_started = true;
         Log::Write("QalView::Create : Created and initialized view: ");
         return view;
     }
@@ -295,6 +297,9 @@ QalView::~QalView()
         SoundManager::Destroy();
         SoundDevice::Get().Close();
     }
+    // A start that failed keeps the per-user files as they were.
+    if (!m_started)
+        return;
     const String path = SettingsPath();
     if (!SaveToFile(path))
         Log::Printf("QalView::~QalView : Unable to save %s", path.c_str());
@@ -302,9 +307,7 @@ QalView::~QalView()
 
 String QalView::SettingsPath()
 {
-    String folder;
-    GetUserDataFolder(folder);
-    return folder + "Kestrine/Vorlix/" + "data/ViewSettings.xml";
+    return GetUserFilesFolder() + "data/ViewSettings.xml";
 }
 
 template <class View>
@@ -339,10 +342,13 @@ void QalView::DeleteGameView()
 void QalView::DeleteEditView()
 {
     DeleteView(m_editView);
+    if (m_menu && m_menu->GetProgressSaved())
+        m_menu->GetProgressSaved()->SetEditing(false);
 }
 
 void QalView::EndGame()
 {
+    m_playerGame = false;
     DeleteGameView();
     DeleteEditView();
     if (m_model) {
@@ -403,6 +409,7 @@ Game* QalView::CreateGame(const String& levelFile)
     // The old game goes with Model::CreateGame: its listeners leave first.
     DeleteGameView();
     DeleteEditView();
+    m_playerGame = false;
     game = m_model->CreateGame(levelFile);
     if (!game) {
         Log::Printf("QalView::CreateGame : Unable to creategame: %s", levelFile.c_str());
@@ -424,9 +431,11 @@ bool QalView::CreateGameView(Game* game)
             Log::Write("QalView::CreateGameView : Unable to create m_pGame");
             return false;
         }
-        return Attach(m_gameView);
+        m_playerGame = Attach(m_gameView);
+        return m_playerGame;
     }
     m_gameView->Set(StateFlags::All);
+    m_playerGame = true;
     return true;
 }
 
@@ -498,6 +507,9 @@ bool QalView::CreateEditView(Game* game)
     DeleteEditView();
     if (!m_model || !game || !m_editorFactory)
         return false;
+    // From here the game is the editor's: nothing of it is the player's to
+    // keep.
+    m_playerGame = false;
     m_model->ResetGame();
     m_editView = m_editorFactory(game, m_model->m_pGame);
     if (!m_editView) {
@@ -506,7 +518,11 @@ bool QalView::CreateEditView(Game* game)
             FileLoadListener::Set(nullptr);
         return false;
     }
-    return Attach(m_editView);
+    if (!Attach(m_editView))
+        return false;
+    if (m_menu && m_menu->GetProgressSaved())
+        m_menu->GetProgressSaved()->SetEditing(true);
+    return true;
 }
 
 void QalView::ReadInput(float frameTime)
@@ -593,8 +609,8 @@ void QalView::ApplyVolumes()
 
 void QalView::SaveProgress()
 {
-    // Nothing to keep once the game is gone or lost.
-    if (!m_model || !m_model->m_pGame || m_model->m_pGame->gameOver)
+    // Nothing to keep once the game is gone or lost, nor of the editor's.
+    if (!m_playerGame || !m_model || !m_model->m_pGame || m_model->m_pGame->gameOver)
         return;
     m_model->m_pGame->SaveToModel();
     if (!m_model->highscoreTable.Save())
@@ -670,7 +686,9 @@ bool QalView::HandleMenuRequests(float frameTime, bool& result)
     if (menu.abortRequest) {
         menu.abortRequest = false;
         SaveProgress();
-        if (m_model && m_model->m_pGame)
+        // A game kept to be continued is not over: it enters the hall of
+        // fame when the continued game ends.
+        if (m_model && m_model->m_pGame && !m_model->m_pGame->savedToContinue)
             m_model->m_pGame->gameOver = true;
         EndGame();
     }

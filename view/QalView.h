@@ -128,7 +128,8 @@ private:
     bool HandleMenuRequests(float frameTime, bool& result);
     void ApplyVolumes();
     // The running game's level with the lives and score it started with,
-    // into the high-score file for "Continue game".
+    // into the high-score file for "Continue game"; only for a game the
+    // player played, never the editor's.
     void SaveProgress();
     void EndGame();
     // Deletes the model's game when neither the playing view nor the editor
@@ -160,6 +161,11 @@ private:
     // Whether the window and context were opened, so the destructor shuts
     // down only what was opened.
     bool m_windowOpened = false;
+    // Whether the view started whole; a view that did not saves no settings.
+    bool m_started = false;
+    // Whether the model's game is one the player plays (it got a game view
+    // and no editor took it since).
+    bool m_playerGame = false;
 
     // Settings; binding gives them the defaults of a first start. The
     // refresh rate is not stored: it is the desktop's.
