@@ -586,6 +586,7 @@ TEST_F(EditorFromTheMenu, ApplyingDisplaySettingsKeepsTheEditorOpen)
     Tap(SDL_SCANCODE_UP);
     Tap(SDL_SCANCODE_SPACE);
     EXPECT_EQ(game->bricks.size(), placed.size() + 1);
+}
 
 // The saved game as the high-score file holds it.
 std::tuple<std::string, int, int> SavedGame()
