@@ -32,7 +32,7 @@ String GameApplication::Initialize()
     m_model = m_host.CreateModel();
 
     String error;
-    m_view = m_host.CreateView(m_model, error);
+    m_view = m_host.CreateView(m_model, false, error);
     if (!m_view) {
         // Without a view there is nothing to run: end with a reason.
         return error.empty() ? String("Unable to create view") : error;
@@ -71,13 +71,15 @@ bool GameApplication::RebuildView()
 {
     LevelStartPhase phase;
     const bool carried = m_view->GetLevelStartPhase(phase);
+    // The level editor stays open across the rebuild, as the level start does.
+    const bool editorOpen = m_view->IsEditorOpen();
 
     Log::Write("\nBEFORE RELEASE");
     delete m_view;
     m_view = nullptr;
     Log::Write("\nAFTER RELEASE");
     String error;
-    m_view = m_host.CreateView(m_model, error);
+    m_view = m_host.CreateView(m_model, editorOpen, error);
     Log::Write("\nAFTER RESTART");
 
     if (carried && m_view)

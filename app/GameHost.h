@@ -21,8 +21,9 @@ public:
     virtual bool PauseRunningGame(Model* model) = 0;
 
     // A new view on the model (QalView::Create): null on failure, with the
-    // reason, if any, in `error`.
-    virtual ApplicationView* CreateView(Model* model, String& error) = 0;
+    // reason, if any, in `error`. With `openEditor` the model's game opens
+    // in the level editor rather than in the playing view.
+    virtual ApplicationView* CreateView(Model* model, bool openEditor, String& error) = 0;
 
     // The window: activation, a close request, and a short rest while idle.
     virtual bool IsWindowActive() const = 0;

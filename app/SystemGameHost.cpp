@@ -40,7 +40,7 @@ bool SystemGameHost::PauseRunningGame(Model* model)
     return true;
 }
 
-ApplicationView* SystemGameHost::CreateView(Model* model, String& error)
+ApplicationView* SystemGameHost::CreateView(Model* model, bool openEditor, String& error)
 {
     // The loading screen turns its clock by the frame timer the main loop uses.
     return QalView::Create(
@@ -49,7 +49,7 @@ ApplicationView* SystemGameHost::CreateView(Model* model, String& error)
             Application* application = Application::Instance();
             return application ? application->GetFrameTime() : 0.0;
         },
-        &QalEdit::CreateView);
+        &QalEdit::CreateView, openEditor);
 }
 
 bool SystemGameHost::IsWindowActive() const

@@ -10,7 +10,7 @@ public:
     void DeleteModel(Model* model) override;
     bool UpdateModel(Model* model, float frameTime) override;
     bool PauseRunningGame(Model* model) override;
-    ApplicationView* CreateView(Model* model, String& error) override;
+    ApplicationView* CreateView(Model* model, bool openEditor, String& error) override;
     bool IsWindowActive() const override;
     bool IsCloseRequested() const override;
     void WaitForMessage(int milliseconds) override;

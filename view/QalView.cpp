@@ -148,9 +148,10 @@ MenuSettings QalView::GetMenuSettings() const
 }
 
 QalView* QalView::Create(Model* model, String& error, LoadingScreen::FrameTimer frameTimer,
-                         EditorView::Factory editorFactory)
+                         EditorView::Factory editorFactory, bool openEditor)
 {
     QalView* view = new QalView(model, std::move(frameTimer), editorFactory);
+    view->m_openEditor = openEditor;
     if (view->Initialize(error)) {
         Log::Write("QalView::Create : Created and initialized view: ");
         return view;
@@ -259,9 +260,13 @@ bool QalView::Initialize(String& errorText)
         m_menu->Set(StateFlags::All);
     }
 
-    // A view rebuilt during a game shows that game again at once.
-    if (m_model && m_model->m_pGame)
+    // A view rebuilt during a game shows that game again at once, in the
+    // editor when the view it replaces had the editor open.
+    if (m_model && m_model->m_pGame) {
+        if (m_openEditor && m_editorFactory)
+            return CreateEditView(m_model->m_pGame);
         return CreateGameView(m_model->m_pGame);
+    }
     StartMusic();
     m_inputState.Reset();
     return true;
@@ -341,6 +346,16 @@ void QalView::EndGame()
     DeleteGameView();
     DeleteEditView();
     if (m_model) {
+        delete m_model->m_pGame;
+        m_model->m_pGame = nullptr;
+    }
+}
+
+void QalView::DropUnshownGame()
+{
+    // A game that loaded but that no view could show is nothing the menu
+    // could go back to.
+    if (!m_gameView && !m_editView && m_model && m_model->m_pGame) {
         delete m_model->m_pGame;
         m_model->m_pGame = nullptr;
     }
@@ -496,9 +511,11 @@ bool QalView::CreateEditView(Game* game)
 
 void QalView::ReadInput(float frameTime)
 {
-    // The pointer is read where it is while the menu takes the mouse in a
-    // window; otherwise it moves the pad and is re-centred.
-    const bool absolute = m_menu && (m_menu->Get() & StateFlags::Active) && !m_fullscreen;
+    // The pointer is read where it is while the menu shows; otherwise it
+    // moves the pad and is re-centred. Whether the window is fullscreen the
+    // input state asks the window itself: the setting may ask for a mode
+    // the display did not give.
+    const bool absolute = m_menu && (m_menu->Get() & StateFlags::Active);
     m_inputState.SetAbsoluteMode(absolute);
     m_inputState.Update(frameTime);
 }
@@ -593,7 +610,10 @@ bool QalView::HandleMenuRequests(float frameTime, bool& result)
     }
     if (menu.startRequest) {
         menu.startRequest = false;
-        ContinueGame(menu.GetLevelFile());
+        const bool started = ContinueGame(menu.GetLevelFile());
+        if (!started)
+            DropUnshownGame();
+        menu.LevelStarted(started);
         Present(frameTime);
         result = true;
         return false;
@@ -603,7 +623,9 @@ bool QalView::HandleMenuRequests(float frameTime, bool& result)
         // Without an editor the menu stays as it is.
         if (m_editorFactory) {
             const String levelFile = menu.GetLevelFile();
-            StartEditor(levelFile);
+            // The menu comes back where it was.
+            if (!StartEditor(levelFile))
+                DropUnshownGame();
             Present(frameTime);
             result = true;
             return false;

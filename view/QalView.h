@@ -36,9 +36,11 @@ public:
     // Builds and initialises a view on the model; null on failure, with the
     // reason (if any) left in `error`. The loading screen turns its clock by
     // `frameTimer`, the application's frame timer. The editor is built by
-    // `editorFactory`; without one the editor request does nothing.
+    // `editorFactory`; without one the editor request does nothing. With
+    // `openEditor` a model's running game opens in the editor rather than
+    // the playing view (the view rebuilt while the editor was open).
     static QalView* Create(Model* model, String& error, LoadingScreen::FrameTimer frameTimer = {},
-                           EditorView::Factory editorFactory = nullptr);
+                           EditorView::Factory editorFactory = nullptr, bool openEditor = false);
     ~QalView() override;
     QalView(const QalView&) = delete;
     QalView& operator=(const QalView&) = delete;
@@ -48,6 +50,7 @@ public:
     void PauseGame() override;
     bool GetLevelStartPhase(LevelStartPhase& phase) const override;
     void SetLevelStartPhase(const LevelStartPhase& phase) override;
+    bool IsEditorOpen() const override { return m_editView != nullptr; }
 
     // The playing view, the editor and the menu, or null.
     QalGame* GetGameView() const { return m_gameView; }
@@ -128,6 +131,9 @@ private:
     // into the high-score file for "Continue game".
     void SaveProgress();
     void EndGame();
+    // Deletes the model's game when neither the playing view nor the editor
+    // shows it (their creation failed).
+    void DropUnshownGame();
     // Ends the frame early: draws what is queued and shows it.
     void Present(float frameTime);
     void StopMusic();
@@ -149,6 +155,7 @@ private:
     QalGame* m_gameView = nullptr;
     EditorView* m_editView = nullptr;
     EditorView::Factory m_editorFactory = nullptr;
+    bool m_openEditor = false;
     bool m_restart = false;
     // Whether the window and context were opened, so the destructor shuts
     // down only what was opened.

@@ -4,6 +4,7 @@
 // message pump, the pointer moved where the widgets are drawn. A new level is
 // made from the menu, edited, saved, left, resumed, and played.
 #include "view/ShippedDataFixture.h"
+#include "support/PrivateDisplay.h"
 #include "editor/GuiDriving.h"
 #include "editor/EditorState.h"
 #include "editor/QalEdit.h"
@@ -24,9 +25,6 @@
 #include "view/playing/QalGame.h"
 
 #include <SDL.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -82,56 +80,6 @@ Widget* FindBelow(Widget* root, const std::function<bool(Widget&)>& match)
                 return found;
     return nullptr;
 }
-
-// An X server of the test's own: under the editor the view reads how far
-// the pointer moved and puts it back in the middle, so another test's window
-// on a shared display would move this test's pointer.
-class PrivateDisplay {
-public:
-    bool Start()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return false;
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        if (m_pid < 0) {
-            close(fds[0]);
-            return false;
-        }
-        // The server writes its display number once it takes clients.
-        std::string number;
-        char c = 0;
-        while (read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (number.empty())
-            return false;
-        const char* old = std::getenv("DISPLAY");
-        m_oldDisplay = old ? old : "";
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-        return true;
-    }
-    ~PrivateDisplay()
-    {
-        if (m_pid <= 0)
-            return;
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-        setenv("DISPLAY", m_oldDisplay.c_str(), 1);
-    }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_oldDisplay;
-};
 
 class EditorFromTheMenu : public ShippedDataFixture {
 protected:
@@ -318,7 +266,7 @@ protected:
         }));
     }
 
-    PrivateDisplay m_display;
+    testing_support::PrivateDisplay m_display;
     std::unique_ptr<Model> m_model;
     std::unique_ptr<QalView> m_view;
 };
@@ -545,6 +493,73 @@ TEST_F(EditorFromTheMenu, AnAnimatedGroupAndEditedTextsAreSavedReopenedAndPlayed
     EXPECT_TRUE(followed) << "the brick is at x = " << brick->GetMatrix().m[12];
     EXPECT_FALSE(game->gameOver);
     EXPECT_EQ(game->level.texts[0].string.Std(), "made here");
+}
+
+// With the editor open on a level whose bricks are not saved yet: Escape,
+// the game menu's Options, Graphics, the full-screen box and Apply. The view
+// is rebuilt as the application rebuilds it, and the new one has the editor
+// open again on the same game and its bricks, under the game menu; Resume
+// gives the editor the mouse and keys again.
+TEST_F(EditorFromTheMenu, ApplyingDisplaySettingsKeepsTheEditorOpen)
+{
+    String levelFile;
+    ASSERT_NO_FATAL_FAILURE(EditANewLevel(levelFile));
+    ASSERT_NO_FATAL_FAILURE(ChooseType(0));
+    Tap(SDL_SCANCODE_SPACE);
+    Game* game = m_model->m_pGame;
+    ASSERT_EQ(game->bricks.size(), 1u);
+    const std::vector<BrickRow> placed = Rows(*game);
+
+    Tap(SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(FramesUntil([&] { return MenuShown(); }));
+    // The game menu's own Options (the main screen has one too).
+    Click(TheMenu().Find("ingame")->FindByName("main.settings"), "the game menu's Options");
+    ClickMenu("settings.gfx");
+    ClickMenu("settings.fullscreen.switch");
+    // Apply: the frame that hears it asks for the rebuild.
+    Widget* apply = TheMenu().Find("settings.gfx.back");
+    Vector2 at;
+    ASSERT_NE(apply, nullptr);
+    ASSERT_TRUE(ShownMiddle(*apply, m_view->GetWidth(), m_view->GetHeight(), at));
+    PointAt(at);
+    Button(true);
+    Frame();
+    Button(false);
+    bool rebuild = false;
+    for (int i = 0; i < 5 && !rebuild; ++i) {
+        platform::SdlMessagePump pump;
+        platform::Message message;
+        while (pump.Peek(message))
+            pump.Dispatch(message);
+        ASSERT_TRUE(m_model->Update(0.02f));
+        rebuild = !m_view->Update(0.02f);
+    }
+    ASSERT_TRUE(rebuild) << LogText();
+    ASSERT_TRUE(m_view->NeedsRestart());
+    ASSERT_TRUE(m_view->IsEditorOpen());
+
+    // The rebuild as the application does it.
+    m_view.reset();
+    String error;
+    m_view.reset(QalView::Create(m_model.get(), error, {}, &QalEdit::CreateView, true));
+    ASSERT_NE(m_view, nullptr) << error.Std() << LogText();
+    EXPECT_TRUE(m_view->IsFullscreen());
+    EXPECT_EQ(m_view->GetGameView(), nullptr);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(m_model->m_pGame, game);
+    EXPECT_EQ(Rows(*game), placed) << Describe(Rows(*game));
+    EXPECT_EQ(Editor()->GetBrickVisuals().size(), game->bricks.size());
+    Frame();
+    ASSERT_TRUE(MenuShown());
+    ClickMenu("ingame.resume");
+    ASSERT_TRUE(FramesUntil([&] { return !MenuShown(); }));
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(Editor()->Get(), StateFlags::All);
+    // The palette is the new editor's: a type chosen, a brick placed.
+    ASSERT_NO_FATAL_FAILURE(ChooseType(0));
+    Tap(SDL_SCANCODE_UP);
+    Tap(SDL_SCANCODE_SPACE);
+    EXPECT_EQ(game->bricks.size(), placed.size() + 1);
 }
 
 } // namespace

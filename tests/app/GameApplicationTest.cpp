@@ -183,6 +183,24 @@ TEST_F(GameApplicationTest, RebuildFromTheMenuCarriesNoPhase)
     EXPECT_EQ(m_app.Terminate(), "");
 }
 
+// The view is asked for the editor exactly when the one it replaces had the
+// editor open; the first view of a run never is.
+TEST_F(GameApplicationTest, RebuildOpensTheEditorAgainWhenItWasOpen)
+{
+    ASSERT_EQ(m_app.Initialize(), "");
+    for (const bool editorOpen : {true, false}) {
+        SCOPED_TRACE(editorOpen);
+        m_host.lastView->editorOpen = editorOpen;
+        m_host.lastView->updateResults = {false};
+        m_host.lastView->restart = true;
+        EXPECT_TRUE(m_app.Update(0.01f));
+        ASSERT_FALSE(m_host.editorAsked.empty());
+        EXPECT_EQ(m_host.editorAsked.back(), editorOpen);
+    }
+    EXPECT_EQ(m_host.editorAsked, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(m_app.Terminate(), "");
+}
+
 TEST_F(GameApplicationTest, ViewEndingWithoutRestartEndsTheProgram)
 {
     ASSERT_EQ(m_app.Initialize(), "");

@@ -75,6 +75,13 @@ TEST_F(MenuLevelCreation, ANewLevelTakesTheFirstFreeNumberAndIsSavedWithTheList)
         const auto& second = static_cast<GridWidget*>(rows[1])->GetChildren();
         ASSERT_EQ(second.size(), 1u);
         EXPECT_EQ(static_cast<LevelWidget*>(second[0])->GetLevelIndex(), 4);
+        // The new level's tile is the one marked, and no other.
+        EXPECT_EQ(m_menu->GetSelectedLevel(), second[0]);
+        int marked = 0;
+        for (Widget* row : rows)
+            for (Widget* tile : static_cast<GridWidget*>(row)->GetChildren())
+                marked += static_cast<LevelWidget*>(tile)->selected ? 1 : 0;
+        EXPECT_EQ(marked, 1);
         const bool shadowed = LogText().find(kShadowLine, logBefore) != std::string::npos;
         EXPECT_EQ(shadowed, std::find(c.inPackage.begin(), c.inPackage.end(), "data/Levels.xml") != c.inPackage.end());
 
