@@ -357,6 +357,12 @@ LIGHTS = {
     # name: (ambient, diffuse)
     "night": ((70, 70, 95), (215, 220, 255)),
     "dusk": ((85, 65, 60), (255, 225, 190)),
+    "deep": ((60, 80, 95), (200, 235, 255)),
+    "ember": ((90, 60, 55), (255, 210, 170)),
+    "aurora": ((60, 85, 80), (210, 255, 235)),
+    "nebula": ((80, 65, 95), (235, 215, 255)),
+    "grid": ((70, 60, 90), (230, 220, 255)),
+    "storm": ((70, 75, 85), (220, 225, 235)),
 }
 
 
@@ -694,6 +700,211 @@ SKIES = {
 }
 
 
+# Backdrops painted by a texel program of their own: name -> (what the
+# script paints, its variables, the texel statements). Each stays dark, so
+# the bricks in front of it read clearly.
+PAINTED_SKIES = {
+    "deep": ("the deep sea: dark blue water with slow swells of lighter blue\n// and a faint glow from above", """VAR low FLOAT3 0.01 0.03 0.07
+VAR top FLOAT3 0.02 0.10 0.16
+VAR swell FLOAT3 0.02 0.06 0.07
+VAR c FLOAT3 0 0 0
+VAR w FLOAT3 0 0 0
+VAR t FLOAT 0
+VAR x FLOAT 0
+VAR h FLOAT 0""", """  GET_T t
+  INTERPOLATE c low top t
+  GET_X x
+  MUL x x 0.09
+  SIN x x
+  MUL x x 3
+  GET_Y h
+  MUL h h 0.45
+  ADD h h x
+  SIN h h
+  MUL h h h
+  SET w swell
+  MUL w w h
+  ADD c c w"""),
+    "ember": ("embers: a dark red glow rising from below through smoke, with\n// scattered sparks", """VAR low FLOAT3 0.28 0.06 0.02
+VAR top FLOAT3 0.03 0.01 0.02
+VAR smoke FLOAT3 0.07 0.03 0.03
+VAR spark FLOAT3 0.85 0.45 0.15
+VAR c FLOAT3 0 0 0
+VAR w FLOAT3 0 0 0
+VAR t FLOAT 0
+VAR x FLOAT 0
+VAR y FLOAT 0
+VAR n FLOAT 0
+VAR r FLOAT 0""", """  GET_T t
+  MUL t t t
+  INTERPOLATE c low top t
+  GET_X x
+  GET_Y y
+  MUL x x 0.06
+  MUL y y 0.04
+  NOISE n x y
+  CLAMP n 0 1
+  SET w smoke
+  MUL w w n
+  ADD c c w
+  RAND r 0 1
+  // Sparks only where the draw is above 0.996.
+  IF r 0.996 nospark >
+  SET c spark
+  MARK nospark"""),
+    "aurora": ("the northern lights: green and teal curtains waving over a dark\n// night sky with stars", """VAR low FLOAT3 0.01 0.03 0.05
+VAR top FLOAT3 0.00 0.01 0.04
+VAR veil FLOAT3 0.03 0.20 0.12
+VAR star FLOAT3 0.85 0.95 0.90
+VAR c FLOAT3 0 0 0
+VAR w FLOAT3 0 0 0
+VAR t FLOAT 0
+VAR x FLOAT 0
+VAR y FLOAT 0
+VAR a FLOAT 0
+VAR r FLOAT 0""", """  GET_T t
+  INTERPOLATE c low top t
+  GET_Y y
+  MUL y y 0.05
+  SIN y y
+  MUL y y 2.5
+  GET_X x
+  MUL x x 0.11
+  ADD x x y
+  SIN a x
+  MUL a a a
+  MUL a a a
+  // Brightest a little above the middle, gone at the floor and the top.
+  MUL t t 3.14
+  SIN t t
+  MUL a a t
+  SET w veil
+  MUL w w a
+  ADD c c w
+  RAND r 0 1
+  IF r 0.995 nostar >
+  SET c star
+  MARK nostar"""),
+    "nebula": ("violet and teal gas clouds over black space with stars", """VAR violet FLOAT3 0.16 0.04 0.20
+VAR teal FLOAT3 0.02 0.10 0.12
+VAR star FLOAT3 0.95 0.92 1.00
+VAR space FLOAT3 0.01 0.01 0.03
+VAR c FLOAT3 0 0 0
+VAR w FLOAT3 0 0 0
+VAR x FLOAT 0
+VAR y FLOAT 0
+VAR p FLOAT 0
+VAR q FLOAT 0
+VAR n FLOAT 0
+VAR r FLOAT 0""", """  SET c space
+  GET_X x
+  GET_Y y
+  MUL p x 0.04
+  MUL q y 0.04
+  NOISE n p q
+  CLAMP n 0 1
+  SET w violet
+  MUL w w n
+  ADD c c w
+  MUL p x 0.07
+  MUL q y 0.05
+  ADD p p 7.3
+  NOISE n p q
+  CLAMP n 0 1
+  SET w teal
+  MUL w w n
+  ADD c c w
+  RAND r 0 1
+  IF r 0.994 nostar >
+  SET c star
+  MARK nostar"""),
+    "grid": ("a dusk over a plain of faint violet grid lines", """VAR low FLOAT3 0.10 0.03 0.12
+VAR top FLOAT3 0.01 0.01 0.05
+VAR line FLOAT3 0.14 0.05 0.20
+VAR c FLOAT3 0 0 0
+VAR w FLOAT3 0 0 0
+VAR t FLOAT 0
+VAR x FLOAT 0
+VAR y FLOAT 0
+VAR g FLOAT 0""", """  GET_T t
+  INTERPOLATE c low top t
+  GET_X x
+  MUL x x 0.39
+  SIN x x
+  MUL x x x
+  MUL x x x
+  MUL x x x
+  GET_Y y
+  MUL y y 0.39
+  SIN y y
+  MUL y y y
+  MUL y y y
+  MUL y y y
+  ADD g x y
+  CLAMP g 0 1
+  SET w line
+  MUL w w g
+  ADD c c w"""),
+    "storm": ("a storm: heavy grey-blue clouds, darker towards the top", """VAR low FLOAT3 0.10 0.11 0.14
+VAR top FLOAT3 0.02 0.02 0.04
+VAR cloud FLOAT3 0.09 0.10 0.12
+VAR c FLOAT3 0 0 0
+VAR w FLOAT3 0 0 0
+VAR t FLOAT 0
+VAR x FLOAT 0
+VAR y FLOAT 0
+VAR n FLOAT 0""", """  GET_T t
+  INTERPOLATE c low top t
+  GET_X x
+  GET_Y y
+  MUL x x 0.05
+  MUL y y 0.08
+  NOISE n x y
+  CLAMP n 0 1
+  SET w cloud
+  MUL w w n
+  ADD c c w"""),
+}
+
+
+def sky_shader(name, script):
+    shader = ROOT + "/backgrounds/default/" + name + ".shader"
+    write(shader, """// The %s backdrop, textured by its script.
+SHADER_BEGIN
+TYPE ENTITY
+SCRIPTED_TEXTURE
+LOAD_TEXTURE_SCRIPT 0 %s
+RUN_TEXTURE_SCRIPT 0 0
+{
+  { EnableVertexArray  EnableTextureArray  Enable texture2d  BindTexture 0  Blend one zero }
+  { SetVertexArray mesh.coords  SetTextureArray mesh.textureCoords1 }
+  { SetStaticColor 255 255 255 255  EnableStaticColor  Draw }
+  { DisableTextureArray  DisableVertexArray  Disable texture2d }
+}
+SHADER_END
+""" % (name, script))
+    return shader
+
+
+def painted_sky(name):
+    """A texture script of the backdrop's own and the shader that runs it."""
+    what, variables, body = PAINTED_SKIES[name]
+    script = ROOT + "/backgrounds/default/" + name + ".txs"
+    write(script, """// The %s backdrop: %s,
+// painted once when the shader loads.
+CREATE_IMAGE sky 128 128 RGB
+%s
+BEGIN_TEXEL sky
+%s
+  CLAMP c 0 0.99
+  SET sky c
+  SET_IMG sky
+END_TEXEL
+RETURN sky
+""" % (name, what, variables, body))
+    return sky_shader(name, script)
+
+
 def sky(name):
     """A texture script painting the backdrop and the shader that runs it."""
     low, top, star = SKIES[name]
@@ -728,22 +939,7 @@ BEGIN_TEXEL sky
 END_TEXEL
 RETURN sky
 """ % ((name,) + low + top + star))
-    shader = d + name + ".shader"
-    write(shader, """// The %s backdrop, textured by its script.
-SHADER_BEGIN
-TYPE ENTITY
-SCRIPTED_TEXTURE
-LOAD_TEXTURE_SCRIPT 0 %s
-RUN_TEXTURE_SCRIPT 0 0
-{
-  { EnableVertexArray  EnableTextureArray  Enable texture2d  BindTexture 0  Blend one zero }
-  { SetVertexArray mesh.coords  SetTextureArray mesh.textureCoords1 }
-  { SetStaticColor 255 255 255 255  EnableStaticColor  Draw }
-  { DisableTextureArray  DisableVertexArray  Disable texture2d }
-}
-SHADER_END
-""" % (name, script))
-    return shader
+    return sky_shader(name, script)
 
 
 def backgrounds():
@@ -755,11 +951,15 @@ def backgrounds():
     def placed(polygons):
         return [[(x - ox, y - oy, z - oz) for (x, y, z) in poly] for poly in polygons]
 
-    for name, colours in (("night", ("violet", "iron")), ("dusk", ("rust", "plum"))):
+    # The order is the background number a level chooses.
+    backdrops = (("night", ("violet", "iron")), ("dusk", ("rust", "plum")), ("deep", ("teal", "iron")),
+                 ("ember", ("rust", "black")), ("aurora", ("teal", "iron")), ("nebula", ("plum", "black")),
+                 ("grid", ("violet", "black")), ("storm", ("steel", "iron")))
+    for name, colours in backdrops:
         frame, floor = colours
         x0, x1, y0, y1 = -60.0, 140.0, -40.0, 120.0
         model = Model().add_textured(
-            sky(name), placed([[(x0, y0, -40), (x1, y0, -40), (x1, y1, -40), (x0, y1, -40)]]),
+            (painted_sky if name in PAINTED_SKIES else sky)(name), placed([[(x0, y0, -40), (x1, y0, -40), (x1, y1, -40), (x0, y1, -40)]]),
             lambda p: ((p[0] + ox - x0) / (x1 - x0), (p[1] + oy - y0) / (y1 - y0)))
         model.add(frame, placed(box(-3.5, 35, -2, 1.5, 45, 3) + box(81.5, 35, -2, 1.5, 45, 3)
                                 + box(39, 81.5, -2, 44, 1.5, 3)))
@@ -816,6 +1016,26 @@ def droid():
 
 # ---------------------------------------------------------------- the theme
 
+# The kinds of brick, by the brick type ids of the game descriptions.
+BRICK_KINDS = ["plain", "tough", "steel", "glass", "orb", "bomb", "cube", "wedge"]
+
+# The level tracks, by the music index a level names.
+LEVEL_MUSIC = ["drift", "drive", "tension"]
+
+# Power-ups that hurt the player: they sound sour when caught.
+BAD_ITEMS = {"SpeedyBalls", "InvertControlPowerUp", "MiniPad", "CrazyBall", "SmallBall", "OverDrive"}
+
+
+def item_sound(name):
+    if name == "ExtraLife":
+        return "extralife"
+    if name in ("BonusElectroPower", "BonusScore", "Score20000", "Score50000"):
+        return "points"
+    if name in ("GunPad", "MiniGun", "FlameThrower"):
+        return "weapon"
+    return "bad" if name in BAD_ITEMS else "good"
+
+
 def xml_list(key, ids, indent):
     pad = " " * indent
     if not ids:
@@ -829,15 +1049,31 @@ def model_ref(key, path, indent):
 
 
 def theme(brick_models, ball_paths, item_paths, projectile_paths, drunk_path, effect_list, background_paths):
-    sound_names = []
-    sounds = [("bounce", "data/sound/bounce.wav"), ("hit", "data/sound/hit.wav"), ("pickup", "data/sound/pickup.wav")]
-    pitches = [0.6, 0.7, 0.8, 0.9, 1.0, 1.1, 1.2, 1.35, 1.5, 1.7, 1.9]
-    for wav_name, wav in sounds:
-        for pitch in pitches:
-            sound_names.append(("%s_%d" % (wav_name, int(round(pitch * 100))), wav, pitch))
-    while len(sound_names) < 64:
-        k = len(sound_names) - 33
-        sound_names.append(("hit_low_%d" % k, "data/sound/hit.wav", 0.45 + 0.02 * k))
+    # The sound-effect types: each event the game names has its own sound,
+    # some in a few pitches that a random pick varies between.
+    sound_names = [
+        ("pad_bounce", "data/sound/ball/pad.wav", 1.0),
+        ("pad_bounce_heavy", "data/sound/ball/pad.wav", 0.8),
+        ("wall_bounce", "data/sound/ball/wall.wav", 1.0),
+        ("wall_bounce_heavy", "data/sound/ball/wall.wav", 0.8),
+        ("ball_lost", "data/sound/ball/lost.wav", 1.0),
+        ("ball_lost_heavy", "data/sound/ball/lost.wav", 0.85),
+        ("ball_new", "data/sound/ball/new.wav", 1.0),
+        ("fire_burn", "data/sound/ball/fire.wav", 1.0),
+        ("acid_dissolve", "data/sound/ball/acid.wav", 1.0),
+        ("heavy_smash", "data/sound/ball/heavy.wav", 1.0),
+        ("explosion", "data/sound/explosion.wav", 1.0),
+        ("minigun", "data/sound/weapons/gun.wav", 1.0),
+        ("missile", "data/sound/weapons/missile.wav", 1.0),
+    ]
+    for kind in BRICK_KINDS:
+        for k, pitch in enumerate((1.0, 0.92)):
+            sound_names.append(("%s_break_%d" % (kind, k), "data/sound/bricks/%s_break.wav" % kind, pitch))
+    for kind in BRICK_KINDS:
+        pitches = (0.88, 0.92, 0.96, 1.0, 1.04, 1.08, 1.12) if kind == "plain" else (0.94, 1.0, 1.06, 1.12)
+        for k, pitch in enumerate(pitches):
+            sound_names.append(("%s_hit_%d" % (kind, k), "data/sound/bricks/%s_hit.wav" % kind, pitch))
+    assert len(sound_names) == 64
     sound_id = {name: i for i, (name, _, _) in enumerate(sound_names)}
     effect_id = {name: 64 + i for i, (name, _, _) in enumerate(effect_list)}
 
@@ -847,24 +1083,20 @@ def theme(brick_models, ball_paths, item_paths, projectile_paths, drunk_path, ef
     def P(name):
         return effect_id[name]
 
+    def all_of(prefix):
+        return [i for i, (name, _, _) in enumerate(sound_names) if name.startswith(prefix)]
+
     out = ["<xml>", '   <theme respository="data/themes/default/" >']
     out.append("      <backgrounds >")
     out += [model_ref("file", p, 9).rstrip("\n") for p in background_paths]
     out.append("      </backgrounds>")
     out.append("      <music >")
-    out.append('         <file file="data/sound/music/omd06_16_22.ogg" />')
+    out += ['         <file file="data/sound/music/%s.ogg" />' % track for track in LEVEL_MUSIC]
     out.append("      </music>")
     out.append("      <bricks >")
-    brick_effects = {
-        "plain": ([S("bounce_100"), P("spark_spark_small")], [P("flash_spark_small"), S("hit_100")]),
-        "tough": ([S("hit_80"), P("spark_flame_small")], [P("flash_flame_small"), S("hit_70")]),
-        "steel": ([S("hit_150"), P("spark_white_small")], [P("flash_white_small"), S("hit_60")]),
-        "glass": ([S("bounce_190"), P("star_plasma_small")], [P("star_plasma_big"), S("bounce_170")]),
-        "orb": ([S("bounce_120"), P("ring_toxic_small")], [P("ring_toxic_big"), S("pickup_120")]),
-        "bomb": ([S("hit_90"), P("spark_ember_small")], [P("flash_ember_big"), S("hit_60")]),
-        "cube": ([S("bounce_135"), P("spark_gold_small")], [P("flash_gold_small"), S("hit_110")]),
-        "wedge": ([S("bounce_90"), P("spark_spark_small")], [P("star_spark_small"), S("hit_90")]),
-    }
+    # A brick's lists start one random entry, so they hold only its sounds:
+    # every hit is heard, and the ball's own lists carry the sparks.
+    brick_effects = {kind: (all_of(kind + "_hit_"), all_of(kind + "_break_")) for kind in BRICK_KINDS}
     for type_id in sorted(brick_models):
         name, paths = brick_models[type_id]
         bounce, destroy = brick_effects[name]
@@ -882,31 +1114,40 @@ def theme(brick_models, ball_paths, item_paths, projectile_paths, drunk_path, ef
     out.append(model_ref("bullet", bullet, 6).rstrip("\n"))
     out.append(model_ref("flame", flame, 6).rstrip("\n"))
     out.append(model_ref("drunk", drunk_path, 6).rstrip("\n"))
-    out.append(xml_list("gunSparcs", [P("ring_spark_small"), S("pickup_150")], 6).rstrip("\n"))
-    out.append(xml_list("missileLaunch", [P("flash_smoke_small"), S("hit_60")], 6).rstrip("\n"))
-    out.append(xml_list("minigunMuzzle", [P("star_gold_small"), S("hit_170")], 6).rstrip("\n"))
+    out.append(xml_list("gunSparcs", [P("ring_spark_small"), S("ball_new")], 6).rstrip("\n"))
+    out.append(xml_list("missileLaunch", [P("flash_smoke_small"), S("missile")], 6).rstrip("\n"))
+    out.append(xml_list("minigunMuzzle", [P("star_gold_small"), S("minigun")], 6).rstrip("\n"))
+    # The flame thrower fires every 20 ms; the pad's flame loop is its sound.
     out.append(xml_list("flameThrowerMuzzle", [P("flash_flame_small")], 6).rstrip("\n"))
-    out.append(xml_list("explosion", [P("flash_ember_big"), P("ring_flame_big"), S("hit_60")], 6).rstrip("\n"))
+    out.append(xml_list("explosion", [P("flash_ember_big"), P("ring_flame_big"), S("explosion")], 6).rstrip("\n"))
     states = ["Normal", "Fire", "FireNormal", "Acid", "AcidNormal", "Heavy", "HeavyNormal"]
     ball_colour = ["white", "flame", "flame", "toxic", "toxic", "smoke", "smoke"]
+    # What a ball's kind adds when it kills a brick: a fire ball burns it, an
+    # acid ball dissolves it (no brick sound plays then), a heavy ball smashes
+    # it to debris (nor then).
+    kill_sound = {"Fire": "fire_burn", "FireNormal": "fire_burn", "Acid": "acid_dissolve",
+                  "AcidNormal": "acid_dissolve", "Heavy": "heavy_smash"}
     for i, state in enumerate(states):
         c = ball_colour[i]
+        heavy = state.startswith("Heavy")
+        kill = [S(kill_sound[state])] if state in kill_sound else []
         out.append('      <ball_%d state="%s" >' % (i, state))
         out.append(model_ref("file", ball_paths[i], 9).rstrip("\n"))
-        out.append(xml_list("padBounceEffects", [S("bounce_100")], 9).rstrip("\n"))
-        out.append(xml_list("wallBounceEffects", [S("bounce_80")], 9).rstrip("\n"))
+        out.append(xml_list("padBounceEffects", [S("pad_bounce_heavy" if heavy else "pad_bounce")], 9).rstrip("\n"))
+        out.append(xml_list("wallBounceEffects", [S("wall_bounce_heavy" if heavy else "wall_bounce")], 9)
+                   .rstrip("\n"))
         out.append(xml_list("brickBounceEffects", [P("spark_%s_small" % c)], 9).rstrip("\n"))
-        out.append(xml_list("ballLostEffects", [P("flash_%s_big" % c), S("hit_60")], 9).rstrip("\n"))
-        out.append(xml_list("brickDestroyEffects", [P("star_%s_small" % c)], 9).rstrip("\n"))
+        out.append(xml_list("ballLostEffects", [P("flash_%s_big" % c), S("ball_lost_heavy" if heavy else "ball_lost")],
+                            9).rstrip("\n"))
+        out.append(xml_list("brickDestroyEffects", [P("star_%s_small" % c)] + kill, 9).rstrip("\n"))
         out.append("      </ball_%d>" % i)
     for i, (name, _, _, execute, info) in enumerate(ITEMS):
         out.append('      <item_%d executeText="%s"  infoText="%s"  name="%s" >' % (i, execute, info, name))
         out.append(model_ref("file", item_paths[i], 9).rstrip("\n"))
         out.append("         <sound >")
         out.append("            <soundBuffers >")
-        pitch = 1.0 + 0.02 * (i % 10)
-        out.append('               <buffer file="data/sound/pickup.wav"  looping=0.0000  pitch=%.4f  rolloff=1.0000 />'
-                   % pitch)
+        out.append('               <buffer file="data/sound/items/%s.wav"  looping=0.0000  pitch=1.0000  rolloff=1.0000 />'
+                   % item_sound(name))
         out.append("            </soundBuffers>")
         out.append("         </sound>")
         out.append("      </item_%d>" % i)
