@@ -323,7 +323,7 @@ def foundations():
         a = 180.0 - 15.0 * i
         x = CENTRE_X + 24.0 * math.cos(math.radians(a))
         y = 40.0 + 24.0 * math.sin(math.radians(a))
-        kind = TOUGH if i == 6 else (STEEL if i in (0, 12) else PLAIN)
+        kind = STEEL if i in (0, 12) else (TOUGH if i % 3 == 0 else PLAIN)
         L.brick(kind, x, y, turn=a - 90.0, drop={6: "ExtraLife", 3: "MultiBallPowerUp", 9: "GunPad"}.get(i, ""))
     for i in range(11):
         a = 180.0 - 18.0 * i

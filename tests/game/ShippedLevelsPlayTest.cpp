@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -190,6 +191,46 @@ TEST_P(ShippedLevelPlay, TheAutopilotFinishesIt)
         EXPECT_TRUE(line == "Game::LoadLevel : " + c.level || line.rfind("ModelObject::LogStats() - ", 0) == 0)
             << "log line: " << line;
     RecordProperty("seconds", std::to_string(game->levelTime));
+}
+
+// The watch itself: a ball shut in a cage of steel goes round in it for
+// ever, touching nothing it can break, and is caught.
+TEST(LoopWatchSelf, ABallGoingRoundInALoopIsCaught)
+{
+    LogCapture log;
+    testing_support::TempFolder work;
+    WorkingFolder here(work.Path());
+    std::filesystem::create_directories("data/levels");
+    std::filesystem::copy_file(std::string(VORLIX_SOURCE_DIR) + "/data/gamedescription.game",
+                               "data/gamedescription.game");
+    std::string cage;
+    for (float x : {26.0f, 31.0f, 36.0f})
+        for (float y : {34.0f, 46.0f})
+            cage += "<brick type=2 x=" + std::to_string(x) + " y=" + std::to_string(y) +
+                    " z=0 r00=1 r11=1 r22=1 group=0 />";
+    for (float x : {23.0f, 39.0f})
+        for (float y : {36.0f, 40.0f, 44.0f})
+            cage += "<brick type=2 x=" + std::to_string(x) + " y=" + std::to_string(y) +
+                    " z=0 r01=1 r10=-1 r22=1 group=0 />";
+    testing_support::WriteWholeFile("data/levels/loop.lvl",
+                                    "<xml><level acceleration=0 gravity=0><bricks>" + cage +
+                                        "<brick type=0 x=31 y=70 z=0 r00=1 r11=1 r22=1 group=0 />"
+                                        "</bricks></level></xml>");
+    std::unique_ptr<Game> game(Game::Create("data/gamedescription.game", "data/levels/loop.lvl", nullptr));
+    ASSERT_NE(game, nullptr);
+    LoopWatch watch(*game);
+    game->listeners.Attach(&watch, "data/levels/loop.lvl");
+    game->SetInputFlags(GAME_INPUT_LAUNCH);
+    game->Update(kFrame);
+    ASSERT_EQ(game->balls.size(), 1u);
+    game->balls.front()->SetPosition(Vector3(31.0f, 40.0f, 0.0f));
+    game->balls.front()->SetVelocity(Vector3(0.6f, 0.8f, 0.0f));
+    for (float t = 0.0f; t < kLoopBound + 5.0f; t += kFrame) {
+        game->Update(kFrame);
+        watch.Check();
+    }
+    EXPECT_GT(watch.longestIdle, kLoopBound) << watch.idleWhere;
+    game->listeners.Detach(&watch);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLevelPlay, ::testing::ValuesIn(Cases()), [](const auto& info) {
