@@ -176,19 +176,22 @@ TEST_F(LevelWidgetTest, EachShippedLevelsTileShowsThatLevelsBricks)
         // changes with the height only.
         std::vector<std::pair<float, gl_pixels::Rgba>> backdrop;
         for (float y = 16.0f; y < 73.0f; y += 1.5f) {
-            const gl_pixels::Rgba* rowColour = nullptr;
+            bool rowSeen = false;
+            gl_pixels::Rgba rowColour{};
             for (float x = 3.0f; x < 60.0f; x += 1.5f) {
                 bool clear = true;
                 for (const Brick* brick : game->bricks)
                     clear = clear && std::hypot(brick->centre.x - x, brick->centre.y - y) > brick->radius + 1.5f;
                 if (!clear)
                     continue;
-                backdrop.push_back({y, at(x, y)});
-                if (!rowColour)
-                    rowColour = &backdrop.back().second;
+                const gl_pixels::Rgba colour = at(x, y);
+                backdrop.push_back({y, colour});
+                if (!rowSeen)
+                    rowColour = colour;
                 else
-                    EXPECT_LE(difference(backdrop.back().second, *rowColour), 12)
+                    EXPECT_LE(difference(colour, rowColour), 12)
                         << "something at " << x << " " << y << " where the level has no brick";
+                rowSeen = true;
             }
         }
         ASSERT_FALSE(backdrop.empty());
@@ -196,12 +199,28 @@ TEST_F(LevelWidgetTest, EachShippedLevelsTileShowsThatLevelsBricks)
         for (const Brick* brick : game->bricks) {
             if (brick->GetType()->isLight)
                 continue;
-            const float y = brick->centre.y;
+            // The point deepest inside the brick's outline (a wedge's own
+            // point lies on its slope).
+            float bx = brick->centre.x, y = brick->centre.y, deepest = -1e9f;
+            for (float dy = -2.0f; dy <= 2.0f && !brick->outline.empty(); dy += 0.25f)
+                for (float dx = -2.0f; dx <= 2.0f; dx += 0.25f) {
+                    float depth = 1e9f;
+                    for (const CollisionLine& line : brick->outline) {
+                        const Vector3 n = line.Normal();
+                        depth = std::min(depth, -(n.x * (brick->centre.x + dx - line.point.x) +
+                                                  n.y * (brick->centre.y + dy - line.point.y)));
+                    }
+                    if (depth > deepest) {
+                        deepest = depth;
+                        bx = brick->centre.x + dx;
+                        y = brick->centre.y + dy;
+                    }
+                }
             const auto nearest = std::min_element(backdrop.begin(), backdrop.end(), [&](const auto& a, const auto& b) {
                 return std::fabs(a.first - y) < std::fabs(b.first - y);
             });
-            EXPECT_GT(difference(at(brick->centre.x, y), nearest->second), 60)
-                << "no brick shown at " << brick->centre.x << " " << y << " (type " << brick->typeId << ")";
+            EXPECT_GT(difference(at(bx, y), nearest->second), 60)
+                << "no brick shown at " << bx << " " << y << " (type " << brick->typeId << ")";
         }
     }
 }
