@@ -7,7 +7,12 @@
 #include "gui/GridWidget.h"
 #include "gui/ListWidget.h"
 #include "gui/ScrollList.h"
+#include "game/LevelList.h"
 #include "view/menu/LevelWidget.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -25,15 +30,27 @@ const char* const kShadowLine = "Menu::CreateLevel : 'data/Levels.xml' in the co
 
 TEST_F(MenuLevelCreation, ANewLevelTakesTheFirstFreeNumberAndIsSavedWithTheList)
 {
+    // Numbers count on from the shipped list's length: level n + k.
+    size_t shipped = 0;
+    {
+        LevelList list;
+        ASSERT_TRUE(list.Load(String("data/Levels.xml")));
+        shipped = list.levels.size();
+    }
+    auto number = [&](size_t k) {
+        char text[64];
+        std::snprintf(text, sizeof text, "data/levels/level%02zu.lvl", shipped + k);
+        return std::string(text);
+    };
     struct Case {
         std::vector<std::string> onDisk;  // level files made beforehand
         std::vector<std::string> inPackage;
-        const char* expected;
+        std::string expected;
     };
     const Case cases[] = {
-        {{}, {}, "data/levels/level05.lvl"},
-        {{"data/levels/level05.lvl"}, {}, "data/levels/level06.lvl"},
-        {{"data/levels/level05.lvl"}, {"data/levels/level06.lvl", "data/Levels.xml"}, "data/levels/level07.lvl"},
+        {{}, {}, number(1)},
+        {{number(1)}, {}, number(2)},
+        {{number(1)}, {number(2), "data/Levels.xml"}, number(3)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -53,28 +70,28 @@ TEST_F(MenuLevelCreation, ANewLevelTakesTheFirstFreeNumberAndIsSavedWithTheList)
             Write(name, "<xml><level/></xml>");
         m_model = std::make_unique<Model>();
         ASSERT_TRUE(m_model->levelList.Load(String("data/Levels.xml")));
-        const size_t shipped = m_model->levelList.levels.size();
-        ASSERT_EQ(shipped, 4u) << "the shipped list";
+        ASSERT_EQ(m_model->levelList.levels.size(), shipped);
+        // The shipped levels fill whole rows of four: the new one opens a row.
+        ASSERT_EQ(shipped % 4, 0u) << "the shipped list";
         AddProfile("Tess", 10);
         ASSERT_TRUE(Build());
         const size_t logBefore = LogText().size();
         ClickNamed("main.start");
         ClickNamed("levels.new");
 
-        EXPECT_EQ(m_menu->GetLevelFile(), c.expected);
+        EXPECT_EQ(m_menu->GetLevelFile(), c.expected.c_str());
         EXPECT_TRUE(std::filesystem::exists(c.expected)) << "the level is saved";
         ASSERT_EQ(m_model->levelList.levels.size(), shipped + 1);
-        EXPECT_EQ(m_model->levelList.levels.back().name, c.expected);
+        EXPECT_EQ(m_model->levelList.levels.back().name, c.expected.c_str());
         EXPECT_EQ(m_model->levelList.levels.back().game, "data/gamedescription.game");
         // The saved list holds it: read the file itself, not the package.
         const std::string saved = testing_support::ReadWholeFile("data/Levels.xml");
         EXPECT_NE(saved.find(c.expected), std::string::npos);
-        // Four shipped levels fill the first row; the new one opens a second.
         const auto& rows = m_menu->GetLevelList()->GetContent().GetChildren();
-        ASSERT_EQ(rows.size(), 2u);
-        const auto& second = static_cast<GridWidget*>(rows[1])->GetChildren();
-        ASSERT_EQ(second.size(), 1u);
-        EXPECT_EQ(static_cast<LevelWidget*>(second[0])->GetLevelIndex(), 4);
+        ASSERT_EQ(rows.size(), shipped / 4 + 1);
+        const auto& last = static_cast<GridWidget*>(rows.back())->GetChildren();
+        ASSERT_EQ(last.size(), 1u);
+        EXPECT_EQ(static_cast<LevelWidget*>(last[0])->GetLevelIndex(), int(shipped));
         const bool shadowed = LogText().find(kShadowLine, logBefore) != std::string::npos;
         EXPECT_EQ(shadowed, std::find(c.inPackage.begin(), c.inPackage.end(), "data/Levels.xml") != c.inPackage.end());
 
