@@ -11,6 +11,7 @@
 #include "game/Ball.h"
 #include "game/Brick.h"
 #include "game/Game.h"
+#include "game/LevelList.h"
 #include "game/Model.h"
 #include "support/TempFolder.h"
 
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -191,6 +193,45 @@ TEST_P(ShippedLevelPlay, TheAutopilotFinishesIt)
         EXPECT_TRUE(line == "Game::LoadLevel : " + c.level || line.rfind("ModelObject::LogStats() - ", 0) == 0)
             << "log line: " << line;
     RecordProperty("seconds", std::to_string(game->levelTime));
+}
+
+// What the campaign offers across its levels: every brick type of each
+// description it plays with, and brick groups that move in at least half of
+// the levels.
+TEST(ShippedLevelList, UsesEveryBrickTypeAndMovesGroupsInHalfItsLevels)
+{
+    LogCapture log;
+    WorkingFolder here(VORLIX_SOURCE_DIR);
+    LevelList list;
+    ASSERT_TRUE(list.Load("data/Levels.xml"));
+    std::map<std::string, std::set<int>> used;
+    std::map<std::string, int> offered;
+    size_t moving = 0;
+    for (const LevelEntry& entry : list.levels) {
+        const String description = list.GetGameOf(entry.name);
+        std::unique_ptr<Game> game(Game::Create(description, entry.name, nullptr));
+        ASSERT_NE(game, nullptr) << entry.name.Std();
+        offered[description.Std()] = game->description.GetBrickTypeCount();
+        const std::vector<AnimationTreeNode>& nodes = game->level.animationTree.nodes;
+        bool moves = false;
+        for (const Brick* brick : game->bricks) {
+            used[description.Std()].insert(brick->typeId);
+            // The brick's group moves when a node on its way to the root
+            // has more than one key.
+            size_t node = size_t(game->level.groups[size_t(brick->group)].animation);
+            for (size_t steps = 0; node < nodes.size() && steps <= nodes.size(); ++steps) {
+                moves = moves || nodes[node].animation.keys.size() > 1;
+                if (size_t(nodes[node].parent) == node)
+                    break;
+                node = size_t(nodes[node].parent);
+            }
+        }
+        moving += moves ? 1 : 0;
+    }
+    for (const auto& [description, count] : offered)
+        for (int type = 0; type < count; ++type)
+            EXPECT_EQ(used[description].count(type), 1u) << description << " type " << type << " is in no level";
+    EXPECT_GE(moving * 2, list.levels.size()) << moving << " of " << list.levels.size() << " levels move a group";
 }
 
 // The watch itself: a ball shut in a cage of steel goes round in it for
