@@ -8,7 +8,12 @@
 #include "gui/GridWidget.h"
 #include "gui/ListWidget.h"
 #include "gui/ScrollList.h"
+#include "game/LevelList.h"
 #include "view/menu/LevelWidget.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -23,20 +28,33 @@ protected:
 
 TEST_F(MenuLevelCreation, ANewLevelTakesTheFirstFreeNumberAndIsSavedWithTheList)
 {
+    // Numbers count on from the shipped list's length: level n + k.
+    size_t shipped = 0;
+    {
+        LevelList list;
+        ASSERT_TRUE(list.Load(String("data/Levels.xml")));
+        shipped = list.levels.size();
+    }
+    auto number = [&](size_t k) {
+        char text[64];
+        std::snprintf(text, sizeof text, "data/levels/level%02zu.lvl", shipped + k);
+        return std::string(text);
+    };
     struct Case {
         std::vector<std::string> onDisk;  // level files made beforehand
         std::vector<std::string> inPackage;
         std::vector<std::string> inUserFolder;
-        const char* expected;
+        std::string expected;
     };
     const Case cases[] = {
-        {{}, {}, {}, "data/levels/level05.lvl"},
-        {{"data/levels/level05.lvl"}, {}, {}, "data/levels/level06.lvl"},
-        {{"data/levels/level05.lvl"}, {"data/levels/level06.lvl", "data/Levels.xml"}, {}, "data/levels/level07.lvl"},
-        {{}, {"data/Levels.xml"}, {"data/levels/level05.lvl"}, "data/levels/level06.lvl"},
+        {{}, {}, {}, number(1)},
+        {{number(1)}, {}, {}, number(2)},
+        {{number(1)}, {number(2), "data/Levels.xml"}, {}, number(3)},
+        {{}, {"data/Levels.xml"}, {number(1)}, number(2)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
+        const String expected = c.expected.c_str();
         PackageList::Instance().Clear();
         if (!c.inPackage.empty()) {
             {
@@ -55,32 +73,32 @@ TEST_F(MenuLevelCreation, ANewLevelTakesTheFirstFreeNumberAndIsSavedWithTheList)
             testing_support::WriteWholeFile(UserCopyOf(name.c_str()).Std(), "<xml><level/></xml>");
         m_model = std::make_unique<Model>();
         ASSERT_TRUE(m_model->levelList.Load(String("data/Levels.xml")));
-        const size_t shipped = m_model->levelList.levels.size();
-        ASSERT_EQ(shipped, 4u) << "the shipped list";
+        ASSERT_EQ(m_model->levelList.levels.size(), shipped);
+        // The shipped levels fill whole rows of four: the new one opens a row.
+        ASSERT_EQ(shipped % 4, 0u) << "the shipped list";
         AddProfile("Tess", 10);
         ASSERT_TRUE(Build());
         ClickNamed("main.start");
         ClickNamed("levels.new");
 
-        EXPECT_EQ(m_menu->GetLevelFile(), c.expected);
-        EXPECT_TRUE(std::filesystem::exists(UserCopyOf(c.expected).Std())) << "the level is saved";
+        EXPECT_EQ(m_menu->GetLevelFile(), expected);
+        EXPECT_TRUE(std::filesystem::exists(UserCopyOf(expected).Std())) << "the level is saved";
         ASSERT_EQ(m_model->levelList.levels.size(), shipped + 1);
-        EXPECT_EQ(m_model->levelList.levels.back().name, c.expected);
+        EXPECT_EQ(m_model->levelList.levels.back().name, expected);
         EXPECT_EQ(m_model->levelList.levels.back().game, "data/gamedescription.game");
         // The saved list holds it, and so does the list the next run reads.
         const std::string saved = testing_support::ReadWholeFile(UserCopyOf("data/Levels.xml").Std());
         EXPECT_NE(saved.find(c.expected), std::string::npos);
         LevelList next;
         ASSERT_TRUE(next.Load("data/Levels.xml"));
-        EXPECT_EQ(next.IndexOf(c.expected), int(shipped));
-        // Four shipped levels fill the first row; the new one opens a second.
+        EXPECT_EQ(next.IndexOf(expected), int(shipped));
         const auto& rows = m_menu->GetLevelList()->GetContent().GetChildren();
-        ASSERT_EQ(rows.size(), 2u);
-        const auto& second = static_cast<GridWidget*>(rows[1])->GetChildren();
-        ASSERT_EQ(second.size(), 1u);
-        EXPECT_EQ(static_cast<LevelWidget*>(second[0])->GetLevelIndex(), 4);
+        ASSERT_EQ(rows.size(), shipped / 4 + 1);
+        const auto& last = static_cast<GridWidget*>(rows.back())->GetChildren();
+        ASSERT_EQ(last.size(), 1u);
+        EXPECT_EQ(static_cast<LevelWidget*>(last[0])->GetLevelIndex(), int(shipped));
         // The new level's tile is the one marked, and no other.
-        EXPECT_EQ(m_menu->GetSelectedLevel(), second[0]);
+        EXPECT_EQ(m_menu->GetSelectedLevel(), last[0]);
         int marked = 0;
         for (Widget* row : rows)
             for (Widget* tile : static_cast<GridWidget*>(row)->GetChildren())
