@@ -14,11 +14,15 @@ function(vorlix_library name)
   target_link_libraries(vorlix_${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 
-# vorlix_tests(<folder> DEPENDS <targets...>)
-# One test program per test folder, every *Test.cpp below it; each case is its own CTest test.
+# vorlix_tests(<folder> DEPENDS <targets...> [EXCLUDE <files...>])
+# One test program per test folder, every .cpp below it but the excluded ones (programs of their
+# own); each case is its own CTest test.
 function(vorlix_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPENDS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   if(NOT sources)
     return()
   endif()

@@ -1,6 +1,7 @@
 #include "editor/AnimationView.h"
 
 #include "core/Transform.h"
+#include "editor/EditorGuiDrawer.h"
 #include "game/Game.h"
 #include "gui/Button.h"
 #include "gui/GridWidget.h"
@@ -20,7 +21,10 @@
 
 namespace {
 
-constexpr float kPanelShare = 0.20125f;
+// A third of a spinner's height for each of "+", the value and "-": the
+// font's height.
+constexpr int kKeySpinnerHeight = 45;
+constexpr int kKeyPanelHeight = 15 + kKeySpinnerHeight + 15 + 15 + 30;
 constexpr float kAngleLimit = 100.0f * 3.141592f;
 constexpr float kAngleStep = 3.141592f / 16.0f;
 constexpr float kAxisLength = 8.0f;
@@ -62,6 +66,39 @@ GridWidget* ButtonRow(const char* name, int width, int height, Button* (&buttons
         row->SetCell(0, column, buttons[column], 192);
     }
     return row;
+}
+
+// A grid of four equal columns (or one and three) and that many rows in the
+// row of the panel.
+GridWidget& FourColumns(GridWidget& panel, unsigned row, unsigned rows, bool oneAndThree = false)
+{
+    const unsigned columns = oneAndThree ? 2 : 4;
+    auto* grid = new GridWidget("anim.KeyData", 0, 0, 200, 15 * int(rows), rows, columns);
+    for (unsigned column = 0; column < columns; ++column)
+        grid->SetColumn(column, oneAndThree && column == 1 ? 0.75f : 0.25f, 0, 0, 0);
+    for (unsigned r = 0; r < rows; ++r)
+        grid->SetRow(r, 1.0f / float(rows), 0, 0, 0);
+    panel.SetCell(row, 0, grid, 192);
+    return *grid;
+}
+
+// The tree's buttons: the two short ones side by side above the long one,
+// so that each caption shows whole in the narrowest panel.
+GridWidget* TreeButtons(int width, Button* (&buttons)[3])
+{
+    auto* grid = new GridWidget("anim.animbuttons", 0, 0, width, 30, 2, 1);
+    grid->SetColumn(0, 1.0f, 0, 0, 0);
+    grid->SetRow(0, 0.5f, 0, 0, 0);
+    grid->SetRow(1, 0.5f, 0, 0, 0);
+    auto* pair = new GridWidget("anim.animbuttons", 0, 0, width, 15, 1, 2);
+    pair->SetRow(0, 1.0f, 0, 0, 0);
+    pair->SetColumn(0, 0.5f, 0, 0, 0);
+    pair->SetColumn(1, 0.5f, 0, 0, 0);
+    pair->SetCell(0, 0, buttons[0], 192);
+    pair->SetCell(0, 1, buttons[2], 192);
+    grid->SetCell(0, 0, pair, 192);
+    grid->SetCell(1, 0, buttons[1], 192);
+    return grid;
 }
 
 bool IsNode(const Game& game, int index)
@@ -119,12 +156,12 @@ void AnimationView::BuildGui(const String&)
     GetScreenSize(size);
     const int w = int(size[0]);
     const int h = int(size[1]);
-    const int panelWidth = int(size[0] * kPanelShare);
+    const int panelWidth = EditorGuiDrawer::PanelWidth(size[0]);
 
     m_pRoot = new GridWidget("anim.anim", 0, 0, w, h, 1, 2);
     m_pRoot->SetRow(0, 0.0f, h, 0, 0);
-    m_pRoot->SetColumn(0, 1.0f - kPanelShare, 0, 0, 0);
-    m_pRoot->SetColumn(1, kPanelShare, 0, 0, 0);
+    m_pRoot->SetColumn(0, 1.0f, 0, 0, 0);
+    m_pRoot->SetColumn(1, 0.0f, panelWidth, 0, 0);
 
     auto* panel = new GridWidget("anim.anim.right", 0, 0, panelWidth, h, 10, 1);
     m_pRightPanel = panel;
@@ -134,8 +171,12 @@ void AnimationView::BuildGui(const String&)
         float weight;
         int fixed, margin;
     };
-    static const Row kRows[10] = {{0, 10, 10}, {0.25f, 45, 0}, {0, 15, 0},     {0, 10, 10}, {0.25f, 0, 0},
-                                  {0, 10, 10}, {0.2f, 0, 0},   {0, 15, 0},     {0.25f, 0, 10}, {0, 15, 10}};
+    // Titles as high as the font; the tree's buttons in two rows.
+    // The lists' weights leave a pixel of rounding, so that the panel ends
+    // within the window.
+    static const Row kRows[10] = {{0, 14, 6},   {0.35f, 45, 0}, {0, 30, 0},    {0, 14, 6},
+                                  {0.35f, 0, 0}, {0, 14, 6},     {0.29f, 0, 0}, {0, 15, 0},
+                                  {0, kKeyPanelHeight, 10},      {0, 15, 10}};
     for (unsigned row = 0; row < 10; ++row)
         panel->SetRow(row, kRows[row].weight, kRows[row].fixed, kRows[row].margin, 0);
 
@@ -147,11 +188,13 @@ void AnimationView::BuildGui(const String&)
     m_pKeyList = List("keys.keys", 0, 100, 90);
     Button* keyButtons[3] = {new Button("keys.keys.newKey", "New"), new Button("keys.keys.removeKey", "Del"),
                              new Button("doBSpline", "Spline")};
-    m_pKeyPanel = new GridWidget("anim.KeyData", 0, 0, 200, 200, 6, 4);
-    for (unsigned column = 0; column < 4; ++column)
-        m_pKeyPanel->SetColumn(column, 0.25f, 0, 0, 0);
-    for (unsigned row = 0; row < 6; ++row)
-        m_pKeyPanel->SetRow(row, row == 1 || row == 2 ? 0.5f : 0.0f, row == 1 || row == 2 ? 0 : 15, 0, 0);
+    // The key's rows: labels, the spinners whole, its position and its
+    // rotation across the panel, two rows of turn buttons.
+    m_pKeyPanel = new GridWidget("anim.KeyData", 0, 0, 200, kKeyPanelHeight, 5, 1);
+    m_pKeyPanel->SetColumn(0, 1.0f, 0, 0, 0);
+    static const int kKeyRows[5] = {15, kKeySpinnerHeight, 15, 15, 30};
+    for (unsigned row = 0; row < 5; ++row)
+        m_pKeyPanel->SetRow(row, 0.0f, kKeyRows[row], 0, 0);
     auto* play = new Button("anim.play", "Stop");
     for (Button* button : treeButtons)
         button->AddListener(this);
@@ -161,7 +204,7 @@ void AnimationView::BuildGui(const String&)
 
     panel->SetCell(0, 0, Title("Animations"), 192);
     panel->SetCell(1, 0, m_pNodeList, 192);
-    panel->SetCell(2, 0, ButtonRow("anim.animbuttons", panelWidth, h, treeButtons), 192);
+    panel->SetCell(2, 0, TreeButtons(panelWidth, treeButtons), 192);
     panel->SetCell(3, 0, Title("Groups"), 192);
     panel->SetCell(4, 0, m_pGroupList, 192);
     panel->SetCell(5, 0, Title("KeyFrames"), 192);
@@ -251,18 +294,25 @@ void AnimationView::BuildKeyPanel(int k)
         return;
     }
     GridWidget& panel = *m_pKeyPanel;
-    panel.SetCell(0, 0, new TextWidget("", 0, 0, 50, 20, "Time :"), 192);
-    panel.SetCell(0, 1, new TextWidget("", 0, 0, 50, 20, "Spinn :"), 192);
-    panel.SetCell(1, 0, new FloatSpinner("time", 0, 0, 30, 30, "+", "-", 0.0f, 1000.0f, 0.05f, &key->m_time), 192);
+    // "Spinn :" stands over the three angle spinners.
+    GridWidget& labels = FourColumns(panel, 0, 1, true);
+    labels.SetCell(0, 0, new TextWidget("", 0, 0, 50, 20, "Time :"), 192);
+    labels.SetCell(0, 1, new TextWidget("", 0, 0, 50, 20, "Spinn :"), 192);
+    GridWidget& spinners = FourColumns(panel, 1, 1);
+    spinners.SetCell(0, 0,
+                     new FloatSpinner("time", 0, 0, 30, kKeySpinnerHeight, "+", "-", 0.0f, 1000.0f, 0.05f,
+                                      &key->m_time),
+                     192);
     float* angles[3] = {&key->yaw, &key->pitch, &key->roll};
     const char* angleNames[3] = {"spinn.yaw", "spinn.pitch", "spinn.roll"};
     for (unsigned i = 0; i < 3; ++i)
-        panel.SetCell(1, i + 1,
-                      new FloatSpinner(angleNames[i], 0, 0, 30, 30, "+", "-", -kAngleLimit, kAngleLimit, kAngleStep,
-                                       angles[i]),
-                      192);
+        spinners.SetCell(0, i + 1,
+                         new FloatSpinner(angleNames[i], 0, 0, 30, kKeySpinnerHeight, "+", "-", -kAngleLimit,
+                                          kAngleLimit, kAngleStep, angles[i]),
+                         192);
     panel.SetCell(2, 0, new TextWidget("keys.keys.pos", 0, 0, 200, 15, ""), 192);
     panel.SetCell(3, 0, new TextWidget("keys.keys.rot", 0, 0, 200, 15, ""), 192);
+    GridWidget& turns = FourColumns(panel, 4, 2);
     struct KeyButton {
         unsigned row, column;
         const char* name;
@@ -275,7 +325,7 @@ void AnimationView::BuildKeyPanel(int k)
     for (const KeyButton& b : kButtons) {
         auto* button = new Button(b.name, 0, 0, 30, 10, b.caption);
         button->AddListener(this);
-        panel.SetCell(b.row, b.column, button, 192);
+        turns.SetCell(b.row - 4, b.column, button, 192);
     }
     ShowPosition(*key);
     StoreRotation(*key);
@@ -481,7 +531,9 @@ unsigned char AnimationView::HandleInput(unsigned char mask, InputState& input)
     Camera* camera = rnd::OGL::GetInstance().GetCamera();
     if ((kinds & Mouse) && camera) {
         const Vector2 delta = input.mouseDelta;
-        if (input.IsKeyDown(1) && input.mousePosition.x < 0.8f) {
+        float size[2];
+        GetScreenSize(size);
+        if (input.IsKeyDown(1) && input.mousePosition.x < EditorGuiDrawer::ViewShare(size[0])) {
             camera->Yaw(delta.x * 4.0f);
             camera->Pitch(delta.y * 4.0f);
         }

@@ -238,11 +238,13 @@ void BrickView::MakeEffectEntries()
 
 void BrickView::BuildEffectsPanel(float scroll)
 {
-    m_pEffects = new ScrollList("effects", 0, 354, 200, 246, kElevatorWidth, kElevatorButtons);
+    // Wide enough for the longest entry, a ball state with " (brick destroy)".
+    // It ends at the bottom of an 800 x 600 window.
+    m_pEffects = new ScrollList("effects", 0, 354, 210, 241, kElevatorWidth, kElevatorButtons);
     Add(m_pEffects);
     MakeEffectEntries();
     for (std::size_t i = 0; i < m_Entries.size(); ++i) {
-        auto* entry = new TextWidget("", 0, 0, 200, 15, m_Entries[i].name);
+        auto* entry = new TextWidget("", 0, 0, 210, 15, m_Entries[i].name);
         entry->tag = int(i);
         m_pEffects->AddItem(entry);
         if (int(i) == m_iSelectedEntry)

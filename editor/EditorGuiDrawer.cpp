@@ -9,6 +9,8 @@
 #include "gui/TextWidget.h"
 #include "gui/WidgetContainer.h"
 
+#include <algorithm>
+
 const char* const EditorGuiDrawer::kGuiShader = "data/gui/gui.shader";
 // The editor's font description has always lived in a folder of its own;
 // its failure line names it under data/, as the logs have always read.
@@ -20,8 +22,20 @@ const char* const EditorGuiDrawer::kDarkShader = "data/gui/color_sprites/dark.sh
 namespace {
 
 const ColorRGBA kWhite{255, 255, 255, 255};
+constexpr float kPanelShare = 0.20125f;
+constexpr int kNarrowestPanel = 161;
 
 } // namespace
+
+int EditorGuiDrawer::PanelWidth(float screenWidth)
+{
+    return std::max(int(screenWidth * kPanelShare), kNarrowestPanel);
+}
+
+float EditorGuiDrawer::ViewShare(float screenWidth)
+{
+    return screenWidth > 0.0f ? 1.0f - float(PanelWidth(screenWidth)) / screenWidth : 0.0f;
+}
 
 EditorGuiDrawer* EditorGuiDrawer::Create(WindowStack* windows)
 {

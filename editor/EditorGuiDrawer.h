@@ -19,6 +19,12 @@ public:
     static constexpr float kCursorSize = 32.0f;
     // Containers with this tag get the dark background (the side panels).
     static constexpr int kPanelTag = 1;
+    // The width of the side panels on a screen that wide: a fifth of it,
+    // but never narrower than at 800 x 600, where every caption and list
+    // entry of the panels shows whole.
+    static int PanelWidth(float screenWidth);
+    // The share of the screen's width left of the panels.
+    static float ViewShare(float screenWidth);
 
     // The drawer with its shader, font and sprites, or null after one log
     // line naming the first file that failed.

@@ -34,6 +34,34 @@ bool EditorState::Execute(std::unique_ptr<EditCommand> command)
     return false;
 }
 
+bool EditorState::Undo()
+{
+    const bool undone = m_History.Undo();
+    KeepSelectionVisible();
+    return undone;
+}
+
+void EditorState::SetCurrentGroup(int group)
+{
+    m_iCurrentGroup = group;
+    KeepSelectionVisible();
+}
+
+void EditorState::KeepSelectionVisible()
+{
+    BrickList kept;
+    for (BrickHandle handle : m_Selection) {
+        const Brick* brick = m_Bricks.Find(handle);
+        if (brick && brick->group == m_iCurrentGroup)
+            kept.push_back(handle);
+    }
+    if (kept.size() == m_Selection.size())
+        return;
+    m_Selection = kept;
+    if (m_Selection.empty())
+        m_bDropItemsShown = false;
+}
+
 std::vector<Brick*> EditorState::SelectedBricks() const
 {
     return m_Bricks.FindAll(m_Selection);

@@ -32,7 +32,9 @@ public:
     // Runs the command through the history; a failure is logged as "Unable
     // to excecute command %s" with the command error text.
     bool Execute(std::unique_ptr<EditCommand> command);
-    bool Undo() { return m_History.Undo(); }
+    // Undoes the last command; a selection it gives back keeps only bricks
+    // of the current group, since the designer sees no others.
+    bool Undo();
 
     // --- Selection, picking and placement ---
     // The live bricks of the selection, in selection order.
@@ -51,6 +53,9 @@ public:
     bool SelectBricks(const std::vector<Brick*>& candidates);
     // Every brick of the current group.
     bool SelectAll();
+    // The group whose bricks are shown, picked and placed; the bricks of
+    // other groups leave the selection.
+    void SetCurrentGroup(int group);
     // A pick at the cursor; when it finds nothing and a palette type is
     // chosen, a new brick of that type is placed at the cursor with the
     // cursor's rotation in the current group. Placing is no command. The new
@@ -89,6 +94,9 @@ public:
     CommandHistory m_History;
 
 private:
+    // Drops from the selection what is not a live brick of the current
+    // group; the drop-item list goes with an emptied selection.
+    void KeepSelectionVisible();
     // AddBrick to the Game; the brick it made, null when none.
     Brick* SendAddBrick(int typeId, const Matrix4& transform, const String& dropItem, int group);
 };

@@ -20,6 +20,7 @@
 #include "game/Brick.h"
 #include "game/BrickType.h"
 #include "game/Game.h"
+#include "game/PlayPlane.h"
 #include "game/PowerUpFactory.h"
 #include "gui/Button.h"
 #include "gui/GridWidget.h"
@@ -41,13 +42,13 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
 namespace {
 
 const char* const kCursorFile = "data/gui/brickcursor/cursor.hi";
-constexpr float kPanelShare = 0.20125f;
 constexpr int kGroups = BRICK_GROUP_COUNT;
 constexpr int kPowerUps = 32;
 // The buttons turn by a little less than the keys.
@@ -56,6 +57,22 @@ constexpr float kKeyTurn = 1.570796f;
 constexpr float kFineTurn = 0.785398f;
 constexpr float kExplosionRadius = 8.0f;
 constexpr float kCameraStep = 5.0f;
+// The panel's rows: titles and buttons as high as the font, the button
+// bar's six rows of buttons and its row of spinners.
+constexpr int kTitleHeight = 14;
+constexpr int kButtonHeight = 15;
+constexpr int kLabelHeight = 15;
+constexpr int kSpinnerHeight = 45;
+constexpr int kSpinnerWidth = 38;
+constexpr int kButtonRowsHeight = 6 * (kButtonHeight + 3);
+constexpr int kSpinnerRowsHeight = kLabelHeight + 3 + kSpinnerHeight;
+constexpr int kButtonBarHeight = kButtonRowsHeight + 3 + kSpinnerRowsHeight;
+constexpr float kDropItemElevator = 18.0f;
+// The camera looks at the field from where the player sees it, so a level
+// shows where the game plays it; the grid lies round the same point.
+constexpr Vector3 kFieldCentre(PROJECTION_EYE.x, PROJECTION_EYE.y, 0.0f);
+constexpr float kGridSpacing = 4.0f;
+constexpr int kGridHalfLines = 10;
 
 // Windows virtual keys.
 enum Key {
@@ -194,8 +211,8 @@ QalEdit::QalEdit(GameListener* gameListener, Game* game, GuiDrawerMaker drawers)
             m_Theme.LoadFromFile(m_pGame->description.theme);
     }
     if (Camera* camera = rnd::OGL::GetInstance().GetCamera()) {
-        camera->SetPosition(Vector3(0.0f, 0.0f, kStartDistance));
-        camera->LookAt(Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 1.0f, 0.0f));
+        camera->SetPosition(kFieldCentre + Vector3(0.0f, 0.0f, kStartDistance));
+        camera->LookAt(kFieldCentre, Vector3(0.0f, 1.0f, 0.0f));
     }
 }
 
@@ -233,18 +250,20 @@ bool QalEdit::BuildGui()
 
     m_pMainPanel = new GridWidget("anim.main", 0, 0, w, h, 1, 2);
     m_pMainPanel->SetRow(0, 0.0f, h, 0, 0);
-    m_pMainPanel->SetColumn(0, 1.0f - kPanelShare, 0, 0, 0);
-    m_pMainPanel->SetColumn(1, kPanelShare, 0, 0, 0);
+    const int panelWidth = EditorGuiDrawer::PanelWidth(size[0]);
+    m_pMainPanel->SetColumn(0, 1.0f, 0, 0, 0);
+    m_pMainPanel->SetColumn(1, 0.0f, panelWidth, 0, 0);
 
-    auto* right = new GridWidget("anim.main.right", 0, 0, int(size[0] * kPanelShare), h, 7, 1);
+    auto* right = new GridWidget("anim.main.right", 0, 0, panelWidth, h, 7, 1);
     right->tag = EditorGuiDrawer::kPanelTag;
     right->SetColumn(0, 1.0f, 0, 0, 0);
     struct Row {
         float weight;
         int fixed, margin;
     };
-    static const Row kRows[7] = {{0, 10, 15}, {0, 45, 0}, {0, 10, 15}, {0.5f, 0, 0},
-                                 {0, 10, 15}, {0.5f, 0, 0}, {0, 138, 0}};
+    // The titles keep the room above them and take the font's height.
+    static const Row kRows[7] = {{0, kTitleHeight, 11}, {0, 45, 0},   {0, kTitleHeight, 11},   {0.5f, 0, 0},
+                                 {0, kTitleHeight, 11}, {0.5f, 0, 0}, {0, kButtonBarHeight, 0}};
     for (unsigned row = 0; row < 7; ++row)
         right->SetRow(row, kRows[row].weight, kRows[row].fixed, kRows[row].margin, 0);
 
@@ -307,11 +326,17 @@ void QalEdit::BuildPalette()
 
 void QalEdit::BuildButtonBar()
 {
-    m_pButtonBar = new GridWidget("game.main.right", 0, 0, 200, 200, 6, 4);
-    for (unsigned column = 0; column < 4; ++column)
-        m_pButtonBar->SetColumn(column, 0.25f, 0, 3, 0);
+    // Two buttons a row and the three spinners below them in a row of their
+    // own, so that every caption shows whole in the narrowest panel.
+    m_pButtonBar = new GridWidget("game.main.right", 0, 0, 200, kButtonBarHeight, 2, 1);
+    m_pButtonBar->SetColumn(0, 1.0f, 0, 0, 0);
+    m_pButtonBar->SetRow(0, 0.0f, kButtonRowsHeight, 0, 0);
+    m_pButtonBar->SetRow(1, 0.0f, kSpinnerRowsHeight, 3, 0);
+    auto* buttons = new GridWidget("game.main.right", 0, 0, 200, kButtonRowsHeight, 6, 2);
+    for (unsigned column = 0; column < 2; ++column)
+        buttons->SetColumn(column, 0.5f, 0, 3, 0);
     for (unsigned row = 0; row < 6; ++row)
-        m_pButtonBar->SetRow(row, 0.0f, row == 5 ? 45 : 15, 3, 0);
+        buttons->SetRow(row, 0.0f, kButtonHeight, 3, 0);
     struct Cell {
         unsigned row, column;
         const char* name;
@@ -320,35 +345,46 @@ void QalEdit::BuildButtonBar()
     static const Cell kButtons[] = {
         {0, 0, "editor.buttons.Animation", "Animation"}, {0, 1, "editor.buttons.Bricks", "Bricks"},
         {1, 0, "editor.buttons.Undo", "Undo"},           {1, 1, "editor.buttons.Copy", "Copy"},
-        {1, 2, "editor.buttons.SetExplosion", "Explo"},  {1, 3, "editor.buttons.RemoveExplosion", "No-Explo"},
-        {2, 0, "editor.buttons.RotX", "Yaw"},            {2, 1, "editor.buttons.RotY", "Pitch"},
-        {2, 2, "editor.buttons.RotZ", "Roll"},           {2, 3, "editor.buttons.RotId", "Back"},
-        {3, 0, "editor.buttons.Scramble", "Scramble"},   {3, 2, "editor.buttons.Save", "Save"},
+        {2, 0, "editor.buttons.SetExplosion", "Explo"},  {2, 1, "editor.buttons.RemoveExplosion", "No-Explo"},
+        {3, 0, "editor.buttons.RotX", "Yaw"},            {3, 1, "editor.buttons.RotY", "Pitch"},
+        {4, 0, "editor.buttons.RotZ", "Roll"},           {4, 1, "editor.buttons.RotId", "Back"},
+        {5, 0, "editor.buttons.Scramble", "Scramble"},   {5, 1, "editor.buttons.Save", "Save"},
     };
     for (const Cell& cell : kButtons) {
         auto* button = new Button(cell.name, cell.caption);
         button->AddListener(this);
-        m_pButtonBar->SetCell(cell.row, cell.column, button, 192);
+        buttons->SetCell(cell.row, cell.column, button, 192);
     }
-    m_pButtonBar->SetCell(4, 0, new TextWidget("", 200, 530, 50, 15, "Backgr"), 192);
-    m_pButtonBar->SetCell(4, 1, new TextWidget("", "Music"), 192);
-    m_pButtonBar->SetCell(4, 3, new TextWidget("", 0, 0, 50, 15, "Speed"), 192);
+    m_pButtonBar->SetCell(0, 0, buttons, 192);
+    auto* spinners = new GridWidget("game.main.right", 0, 0, 200, kSpinnerRowsHeight, 2, 3);
+    for (unsigned column = 0; column < 3; ++column)
+        spinners->SetColumn(column, 1.0f / 3.0f, 0, 3, 0);
+    spinners->SetRow(0, 0.0f, kLabelHeight, 0, 0);
+    spinners->SetRow(1, 0.0f, kSpinnerHeight, 3, 0);
+    spinners->SetCell(0, 0, new TextWidget("", 200, 530, 50, kLabelHeight, "Backgr"), 192);
+    spinners->SetCell(0, 1, new TextWidget("", "Music"), 192);
+    spinners->SetCell(0, 2, new TextWidget("", 0, 0, 50, kLabelHeight, "Speed"), 192);
     if (m_pGame) {
         Level& level = m_pGame->level;
         // An empty list still gives a range that holds its minimum.
         const int lastBackground = std::max(0, int(m_Theme.backgrounds.size()) - 1);
         const int lastMusic = std::max(0, int(m_Theme.music.size()) - 1);
-        m_pButtonBar->SetCell(5, 0,
-                              new IntSpinner("background", 0, 0, 35, 35, "+", "-", 0, lastBackground, 1,
-                                             &level.background),
-                              192);
-        m_pButtonBar->SetCell(5, 1, new IntSpinner("music", 0, 0, 35, 35, "+", "-", 0, lastMusic, 1, &level.music),
-                              192);
-        m_pButtonBar->SetCell(5, 3,
-                              new FloatSpinner("speed", 0, 0, 35, 35, "+", "-", 0.0f,
-                                               std::max(0.0f, level.maxspeed), 1.0f, &level.normalspeed),
-                              192);
+        // A third of their height for each of "+", the value and "-": the
+        // font's height.
+        spinners->SetCell(1, 0,
+                          new IntSpinner("background", 0, 0, kSpinnerWidth, kSpinnerHeight, "+", "-", 0,
+                                         lastBackground, 1, &level.background),
+                          192);
+        spinners->SetCell(1, 1,
+                          new IntSpinner("music", 0, 0, kSpinnerWidth, kSpinnerHeight, "+", "-", 0, lastMusic, 1,
+                                         &level.music),
+                          192);
+        spinners->SetCell(1, 2,
+                          new FloatSpinner("speed", 0, 0, kSpinnerWidth, kSpinnerHeight, "+", "-", 0.0f,
+                                           std::max(0.0f, level.maxspeed), 1.0f, &level.normalspeed),
+                          192);
     }
+    m_pButtonBar->SetCell(1, 0, spinners, 192);
 
     m_pGroupBar = new GridWidget("game.main.right", 0, 0, 200, 200, 3, 4);
     for (unsigned column = 0; column < 4; ++column)
@@ -367,7 +403,9 @@ void QalEdit::BuildButtonBar()
 
 void QalEdit::BuildDropItemList()
 {
-    m_pDropItemList = new ScrollList("edit.dropitems", 0, 0, 200, 150, 25.0f, 20.0f);
+    // A narrow elevator leaves the longest power-up name room in the
+    // narrowest panel.
+    m_pDropItemList = new ScrollList("edit.dropitems", 0, 0, 200, 150, kDropItemElevator, 20.0f);
     m_pDropItemList->AddListener(this);
     auto* none = new TextWidget("None", 0, 0, 200, 15, "None");
     none->AddListener(this);
@@ -383,12 +421,12 @@ void QalEdit::BuildDropItemList()
 
 void QalEdit::SetCurrentGroup(int group)
 {
+    m_State.SetCurrentGroup(group);
     if (!m_pGroupBar)
         return;
     for (int n = 0; n < kGroups; ++n)
         if (Widget* button = m_pGroupBar->FindByName(GroupButtonName(n)))
             button->Show();
-    m_State.m_iCurrentGroup = group;
     if (Widget* button = m_pGroupBar->FindByName(GroupButtonName(group)))
         button->Hide();
 }
@@ -541,6 +579,7 @@ void QalEdit::PlaceCamera(const Matrix4& orbit, float distance)
         return;
     ::Transform t;
     t.SetMatrix(orbit);
+    t.SetPosition(kFieldCentre);
     t.TranslateZ(distance);
     camera->SetTransform(t.GetMatrix());
 }
@@ -586,9 +625,18 @@ unsigned char QalEdit::HandleInput(unsigned char mask, InputState& input)
         return mask & ~(Get() & (Mouse | Keyboard));
     }
 
-    const unsigned char r = GuiInputDispatcher::HandleInput(mask, input);
     const unsigned char kinds = mask & Get();
-    if ((kinds & Mouse) && (kinds & Keyboard)) {
+    // The keys and clicks let go in the frame the editor gets its input
+    // back (the menu just closed) were the menu's: the Escape that closed
+    // it would bring it straight back. The playing view does the same.
+    const bool hasInput = (kinds & Mouse) && (kinds & Keyboard);
+    const bool regained = hasInput && !m_bHadInput;
+    m_bHadInput = hasInput;
+    if (regained)
+        return mask & ~(Get() & (Mouse | Keyboard));
+
+    const unsigned char r = GuiInputDispatcher::HandleInput(mask, input);
+    if (hasInput) {
         const float s = m_State.m_fStep;
         // a. Modes and the menu.
         if (input.KeyReleased('Y'))
@@ -671,7 +719,10 @@ unsigned char QalEdit::HandleInput(unsigned char mask, InputState& input)
     if (kinds & Mouse) {
         if (Camera* camera = rnd::OGL::GetInstance().GetCamera()) {
             const Vector2 d = input.mouseDelta;
-            if (input.IsKeyDown(kLeftButton) && input.mousePosition.x < 0.8f) {
+            float size[2];
+            GetScreenSize(size);
+            // Dragging over the panel leaves the camera alone.
+            if (input.IsKeyDown(kLeftButton) && input.mousePosition.x < EditorGuiDrawer::ViewShare(size[0])) {
                 camera->Yaw(d.x * 4.0f);
                 camera->Pitch(d.y * 4.0f);
             }
@@ -804,6 +855,9 @@ void QalEdit::InitLevel(String levelFile)
         std::sort(bricks.begin(), bricks.end(), [](const Brick* a, const Brick* b) { return a->id < b->id; });
         for (const Brick* brick : bricks)
             AddBrick(brick->id, brick->typeId, brick->GetMatrix(), brick->dropItem, brick->group);
+        // Opened on a group that holds none of its bricks, the level would
+        // look empty.
+        SetCurrentGroup(GroupToOpenOn());
     }
     if (m_pGameListener)
         m_pGameListener->ResetBrickTransforms();
@@ -835,6 +889,19 @@ bool QalEdit::AddBrick(int brickId, int brickTypeId, Matrix4, String, int)
     for (ModelRef& model : look.visuals)
         visual->AddModel(model);
     return true;
+}
+
+int QalEdit::GroupToOpenOn() const
+{
+    const int current = m_State.m_iCurrentGroup;
+    int lowest = -1;
+    for (const Brick* brick : m_pGame->bricks) {
+        if (brick->group == current)
+            return current;
+        if (lowest < 0 || brick->group < lowest)
+            lowest = brick->group;
+    }
+    return lowest < 0 ? current : lowest;
 }
 
 BrickVisual* QalEdit::FindVisual(int brickId) const
@@ -963,9 +1030,15 @@ void QalEdit::DrawGuides(RenderList& list) const
                 list.AddDebugLine(Ray(Vector3(xs[i], ys[j], zs[0]), Vector3(xs[i], ys[j], zs[1])));
             }
     }
-    for (int k = -40; k < 40; k += 4) {
-        list.AddDebugLine(Ray(Vector3(float(k), -40.0f, 0.0f), Vector3(float(k), 40.0f, 0.0f)));
-        list.AddDebugLine(Ray(Vector3(-40.0f, float(k), 0.0f), Vector3(40.0f, float(k), 0.0f)));
+    // Centred on the grid line nearest the field's centre, so that its lines
+    // run through whole coordinates.
+    const float cx = std::round(kFieldCentre.x / kGridSpacing) * kGridSpacing;
+    const float cy = std::round(kFieldCentre.y / kGridSpacing) * kGridSpacing;
+    const float reach = kGridSpacing * float(kGridHalfLines);
+    for (int i = -kGridHalfLines; i < kGridHalfLines; ++i) {
+        const float k = kGridSpacing * float(i);
+        list.AddDebugLine(Ray(Vector3(cx + k, cy - reach, 0.0f), Vector3(cx + k, cy + reach, 0.0f)));
+        list.AddDebugLine(Ray(Vector3(cx - reach, cy + k, 0.0f), Vector3(cx + reach, cy + k, 0.0f)));
     }
     list.SetDebugLines(false);
 }

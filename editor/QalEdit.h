@@ -138,6 +138,9 @@ private:
     // colour on every light brick.
     void QueueBricks(float dt, RenderList& list, int group, const ColorRGBA& lightColour);
     void DrawGuides(RenderList& list) const;
+    // The current group when it holds bricks of the level, else the lowest
+    // group that does; the current one for a level without bricks.
+    int GroupToOpenOn() const;
     BrickVisual* FindVisual(int brickId) const;
     bool HasSelection() const;
 
@@ -162,6 +165,8 @@ private:
     ScrollList* m_pPalette = nullptr;
     ScrollList* m_pDropItemList = nullptr;
     std::vector<Click> m_Clicks;
+    // The editor had mouse and keys in the last frame in mode 0.
+    bool m_bHadInput = true;
     // The palette shows the types as they were when it was built; leaving
     // the brick-type view builds it again.
     bool m_bRebuildPalette = false;

@@ -101,6 +101,9 @@ void TextView::OnEvent(const GuiEvent& event)
         Apply();
         m_bClose = true;
     } else if (name == "exit") {
+        // The typed lines go when the view is left: the click arrives while
+        // the dialog's inputs are drawn.
+        m_bDiscard = true;
         m_bClose = true;
     }
 }
@@ -128,6 +131,11 @@ unsigned char TextView::HandleInput(unsigned char mask, InputState& input)
     }
     if (m_bClose) {
         m_bClose = false;
+        if (m_bDiscard) {
+            m_bDiscard = false;
+            // The next visit shows the level's texts, not what was typed.
+            InitLevel(String());
+        }
         return kLeave;
     }
     return r;

@@ -14,7 +14,8 @@ class QalGuiDrawerBase;
 class RenderList;
 
 // The level editor's text view: the level info dialog in its edit mode,
-// where the level's texts are typed and applied to the level.
+// where the level's texts are typed and applied to the level. "Ok" and
+// Escape apply the lines typed; "Cancel" drops them.
 class TextView : public ModelViewBase, public GuiInputDispatcher, public WidgetListener {
 public:
     // HandleInput's answer that asks the editor to leave the view.
@@ -55,4 +56,6 @@ private:
     // Owned by the panel once the first InitLevel placed it there.
     LevelInfoDialog* m_pDialog;
     bool m_bClose = false;
+    // Cancel was clicked: the dialog is filled from the level again.
+    bool m_bDiscard = false;
 };

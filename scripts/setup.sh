@@ -11,7 +11,7 @@ VORLIX_PACKAGES=(
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri mesa-utils
   libasound2-dev
   libfreetype-dev fonts-dejavu-core
-  xvfb xauth xdotool python3
+  xvfb xauth xdotool python3 libx11-6 libxdamage1
   zenity
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

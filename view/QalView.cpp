@@ -468,9 +468,12 @@ bool QalView::StartEditor(const String& levelFile)
     if (m_menu)
         m_menu->Set(0);
     Game* game = CreateGame(levelFile);
-    if (!game)
+    if (!game || !CreateEditView(game))
         return false;
-    return CreateEditView(game);
+    // Escape in the editor brings up the game menu, as over a paused game.
+    if (m_menu)
+        m_menu->ShowGameScreen();
+    return true;
 }
 
 bool QalView::CreateEditView(Game* game)

@@ -298,15 +298,12 @@ protected:
               "the palette entry");
         ASSERT_EQ(Editor()->State().m_iPaletteType, type);
     }
-    // Escape in the editor, then (from the level screen, through its Back)
-    // the game menu's Quit and quit to the main menu: the editor and its game
-    // end.
-    void QuitTheEditorToTheMainMenu(bool fromLevelScreen)
+    // Escape in the editor, then the game menu's Quit and quit to the main
+    // menu: the editor and its game end.
+    void QuitTheEditorToTheMainMenu()
     {
         Tap(SDL_SCANCODE_ESCAPE);
         ASSERT_TRUE(FramesUntil([&] { return MenuShown(); }));
-        if (fromLevelScreen)
-            ClickMenu("levels.back");
         ClickMenu("ingame.menu");
         ClickMenu("progressSaved.exitToMenu");
         ASSERT_TRUE(FramesUntil([&] { return m_view->GetEditView() == nullptr; })) << LogText();
@@ -328,7 +325,7 @@ protected:
 
 // New level, Edit level; a palette type; bricks placed, copied, moved,
 // mirror-copied, deleted and the delete undone; Save; Escape, back through
-// the menu's Back and Resume into the same editor; Escape, Quit to the main
+// the game menu's Escape and its Resume into the same editor; Escape, Quit to the main
 // menu, Start game and Start on the level: the game reads the saved file and
 // plays its bricks.
 TEST_F(EditorFromTheMenu, ANewLevelIsEditedSavedResumedAndPlayed)
@@ -411,18 +408,25 @@ TEST_F(EditorFromTheMenu, ANewLevelIsEditedSavedResumedAndPlayed)
         EXPECT_EQ(Rows(*saved), edited) << Describe(Rows(*saved));
     }
 
-    // Escape: the menu comes up over the paused editor, still on the level
-    // screen; Back gives the game menu, whose Resume hides the menu and the
-    // same editor goes on.
-    Tap(SDL_SCANCODE_ESCAPE);
-    ASSERT_TRUE(FramesUntil([&] { return MenuShown(); }));
-    EXPECT_EQ(Editor(), editor);
-    EXPECT_EQ(editor->Get(), StateFlags::Active);
-    ClickMenu("levels.back");
-    ClickMenu("ingame.resume");
-    ASSERT_TRUE(FramesUntil([&] { return !MenuShown(); }));
-    EXPECT_EQ(Editor(), editor);
-    EXPECT_EQ(editor->Get(), StateFlags::All);
+    // Escape: the menu comes up over the paused editor on the game menu, as
+    // over a paused game; Escape there hides the menu and the same editor
+    // goes on. Again, and Resume does the same.
+    for (const char* back : {"Escape", "Resume"}) {
+        SCOPED_TRACE(back);
+        Tap(SDL_SCANCODE_ESCAPE);
+        ASSERT_TRUE(FramesUntil([&] { return MenuShown(); }));
+        EXPECT_EQ(Editor(), editor);
+        EXPECT_EQ(editor->Get(), StateFlags::Active);
+        EXPECT_TRUE(TheMenu().Find("ingame")->IsVisible());
+        EXPECT_FALSE(TheMenu().Find("levels")->IsVisible());
+        if (std::string(back) == "Escape")
+            Tap(SDL_SCANCODE_ESCAPE);
+        else
+            ClickMenu("ingame.resume");
+        ASSERT_TRUE(FramesUntil([&] { return !MenuShown(); }));
+        EXPECT_EQ(Editor(), editor);
+        EXPECT_EQ(editor->Get(), StateFlags::All);
+    }
     // It takes keys again: a brick placed, picked by a second Space at the
     // same place, and deleted.
     Tap(SDL_SCANCODE_UP);
@@ -436,7 +440,7 @@ TEST_F(EditorFromTheMenu, ANewLevelIsEditedSavedResumedAndPlayed)
 
     // Escape, Quit and quit to the main menu end the editor's game; the
     // level is started anew from the level screen.
-    ASSERT_NO_FATAL_FAILURE(QuitTheEditorToTheMainMenu(false));
+    ASSERT_NO_FATAL_FAILURE(QuitTheEditorToTheMainMenu());
     ClickMenu("main.start");
     ClickMenu("levels.start");
     ASSERT_TRUE(FramesUntil([&] { return m_view->GetGameView() != nullptr; })) << LogText();
@@ -508,7 +512,7 @@ TEST_F(EditorFromTheMenu, AnAnimatedGroupAndEditedTextsAreSavedReopenedAndPlayed
     ClickEditor("editor.buttons.Save");
     const std::vector<BrickRow> edited = Rows(*game);
 
-    ASSERT_NO_FATAL_FAILURE(QuitTheEditorToTheMainMenu(true));
+    ASSERT_NO_FATAL_FAILURE(QuitTheEditorToTheMainMenu());
     ClickMenu("main.start");
     ClickMenu("levels.edit");
     ASSERT_TRUE(FramesUntil([&] { return Editor() != nullptr; })) << LogText();
@@ -522,9 +526,9 @@ TEST_F(EditorFromTheMenu, AnAnimatedGroupAndEditedTextsAreSavedReopenedAndPlayed
     ASSERT_EQ(game->level.animationTree.nodes[1].animation.keys.size(), 1u);
     EXPECT_EQ(game->level.animationTree.nodes[1].animation.keys[0].x, keyX);
 
-    // Escape shows the level screen again, whose Start plays the level.
-    Tap(SDL_SCANCODE_ESCAPE);
-    ASSERT_TRUE(FramesUntil([&] { return MenuShown(); }));
+    // Quit to the main menu, and the level screen's Start plays the level.
+    ASSERT_NO_FATAL_FAILURE(QuitTheEditorToTheMainMenu());
+    ClickMenu("main.start");
     ClickMenu("levels.start");
     ASSERT_TRUE(FramesUntil([&] { return m_view->GetGameView() != nullptr; })) << LogText();
     EXPECT_EQ(m_view->GetEditView(), nullptr);

@@ -8,9 +8,10 @@
 # the profile with its name and the high-score file.
 #
 # Keys and the mouse are synthetic X input (xdotool). Each step waits for a
-# state of the game: what the window shows, read back pixel by pixel, or
-# where the pointer stays (the playing view re-centres it every frame, the
-# menu leaves it where it is). What the level itself shows is not checked.
+# state of the game: what the window shows, read back pixel by pixel, where
+# the pointer stays (the playing view re-centres it every frame, the menu
+# leaves it where it is), or frames drawn after an input. Every wait has a
+# bound; none is a guessed time. What the level itself shows is not checked.
 # Set VORLIX_SHOTS to a folder to keep a picture of every state reached.
 set -u
 # Synthetic keys go to whichever window has the focus, and other tests open
@@ -36,7 +37,9 @@ echo '<xml><view width=800 height=600 fullscreen=0 aaSamples=0 /></xml>' \
   > "$work/user/Kestrine/Vorlix/data/ViewSettings.xml"
 cd "$work/run"
 log="$work/user/Kestrine/Vorlix/Vorlix.log"
-bound=120
+# Seconds each wait may take at most: generous, for a machine loaded many
+# times over, where a frame of the sanitizer build can take seconds.
+bound=180
 name=Tess
 
 fail() {
@@ -76,21 +79,31 @@ mean() { python3 "$here/xprobe.py" "$wid" mean "$@"; }
 dark() { local r g b; read -r r g b < <(mean "$@"); [ "$r" -lt 60 ] && [ "$g" -lt 70 ] && [ "$b" -lt 110 ]; }
 light() { local r g b; read -r r g b < <(mean "$@"); [ "$b" -gt 150 ]; }
 
-# A press held for a moment: the game reads the keyboard and the mouse once
-# a frame, so a press and release between two frames would go unseen, and
-# one held past the repeat delay would repeat.
-key() { xdotool keydown "$1"; sleep 0.12; xdotool keyup "$1"; sleep 0.15; }
+# The game reads the keyboard and the mouse once a frame and remembers a
+# press made since the last frame, so a press and release come together and
+# count once however long the frame takes; held across frames a key would
+# repeat (on the game's clock, which a loaded machine runs in long steps).
+# After each input the game draws frames before the next one: the first
+# frame drawn after it may have read the input before it came, the next one
+# has seen it. Pointer moves are read the same way.
+frames_after_input=3
+drawn() { python3 "$here/xprobe.py" "$wid" frames "$frames_after_input" "$bound" || fail "$1: $(drawn_failure)"; }
+drawn_failure() { kill -0 "$pid" 2>/dev/null && echo "the game drew no frames" || echo "the game ended"; }
+key() { xdotool keydown "$1" keyup "$1"; drawn "key $1"; }
+# click x y [last]: "last" for the click that ends the game, whose window
+# may be gone before it draws again.
 click() {
   xdotool mousemove --window "$wid" "$1" "$2"
-  sleep 0.3
-  xdotool mousedown 1; sleep 0.12; xdotool mouseup 1
+  drawn "pointer to $1 $2"
+  xdotool mousedown 1 mouseup 1
+  [ "${3:-}" = last ] || drawn "click"
 }
 
 # Where the pointer stays after being put at (100, 100): the window centre
 # while the playing view has the mouse, (100, 100) while the menu has it.
 pointer_at() {
   xdotool mousemove --window "$wid" 100 100
-  sleep 0.3
+  drawn "pointer to 100 100"
   local x y
   eval "$(xdotool getmouselocation --shell)"
   [ "$X" -eq "$1" ] && [ "$Y" -eq "$2" ]
@@ -121,26 +134,17 @@ click 190 125
 wait_for "the level playing" pointer_at 400 300
 logged "Unable to creategame" && fail "the level did not start"
 
-if logged "QalGame::InitLevel"; then
-  # The level's start may still hold the input: Escape again until the
-  # menu has the pointer.
-  menu_after_escape() { pointer_at 100 100 || { key Escape; sleep 2; pointer_at 100 100; }; }
-  key Escape
-  wait_for "menu over the level" menu_after_escape
-else
-  # The playing view of this build is a placeholder that ignores Escape:
-  # the window losing the focus pauses the game the same way.
-  echo "the playing view ignores Escape: pausing through the focus instead"
-  xdotool windowfocus "$(python3 "$here/xprobe.py" root)"
-  sleep 1
-  wait_for "input focus again" focused
-  wait_for "menu over the level" pointer_at 100 100
-fi
+wait_for "level start line in the log" logged "QalGame::InitLevel : "
+# The level's start may still hold the input: Escape again until the menu
+# has the pointer.
+menu_after_escape() { pointer_at 100 100 || { key Escape; pointer_at 100 100; }; }
+key Escape
+wait_for "menu over the level" menu_after_escape
 # The in-game screen's Quit, then the quit dialog's "Exit to Windows".
 wait_for "game menu" dark 250 200 300 30
 click 401 375
 wait_for "quit dialog" dark 230 420 340 40
-click 400 364
+click 400 364 last
 deadline=$(( SECONDS + bound ))
 while kill -0 "$pid" 2>/dev/null; do
   [ "$SECONDS" -lt "$deadline" ] || fail "the game did not end after Exit"

@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
-"""Reads what a window of the X display shows, through libX11 alone.
+"""Reads what a window of the X display shows, through libX11 (and the
+Damage extension's client library, to see frames arrive).
 
   xprobe.py WINDOW mean X Y W H   prints the mean red, green and blue of the
                                   rectangle (window pixels, origin top-left)
   xprobe.py WINDOW save FILE      writes the whole window as a PNG picture
-  xprobe.py root                  prints the id of the display's root window
+  xprobe.py WINDOW frames N BOUND waits until the program has drawn N more
+                                  frames into the window; fails after BOUND
+                                  seconds without them
 """
 import ctypes
 import ctypes.util
+import select
 import struct
 import sys
+import time
 import zlib
 
 ZPIXMAP = 2
@@ -71,21 +76,66 @@ def grab(window, rect=None):
     return width, height, pixels
 
 
-def root():
+class XDamageNotifyEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("drawable", ctypes.c_ulong), ("damage", ctypes.c_ulong),
+                ("level", ctypes.c_int), ("more", ctypes.c_int), ("timestamp", ctypes.c_ulong)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("type", ctypes.c_int), ("damage", XDamageNotifyEvent), ("pad", ctypes.c_long * 24)]
+
+
+# A frame may reach the server as several pictures (one per request the
+# image is split into); those arrive within the same few milliseconds, while
+# frames are paced to the display's refresh rate.
+SAME_FRAME_MS = 5
+
+
+def frames(window, count, bound):
+    """Waits for `count` frames drawn into the window from now on."""
     x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
+    damage = ctypes.cdll.LoadLibrary(ctypes.util.find_library("Xdamage") or "libXdamage.so.1")
     x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XDefaultRootWindow.restype = ctypes.c_ulong
-    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XConnectionNumber.argtypes = [ctypes.c_void_p]
+    x11.XPending.argtypes = [ctypes.c_void_p]
+    x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(XEvent)]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    damage.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                                             ctypes.POINTER(ctypes.c_int)]
+    damage.XDamageCreate.restype = ctypes.c_ulong
+    damage.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
     display = x11.XOpenDisplay(None)
     if not display:
         sys.exit("cannot open the display")
-    print(x11.XDefaultRootWindow(display))
+    event_base, error_base = ctypes.c_int(), ctypes.c_int()
+    if not damage.XDamageQueryExtension(display, ctypes.byref(event_base), ctypes.byref(error_base)):
+        sys.exit("the display has no Damage extension")
+    REPORT_RAW_RECTANGLES = 0
+    damage.XDamageCreate(display, window, REPORT_RAW_RECTANGLES)
+    x11.XSync(display, 0)
+    deadline = time.monotonic() + bound
+    seen = 0
+    last = None
+    event = XEvent()
+    while seen < count:
+        while x11.XPending(display):
+            x11.XNextEvent(display, ctypes.byref(event))
+            if event.type != event_base.value:
+                continue
+            stamp = event.damage.timestamp
+            if last is None or (stamp - last) & 0xFFFFFFFF > SAME_FRAME_MS:
+                seen += 1
+            last = stamp
+        if seen >= count:
+            break
+        left = deadline - time.monotonic()
+        if left <= 0:
+            sys.exit("%d of %d frames after %s seconds" % (seen, count, bound))
+        select.select([x11.XConnectionNumber(display)], [], [], min(left, 0.5))
 
 
 def main():
-    if sys.argv[1] == "root":
-        root()
-        return
     window = int(sys.argv[1], 0)
     command = sys.argv[2]
     if command == "save":
@@ -98,6 +148,8 @@ def main():
         with open(sys.argv[3], "wb") as out:
             out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
                       chunk(b"IDAT", zlib.compress(rows, 6)) + chunk(b"IEND", b""))
+    elif command == "frames":
+        frames(window, int(sys.argv[3]), float(sys.argv[4]))
     elif command == "mean":
         width, height, pixels = grab(window, tuple(int(v) for v in sys.argv[3:7]))
         count = width * height

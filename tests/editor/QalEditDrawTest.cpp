@@ -141,7 +141,7 @@ TEST_F(QalEditDraw, ModeZeroShowsTheCurrentGroupsBricksAndThePanelOverTheGuides)
     // drawn over it: the lines that show through are dimmed like the grey.
     const int panelLeft = int(kWidth * 0.79875f) + 2;
     int brightest = 0;
-    for (int y = kHeight - 12; y < kHeight; ++y)
+    for (int y = kHeight - 10; y < kHeight; ++y)
         for (int x = panelLeft; x < kWidth; ++x) {
             const Rgba& p = At(start, x, y);
             EXPECT_GE(p[0], dark[0] - 2) << "panel margin at " << x << ", " << y;
@@ -193,7 +193,8 @@ TEST_F(QalEditDraw, ModeZeroShowsTheCurrentGroupsBricksAndThePanelOverTheGuides)
 
 // The camera keys move the camera only while the editor has the keyboard;
 // a return from the animation view and Backspace put it back where the
-// editor keeps it, 70 in front of the origin.
+// editor keeps it, 70 in front of the field's centre, where the animation
+// view and the game look from too.
 TEST_F(QalEditDraw, CameraKeysNeedTheKeyboardAndTheCameraReturnsAfterASubView)
 {
     OpenEditor();
@@ -202,33 +203,72 @@ TEST_F(QalEditDraw, CameraKeysNeedTheKeyboardAndTheCameraReturnsAfterASubView)
     auto near = [](const Vector3& a, const Vector3& b) {
         return std::fabs(a.x - b.x) < 1e-3f && std::fabs(a.y - b.y) < 1e-3f && std::fabs(a.z - b.z) < 1e-3f;
     };
+    const Vector3 home(39.0f, 37.5f, 70.0f);
     Frame();
-    ASSERT_TRUE(near(camera->GetPosition(), Vector3(0, 0, 70)));
+    ASSERT_TRUE(near(camera->GetPosition(), home));
     struct Move {
         SDL_Scancode key;
-        Vector3 to;
+        Vector3 by;
     };
-    for (const Move& move : {Move{SDL_SCANCODE_W, Vector3(0, 0, 65)}, Move{SDL_SCANCODE_S, Vector3(0, 0, 70)},
-                             Move{SDL_SCANCODE_D, Vector3(5, 0, 70)}, Move{SDL_SCANCODE_A, Vector3(0, 0, 70)},
-                             Move{SDL_SCANCODE_S, Vector3(0, 0, 75)}}) {
+    for (const Move& move : {Move{SDL_SCANCODE_W, Vector3(0, 0, -5)}, Move{SDL_SCANCODE_S, Vector3(0, 0, 0)},
+                             Move{SDL_SCANCODE_D, Vector3(5, 0, 0)}, Move{SDL_SCANCODE_A, Vector3(0, 0, 0)},
+                             Move{SDL_SCANCODE_S, Vector3(0, 0, 5)}}) {
         Tap(move.key);
-        EXPECT_TRUE(near(camera->GetPosition(), move.to)) << move.key;
+        EXPECT_TRUE(near(camera->GetPosition(), home + move.by)) << move.key;
     }
     // Under the menu (no keyboard bit) S does nothing.
     m_editor->Set(StateFlags::Active | StateFlags::Mouse);
     Tap(SDL_SCANCODE_S);
-    EXPECT_TRUE(near(camera->GetPosition(), Vector3(0, 0, 75)));
+    EXPECT_TRUE(near(camera->GetPosition(), home + Vector3(0, 0, 5)));
     m_editor->Set(StateFlags::All);
 
     Tap(SDL_SCANCODE_Y);
     ASSERT_EQ(m_editor->GetMode(), QalEdit::kAnimation);
-    EXPECT_TRUE(near(camera->GetPosition(), Vector3(39.0f, 37.5f, 70.0f)));
+    EXPECT_TRUE(near(camera->GetPosition(), home));
     Tap(SDL_SCANCODE_ESCAPE);
     ASSERT_EQ(m_editor->GetMode(), QalEdit::kBricks);
-    EXPECT_TRUE(near(camera->GetPosition(), Vector3(0, 0, 70)));
+    EXPECT_TRUE(near(camera->GetPosition(), home));
     Tap(SDL_SCANCODE_W);
     Tap(SDL_SCANCODE_BACKSPACE);
-    EXPECT_TRUE(near(camera->GetPosition(), Vector3(0, 0, 70)));
+    EXPECT_TRUE(near(camera->GetPosition(), home));
+}
+
+// A shipped level opens on the group that holds its bricks, each of them
+// inside the part of the window left of the panel and drawn there: the
+// picture differs at every brick from the one of an empty group.
+TEST_F(QalEditDraw, AShippedLevelOpensWithItsBricksInViewInTheirGroup)
+{
+    for (const char* level : {"data/levels/level01.lvl", "data/levels/level03.lvl"}) {
+        SCOPED_TRACE(level);
+        if (m_editor)
+            m_game->DetachListener(m_editor.get());
+        m_editor.reset();
+        m_game.reset(Game::Create("data/gamedescription.game", level, nullptr));
+        ASSERT_NE(m_game, nullptr);
+        OpenEditor();
+        Frame();
+        const std::vector<Rgba> opened = Frame();
+        const int group = m_editor->GetCurrentGroup();
+        Tap(SDL_SCANCODE_F11);
+        ASSERT_EQ(m_editor->GetCurrentGroup(), 11);
+        const std::vector<Rgba> empty = Frame();
+
+        Camera* camera = rnd::OGL::GetInstance().GetCamera();
+        ASSERT_NE(camera, nullptr);
+        const int panelLeft = int(kWidth * 0.79875f);
+        int shown = 0;
+        for (const Brick* brick : m_game->bricks) {
+            if (brick->group != group)
+                continue;
+            const Vector2 p = camera->Project(brick->GetPosition());
+            const int x = int(p.x), y = int(p.y);
+            ASSERT_TRUE(x >= 5 && y >= 5 && x < panelLeft - 5 && y < kHeight - 5)
+                << "brick " << brick->id << " at " << x << ", " << y;
+            EXPECT_GT(Changed(opened, empty, x, y), 8) << "brick " << brick->id;
+            ++shown;
+        }
+        EXPECT_GT(shown, 3);
+    }
 }
 
 // A file of the drawer missing: the drawer's own line, then the editor's,

@@ -223,6 +223,46 @@ TEST_F(QalEditTest, OpensWithThePowerUpLinesThenTheLevelAndHidesTheCurrentGroups
                                                               "F10", "F11"}));
 }
 
+// Every shipped level opens on a group that holds its bricks (an empty one
+// on group 1), with all its bricks on the grid and where the game plays
+// them: the editor moves the view to the level, not the level to the view.
+TEST_F(QalEditTest, AShippedLevelOpensOnItsBricksGroupWithThemOnTheGridInTheirPlaces)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> levels;
+    for (const fs::directory_entry& entry : fs::directory_iterator(work / "data/levels"))
+        if (entry.path().extension() == ".lvl")
+            levels.push_back("data/levels/" + entry.path().filename().string());
+    std::sort(levels.begin(), levels.end());
+    ASSERT_GE(levels.size(), 4u);
+    for (const std::string& level : levels) {
+        SCOPED_TRACE(level);
+        std::unique_ptr<Game> asPlayed(Game::Create("data/gamedescription.game", level.c_str(), nullptr));
+        ASSERT_NE(asPlayed, nullptr);
+        OpenEditor(level);
+        const std::vector<Vector3> at = Positions();
+        EXPECT_EQ(at, Positions(std::vector<Brick*>(asPlayed->bricks.begin(), asPlayed->bricks.end())));
+        const int group = editor->GetCurrentGroup();
+        if (game->bricks.empty()) {
+            EXPECT_EQ(group, 1);
+            continue;
+        }
+        EXPECT_TRUE(std::any_of(game->bricks.begin(), game->bricks.end(),
+                                [group](const Brick* brick) { return brick->group == group; }));
+        // The grid: every line but the two of the origin mark.
+        ASSERT_EQ(lines.size(), 42u);
+        Vector3 low(1e9f, 1e9f, 0.0f), high(-1e9f, -1e9f, 0.0f);
+        for (std::size_t i = 2; i < lines.size(); ++i)
+            for (const Vector3& end : {lines[i].ray.origin, lines[i].ray.origin + lines[i].ray.delta}) {
+                low = Vector3(std::min(low.x, end.x), std::min(low.y, end.y), 0.0f);
+                high = Vector3(std::max(high.x, end.x), std::max(high.y, end.y), 0.0f);
+            }
+        for (const Vector3& p : at)
+            EXPECT_TRUE(p.x > low.x && p.x < high.x && p.y > low.y && p.y < high.y)
+                << "(" << p.x << ", " << p.y << ") off the grid";
+    }
+}
+
 // The game stands paused under the editor even with a pause toggle still
 // waiting in it, which would otherwise unpause it on the next update.
 TEST_F(QalEditTest, TheGameUnderTheEditorStaysPausedWhateverTheToggleWaitingInIt)
@@ -363,6 +403,45 @@ TEST_F(QalEditTest, APanelClickActsOnTheNextInputAfterTheDrawingThatDeliveredIt)
     Frame();
     EXPECT_EQ(game->bricks.size(), 22u);
     ExpectOneVisualPerBrick();
+}
+
+// A selection holds only bricks the designer sees: a group change drops
+// those of the group left, an undo that gives back bricks of another group
+// does not select them, and Delete then removes nothing.
+TEST_F(QalEditTest, TheSelectionHoldsOnlyBricksOfTheGroupShown)
+{
+    struct Case {
+        const char* name;
+        // Done in group 1 with the group selected, before the change to group 0.
+        std::function<void()> act;
+        // What the undo in group 0 leaves.
+        std::size_t bricks;
+    };
+    const Case cases[] = {
+        {"the group change alone", [] {}, 22},
+        {"a delete undone after the change", [&] { Tap(SDL_SCANCODE_DELETE); }, 22},
+        {"a copy undone after the change", [&] { Tap(SDL_SCANCODE_C, SDL_SCANCODE_LCTRL); }, 22},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenEditor("data/levels/level02.lvl");
+        ASSERT_EQ(editor->GetCurrentGroup(), 1);
+        Tap(SDL_SCANCODE_A, SDL_SCANCODE_LCTRL);
+        ASSERT_EQ(Selected().size(), 7u);
+        c.act();
+        Tap(SDL_SCANCODE_F12);
+        ASSERT_EQ(editor->GetCurrentGroup(), 0);
+        EXPECT_TRUE(Selected().empty());
+        Tap(SDL_SCANCODE_Z, SDL_SCANCODE_LCTRL);
+        EXPECT_EQ(game->bricks.size(), c.bricks);
+        EXPECT_TRUE(Selected().empty());
+        EXPECT_FALSE(editor->GetDropItemList()->IsVisible());
+        // No selection marks: the grid and the origin mark only.
+        EXPECT_EQ(lines.size(), 42u);
+        Tap(SDL_SCANCODE_DELETE);
+        EXPECT_EQ(game->bricks.size(), c.bricks);
+        ExpectOneVisualPerBrick();
+    }
 }
 
 // The turn keys rotate the selection and the brick cursor about the global
@@ -675,8 +754,15 @@ TEST_F(QalEditTest, ModeKeysHandOverToTheSubViewsAndEscapeLeavesTheInputToTheMen
     const Vector3 cursor = editor->State().m_vCursor;
     Tap(SDL_SCANCODE_UP);
     EXPECT_TRUE(Near(editor->State().m_vCursor, cursor));
-    // The menu gone, the application view gives the editor its input again.
+    // The menu closes on an Escape let go, and the application view gives
+    // the editor its input again in that frame: the Escape was the menu's
+    // and does not bring it back.
+    FakeInputDevices::Key(devices, SDL_SCANCODE_ESCAPE, true);
+    Frame(0.02f);
+    FakeInputDevices::Key(devices, SDL_SCANCODE_ESCAPE, false);
     editor->Set(7);
+    Frame(0.02f);
+    EXPECT_EQ(editor->Get(), 7);
     Tap(SDL_SCANCODE_UP);
     EXPECT_TRUE(Near(editor->State().m_vCursor, cursor + Vector3(0, 0, -2)));
     EXPECT_FALSE(preRenders.empty());

@@ -109,10 +109,10 @@ TEST_F(TextViewTest, ShowsTheLevelsLinesInTheMiddleWithCancelAndOkBelow)
 }
 
 // Escape and Ok apply the typed lines and leave; Cancel leaves the level's
-// texts as they were, and the lines keep what was typed for the next visit.
-// Applying changes only the strings: the level's attributes stay, a missing
-// third text gets the defaults.
-TEST_F(TextViewTest, EscapeAndOkApplyTheLinesCancelKeepsTheTexts)
+// texts as they were and drops what was typed, so that a later Escape does
+// not apply it. Applying changes only the strings: the level's attributes
+// stay, a missing third text gets the defaults.
+TEST_F(TextViewTest, EscapeAndOkApplyTheLinesCancelDropsThem)
 {
     enum Exit { Escape, Ok, Cancel };
     const struct {
@@ -137,7 +137,10 @@ TEST_F(TextViewTest, EscapeAndOkApplyTheLinesCancelKeepsTheTexts)
         if (!c.applies) {
             ASSERT_EQ(game->level.texts.size(), before.size());
             EXPECT_EQ(Strings(), (std::vector<std::string>{"Foundations", "Break every brick to move on."}));
-            EXPECT_EQ(Line(0).text, "new words") << "the typed line waits for the next visit";
+            EXPECT_EQ(Line(0).text, "Foundations") << "the next visit shows the level's line";
+            driver.Tap(SDL_SCANCODE_ESCAPE);
+            ASSERT_FALSE(game->level.texts.empty());
+            EXPECT_EQ(game->level.texts[0].string, "Foundations");
             continue;
         }
         ASSERT_EQ(game->level.texts.size(), 3u);

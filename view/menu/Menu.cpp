@@ -447,6 +447,13 @@ void Menu::ShowMainScreen()
     ShowWidget(m_model && m_model->m_pGame ? m_inGame : m_main);
 }
 
+void Menu::ShowGameScreen()
+{
+    HideWidget(m_levels);
+    HideMainScreens();
+    ShowWidget(m_inGame);
+}
+
 void Menu::HideMainScreens()
 {
     HideWidget(m_inGame);

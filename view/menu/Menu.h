@@ -50,6 +50,10 @@ public:
 
     void ShowMainScreen();
     void HideMainScreens();
+    // The game menu in place of the level or main screen: the screen the
+    // menu shows over a running game and over the editor, where Escape
+    // goes back to them.
+    void ShowGameScreen();
     void RefreshWelcome();
     // The graphics options from the view's settings, changes dropped.
     void ResetViewSettings();

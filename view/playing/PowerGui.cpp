@@ -32,6 +32,11 @@ void PowerGui::Update(float dt)
         } else if (entry.shown && !child->IsActive()) {
             entry.shown = false;
             entry.slidingOut = true;
+        } else if (entry.slidingOut && child->IsActive()) {
+            // Caught again on its way out (the HUD no longer hides it): it
+            // turns round from where it is.
+            entry.slidingOut = false;
+            entry.slidingIn = true;
         }
         const float step = 2.0f * float(child->GetWidth()) * dt;
         if (entry.slidingIn) {
@@ -40,7 +45,9 @@ void PowerGui::Update(float dt)
             entry.offset -= step;
             child->x = int(entry.offset);
             if (entry.offset < 0.0f) {
+                // At rest at 0, so that a slide out moves from the first frame.
                 entry.slidingIn = false;
+                entry.offset = 0.0f;
                 child->x = 0;
             }
         } else if (entry.slidingOut) {

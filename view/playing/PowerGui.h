@@ -6,7 +6,8 @@
 // The upper part of the HUD column: holds the status and weapon widgets and
 // the power-up bars, and slides each in from the right when it becomes
 // active and out again when it stops being active, stacking the shown ones
-// from the top. The HUD shows and hides the children; the panel only moves
+// from the top; one that becomes active again on its way out turns back from
+// where it is. The HUD shows and hides the children; the panel only moves
 // them.
 class PowerGui : public WidgetContainer {
 public:

@@ -59,8 +59,9 @@ TEST(PowerGuiTest, AChildThatStopsBeingActiveSlidesOutAndIsHidden)
         if (!child.IsVisible())
             break;
     }
-    // The slide in ended with its offset at -32, where the slide out starts.
-    EXPECT_EQ(xs, (std::vector<int>{0, 32, 64, 96, 128, 160, 192}));
+    // The slide in came to rest at 0: the slide out moves from its first
+    // frame.
+    EXPECT_EQ(xs, (std::vector<int>{32, 64, 96, 128, 160, 192}));
     EXPECT_FALSE(child.IsVisible());
     EXPECT_FALSE(child.IsActive());
     // Hidden for good: the next frames leave it alone.
@@ -86,8 +87,32 @@ TEST(PowerGuiTest, ShownChildrenStackFromTheTopAndCloseUpWhenOneHasSlidOut)
             EXPECT_EQ(panel.children[2]->y, 70) << frames;
         }
     } while (panel.children[1]->IsVisible() && frames < 20);
-    EXPECT_EQ(frames, 7);
+    EXPECT_EQ(frames, 6);
     EXPECT_EQ(panel.children[2]->y, 40);
+}
+
+// Caught again while it slides out, a child turns round where it is and
+// slides back in, shown in every frame and keeping its place in the stack.
+TEST(PowerGuiTest, AChildActiveAgainOnItsWayOutTurnsBackFromWhereItIs)
+{
+    Panel panel({40, 30});
+    Widget& child = *panel.children[0];
+    for (int i = 0; i < 6; ++i)
+        panel.gui.Update(0.1f);
+    ASSERT_EQ(child.x, 0);
+    for (int i = 0; i < 2; ++i) {
+        child.Hide();
+        panel.gui.Update(0.1f);
+    }
+    ASSERT_EQ(child.x, 64);
+    std::vector<int> xs;
+    for (int i = 0; i < 5; ++i) {
+        panel.gui.Update(0.1f);
+        xs.push_back(child.x);
+        EXPECT_TRUE(child.IsVisible()) << i;
+        EXPECT_EQ(panel.children[1]->y, 40) << i;
+    }
+    EXPECT_EQ(xs, (std::vector<int>{32, 0, 0, 0, 0}));
 }
 
 TEST(PowerGuiTest, AChildShownAndHiddenBeforeTheUpdateIsNotAnimated)

@@ -250,6 +250,38 @@ TEST_F(PlayingView, EachPowerUpBarShowsWhileItsTimeRuns)
     game->timeScale = 1.0f;
 }
 
+// The magnet caught again while its bar slides out: the bar turns round
+// where it is and comes back, shown in every frame, instead of sliding all
+// the way out and in again.
+TEST_F(PlayingView, ABarCaughtAgainOnItsWayOutTurnsBack)
+{
+    Widget* bar = Find("game.main.right.magnetoWidget");
+    ASSERT_NE(bar, nullptr);
+    game->pad.magnetTime = 5.0f;
+    for (int frame = 0; frame < 40; ++frame)
+        ViewFrame(0.02f);
+    ASSERT_EQ(bar->x, 0);
+    game->pad.magnetTime = 0.0f;
+    ViewFrame(0.02f);
+    // Out from the first frame of its slide.
+    EXPECT_GT(bar->x, 0);
+    for (int frame = 0; frame < 4; ++frame)
+        ViewFrame(0.02f);
+    const int turned = bar->x;
+    ASSERT_GT(turned, 0);
+    ASSERT_LT(turned, bar->GetWidth());
+
+    game->pad.magnetTime = 5.0f;
+    int last = turned;
+    for (int frame = 0; frame < 30; ++frame) {
+        ViewFrame(0.02f);
+        ASSERT_TRUE(bar->IsVisible()) << "frame " << frame;
+        EXPECT_LE(bar->x, last) << "frame " << frame;
+        last = bar->x;
+    }
+    EXPECT_EQ(bar->x, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Widths, PlayingViewHud,
                          ::testing::Values(HudCase{800, 600, "Flamer", 89, 74, 0.5f},
                                            HudCase{1024, 768, "Flame Thrower", 108, 90, 0.6f}));

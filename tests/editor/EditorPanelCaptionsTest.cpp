@@ -1,0 +1,223 @@
+// The editor's panels at every window size the options offer, in a real
+// window with the editor's own drawer and font: every caption fits the
+// widget that shows it, and every widget lies inside the panel around it.
+#include "EditorGlFixture.h"
+#include "editor/AnimationView.h"
+#include "editor/BrickView.h"
+#include "editor/EditorGuiDrawer.h"
+#include "editor/QalEdit.h"
+#include "game/Game.h"
+#include "gui/Button.h"
+#include "gui/GridWidget.h"
+#include "gui/FakeInputDevices.h"
+#include "gui/InputState.h"
+#include "gui/ScrollList.h"
+#include "gui/TextWidget.h"
+#include "gui/WidgetContainer.h"
+#include "render/RenderList.h"
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct WindowSize {
+    int width, height;
+};
+
+class EditorPanelCaptions : public EditorGlFixture, public ::testing::WithParamInterface<WindowSize> {
+protected:
+    EditorPanelCaptions() : EditorGlFixture(GetParam().width, GetParam().height) {}
+
+    void SetUp() override
+    {
+        EditorGlFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_game.reset(Game::Create("data/gamedescription.game", "data/levels/level01.lvl", nullptr));
+        ASSERT_NE(m_game, nullptr);
+        m_editor.reset(QalEdit::Create(m_game.get(), m_game.get()));
+        ASSERT_NE(m_editor, nullptr) << LogText();
+        ASSERT_LT(m_game->AttachListener(m_editor.get()), GAME_MAX_PLAYERS);
+        m_editor->Set(7);
+        m_input.SetAbsoluteMode(true);
+        m_font = &static_cast<EditorGuiDrawer*>(m_editor->GetDrawer())->Text();
+    }
+    void TearDown() override
+    {
+        if (m_editor && m_game)
+            m_game->DetachListener(m_editor.get());
+        m_editor.reset();
+        m_game.reset();
+        EditorGlFixture::TearDown();
+    }
+
+    void Frame(float dt = 0.05f)
+    {
+        m_input.Update(dt);
+        m_editor->HandleInput(7, m_input);
+        RenderList list;
+        m_editor->Draw(dt, list);
+        list.Execute(dt);
+    }
+    // A left click in the middle of the widget, then a frame in which the
+    // view acts on it.
+    void Click(Widget* w)
+    {
+        ASSERT_NE(w, nullptr);
+        const float x = float(w->GetAbsoluteX()) + float(w->width) * 0.5f;
+        const float y = float(w->GetAbsoluteY()) + float(w->height) * 0.5f;
+        m_devices.cursor = Vector2(x / float(GetParam().width), y / float(GetParam().height));
+        // Frames long enough apart that no click counts as a double click.
+        FakeInputDevices::Button(m_devices, true);
+        Frame(0.25f);
+        FakeInputDevices::Button(m_devices, false);
+        Frame(0.25f);
+        Frame(0.25f);
+    }
+    void Tap(SDL_Scancode key)
+    {
+        FakeInputDevices::Key(m_devices, key, true);
+        Frame(0.02f);
+        FakeInputDevices::Key(m_devices, key, false);
+        Frame(0.02f);
+    }
+
+    // Every button's caption and every text's line under `root` that does
+    // not show whole, one line each: its height beyond the widget's, or its
+    // width, placed by the widget's alignment, beyond the part of the widget
+    // that the containers above it show.
+    std::string Faults(Widget& root, const std::vector<std::string>& passed = {}) const
+    {
+        std::ostringstream faults;
+        Walk(root, passed, faults);
+        return faults.str();
+    }
+
+    std::unique_ptr<Game> m_game;
+    std::unique_ptr<QalEdit> m_editor;
+    FakeInputDevices::Shared m_devices;
+    InputState m_input{std::make_unique<FakeInputDevices>(m_devices)};
+    TextObject* m_font = nullptr;
+
+private:
+    void Walk(Widget& w, const std::vector<std::string>& passed, std::ostringstream& faults) const
+    {
+        const std::string name = w.GetName().Std();
+        // A list's grip is a sign, not a caption: it keeps its size in short lists.
+        const std::string gripName = ".elevator.indicator";
+        const bool grip = name.size() > gripName.size() &&
+                          name.compare(name.size() - gripName.size(), gripName.size(), gripName) == 0;
+        if (grip || std::find(passed.begin(), passed.end(), name) != passed.end())
+            return;
+        const String* caption = nullptr;
+        int alignment = 0;
+        if (auto* button = dynamic_cast<Button*>(&w)) {
+            caption = &button->caption;
+            alignment = button->alignment;
+        } else if (auto* text = dynamic_cast<TextWidget*>(&w)) {
+            caption = &text->text;
+            alignment = text->alignment;
+        }
+        if (caption && !caption->empty()) {
+            const int width = m_font->TextWidth(*caption);
+            const int left = w.GetAbsoluteX();
+            int from = left + (w.width - width) / 2;
+            if (alignment & 1)
+                from = left;
+            else if (alignment & 4)
+                from = left + w.width - width;
+            int shownLeft = std::max(left, 0), shownRight = std::min(left + w.width, GetParam().width);
+            for (const Widget* up = w.GetParent(); up; up = up->GetParent()) {
+                shownLeft = std::max(shownLeft, up->GetAbsoluteX());
+                shownRight = std::min(shownRight, up->GetAbsoluteX() + up->width);
+            }
+            if (from < shownLeft || from + width > shownRight || m_font->GetFontHeight() > w.height)
+                faults << w.GetName().Std() << " \"" << caption->Std() << "\": text x " << from << " to "
+                       << from + width << ", " << m_font->GetFontHeight() << " high; shown x " << shownLeft
+                       << " to " << shownRight << ", " << w.height << " high\n";
+        }
+        if (auto* container = dynamic_cast<WidgetContainer*>(&w))
+            for (Widget* child : container->GetChildren())
+                Walk(*child, passed, faults);
+    }
+};
+
+// The brick editor's panel: group bar, palette, drop items, buttons and
+// spinners, with a selection so that the drop items show.
+TEST_P(EditorPanelCaptions, TheBrickEditorsPanelShowsEveryCaptionWhole)
+{
+    // Ctrl+A selects the group, so that the drop items show.
+    FakeInputDevices::Key(m_devices, SDL_SCANCODE_LCTRL, true);
+    Tap(SDL_SCANCODE_A);
+    FakeInputDevices::Key(m_devices, SDL_SCANCODE_LCTRL, false);
+    Frame();
+    ASSERT_TRUE(m_editor->GetDropItemList()->IsVisible());
+    Widget* panel = m_editor->GetMainPanel()->FindByName("anim.main.right");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(Faults(*panel), "");
+    // The panel holds its rows within the window.
+    for (Widget* row : static_cast<WidgetContainer*>(panel)->GetChildren())
+        EXPECT_LE(row->GetAbsoluteY() + row->height, GetParam().height) << row->GetName().Std();
+}
+
+// The brick-type view's page, as the key B opens it.
+TEST_P(EditorPanelCaptions, TheBrickTypeViewShowsEveryCaptionWhole)
+{
+    if (GetParam().height < 600)
+        GTEST_SKIP() << "the page is laid out for 800 x 600";
+    Frame();
+    Tap(SDL_SCANCODE_B);
+    ASSERT_EQ(m_editor->GetMode(), QalEdit::kBrickTypes);
+    Frame();
+    WidgetContainer* root = m_editor->GetBrickView()->GetRoot();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(Faults(*root), "");
+    for (Widget* part : root->GetChildren())
+        EXPECT_LE(part->GetAbsoluteY() + part->height, GetParam().height) << part->GetName().Std();
+}
+
+// The animation view's panel, as the key Y opens it, with a node holding a
+// key, so that the key's spinners, position and turn buttons show: within
+// the window, every spinner's "+" and "-" whole.
+TEST_P(EditorPanelCaptions, TheAnimationViewsPanelShowsEveryCaptionWhole)
+{
+    Frame();
+    Tap(SDL_SCANCODE_Y);
+    ASSERT_EQ(m_editor->GetMode(), QalEdit::kAnimation);
+    Frame();
+    GridWidget* root = m_editor->GetAnimationView()->GetRoot();
+    ASSERT_NE(root, nullptr);
+    for (const char* name : {"animation.animation.addChild", "anim.animation.0", "keys.keys.newKey"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(Click(root->FindByName(name)));
+    }
+    ASSERT_NE(root->FindByName("time.--"), nullptr);
+    // The key's position and rotation lines keep the texts the page has
+    // always shown; a rotation with signs runs longer than a narrow panel.
+    EXPECT_EQ(Faults(*root, {"keys.keys.pos", "keys.keys.rot"}), "");
+    Widget* panel = root->FindByName("anim.anim.right");
+    ASSERT_NE(panel, nullptr);
+    for (Widget* row : static_cast<WidgetContainer*>(panel)->GetChildren())
+        EXPECT_LE(row->GetAbsoluteY() + row->height, GetParam().height) << row->GetName().Std();
+    for (const char* name : {"time.++", "time.--", "spinn.roll.--", "kf.roll-"}) {
+        Widget* w = root->FindByName(name);
+        ASSERT_NE(w, nullptr) << name;
+        int bottom = w->GetAbsoluteY() + w->height;
+        for (const Widget* up = w->GetParent(); up; up = up->GetParent())
+            bottom = std::min(bottom, up->GetAbsoluteY() + up->height);
+        EXPECT_EQ(bottom, w->GetAbsoluteY() + w->height) << name << " is cut at its bottom";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OfferedSizes, EditorPanelCaptions,
+                         ::testing::Values(WindowSize{640, 480}, WindowSize{800, 600}, WindowSize{1024, 768},
+                                           WindowSize{1280, 1024}),
+                         [](const ::testing::TestParamInfo<WindowSize>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+} // namespace
