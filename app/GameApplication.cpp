@@ -6,6 +6,8 @@
 #include "core/PackageList.h"
 #include "view/ApplicationView.h"
 
+#include <filesystem>
+
 GameApplication::GameApplication(const platform::Clock& clock)
     : GameApplication(clock, SystemGameHost::Instance())
 {
@@ -20,6 +22,17 @@ String GameApplication::LogPath()
     return folder + "Kestrine/Vorlix/" + "Vorlix.log";
 }
 
+String GameApplication::OpenContentPackage()
+{
+    if (PackageList::Instance().Add(kContentPackage))
+        return String();
+    std::error_code failed;
+    const std::filesystem::path path = std::filesystem::absolute(kContentPackage, failed);
+    const String name = failed ? String(kContentPackage) : String(path.string());
+    const bool present = std::filesystem::exists(path, failed);
+    return "the content package '" + name + "' is " + (present ? "damaged or empty and cannot be read" : "missing");
+}
+
 String GameApplication::Initialize()
 {
     const String logPath = LogPath();
@@ -27,15 +40,23 @@ String GameApplication::Initialize()
     Log::Clear();
 
     // Without the package every file comes from the disk.
-    PackageList::Instance().Add("data.content");
+    const String packageProblem = OpenContentPackage();
 
     m_model = m_host.CreateModel();
 
     String error;
-    m_view = m_host.CreateView(m_model, error);
+    m_view = m_host.CreateView(m_model, false, error);
     if (!m_view) {
-        // Without a view there is nothing to run: end with a reason.
-        return error.empty() ? String("Unable to create view") : error;
+        // Nothing was played: what the per-user files hold stays.
+        m_host.KeepUserFiles(m_model);
+        // Without a view there is nothing to run: end with a reason, which
+        // names the package when it could not be read.
+        String reason = error.empty() ? String("Unable to create view") : error;
+        if (!packageProblem.empty()) {
+            reason += String(reason.back() == ' ' ? "" : " ") + "(" + packageProblem + ")";
+            Log::Printf("GameApplication::Initialize : %s", reason.c_str());
+        }
+        return reason;
     }
     ResetFrameTimer();
     return String();
@@ -71,13 +92,15 @@ bool GameApplication::RebuildView()
 {
     LevelStartPhase phase;
     const bool carried = m_view->GetLevelStartPhase(phase);
+    // The level editor stays open across the rebuild, as the level start does.
+    const bool editorOpen = m_view->IsEditorOpen();
 
     Log::Write("\nBEFORE RELEASE");
     delete m_view;
     m_view = nullptr;
     Log::Write("\nAFTER RELEASE");
     String error;
-    m_view = m_host.CreateView(m_model, error);
+    m_view = m_host.CreateView(m_model, editorOpen, error);
     Log::Write("\nAFTER RESTART");
 
     if (carried && m_view)

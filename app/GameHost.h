@@ -14,6 +14,9 @@ public:
     // The model of the run (Model::Create); null while there is none.
     virtual Model* CreateModel() = 0;
     virtual void DeleteModel(Model* model) = 0;
+    // After a failed start: the model's end saves nothing over the per-user
+    // files.
+    virtual void KeepUserFiles(Model* model) = 0;
     // One frame of the model (Model::Update); false ends the program.
     virtual bool UpdateModel(Model* model, float frameTime) = 0;
     // Sets the paused flag of the model's running game when it is not set
@@ -21,8 +24,9 @@ public:
     virtual bool PauseRunningGame(Model* model) = 0;
 
     // A new view on the model (QalView::Create): null on failure, with the
-    // reason, if any, in `error`.
-    virtual ApplicationView* CreateView(Model* model, String& error) = 0;
+    // reason, if any, in `error`. With `openEditor` the model's game opens
+    // in the level editor rather than in the playing view.
+    virtual ApplicationView* CreateView(Model* model, bool openEditor, String& error) = 0;
 
     // The window: activation, a close request, and a short rest while idle.
     virtual bool IsWindowActive() const = 0;

@@ -27,6 +27,12 @@ void SystemGameHost::DeleteModel(Model* model)
     delete model;
 }
 
+void SystemGameHost::KeepUserFiles(Model* model)
+{
+    if (model)
+        model->KeepFilesOnExit();
+}
+
 bool SystemGameHost::UpdateModel(Model* model, float frameTime)
 {
     return !model || model->Update(frameTime);
@@ -40,7 +46,7 @@ bool SystemGameHost::PauseRunningGame(Model* model)
     return true;
 }
 
-ApplicationView* SystemGameHost::CreateView(Model* model, String& error)
+ApplicationView* SystemGameHost::CreateView(Model* model, bool openEditor, String& error)
 {
     // The loading screen turns its clock by the frame timer the main loop uses.
     return QalView::Create(
@@ -49,7 +55,7 @@ ApplicationView* SystemGameHost::CreateView(Model* model, String& error)
             Application* application = Application::Instance();
             return application ? application->GetFrameTime() : 0.0;
         },
-        &QalEdit::CreateView);
+        &QalEdit::CreateView, openEditor);
 }
 
 bool SystemGameHost::IsWindowActive() const

@@ -8,9 +8,10 @@ public:
 
     Model* CreateModel() override;
     void DeleteModel(Model* model) override;
+    void KeepUserFiles(Model* model) override;
     bool UpdateModel(Model* model, float frameTime) override;
     bool PauseRunningGame(Model* model) override;
-    ApplicationView* CreateView(Model* model, String& error) override;
+    ApplicationView* CreateView(Model* model, bool openEditor, String& error) override;
     bool IsWindowActive() const override;
     bool IsCloseRequested() const override;
     void WaitForMessage(int milliseconds) override;

@@ -106,6 +106,10 @@ bool MemoryFile::Open(const String& name)
     if (FileLoadListener* listener = FileLoadListener::Get())
         listener->OnFileLoad(name);
 
+    std::string path;
+    if (FindUserCopy(m_name, path) && OpenFromDisk(path))
+        return true;
+
     std::unique_ptr<MemoryFile> packed(PackageList::Instance().Find(m_name.c_str()));
     if (packed) {
         m_bytes.swap(packed->m_bytes);
@@ -113,10 +117,22 @@ bool MemoryFile::Open(const String& name)
         return true;
     }
 
-    std::string path;
     if (!FindOnDisk(m_name.Std(), path))
         return false;
     return OpenFromDisk(path);
+}
+
+bool MemoryFile::Exists(const String& name)
+{
+    const String path = NormalizeSeparators(name);
+    if (path.empty())
+        return false;
+    std::string found;
+    if (FindUserCopy(path, found))
+        return true;
+    if (PackageList::Instance().Contains(path.c_str()))
+        return true;
+    return FindOnDisk(path.Std(), found);
 }
 
 bool MemoryFile::OpenFromDisk(const std::string& path)
@@ -232,12 +248,14 @@ bool MemoryFile::Save()
         Log::Write("MemoryFile::Save : No file name");
         return false;
     }
-    if (!CreateDirectories(m_name)) {
-        LogFailure("MemoryFile::Save : Could not create the folders of '" + m_name + "'");
+    const String copy = UserCopyOf(m_name);
+    const String& target = copy.empty() ? m_name : copy;
+    if (!CreateDirectories(target)) {
+        LogFailure("MemoryFile::Save : Could not create the folders of '" + target + "'");
         return false;
     }
-    if (!ReplaceFile(m_name.Std(), m_bytes)) {
-        LogFailure("MemoryFile::Save : Could not write '" + m_name + "'");
+    if (!ReplaceFile(target.Std(), m_bytes)) {
+        LogFailure("MemoryFile::Save : Could not write '" + target + "'");
         return false;
     }
     m_bytes.clear();

@@ -46,7 +46,8 @@ Package::Package(unzFile handle) : m_handle(handle)
         unz_file_pos position;
         if (unzGetFilePos(m_handle, &position) != UNZ_OK)
             continue;
-        m_entries.emplace(IndexKey(name.data()), position);
+        if (m_entries.emplace(IndexKey(name.data()), position).second && info.uncompressed_size > 0)
+            m_names.emplace_back(name.data());
     }
 }
 
@@ -62,6 +63,21 @@ void Package::Close()
         m_handle = nullptr;
     }
     m_entries.clear();
+    m_names.clear();
+}
+
+bool Package::Contains(const char* name) const
+{
+    if (!m_handle || !name)
+        return false;
+    auto entry = m_entries.find(IndexKey(name));
+    if (entry == m_entries.end())
+        return false;
+    unz_file_pos position = entry->second;
+    unz_file_info info;
+    return unzGoToFilePos(m_handle, &position) == UNZ_OK &&
+           unzGetCurrentFileInfo(m_handle, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK &&
+           info.uncompressed_size > 0;
 }
 
 MemoryFile* Package::ReadFile(const char* name)

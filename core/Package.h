@@ -3,6 +3,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <unzip.h>
 
@@ -22,6 +23,11 @@ public:
     // caller; null when the entry is absent, empty, larger than
     // MaxEntrySize, damaged (CRC mismatch) or cannot be read.
     MemoryFile* ReadFile(const char* name);
+    // Whether the archive holds a non-empty entry of that name, without
+    // reading it.
+    bool Contains(const char* name) const;
+    // The names of the non-empty entries as stored, in archive order.
+    const std::vector<std::string>& EntryNames() const { return m_names; }
     // Closes the archive; later reads miss.
     void Close();
 
@@ -34,4 +40,5 @@ private:
     unzFile m_handle = nullptr;
     // Lower-cased entry name -> position of its first entry in the archive.
     std::unordered_map<std::string, unz_file_pos> m_entries;
+    std::vector<std::string> m_names;
 };

@@ -57,6 +57,15 @@ void Tokenizer::SetText(const String& text)
     m_token[0] = '\0';
 }
 
+void Tokenizer::Rewind()
+{
+    if (m_text.empty())
+        return;
+    m_cursor = m_text.data();
+    m_line = 1;
+    m_token[0] = '\0';
+}
+
 void Tokenizer::SkipSeparators()
 {
     if (!m_cursor)

@@ -26,6 +26,9 @@ public:
     // Takes `text` (already expanded) as the text to read: comments are
     // removed, the cursor goes to its start and the line to 1.
     void SetText(const String& text);
+    // Back to the start of the text: cursor, line and token as SetText left
+    // them, so one file read can be read twice.
+    void Rewind();
 
     // Skips separators and makes the following bytes the current token; at
     // the end the token is empty.

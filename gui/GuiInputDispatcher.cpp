@@ -31,9 +31,8 @@ unsigned char GuiInputDispatcher::HandleInput(unsigned char mask, InputState& in
         m_windows.RouteMouse(code, x, y, modifiers);
     }
     if (taken & Keyboard) {
-        for (int c = 32; c <= 125; ++c)
-            if (input.CharPressed(static_cast<char>(c)))
-                m_windows.SendKey(GuiEvent::Key, 0, c, 0);
+        for (const char c : input.TypedCharacters())
+            m_windows.SendKey(GuiEvent::Key, 0, static_cast<unsigned char>(c), 0);
         static const int kNamedKeys[] = {8, 46, 37, 39, 38, 40, 13, 27};
         for (int key : kNamedKeys)
             if (input.KeyPressedRepeat(key))

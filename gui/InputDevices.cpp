@@ -31,6 +31,11 @@ void SystemInputDevices::SetCursor(const Vector2& fraction)
     rnd::OGL::GetInstance().SetCursorPosition(fraction);
 }
 
+std::vector<platform::KeyPress> SystemInputDevices::TakePresses()
+{
+    return m_keys->TakePresses();
+}
+
 bool SystemInputDevices::IsFullscreen()
 {
     return rnd::OGL::GetInstance().IsFullscreen();

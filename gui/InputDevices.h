@@ -1,8 +1,10 @@
 #pragma once
 #include "core/Vector2.h"
+#include "platform/KeyPress.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace platform {
 class KeyState;
@@ -19,6 +21,9 @@ public:
     virtual Vector2 GetCursor() = 0;
     virtual void SetCursor(const Vector2& fraction) = 0;
     virtual bool IsFullscreen() = 0;
+    // The keys pressed since the last call, in order; devices that cannot
+    // tell give none, and typing then falls back to the polled keys.
+    virtual std::vector<platform::KeyPress> TakePresses() { return {}; }
 };
 
 // The program's keyboard, mouse and window.
@@ -31,6 +36,7 @@ public:
     Vector2 GetCursor() override;
     void SetCursor(const Vector2& fraction) override;
     bool IsFullscreen() override;
+    std::vector<platform::KeyPress> TakePresses() override;
 
 private:
     std::unique_ptr<platform::KeyState> m_keys;

@@ -20,6 +20,9 @@ void InputState::Reset()
     m_repeatFired.fill(false);
     m_released.fill(false);
     m_doubleClick = false;
+    m_typed.clear();
+    // Keys pressed before the reset are no typing of the frames after it.
+    m_devices->TakePresses();
 }
 
 void InputState::SetAbsoluteMode(bool on)
@@ -108,29 +111,86 @@ void InputState::Update(float dt)
         StepRepeat(key);
         StepRelease(key);
     }
+    CollectTyped();
+}
+
+namespace {
+
+// The keypad keys that type a character whatever the modifiers.
+int KeypadKeyOf(char ch)
+{
+    if (ch >= '0' && ch <= '9')
+        return ch + 48;
+    switch (ch) {
+    case '*': return 106;
+    case '+': return 107;
+    case '-': return 109;
+    case '.': return 110;
+    case '/': return 111;
+    default: return -1;
+    }
+}
+
+const char kFirstTyped = 32;
+const char kLastTyped = 125;
+
+} // namespace
+
+int InputState::KeyTyping(char ch) const
+{
+    const int keypad = KeypadKeyOf(ch);
+    if (keypad >= 0 && KeyPressedRepeat(keypad))
+        return keypad;
+    const int16_t scan = m_devices->KeyScan(ch);
+    if (scan == -1)
+        return -1;
+    const bool shiftDown = IsKeyDown(16) || IsKeyDown(160) || IsKeyDown(161);
+    const bool needsShift = (scan & 0x100) != 0;
+    if (needsShift != shiftDown)
+        return -1;
+    const bool needsCtrl = (scan & 0x200) != 0;
+    if (needsCtrl != IsKeyDown(17))
+        return -1;
+    return KeyPressedRepeat(scan & 0xff) ? (scan & 0xff) : -1;
 }
 
 bool InputState::CharPressed(char ch) const
 {
-    if (ch >= '0' && ch <= '9' && KeyPressedRepeat(ch + 48))
-        return true;
-    switch (ch) {
-    case '*': if (KeyPressedRepeat(106)) return true; break;
-    case '+': if (KeyPressedRepeat(107)) return true; break;
-    case '-': if (KeyPressedRepeat(109)) return true; break;
-    case '.': if (KeyPressedRepeat(110)) return true; break;
-    case '/': if (KeyPressedRepeat(111)) return true; break;
-    default: break;
+    return KeyTyping(ch) >= 0;
+}
+
+char InputState::CharacterOf(const platform::KeyPress& press) const
+{
+    for (char ch = kFirstTyped; ch <= kLastTyped; ++ch) {
+        if (KeypadKeyOf(ch) == press.virtualKey)
+            return ch;
     }
-    const int16_t scan = m_devices->KeyScan(ch);
-    if (scan == -1)
-        return false;
-    const bool shiftDown = IsKeyDown(16) || IsKeyDown(160) || IsKeyDown(161);
-    const bool needsShift = (scan & 0x100) != 0;
-    if (needsShift != shiftDown)
-        return false;
-    const bool needsCtrl = (scan & 0x200) != 0;
-    if (needsCtrl != IsKeyDown(17))
-        return false;
-    return KeyPressedRepeat(scan & 0xff);
+    if (press.ctrl)
+        return 0;
+    for (char ch = kFirstTyped; ch <= kLastTyped; ++ch) {
+        const int16_t scan = m_devices->KeyScan(ch);
+        if (scan != -1 && (scan & 0xff) == press.virtualKey && ((scan & 0x100) != 0) == press.shift &&
+            (scan & 0x200) == 0)
+            return ch;
+    }
+    return 0;
+}
+
+void InputState::CollectTyped()
+{
+    // Polled keys lose the order and the count of the presses between two
+    // frames: at a low frame rate "ba" would come out in code order as "ab",
+    // and "ll" as one "l". The recorded presses keep both.
+    m_typed.clear();
+    std::array<bool, 256> recorded{};
+    for (const platform::KeyPress& press : m_devices->TakePresses()) {
+        recorded[size_t(press.virtualKey & 0xff)] = true;
+        if (const char ch = CharacterOf(press))
+            m_typed.push_back(ch);
+    }
+    for (char ch = kFirstTyped; ch <= kLastTyped; ++ch) {
+        const int key = KeyTyping(ch);
+        if (key >= 0 && !recorded[size_t(key)])
+            m_typed.push_back(ch);
+    }
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // The keyboard and mouse state of one frame, polled once at the start of
 // the frame. Key repeats, releases and double clicks are worked out in
@@ -27,6 +28,11 @@ public:
     // has run down, then every repeat interval.
     bool KeyPressedRepeat(int key) const { return m_repeatFired[key & 0xff]; }
     bool CharPressed(char ch) const;
+    // The characters 32 to 125 typed this frame, in the order typed and as
+    // often as typed: first those of the key presses the devices recorded,
+    // then those CharPressed reports for keys without a recorded press this
+    // frame (a held key's repeat), in code order.
+    const std::vector<char>& TypedCharacters() const { return m_typed; }
     // True on the frame a key is let go; for the left button also when the
     // release is a double click.
     bool KeyReleased(int key) const { return m_released[key & 0xff]; }
@@ -47,6 +53,11 @@ private:
 
     void StepRepeat(int key);
     void StepRelease(int key);
+    // The key whose repeat makes CharPressed(ch) true this frame, or -1.
+    int KeyTyping(char ch) const;
+    // The character a press of the key makes with those modifiers, or 0.
+    char CharacterOf(const platform::KeyPress& press) const;
+    void CollectTyped();
 
     std::unique_ptr<InputDevices> m_devices;
     float m_frameTime = 0.0f;
@@ -61,4 +72,5 @@ private:
     std::array<bool, 256> m_repeatFired{};
     std::array<bool, 256> m_released{};
     bool m_doubleClick = false;
+    std::vector<char> m_typed;
 };

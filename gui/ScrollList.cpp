@@ -62,11 +62,26 @@ void ScrollList::AddItem(Widget* item)
         return;
     m_content->AddChild(item);
     SetScroll(m_content->scroll);
+    SizeIndicator();
+    m_elevator->Layout();
+}
+
+void ScrollList::SizeIndicator()
+{
     const float content = m_content->GetContentHeight();
     const float share = content > 0.0f ? std::min(1.0f, static_cast<float>(m_content->height) / content) : 1.0f;
     const float track = static_cast<float>(m_elevator->height) - 2.0f * m_buttonHeight;
     const int size = std::max(12, static_cast<int>(track * share));
     m_elevator->SetRow(2, 0.0f, size, 0, 0);
+}
+
+void ScrollList::Layout()
+{
+    GridWidget::Layout();
+    // The indicator was sized for the track of the last layout; a list whose
+    // content fits has no page areas to take up a longer track.
+    SizeIndicator();
+    SetScroll(m_content->scroll);
     m_elevator->Layout();
 }
 

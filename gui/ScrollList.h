@@ -11,6 +11,10 @@ public:
     ScrollList(const String& name, int x, int y, int width, int height, float elevatorWidth, float buttonHeight);
 
     void OnEvent(const GuiEvent& event) override;
+    // Lays out at the size the list has now, which its cell may have
+    // changed since it was built: the indicator and the page areas fill the
+    // track between the step buttons.
+    void Layout() override;
     // The item is owned by the content list.
     void AddItem(Widget* item);
     // Deletes every item.
@@ -27,6 +31,8 @@ public:
 private:
     // The visible share of the content and the overflow in pixels.
     void Measure(float& fraction, float& over) const;
+    // The indicator's height from the visible share and the track.
+    void SizeIndicator();
 
     ListWidget* m_content;
     Button* m_up;

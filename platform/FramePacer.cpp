@@ -9,6 +9,9 @@ namespace {
 // With vertical sync granted, the part of a period below which a frame
 // shows that the swap did not wait.
 constexpr double kShortFrame = 0.75;
+// Short frames in a row that show a swap with vertical sync does not wait:
+// more than a driver's queue of swaps that return before the blank holds.
+constexpr int kShortRunsToLearn = 8;
 
 void SleepThread(double seconds)
 {
@@ -39,11 +42,20 @@ void FramePacer::AfterSwap()
     if (m_enabled && m_started) {
         const double elapsed = now - m_lastEnd;
         // A clock that ran backwards gives no reason to sleep.
-        const double shortFrame = m_verticalSync ? kShortFrame * m_period : m_period;
+        if (elapsed >= 0.0 && SwapWaits()) {
+            m_shortRun = elapsed < kShortFrame * m_period ? m_shortRun + 1 : 0;
+            if (m_shortRun >= kShortRunsToLearn)
+                m_swapWaits = false;
+        }
+        const double shortFrame = SwapWaits() ? kShortFrame * m_period : m_period;
         if (elapsed >= 0.0 && elapsed < shortFrame) {
             m_sleep(m_period - elapsed);
             ++m_slept;
-            m_lastEnd = Now();
+            // The frame was meant to end a period after the last; a sleep
+            // that overshot by less than a period leaves that as the mark.
+            const double intended = m_lastEnd + m_period;
+            const double woke = Now();
+            m_lastEnd = woke >= intended && woke - intended < m_period ? intended : woke;
             return;
         }
     }

@@ -10,10 +10,13 @@ namespace platform {
 // wait for the vertical blank. Without vertical sync every frame that, swap
 // included, took less than the refresh period since the last one ended
 // sleeps for the rest of the period. With vertical sync granted the swap may
-// still not wait (a driver that ignores it): then only a frame shorter than
-// three quarters of the period sleeps, since a swap that waits makes every
-// frame last about a period and must not be fought. A frame that already
-// took longer is never held back.
+// still not wait (a driver that ignores it, a virtual display): then only a
+// frame shorter than three quarters of the period sleeps, since a swap that
+// waits makes every frame last about a period and must not be fought; once
+// eight such short frames came in a row, the swap is known not to wait and
+// frames are paced as without vertical sync. A frame that already took
+// longer is never held back. A sleep that overshoots is taken from the next
+// frame's share, so the frames keep the refresh rate on average.
 class FramePacer {
 public:
     using Sleep = std::function<void(double seconds)>;
@@ -25,8 +28,16 @@ public:
     // Hertz; 0 (the display does not say) or less gives 60.
     void SetRefreshRate(int hertz);
     double GetPeriod() const { return m_period; }
-    // Whether the driver took vertical sync; not at first.
-    void SetVerticalSync(bool granted) { m_verticalSync = granted; }
+    // Whether the driver took vertical sync; not at first. Forgets what was
+    // learnt about the swap.
+    void SetVerticalSync(bool granted)
+    {
+        m_verticalSync = granted;
+        m_swapWaits = true;
+        m_shortRun = 0;
+    }
+    // False once frames showed that a swap with vertical sync does not wait.
+    bool SwapWaits() const { return m_verticalSync && m_swapWaits; }
     // Off, frames run as fast as they come; on by default.
     void SetEnabled(bool enabled) { m_enabled = enabled; }
     bool IsEnabled() const { return m_enabled; }
@@ -44,6 +55,8 @@ private:
     double m_period = 1.0 / 60.0;
     bool m_enabled = true;
     bool m_verticalSync = false;
+    bool m_swapWaits = true;
+    int m_shortRun = 0;
     bool m_started = false;
     double m_lastEnd = 0.0;
     int64_t m_slept = 0;

@@ -102,8 +102,11 @@ int WglChoosePixelFormatARB(void*, const int* intAttributes, const float*, unsig
     if (count <= 0)
         return 1;
     const unsigned returned = maxFormats < static_cast<unsigned>(count) ? maxFormats : static_cast<unsigned>(count);
+    // The number names the samples the drawable really gets, which the
+    // display may round up from the count asked for.
+    const int fewest = format.samples >= 2 ? PixelFormatChooser::Current().FewestSamples(format) : 0;
     for (unsigned i = 0; formats && i < returned; ++i)
-        formats[i] = format.samples >= 2 ? format.samples : kSingleSampleFormat;
+        formats[i] = fewest >= 2 ? fewest : kSingleSampleFormat;
     if (formatCount)
         *formatCount = returned;
     return 1;

@@ -9,6 +9,19 @@ namespace platform {
 
 int GlxPixelFormatChooser::CountFormats(const PixelFormat& format)
 {
+    return Choose(format, nullptr);
+}
+
+int GlxPixelFormatChooser::FewestSamples(const PixelFormat& format)
+{
+    int samples = 0;
+    return Choose(format, &samples) > 0 ? samples : 0;
+}
+
+int GlxPixelFormatChooser::Choose(const PixelFormat& format, int* samples)
+{
+    if (samples)
+        *samples = 0;
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return format.samples > 0 ? 0 : 1;
@@ -33,10 +46,17 @@ int GlxPixelFormatChooser::CountFormats(const PixelFormat& format)
 
     int count = 0;
     GLXFBConfig* configs = glXChooseFBConfig(display, DefaultScreen(display), attributes.data(), &count);
-    if (configs)
+    if (configs) {
+        // GLX sorts the configurations fewest samples first: the first is
+        // the one a window asking for this format gets.
+        int buffers = 0;
+        if (samples && count > 0 && glXGetFBConfigAttrib(display, configs[0], GLX_SAMPLE_BUFFERS, &buffers) == Success &&
+            buffers > 0)
+            glXGetFBConfigAttrib(display, configs[0], GLX_SAMPLES, samples);
         XFree(configs);
-    else
+    } else {
         count = 0;
+    }
     XCloseDisplay(display);
     return count;
 }

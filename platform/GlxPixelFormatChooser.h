@@ -10,6 +10,12 @@ namespace platform {
 class GlxPixelFormatChooser final : public PixelFormatChooser {
 public:
     int CountFormats(const PixelFormat& format) override;
+    int FewestSamples(const PixelFormat& format) override;
+
+private:
+    // Runs glXChooseFBConfig for the format; `samples` (may be null) gets
+    // the sample count of the first, best-matching configuration.
+    static int Choose(const PixelFormat& format, int* samples);
 };
 
 } // namespace platform

@@ -147,10 +147,13 @@ void KeyState::OnEvent(const SDL_Event& event)
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         const int key = VirtualKeyOf(event.key.keysym.scancode);
-        if (event.type == SDL_KEYDOWN)
+        if (event.type == SDL_KEYDOWN) {
+            if (!event.key.repeat && key > 0 && m_presses.size() < kMaxPresses)
+                m_presses.push_back(KeyPress{key, IsDown(kShift), IsDown(kCtrl)});
             Press(key);
-        else
+        } else {
             Release(key);
+        }
         // The generic modifier latches with either side.
         for (int generic : {kShift, kCtrl, kAlt}) {
             int left = 0, right = 0;
@@ -212,6 +215,14 @@ void KeyState::Clear()
 {
     m_down.fill(false);
     m_latched.fill(false);
+    m_presses.clear();
+}
+
+std::vector<KeyPress> KeyState::TakePresses()
+{
+    std::vector<KeyPress> presses;
+    presses.swap(m_presses);
+    return presses;
 }
 
 } // namespace platform

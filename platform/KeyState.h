@@ -1,8 +1,10 @@
 #pragma once
 #include "platform/EventSink.h"
+#include "platform/KeyPress.h"
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 
@@ -28,6 +30,11 @@ public:
     bool IsDown(int virtualKey) const;
     // Every key up, nothing latched (the window lost the keyboard).
     void Clear();
+    // The keys pressed since the last call, in the order they went down and
+    // as often as they did (the system's own repeats not counted), so that
+    // fast typing keeps its order; at most kMaxPresses are kept between calls.
+    std::vector<KeyPress> TakePresses();
+    static constexpr size_t kMaxPresses = 64;
 
     // The virtual key of a scancode, 0 for none.
     static int VirtualKeyOf(SDL_Scancode scancode);
@@ -41,6 +48,7 @@ private:
 
     std::array<bool, 256> m_down{};
     std::array<bool, 256> m_latched{};
+    std::vector<KeyPress> m_presses;
 };
 
 } // namespace platform

@@ -12,6 +12,10 @@ public:
     // How many drawable configurations offer at least what `format` asks
     // (at least that many samples too); 0 when none.
     virtual int CountFormats(const PixelFormat& format) = 0;
+    // The sample count of the configuration the display picks for `format`:
+    // the fewest at or above the count asked for, which may be more than
+    // asked; 0 when nothing matches or the pick has no multisample buffer.
+    virtual int FewestSamples(const PixelFormat& format) = 0;
 
     // The chooser in use: the GLX one unless a test installed another.
     static PixelFormatChooser& Current();
@@ -20,7 +24,8 @@ public:
 };
 
 // Pixel format numbers as the renderer passes them around: 1 is the
-// single-sample format of a descriptor, n >= 2 the same with n samples.
+// single-sample format of a descriptor, n >= 2 the same with n samples
+// (the count the drawable really has, which may exceed the count asked for).
 constexpr int kSingleSampleFormat = 1;
 inline int SamplesOfFormat(int format)
 {

@@ -248,10 +248,14 @@ int OGL::ProbeMultisampling(const platform::PixelFormat& descriptor, int request
     m_maxSamples = n - 2;
     Log::Printf("Max Multisamplings set to: %i", m_maxSamples);
 
-    // 2. The request, stepping down to what is offered.
+    // 2. The request, stepping down to what is offered. A display that
+    // would round the count up (only 4 where 2 is asked) is passed over:
+    // more samples than asked cost every frame more than the player chose.
     n = requested < kMaxProbedSamples ? requested : kMaxProbedSamples;
     while (n > 1) {
-        if (choose(n, format)) {
+        const bool offered = choose(n, format);
+        const int got = platform::SamplesOfFormat(format);
+        if (offered && got >= 2 && got <= n) {
             Log::Printf("Multisampling set to: %i", n);
             return format;
         }

@@ -184,7 +184,9 @@ Shader* Shader::Load(const String& name)
     const auto hit = cache.find(key);
     if (hit != cache.end())
         return hit->second;
-    const String file = ShaderType::Resolve(name);
+    // A plain shader file comes back read, so it is opened only once.
+    std::unique_ptr<Tokenizer> tokens;
+    const String file = ShaderType::Resolve(name, &tokens);
     if (file.empty())
         return nullptr;
     if (file != name) {
@@ -195,7 +197,8 @@ Shader* Shader::Load(const String& name)
                 return entry.second;
             }
     }
-    std::unique_ptr<Tokenizer> tokens = Tokenizer::Open(file.c_str());
+    if (!tokens)
+        tokens = Tokenizer::Open(file.c_str());
     if (!tokens)
         return nullptr;
     tokens->NextToken();

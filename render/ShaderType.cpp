@@ -94,19 +94,26 @@ bool ShaderType::ReadBlock(Tokenizer& tokens, const Preferences& preferences, St
     }
 }
 
-String ShaderType::Resolve(const String& name)
+String ShaderType::Resolve(const String& name, std::unique_ptr<Tokenizer>* read)
 {
     std::unique_ptr<Tokenizer> tokens = Tokenizer::Open(name.c_str());
     if (!tokens)
         return String();
+    const auto itself = [&] {
+        if (read) {
+            tokens->Rewind();
+            *read = std::move(tokens);
+        }
+        return name;
+    };
     tokens->SkipSeparators();
     if (tokens->AtEnd())
-        return name;
+        return itself();
     String file;
     for (;;) {
         if (ReadBlock(*tokens, Preferences::Instance(), file))
             return file;
         if (tokens->AtEnd())
-            return name;
+            return itself();
     }
 }

@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/MilkshapeModel.h"
 #include "render/Mesh.h"
+#include "scene/MeshConfigCache.h"
 #include "scene/ModelConverter.h"
 
 namespace {
@@ -11,6 +12,14 @@ std::map<String, MeshModel*>& Models()
 {
     static auto* models = new std::map<String, MeshModel*>;
     return *models;
+}
+
+// The configurations the live models were converted with; forgotten with
+// the last model, so a later load reads the files as they are then.
+MeshConfigCache& Configs()
+{
+    static auto* configs = new MeshConfigCache;
+    return *configs;
 }
 
 String Lower(const String& name)
@@ -45,6 +54,8 @@ MeshModel::~MeshModel()
     auto it = Models().find(Lower(m_fileName));
     if (it != Models().end() && it->second == this)
         Models().erase(it);
+    if (Models().empty())
+        Configs().Clear();
 }
 
 bool MeshModel::CreateModel()
@@ -54,7 +65,7 @@ bool MeshModel::CreateModel()
         Log::Printf("Model::CreateModel Could Not Load Model: %s", m_fileName.c_str());
         return false;
     }
-    if (!ModelConverter::ConvertMilkshape(milkshape, m_meshes)) {
+    if (!ModelConverter::ConvertMilkshape(milkshape, m_meshes, &Configs())) {
         Log::Printf("Model::CreateModel Could not convert from milkshape: %s", m_fileName.c_str());
         return false;
     }

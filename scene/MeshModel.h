@@ -10,6 +10,8 @@ class Mesh;
 
 // A static Milkshape model converted into renderer meshes, shared and
 // counted, and cached by lower-cased file name while anything holds it.
+// While any model lives, the mesh configuration files looked up for their
+// groups are remembered, so each is read once however many models name it.
 class MeshModel : public RefCounted {
 public:
     // The live model of that file (count unchanged), or one newly read;

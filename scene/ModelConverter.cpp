@@ -7,6 +7,7 @@
 #include "scene/BoneRecord.h"
 #include "scene/BoneTrack.h"
 #include "scene/MeshConfig.h"
+#include "scene/MeshConfigCache.h"
 
 namespace {
 
@@ -39,13 +40,17 @@ bool AddTriangles(const MilkshapeMesh& group, Mesh& mesh, int boneCount, bool wi
     return true;
 }
 
-// The group's configuration file, when its name may be opened at all.
-std::unique_ptr<MeshConfig> ConfigOf(const MilkshapeMesh& group)
+// The group's configuration file, when its name may be opened at all: from
+// the cache when there is one, else read into `own`.
+const MeshConfig* ConfigOf(const MilkshapeMesh& group, MeshConfigCache* cache, std::unique_ptr<MeshConfig>& own)
 {
     const String name = group.name + ".mcfg";
     if (!CheckDataPath(name, "ModelConverter::ConvertMilkshape"))
         return nullptr;
-    return MeshConfig::Load(name);
+    if (cache)
+        return cache->Find(name);
+    own = MeshConfig::Load(name);
+    return own.get();
 }
 
 } // namespace
@@ -65,18 +70,20 @@ String ModelConverter::TrackName(const String& modelName, int bone)
     return modelName + "bone" + number;
 }
 
-bool ModelConverter::ConvertMilkshape(const MilkshapeModel& source, std::vector<Mesh*>& meshes)
+bool ModelConverter::ConvertMilkshape(const MilkshapeModel& source, std::vector<Mesh*>& meshes,
+                                      MeshConfigCache* cache)
 {
     const size_t first = meshes.size();
-    std::vector<std::unique_ptr<MeshConfig>> configs;
+    std::vector<std::unique_ptr<MeshConfig>> own(source.Meshes().size());
+    std::vector<const MeshConfig*> configs;
     for (const MilkshapeMesh& group : source.Meshes()) {
-        configs.push_back(ConfigOf(group));
+        configs.push_back(ConfigOf(group, cache, own[configs.size()]));
         Mesh& mesh = *meshes[size_t(AddMesh(meshes))];
         if (!AddTriangles(group, mesh, 0, false))
             return false;
     }
     for (size_t i = 0; i < configs.size(); ++i) {
-        const MeshConfig* config = configs[i].get();
+        const MeshConfig* config = configs[i];
         if (config == nullptr)
             continue;
         Mesh& mesh = *meshes[first + i];

@@ -5,6 +5,7 @@
 #include <vector>
 
 class Mesh;
+class MeshConfigCache;
 class MilkshapeModel;
 struct BoneRecord;
 
@@ -22,8 +23,10 @@ public:
 
     // Appends the meshes of the groups. False when a triangle names a vertex
     // or normal its group lacks, or a vertex buffer a configuration asks for
-    // cannot be built; the meshes made so far stay in `meshes`.
-    static bool ConvertMilkshape(const MilkshapeModel& source, std::vector<Mesh*>& meshes);
+    // cannot be built; the meshes made so far stay in `meshes`. With a
+    // cache, configurations it already looked up are not read again.
+    static bool ConvertMilkshape(const MilkshapeModel& source, std::vector<Mesh*>& meshes,
+                                 MeshConfigCache* configs = nullptr);
     // Appends the meshes with their bone indices (from the bone-space
     // positions BuildSkeleton left) and the root bone records of the
     // skeleton; tracks are named after `modelName` and filled only when new.

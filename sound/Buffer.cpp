@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/MemoryFile.h"
+#include "core/RefCounted.h"
 #include "sound/BufferRegistry.h"
 #include "sound/SoundDevice.h"
 
@@ -87,34 +88,61 @@ constexpr size_t kDecoderSlack = 64;
 
 } // namespace
 
-Buffer::Buffer(const BufferDescription& description)
-    : m_pitch(description.pitch),
+// One OpenAL buffer with a decoded sound, held by every buffer of the file
+// that plays it; the last holder's release deletes it.
+struct Buffer::Samples : RefCounted {
+    Samples() : generation(SoundDevice::Generation())
+    {
+        if (alcGetCurrentContext()) {
+            ALuint name = 0;
+            alGenBuffers(1, &name);
+            id = name;
+        }
+    }
+    ~Samples() override
+    {
+        // A buffer of a closed device is gone with that device; its number
+        // may name another buffer now.
+        if (id != 0 && alcGetCurrentContext() && generation == SoundDevice::Generation()) {
+            ALuint name = id;
+            alDeleteBuffers(1, &name);
+        }
+    }
+    unsigned id = 0;
+    unsigned generation = 0;
+};
+
+Buffer::Buffer(const BufferDescription& description) : Buffer(description, new Samples) {}
+
+Buffer::Buffer(const BufferDescription& description, Samples* samples)
+    : m_samples(samples),
+      m_pitch(description.pitch),
       m_rolloff(description.rolloff),
       m_looping(description.looping),
-      m_generation(SoundDevice::Generation())
+      m_id(samples->id)
 {
+    m_samples->Acquire();
     BufferRegistry::Get().Add(this, description.file);
-    if (alcGetCurrentContext()) {
-        ALuint name = 0;
-        alGenBuffers(1, &name);
-        m_id = name;
-    }
 }
 
 Buffer::~Buffer()
 {
-    // A buffer of a closed device is gone with that device; its number may
-    // name another buffer now.
-    if (m_id != 0 && alcGetCurrentContext() && m_generation == SoundDevice::Generation()) {
-        ALuint name = m_id;
-        alDeleteBuffers(1, &name);
-    }
+    m_samples->Release();
 }
 
 Buffer* Buffer::Load(const BufferDescription& description)
 {
     if (!alcGetCurrentContext())
         return nullptr;
+    // A level names the same few sounds for dozens of users, at many
+    // pitches: the file is decoded once and its sound shared.
+    if (Buffer* live = BufferRegistry::Get().Get(description.file))
+        if (live->m_samples->generation == SoundDevice::Generation() && live->m_id != 0) {
+            if (live->m_pitch == description.pitch && live->m_rolloff == description.rolloff &&
+                live->m_looping == description.looping)
+                return live;
+            return new Buffer(description, live->m_samples);
+        }
     MemoryFile file;
     if (!file.Open(description.file)) {
         Log::Printf("Could not load wave: '%s'", description.file.c_str());

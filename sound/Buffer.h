@@ -21,24 +21,32 @@ public:
     explicit Buffer(const BufferDescription& description);
     ~Buffer() override;
 
-    // A new buffer holding the decoded file, count 0 (the caller takes the
-    // first reference), or null: without a current context (silently), for
-    // a file that cannot be read ("Could not load wave: '%s'") or one that
-    // is not a RIFF WAVE sound ("Could not load wave from memory: '%s'").
-    // Every call loads the file anew.
+    // The buffer of the file, or null: without a current context
+    // (silently), for a file that cannot be read ("Could not load wave:
+    // '%s'") or one that is not a RIFF WAVE sound ("Could not load wave from
+    // memory: '%s'"). The caller takes a reference. The newest live buffer
+    // of the file is itself the answer when it plays with the same pitch,
+    // rolloff and looping; with other values a new buffer (count 0) shares
+    // its decoded sound. Only a file without a live buffer is read and
+    // decoded. A new buffer takes the file's name in the registry.
     static Buffer* Load(const BufferDescription& description);
 
+    // The OpenAL buffer holding the sound, shared by the buffers of a file.
     unsigned GetId() const { return m_id; }
     float GetPitch() const { return m_pitch; }
     float GetRolloff() const { return m_rolloff; }
     bool IsLooping() const { return m_looping; }
 
 private:
+    struct Samples;
+    // Shares the decoded sound of `samples` (acquired here).
+    Buffer(const BufferDescription& description, Samples* samples);
+
+    Samples* m_samples = nullptr;
     float m_pitch;
     float m_rolloff;
     bool m_looping;
     unsigned m_id = 0;
-    unsigned m_generation = 0;
 };
 
 } // namespace sound

@@ -24,4 +24,7 @@ public:
     virtual bool GetLevelStartPhase(LevelStartPhase& phase) const = 0;
     // Writes them into the playing view; nothing without one.
     virtual void SetLevelStartPhase(const LevelStartPhase& phase) = 0;
+    // Whether the level editor is open: a view rebuilt for new display
+    // settings opens it again on the game in place of the playing view.
+    virtual bool IsEditorOpen() const = 0;
 };

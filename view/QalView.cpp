@@ -17,6 +17,7 @@
 #include "sound/StreamSource.h"
 #include "view/menu/Menu.h"
 #include "view/menu/MenuSettings.h"
+#include "view/menu/ProgressSavedDialog.h"
 #include "view/playing/QalGame.h"
 #include "view/screens/SplashScreen.h"
 
@@ -148,10 +149,12 @@ MenuSettings QalView::GetMenuSettings() const
 }
 
 QalView* QalView::Create(Model* model, String& error, LoadingScreen::FrameTimer frameTimer,
-                         EditorView::Factory editorFactory)
+                         EditorView::Factory editorFactory, bool openEditor)
 {
     QalView* view = new QalView(model, std::move(frameTimer), editorFactory);
+    view->m_openEditor = openEditor;
     if (view->Initialize(error)) {
+        view->m_started = true;
         Log::Write("QalView::Create : Created and initialized view: ");
         return view;
     }
@@ -259,9 +262,13 @@ bool QalView::Initialize(String& errorText)
         m_menu->Set(StateFlags::All);
     }
 
-    // A view rebuilt during a game shows that game again at once.
-    if (m_model && m_model->m_pGame)
+    // A view rebuilt during a game shows that game again at once, in the
+    // editor when the view it replaces had the editor open.
+    if (m_model && m_model->m_pGame) {
+        if (m_openEditor && m_editorFactory)
+            return CreateEditView(m_model->m_pGame);
         return CreateGameView(m_model->m_pGame);
+    }
     StartMusic();
     m_inputState.Reset();
     return true;
@@ -290,6 +297,9 @@ QalView::~QalView()
         SoundManager::Destroy();
         SoundDevice::Get().Close();
     }
+    // A start that failed keeps the per-user files as they were.
+    if (!m_started)
+        return;
     const String path = SettingsPath();
     if (!SaveToFile(path))
         Log::Printf("QalView::~QalView : Unable to save %s", path.c_str());
@@ -297,9 +307,7 @@ QalView::~QalView()
 
 String QalView::SettingsPath()
 {
-    String folder;
-    GetUserDataFolder(folder);
-    return folder + "Kestrine/Vorlix/" + "data/ViewSettings.xml";
+    return GetUserFilesFolder() + "data/ViewSettings.xml";
 }
 
 template <class View>
@@ -334,13 +342,26 @@ void QalView::DeleteGameView()
 void QalView::DeleteEditView()
 {
     DeleteView(m_editView);
+    if (m_menu && m_menu->GetProgressSaved())
+        m_menu->GetProgressSaved()->SetEditing(false);
 }
 
 void QalView::EndGame()
 {
+    m_playerGame = false;
     DeleteGameView();
     DeleteEditView();
     if (m_model) {
+        delete m_model->m_pGame;
+        m_model->m_pGame = nullptr;
+    }
+}
+
+void QalView::DropUnshownGame()
+{
+    // A game that loaded but that no view could show is nothing the menu
+    // could go back to.
+    if (!m_gameView && !m_editView && m_model && m_model->m_pGame) {
         delete m_model->m_pGame;
         m_model->m_pGame = nullptr;
     }
@@ -388,6 +409,7 @@ Game* QalView::CreateGame(const String& levelFile)
     // The old game goes with Model::CreateGame: its listeners leave first.
     DeleteGameView();
     DeleteEditView();
+    m_playerGame = false;
     game = m_model->CreateGame(levelFile);
     if (!game) {
         Log::Printf("QalView::CreateGame : Unable to creategame: %s", levelFile.c_str());
@@ -409,9 +431,11 @@ bool QalView::CreateGameView(Game* game)
             Log::Write("QalView::CreateGameView : Unable to create m_pGame");
             return false;
         }
-        return Attach(m_gameView);
+        m_playerGame = Attach(m_gameView);
+        return m_playerGame;
     }
     m_gameView->Set(StateFlags::All);
+    m_playerGame = true;
     return true;
 }
 
@@ -483,6 +507,9 @@ bool QalView::CreateEditView(Game* game)
     DeleteEditView();
     if (!m_model || !game || !m_editorFactory)
         return false;
+    // From here the game is the editor's: nothing of it is the player's to
+    // keep.
+    m_playerGame = false;
     m_model->ResetGame();
     m_editView = m_editorFactory(game, m_model->m_pGame);
     if (!m_editView) {
@@ -491,14 +518,20 @@ bool QalView::CreateEditView(Game* game)
             FileLoadListener::Set(nullptr);
         return false;
     }
-    return Attach(m_editView);
+    if (!Attach(m_editView))
+        return false;
+    if (m_menu && m_menu->GetProgressSaved())
+        m_menu->GetProgressSaved()->SetEditing(true);
+    return true;
 }
 
 void QalView::ReadInput(float frameTime)
 {
-    // The pointer is read where it is while the menu takes the mouse in a
-    // window; otherwise it moves the pad and is re-centred.
-    const bool absolute = m_menu && (m_menu->Get() & StateFlags::Active) && !m_fullscreen;
+    // The pointer is read where it is while the menu shows; otherwise it
+    // moves the pad and is re-centred. Whether the window is fullscreen the
+    // input state asks the window itself: the setting may ask for a mode
+    // the display did not give.
+    const bool absolute = m_menu && (m_menu->Get() & StateFlags::Active);
     m_inputState.SetAbsoluteMode(absolute);
     m_inputState.Update(frameTime);
 }
@@ -576,8 +609,8 @@ void QalView::ApplyVolumes()
 
 void QalView::SaveProgress()
 {
-    // Nothing to keep once the game is gone or lost.
-    if (!m_model || !m_model->m_pGame || m_model->m_pGame->gameOver)
+    // Nothing to keep once the game is gone or lost, nor of the editor's.
+    if (!m_playerGame || !m_model || !m_model->m_pGame || m_model->m_pGame->gameOver)
         return;
     m_model->m_pGame->SaveToModel();
     if (!m_model->highscoreTable.Save())
@@ -593,7 +626,10 @@ bool QalView::HandleMenuRequests(float frameTime, bool& result)
     }
     if (menu.startRequest) {
         menu.startRequest = false;
-        ContinueGame(menu.GetLevelFile());
+        const bool started = ContinueGame(menu.GetLevelFile());
+        if (!started)
+            DropUnshownGame();
+        menu.LevelStarted(started);
         Present(frameTime);
         result = true;
         return false;
@@ -603,7 +639,9 @@ bool QalView::HandleMenuRequests(float frameTime, bool& result)
         // Without an editor the menu stays as it is.
         if (m_editorFactory) {
             const String levelFile = menu.GetLevelFile();
-            StartEditor(levelFile);
+            // The menu comes back where it was.
+            if (!StartEditor(levelFile))
+                DropUnshownGame();
             Present(frameTime);
             result = true;
             return false;
@@ -648,7 +686,9 @@ bool QalView::HandleMenuRequests(float frameTime, bool& result)
     if (menu.abortRequest) {
         menu.abortRequest = false;
         SaveProgress();
-        if (m_model && m_model->m_pGame)
+        // A game kept to be continued is not over: it enters the hall of
+        // fame when the continued game ends.
+        if (m_model && m_model->m_pGame && !m_model->m_pGame->savedToContinue)
             m_model->m_pGame->gameOver = true;
         EndGame();
     }

@@ -36,9 +36,11 @@ public:
     // Builds and initialises a view on the model; null on failure, with the
     // reason (if any) left in `error`. The loading screen turns its clock by
     // `frameTimer`, the application's frame timer. The editor is built by
-    // `editorFactory`; without one the editor request does nothing.
+    // `editorFactory`; without one the editor request does nothing. With
+    // `openEditor` a model's running game opens in the editor rather than
+    // the playing view (the view rebuilt while the editor was open).
     static QalView* Create(Model* model, String& error, LoadingScreen::FrameTimer frameTimer = {},
-                           EditorView::Factory editorFactory = nullptr);
+                           EditorView::Factory editorFactory = nullptr, bool openEditor = false);
     ~QalView() override;
     QalView(const QalView&) = delete;
     QalView& operator=(const QalView&) = delete;
@@ -48,6 +50,7 @@ public:
     void PauseGame() override;
     bool GetLevelStartPhase(LevelStartPhase& phase) const override;
     void SetLevelStartPhase(const LevelStartPhase& phase) override;
+    bool IsEditorOpen() const override { return m_editView != nullptr; }
 
     // The playing view, the editor and the menu, or null.
     QalGame* GetGameView() const { return m_gameView; }
@@ -125,9 +128,13 @@ private:
     bool HandleMenuRequests(float frameTime, bool& result);
     void ApplyVolumes();
     // The running game's level with the lives and score it started with,
-    // into the high-score file for "Continue game".
+    // into the high-score file for "Continue game"; only for a game the
+    // player played, never the editor's.
     void SaveProgress();
     void EndGame();
+    // Deletes the model's game when neither the playing view nor the editor
+    // shows it (their creation failed).
+    void DropUnshownGame();
     // Ends the frame early: draws what is queued and shows it.
     void Present(float frameTime);
     void StopMusic();
@@ -149,10 +156,16 @@ private:
     QalGame* m_gameView = nullptr;
     EditorView* m_editView = nullptr;
     EditorView::Factory m_editorFactory = nullptr;
+    bool m_openEditor = false;
     bool m_restart = false;
     // Whether the window and context were opened, so the destructor shuts
     // down only what was opened.
     bool m_windowOpened = false;
+    // Whether the view started whole; a view that did not saves no settings.
+    bool m_started = false;
+    // Whether the model's game is one the player plays (it got a game view
+    // and no editor took it since).
+    bool m_playerGame = false;
 
     // Settings; binding gives them the defaults of a first start. The
     // refresh rate is not stored: it is the desktop's.

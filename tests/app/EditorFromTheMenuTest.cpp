@@ -4,6 +4,16 @@
 // message pump, the pointer moved where the widgets are drawn. A new level is
 // made from the menu, edited, saved, left, resumed, and played.
 #include "view/ShippedDataFixture.h"
+#include "support/PrivateDisplay.h"
+#include "core/Directories.h"
+#include "editor/BrickView.h"
+#include "gui/HiFileSelector.h"
+#include "gui/ListWidget.h"
+#include "gui/TextWidget.h"
+#include "scene/ModelRef.h"
+#include "scene/SceneNode.h"
+#include "support/ScriptedSpawner.h"
+#include "view/visuals/Theme.h"
 #include "editor/GuiDriving.h"
 #include "editor/EditorState.h"
 #include "editor/QalEdit.h"
@@ -21,12 +31,10 @@
 #include "view/playing/LevelInfoDialog.h"
 #include "view/menu/LevelWidget.h"
 #include "view/menu/Menu.h"
+#include "view/menu/ProgressSavedDialog.h"
 #include "view/playing/QalGame.h"
 
 #include <SDL.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -82,56 +90,6 @@ Widget* FindBelow(Widget* root, const std::function<bool(Widget&)>& match)
                 return found;
     return nullptr;
 }
-
-// An X server of the test's own: under the editor the view reads how far
-// the pointer moved and puts it back in the middle, so another test's window
-// on a shared display would move this test's pointer.
-class PrivateDisplay {
-public:
-    bool Start()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return false;
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        if (m_pid < 0) {
-            close(fds[0]);
-            return false;
-        }
-        // The server writes its display number once it takes clients.
-        std::string number;
-        char c = 0;
-        while (read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (number.empty())
-            return false;
-        const char* old = std::getenv("DISPLAY");
-        m_oldDisplay = old ? old : "";
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-        return true;
-    }
-    ~PrivateDisplay()
-    {
-        if (m_pid <= 0)
-            return;
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-        setenv("DISPLAY", m_oldDisplay.c_str(), 1);
-    }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_oldDisplay;
-};
 
 class EditorFromTheMenu : public ShippedDataFixture {
 protected:
@@ -277,7 +235,8 @@ protected:
         ClickMenu("levels.new");
         ASSERT_EQ(int(m_model->levelList.levels.size()), index + 1) << LogText();
         levelFile = m_model->levelList.levels[size_t(index)].name;
-        ASSERT_TRUE(std::filesystem::exists(levelFile.c_str())) << levelFile.Std();
+        // Written to the per-user folder, where the game reads it first.
+        ASSERT_TRUE(std::filesystem::exists(UserCopyOf(levelFile).c_str())) << levelFile.Std();
         // The new level is the one selected: a click on it would start it.
         LevelWidget* made = LevelButton(index);
         ASSERT_NE(made, nullptr);
@@ -310,6 +269,21 @@ protected:
         EXPECT_EQ(m_model->m_pGame, nullptr);
     }
 
+    // The window closed: the frame that hears it ends the run, and the run
+    // ends as the program's does (view, then model).
+    void EndTheRunByClosingTheWindow()
+    {
+        RequestClose();
+        platform::SdlMessagePump pump;
+        platform::Message message;
+        while (pump.Peek(message))
+            pump.Dispatch(message);
+        ASSERT_TRUE(m_model->Update(0.02f));
+        EXPECT_FALSE(m_view->Update(0.02f));
+        m_view.reset();
+        m_model.reset();
+    }
+
     LevelWidget* LevelButton(int index)
     {
         return static_cast<LevelWidget*>(FindBelow(TheMenu().Find("levels.list"), [index](Widget& w) {
@@ -318,7 +292,7 @@ protected:
         }));
     }
 
-    PrivateDisplay m_display;
+    testing_support::PrivateDisplay m_display;
     std::unique_ptr<Model> m_model;
     std::unique_ptr<QalView> m_view;
 };
@@ -545,6 +519,230 @@ TEST_F(EditorFromTheMenu, AnAnimatedGroupAndEditedTextsAreSavedReopenedAndPlayed
     EXPECT_TRUE(followed) << "the brick is at x = " << brick->GetMatrix().m[12];
     EXPECT_FALSE(game->gameOver);
     EXPECT_EQ(game->level.texts[0].string.Std(), "made here");
+}
+
+// With the editor open on a level whose bricks are not saved yet: Escape,
+// the game menu's Options, Graphics, the full-screen box and Apply. The view
+// is rebuilt as the application rebuilds it, and the new one has the editor
+// open again on the same game and its bricks, under the game menu; Resume
+// gives the editor the mouse and keys again.
+TEST_F(EditorFromTheMenu, ApplyingDisplaySettingsKeepsTheEditorOpen)
+{
+    String levelFile;
+    ASSERT_NO_FATAL_FAILURE(EditANewLevel(levelFile));
+    ASSERT_NO_FATAL_FAILURE(ChooseType(0));
+    Tap(SDL_SCANCODE_SPACE);
+    Game* game = m_model->m_pGame;
+    ASSERT_EQ(game->bricks.size(), 1u);
+    const std::vector<BrickRow> placed = Rows(*game);
+
+    Tap(SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(FramesUntil([&] { return MenuShown(); }));
+    // The game menu's own Options (the main screen has one too).
+    Click(TheMenu().Find("ingame")->FindByName("main.settings"), "the game menu's Options");
+    ClickMenu("settings.gfx");
+    ClickMenu("settings.fullscreen.switch");
+    // Apply: the frame that hears it asks for the rebuild.
+    Widget* apply = TheMenu().Find("settings.gfx.back");
+    Vector2 at;
+    ASSERT_NE(apply, nullptr);
+    ASSERT_TRUE(ShownMiddle(*apply, m_view->GetWidth(), m_view->GetHeight(), at));
+    PointAt(at);
+    Button(true);
+    Frame();
+    Button(false);
+    bool rebuild = false;
+    for (int i = 0; i < 5 && !rebuild; ++i) {
+        platform::SdlMessagePump pump;
+        platform::Message message;
+        while (pump.Peek(message))
+            pump.Dispatch(message);
+        ASSERT_TRUE(m_model->Update(0.02f));
+        rebuild = !m_view->Update(0.02f);
+    }
+    ASSERT_TRUE(rebuild) << LogText();
+    ASSERT_TRUE(m_view->NeedsRestart());
+    ASSERT_TRUE(m_view->IsEditorOpen());
+
+    // The rebuild as the application does it.
+    m_view.reset();
+    String error;
+    m_view.reset(QalView::Create(m_model.get(), error, {}, &QalEdit::CreateView, true));
+    ASSERT_NE(m_view, nullptr) << error.Std() << LogText();
+    EXPECT_TRUE(m_view->IsFullscreen());
+    EXPECT_EQ(m_view->GetGameView(), nullptr);
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(m_model->m_pGame, game);
+    EXPECT_EQ(Rows(*game), placed) << Describe(Rows(*game));
+    EXPECT_EQ(Editor()->GetBrickVisuals().size(), game->bricks.size());
+    Frame();
+    ASSERT_TRUE(MenuShown());
+    ClickMenu("ingame.resume");
+    ASSERT_TRUE(FramesUntil([&] { return !MenuShown(); }));
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(Editor()->Get(), StateFlags::All);
+    // The palette is the new editor's: a type chosen, a brick placed.
+    ASSERT_NO_FATAL_FAILURE(ChooseType(0));
+    Tap(SDL_SCANCODE_UP);
+    Tap(SDL_SCANCODE_SPACE);
+    EXPECT_EQ(game->bricks.size(), placed.size() + 1);
+
+// The saved game as the high-score file holds it.
+std::tuple<std::string, int, int> SavedGame()
+{
+    HighscoreTable table;
+    EXPECT_TRUE(table.Load());
+    return {table.lastLevel.Std(), table.startLifes, table.startScore};
+}
+
+// The editor's game is never the player's: the quit dialog over it promises
+// no saved progress, and neither quitting it to the main menu nor closing
+// the window with it open saves it over the saved game.
+TEST_F(EditorFromTheMenu, TheEditorNeverSavesOverTheSavedGame)
+{
+    HighscoreTable& table = m_model->highscoreTable;
+    table.lastLevel = "data/levels/level03.lvl";
+    table.startLifes = 4;
+    table.startScore = 1234;
+    ASSERT_TRUE(table.Save());
+    const auto saved = SavedGame();
+
+    String levelFile;
+    ASSERT_NO_FATAL_FAILURE(EditANewLevel(levelFile));
+    Tap(SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(FramesUntil([&] { return MenuShown(); }));
+    ClickMenu("ingame.menu");
+    std::vector<std::string> texts;
+    for (Widget* child : TheMenu().GetProgressSaved()->GetChildren())
+        if (auto* text = dynamic_cast<TextWidget*>(child))
+            texts.push_back(text->text.Std());
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Your progress will be saved."), 0);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Edits not saved are lost."), 1);
+    ClickMenu("progressSaved.exitToMenu");
+    ASSERT_TRUE(FramesUntil([&] { return m_view->GetEditView() == nullptr; })) << LogText();
+    EXPECT_EQ(SavedGame(), saved);
+
+    ASSERT_NO_FATAL_FAILURE(EditANewLevel(levelFile));
+    ASSERT_NO_FATAL_FAILURE(EndTheRunByClosingTheWindow());
+    EXPECT_EQ(SavedGame(), saved);
+}
+
+// A game the window closes in the middle of is kept to be continued, and
+// its partial score does not enter the hall of fame: continued, it enters
+// once, when it ends.
+TEST_F(EditorFromTheMenu, AGameClosedMidwayIsKeptAndEntersNoScore)
+{
+    ClickMenu("main.start");
+    ClickMenu("levels.start");
+    ASSERT_TRUE(FramesUntil([&] { return m_view->GetGameView() != nullptr; })) << LogText();
+    Game* game = m_model->m_pGame;
+    const std::string level = game->level.levelFile.Std();
+    game->score = 500;
+    ASSERT_NO_FATAL_FAILURE(EndTheRunByClosingTheWindow());
+    HighscoreTable table;
+    ASSERT_TRUE(table.Load());
+    EXPECT_TRUE(table.entries.empty());
+    EXPECT_EQ(table.lastLevel.Std(), level);
+}
+
+// What a designer saves under the shipped, packed data is what a new run
+// reads: a new level from the menu; level 1 edited with a new brick type,
+// given a model and a collision file that only the package holds, and a
+// brick of that type; everything saved. A new model on the same per-user
+// folder and package lists the new level, plays level 1 with the added
+// brick, and finds the new type with its model.
+TEST_F(EditorFromTheMenu, WhatTheDesignerSavesIsWhatTheNextRunPlays)
+{
+    String madeLevel;
+    ASSERT_NO_FATAL_FAILURE(EditANewLevel(madeLevel));
+    ASSERT_NO_FATAL_FAILURE(QuitTheEditorToTheMainMenu());
+
+    ClickMenu("main.start");
+    Click(LevelButton(0), "the first level");
+    ClickMenu("levels.edit");
+    ASSERT_TRUE(FramesUntil([&] { return Editor() != nullptr; })) << LogText();
+    Game* game = m_model->m_pGame;
+    const String firstLevel = m_model->levelList.levels.front().name;
+    ASSERT_EQ(game->level.levelFile, firstLevel);
+    const size_t shippedBricks = game->bricks.size();
+    const int newType = game->description.GetBrickTypeCount();
+
+    // The brick-type view: a type added, given a packaged model and
+    // collision file through its pickers, and saved.
+    Tap(SDL_SCANCODE_B);
+    BrickView* types = Editor()->GetBrickView();
+    ASSERT_NE(types, nullptr);
+    ASSERT_EQ(Editor()->GetMode(), QalEdit::kBrickTypes);
+    testing_support::ScriptedSpawner chooser;
+    types->SetFileChooser(&chooser);
+    auto inTypes = [&](const std::string& name) { Click(types->GetRoot()->FindByName(name.c_str()), name); };
+    ASSERT_NO_FATAL_FAILURE(inTypes("main.addBrickType"));
+    ASSERT_EQ(game->description.GetBrickTypeCount(), newType + 1);
+    ASSERT_NO_FATAL_FAILURE(inTypes("main.bricklist." + std::to_string(newType)));
+    ASSERT_EQ(types->GetSelectedType(), newType);
+    const std::string model = "data/models/bricks/tough_3.hi";
+    const std::string collision = "data/models/collision/wedge.txt";
+    ASSERT_FALSE(std::filesystem::exists(model)) << "only the package holds it";
+    chooser.output = model + "\n";
+    auto* files = dynamic_cast<ListWidget*>(types->GetRoot()->FindByName("main.hiFileList"));
+    ASSERT_NE(files, nullptr);
+    ASSERT_FALSE(files->GetChildren().empty());
+    auto* picker = dynamic_cast<HiFileSelector*>(files->GetChildren().back());
+    ASSERT_NE(picker, nullptr);
+    Click(&picker->GetBrowseButton(), "the model's picker");
+    chooser.output = collision + "\n";
+    auto* collisionPicker = dynamic_cast<FileSelector*>(types->GetRoot()->FindByName("main.collisionModel"));
+    ASSERT_NE(collisionPicker, nullptr);
+    Click(&collisionPicker->GetBrowseButton(), "the collision picker");
+    EXPECT_EQ(game->description.brickTypes.back().collisionModel, collision);
+    ASSERT_NO_FATAL_FAILURE(inTypes("main.save"));
+    auto* typesSaved = dynamic_cast<TextWidget*>(types->GetRoot()->FindByName("main.saveStatus"));
+    ASSERT_NE(typesSaved, nullptr);
+    EXPECT_EQ(typesSaved->text, "Saved") << LogText();
+
+    // Back in the editor: a brick of the new type where none stands, saved.
+    Tap(SDL_SCANCODE_ESCAPE);
+    ASSERT_EQ(Editor()->GetMode(), QalEdit::kBricks);
+    Frame();
+    ASSERT_NO_FATAL_FAILURE(ChooseType(newType));
+    for (int tries = 0; tries < 40 && game->bricks.size() == shippedBricks; ++tries) {
+        Tap(SDL_SCANCODE_DOWN);
+        Tap(SDL_SCANCODE_SPACE);
+    }
+    ASSERT_EQ(game->bricks.size(), shippedBricks + 1);
+    EXPECT_EQ(game->bricks.back()->typeId, newType);
+    ClickEditor("editor.buttons.Save");
+    ASSERT_NE(Editor()->GetSaveStatus(), nullptr);
+    EXPECT_EQ(Editor()->GetSaveStatus()->text, "Saved") << LogText();
+    ASSERT_NO_FATAL_FAILURE(QuitTheEditorToTheMainMenu());
+
+    // The next run: a new model and view on the same folders and package.
+    m_view.reset();
+    m_model.reset();
+    PackageList::Instance().Clear();
+    ASSERT_TRUE(PackageList::Instance().Add(VORLIX_DATA_CONTENT));
+    m_model.reset(Model::Create());
+    EXPECT_GE(m_model->levelList.IndexOf(madeLevel), 0) << madeLevel.Std();
+    String error;
+    m_view.reset(QalView::Create(m_model.get(), error, {}, &QalEdit::CreateView));
+    ASSERT_NE(m_view, nullptr) << error.Std();
+    ASSERT_TRUE(m_view->StartGame(firstLevel)) << LogText();
+    game = m_model->m_pGame;
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->bricks.size(), shippedBricks + 1);
+    EXPECT_EQ(std::count_if(game->bricks.begin(), game->bricks.end(),
+                            [&](const Brick* brick) { return brick->typeId == newType; }),
+              1);
+    ASSERT_EQ(game->description.GetBrickTypeCount(), newType + 1);
+    EXPECT_EQ(game->description.brickTypes.back().collisionModel, collision);
+    Theme theme;
+    ASSERT_TRUE(theme.LoadFromFile(game->description.theme));
+    ASSERT_NE(theme.FindBrickVisual(newType), nullptr);
+    std::vector<ModelRef>& visuals = theme.GetBrickVisual(newType).visuals;
+    ASSERT_FALSE(visuals.empty());
+    EXPECT_EQ(visuals.back().GetFile(), model);
+    std::unique_ptr<SceneNode> shown(visuals.back().GetInstanceCopy());
+    EXPECT_NE(shown, nullptr) << LogText();
 }
 
 } // namespace

@@ -31,6 +31,7 @@ public:
     }
     bool NeedsRestart() override { return restart; }
     void PauseGame() override { m_trace.push_back("pause game"); }
+    bool IsEditorOpen() const override { return editorOpen; }
     bool GetLevelStartPhase(LevelStartPhase& out) const override
     {
         if (!hasGameView)
@@ -48,6 +49,7 @@ public:
     std::deque<bool> updateResults;
     bool restart = false;
     bool hasGameView = false;
+    bool editorOpen = false;
     LevelStartPhase phase;
 
 private:
@@ -70,6 +72,7 @@ public:
 
     Model* CreateModel() override { return nullptr; }
     void DeleteModel(Model*) override { trace.push_back("model deleted"); }
+    void KeepUserFiles(Model*) override { trace.push_back("user files kept"); }
     bool UpdateModel(Model*, float) override
     {
         trace.push_back("model update");
@@ -82,8 +85,9 @@ public:
         gamePaused = true;
         return true;
     }
-    ApplicationView* CreateView(Model*, String& error) override
+    ApplicationView* CreateView(Model*, bool openEditor, String& error) override
     {
+        editorAsked.push_back(openEditor);
         ViewResult result;
         if (!viewResults.empty()) {
             result = viewResults.front();
@@ -111,6 +115,8 @@ public:
     bool gamePaused = false;
     std::deque<ViewResult> viewResults;
     int viewsAsked = 0;
+    // Whether each view asked for was to open the editor.
+    std::vector<bool> editorAsked;
     FakeView* lastView = nullptr;
     std::vector<int> waits;
     std::vector<std::string> trace;

@@ -3,6 +3,8 @@
 #include "support/FakeClock.h"
 #include "FakeGameHost.h"
 #include "core/Log.h"
+#include "core/PackageList.h"
+#include "core/ZipWriter.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -106,30 +108,80 @@ TEST_F(GameApplicationTest, CloseRequestReachesTheViewWhileInactive)
     EXPECT_TRUE(m_host.waits.empty());
 }
 
+// What the working folder holds as "data.content".
+enum class Package { Missing, Empty, Damaged, Sound };
+
 struct FailedViewCase {
     const char* error;
+    Package package;
+    // The reason given; "<package>" stands for the package's full path.
     const char* reported;
 };
 
 class GameApplicationFailedViewTest : public GameApplicationTest,
-                                      public ::testing::WithParamInterface<FailedViewCase> {};
+                                      public ::testing::WithParamInterface<FailedViewCase> {
+protected:
+    void SetUp() override
+    {
+        GameApplicationTest::SetUp();
+        m_oldFolder = std::filesystem::current_path();
+        std::filesystem::current_path(m_work.Path());
+        const std::string package = m_work / "data.content";
+        if (GetParam().package == Package::Empty)
+            testing_support::WriteWholeFile(package, "");
+        if (GetParam().package == Package::Damaged)
+            testing_support::WriteWholeFile(package, "PK\x03\x04 cut short");
+        if (GetParam().package == Package::Sound) {
+            testing_support::ZipWriter zip(package);
+            ASSERT_TRUE(zip.Add("data/Levels.xml", "<xml/>", true));
+        }
+    }
+    void TearDown() override
+    {
+        GameApplicationTest::TearDown();
+        PackageList::Instance().Clear();
+        std::filesystem::current_path(m_oldFolder);
+    }
 
+    TempFolder m_work;
+    std::filesystem::path m_oldFolder;
+};
+
+// A start without a view ends with the view's reason, and names a package
+// that is missing or cannot be read; nothing it did is saved over the
+// per-user files.
 TEST_P(GameApplicationFailedViewTest, StartWithoutAViewEndsWithAReason)
 {
     m_host.viewResults = {{false, GetParam().error, false, {}}};
     m_host.active = false;
-    EXPECT_EQ(m_app.Initialize(), GetParam().reported);
+    std::string reported = GetParam().reported;
+    const size_t at = reported.find("<package>");
+    if (at != std::string::npos)
+        reported.replace(at, 9, std::filesystem::canonical(m_work.Path()).string() + "/data.content");
+    EXPECT_EQ(m_app.Initialize(), String(reported));
+    if (at != std::string::npos)
+        EXPECT_NE(LogText().find("GameApplication::Initialize : " + reported), std::string::npos) << LogText();
     // A loop that started anyway ends at once instead of waiting on a window
     // that will never be active.
     EXPECT_FALSE(m_app.Update(0.01f));
     EXPECT_TRUE(m_host.waits.empty());
     EXPECT_EQ(m_app.Terminate(), "");
+    EXPECT_EQ(m_host.trace, (std::vector<std::string>{"user files kept", "model deleted"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GameApplicationFailedViewTest,
-    ::testing::Values(FailedViewCase{"", "Unable to create view"},
+    ::testing::Values(FailedViewCase{"", Package::Sound, "Unable to create view"},
                       FailedViewCase{"You have a software driver that does not support hardware OpenGL. ",
-                                     "You have a software driver that does not support hardware OpenGL. "}));
+                                     Package::Sound,
+                                     "You have a software driver that does not support hardware OpenGL. "},
+                      FailedViewCase{"", Package::Missing,
+                                     "Unable to create view (the content package '<package>' is missing)"},
+                      FailedViewCase{"", Package::Empty,
+                                     "Unable to create view (the content package '<package>' is damaged or empty "
+                                     "and cannot be read)"},
+                      FailedViewCase{"", Package::Damaged,
+                                     "Unable to create view (the content package '<package>' is damaged or empty "
+                                     "and cannot be read)"}));
 
 TEST_F(GameApplicationTest, RebuildLogsItsThreeLinesAroundTheViewsOwn)
 {
@@ -180,6 +232,24 @@ TEST_F(GameApplicationTest, RebuildFromTheMenuCarriesNoPhase)
     EXPECT_TRUE(m_app.Update(0.01f));
     EXPECT_EQ(m_host.lastView->phase.timer, 2.0f);
     EXPECT_EQ(std::count(m_host.trace.begin(), m_host.trace.end(), "phase set"), 0);
+    EXPECT_EQ(m_app.Terminate(), "");
+}
+
+// The view is asked for the editor exactly when the one it replaces had the
+// editor open; the first view of a run never is.
+TEST_F(GameApplicationTest, RebuildOpensTheEditorAgainWhenItWasOpen)
+{
+    ASSERT_EQ(m_app.Initialize(), "");
+    for (const bool editorOpen : {true, false}) {
+        SCOPED_TRACE(editorOpen);
+        m_host.lastView->editorOpen = editorOpen;
+        m_host.lastView->updateResults = {false};
+        m_host.lastView->restart = true;
+        EXPECT_TRUE(m_app.Update(0.01f));
+        ASSERT_FALSE(m_host.editorAsked.empty());
+        EXPECT_EQ(m_host.editorAsked.back(), editorOpen);
+    }
+    EXPECT_EQ(m_host.editorAsked, (std::vector<bool>{false, true, false}));
     EXPECT_EQ(m_app.Terminate(), "");
 }
 

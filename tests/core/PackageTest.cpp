@@ -1,3 +1,4 @@
+#include "core/Directories.h"
 #include "core/MemoryFile.h"
 #include "core/Package.h"
 #include "core/PackageList.h"
@@ -7,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <unistd.h>
 
@@ -90,6 +93,44 @@ TEST_F(PackageTest, EntryNamesIgnoreLetterCaseAndSeparators)
 TEST_F(PackageTest, PackageWinsOverTheDisk)
 {
     EXPECT_EQ(OpenBytes("data/both.txt"), "from package");
+}
+
+// What the program writes under a data name goes to its per-user copy,
+// which every later read takes before the package and the working folder;
+// Exists looks in the same three places.
+TEST_F(PackageTest, WrittenDataNamesAreReadBackOverThePackageAndTheDisk)
+{
+    MemoryFile file;
+    file.AppendString("saved");
+    ASSERT_TRUE(file.SaveAs("data\\both.txt"));
+    EXPECT_EQ(file.GetFileName(), String("data/both.txt"));
+    EXPECT_EQ(testing_support::ReadWholeFile(UserCopyOf("data/both.txt").Std()), "saved");
+    EXPECT_EQ(testing_support::ReadWholeFile(m_folder / "data/both.txt"), "from disk");
+    EXPECT_EQ(OpenBytes("data/both.txt"), "saved");
+    EXPECT_EQ(OpenBytes("DATA\\Both.TXT"), "saved");
+    EXPECT_EQ(OpenBytes("data/stored.txt"), "stored bytes");
+
+    WriteWholeFile(m_folder / "data/loose-only.txt", "loose");
+    const struct {
+        const char* name;
+        bool exists;
+    } cases[] = {{"data/both.txt", true},     {"Data/Deflated.TXT", true}, {"data/loose-only.txt", true},
+                 {"data/empty.txt", true},    {"data/absent.txt", false},  {"", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(MemoryFile::Exists(c.name), c.exists) << c.name;
+    std::filesystem::remove(UserCopyOf("data/both.txt").Std());
+    EXPECT_EQ(OpenBytes("data/both.txt"), "from package");
+}
+
+// The names of the non-empty entries, as stored, for the file pickers.
+TEST_F(PackageTest, EntryNamesListTheNonEmptyEntriesAsStored)
+{
+    const std::vector<std::string> names = PackageList::Instance().EntryNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "data/Gui/InGame/IngameGfx.XML"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "data/stored.txt"), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), "data/empty.txt"), names.end());
+    EXPECT_TRUE(PackageList::Instance().Contains("DATA/STORED.TXT"));
+    EXPECT_FALSE(PackageList::Instance().Contains("data/empty.txt"));
 }
 
 TEST_F(PackageTest, EmptyDamagedAndOversizedEntriesFallBackToTheDisk)

@@ -404,16 +404,15 @@ TEST_F(Playthrough, EveryLevelAndBackToTheFirst)
         EXPECT_EQ(saved.difficulty, 1.0f);
     }
 
-    // Leaving the game enters the score into the hall of fame, and the
-    // model saves the profile at shutdown.
-    const int finalScore = game->score;
-    ASSERT_GT(finalScore, 0);
+    // Leaving the game, which is kept to be continued, enters no score into
+    // the hall of fame (the continued game enters its own when it ends), and
+    // the model saves the profile and the saved game at shutdown.
+    ASSERT_GT(game->score, 0);
     model.reset();
     HighscoreTable fame;
     ASSERT_TRUE(fame.Load());
-    ASSERT_EQ(fame.entries.size(), 1u);
-    EXPECT_EQ(fame.entries.front().alias, "Tester");
-    EXPECT_EQ(fame.entries.front().totalScore, unsigned(finalScore));
+    EXPECT_TRUE(fame.entries.empty());
+    EXPECT_EQ(fame.lastLevel, "data/levels/level03.lvl");
     const std::string profiles = ReadWholeFile(user / "Kestrine/Vorlix/data/model.xml");
     EXPECT_NE(profiles.find("<profile level=3.0000  name=\"Tester\" />"), std::string::npos) << profiles;
 }

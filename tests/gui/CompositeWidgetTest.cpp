@@ -109,6 +109,37 @@ TEST_F(ScrollListTest, DraggingTheIndicatorAlongTheTrackScrollsTheWholeOverflow)
     EXPECT_FLOAT_EQ(list->GetContent().scroll, -100.0f);
 }
 
+// A list that its cell makes taller or shorter than it was built: the step
+// buttons stay at the ends of the elevator and the indicator with the page
+// areas fills the track between them, sized by the share now visible.
+TEST_F(ScrollListTest, ALayoutAtAnotherHeightFitsTheBarToItsTrack)
+{
+    struct Case {
+        int items;
+        int height;
+        int indicator;
+    };
+    // Heights of 306 and 56 give tracks of 280 and 30 pixels.
+    const Case cases[] = {{1, 306, 280}, {12, 306, 140}, {1, 56, 30}, {4, 56, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.items << " items at height " << c.height);
+        list->Clear();
+        list->height = 106;
+        list->Layout();
+        Fill(c.items);
+        list->height = c.height;
+        list->Layout();
+        const GridWidget& elevator = list->GetElevator();
+        const Widget& down = Child(*list, "levels.elevator.down");
+        EXPECT_EQ(elevator.height, c.height - 6);
+        EXPECT_EQ(down.y + down.height, elevator.height);
+        EXPECT_EQ(Indicator().height, c.indicator);
+        const int track = Child(*list, "levels.elevator.pgup").GetHeight() + Indicator().height +
+                          Child(*list, "levels.elevator.pgdown").GetHeight();
+        EXPECT_EQ(track, elevator.height - 20);
+    }
+}
+
 TEST_F(ScrollListTest, SelectionFollowsThePressedItemAndClearDeletesThem)
 {
     Fill(2);

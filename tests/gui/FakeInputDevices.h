@@ -23,6 +23,7 @@ public:
         m_shared.placed.push_back(fraction);
     }
     bool IsFullscreen() override { return m_shared.fullscreen; }
+    std::vector<platform::KeyPress> TakePresses() override { return m_shared.keys.TakePresses(); }
 
     static void Key(Shared& shared, SDL_Scancode scancode, bool down)
     {

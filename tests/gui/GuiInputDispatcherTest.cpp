@@ -158,6 +158,56 @@ TEST_F(DispatcherTest, TypingReachesAFocusedTextInput)
     EXPECT_EQ(field->text, String("Hi7"));
 }
 
+// Keys pressed and let go between two frames, as a slow frame sees fast
+// typing: each character reaches the text input in the order typed and as
+// often as typed, with the modifiers held when its key went down.
+struct TypingCase {
+    const char* name;
+    std::vector<std::pair<SDL_Scancode, bool>> events;
+    const char* typed;
+};
+
+void PrintTo(const TypingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TypingWithinAFrame : public DispatcherTest, public ::testing::WithParamInterface<TypingCase> {};
+
+TEST_P(TypingWithinAFrame, KeepsTheOrderAndTheCountOfTheCharacters)
+{
+    auto* field = new TextInput("window.name", 10, 10, 100, 20, "");
+    window->AddChild(field);
+    window->SetFocus(field);
+    for (const auto& [key, down] : GetParam().events)
+        Key(key, down);
+    Frame(7, 0.25f);
+    Frame(7, 0.25f);
+    EXPECT_EQ(field->text.Std(), GetParam().typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypingWithinAFrame,
+    ::testing::Values(
+        TypingCase{"AgainstCodeOrder",
+                   {{SDL_SCANCODE_Z, true}, {SDL_SCANCODE_Z, false}, {SDL_SCANCODE_O, true}, {SDL_SCANCODE_O, false},
+                    {SDL_SCANCODE_E, true}, {SDL_SCANCODE_E, false}},
+                   "zoe"},
+        TypingCase{"DoubledLetter",
+                   {{SDL_SCANCODE_L, true}, {SDL_SCANCODE_L, false}, {SDL_SCANCODE_L, true}, {SDL_SCANCODE_L, false}},
+                   "ll"},
+        TypingCase{"ShiftOfEachPress",
+                   {{SDL_SCANCODE_LSHIFT, true}, {SDL_SCANCODE_B, true}, {SDL_SCANCODE_B, false},
+                    {SDL_SCANCODE_LSHIFT, false}, {SDL_SCANCODE_A, true}, {SDL_SCANCODE_A, false}},
+                   "Ba"},
+        // Ctrl makes no character; the keypad types whatever is held.
+        TypingCase{"CtrlAndKeypad",
+                   {{SDL_SCANCODE_LCTRL, true}, {SDL_SCANCODE_C, true}, {SDL_SCANCODE_C, false},
+                    {SDL_SCANCODE_KP_4, true}, {SDL_SCANCODE_KP_4, false}, {SDL_SCANCODE_LCTRL, false},
+                    {SDL_SCANCODE_X, true}, {SDL_SCANCODE_X, false}},
+                   "4x"}),
+    [](const ::testing::TestParamInfo<TypingCase>& info) { return std::string(info.param.name); });
+
 struct ReleaseCase {
     const char* name;
     std::vector<int> releases;  // frames of 25 ms; the press is one frame before

@@ -15,6 +15,11 @@ public:
         seen.push_back(format);
         return format.samples <= maxSamples ? offered : 0;
     }
+    int FewestSamples(const platform::PixelFormat& format) override
+    {
+        return format.samples <= maxSamples ? roundedUpTo : 0;
+    }
+    int roundedUpTo = 4;
     int maxSamples = 4;
     int offered = 5;
     std::vector<platform::PixelFormat> seen;
@@ -46,6 +51,17 @@ TEST_F(WglStandInTest, ChoosePixelFormatReadsTheAttributeList)
     // At most the formats asked for, each naming the sample count.
     EXPECT_EQ(count, 3u);
     EXPECT_EQ(formats[0], 4);
+}
+
+TEST_F(WglStandInTest, TheFormatNamesTheSamplesTheDisplayRoundsUpTo)
+{
+    const int attributes[] = {platform::kWglSampleBuffers, 1, platform::kWglSamples, 2, 0};
+    m_chooser.roundedUpTo = 4;
+    int format = 0;
+    unsigned count = 0;
+    EXPECT_EQ(platform::WglChoosePixelFormatARB(nullptr, attributes, nullptr, 1, &format, &count), 1);
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(platform::SamplesOfFormat(format), 4);
 }
 
 TEST_F(WglStandInTest, NothingMatchingStillSucceedsWithNoFormats)

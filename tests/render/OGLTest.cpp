@@ -138,14 +138,20 @@ TEST_F(OGLTest, MultisamplingSettlesOnTheLargestOfferedCount)
     EXPECT_EQ(samples, 4);
 }
 
-TEST_F(OGLTest, AnOddSampleCountIsRoundedDown)
+TEST_F(OGLTest, NeverMoreSamplesThanAsked)
 {
-    ASSERT_EQ(Open(320, 240, false, 3), "");
-    EXPECT_TRUE(Logged("Multisampling set to: 2")) << LogText();
-    // The display gives the smallest drawable with at least that many.
-    GLint samples = 0;
-    glGetIntegerv(GL_SAMPLES, &samples);
-    EXPECT_GE(samples, 2);
+    // The display has 4-sample drawables only: 2 (the shipped setting) and 3
+    // (probed as 2) would be rounded up to 4, so they get none.
+    for (int asked : {2, 3}) {
+        SCOPED_TRACE(asked);
+        ASSERT_EQ(Open(320, 240, false, asked), "");
+        EXPECT_EQ(LogText().find("Multisampling set to:"), std::string::npos) << LogText();
+        GLint samples = -1;
+        glGetIntegerv(GL_SAMPLES, &samples);
+        EXPECT_EQ(samples, 0);
+        EXPECT_EQ(rnd::OGL::GetInstance().MaxSamples(), 4);
+        rnd::OGL::GetInstance().Terminate();
+    }
 }
 
 TEST_F(OGLTest, MesaOffersEveryCapabilityTheRendererProbes)

@@ -11,22 +11,45 @@
 
 namespace {
 
-// A display that offers every format with up to `maxSamples` samples.
+// A display whose multisampled configurations have the `offered` sample
+// counts; like GLX it matches a request with every count at or above it and
+// picks the fewest.
 class FakeChooser final : public platform::PixelFormatChooser {
 public:
     int CountFormats(const platform::PixelFormat& format) override
     {
         asked.push_back(format.samples);
         lastFormat = format;
-        return format.samples <= maxSamples ? 3 : 0;
+        if (format.samples <= 0)
+            return 3;
+        int count = 0;
+        for (int samples : offered)
+            count += samples >= format.samples ? 1 : 0;
+        return count;
     }
-    int maxSamples = 0;
+    int FewestSamples(const platform::PixelFormat& format) override
+    {
+        int fewest = 0;
+        for (int samples : offered)
+            if (samples >= format.samples && (fewest == 0 || samples < fewest))
+                fewest = samples;
+        return fewest;
+    }
+    std::vector<int> offered;
     std::vector<int> asked;
     platform::PixelFormat lastFormat;
 };
 
+std::vector<int> EveryCountUpTo(int most)
+{
+    std::vector<int> counts;
+    for (int n = 2; n <= most; ++n)
+        counts.push_back(n);
+    return counts;
+}
+
 struct ProbeCase {
-    int offered;
+    std::vector<int> offered;
     int requested;
     int maxSamples;  // what the probe stores
     int format;      // what it returns (the chosen sample count, 0 for none)
@@ -55,7 +78,7 @@ protected:
 TEST_P(ProbeMultisamplingTest, FindsTheMaximumThenStepsTheRequestDown)
 {
     const ProbeCase& c = GetParam();
-    m_chooser.maxSamples = c.offered;
+    m_chooser.offered = c.offered;
     platform::PixelFormat descriptor;
     descriptor.colourBits = 32;
     rnd::OGL& ogl = rnd::OGL::GetInstance();
@@ -70,10 +93,13 @@ TEST_P(ProbeMultisamplingTest, FindsTheMaximumThenStepsTheRequestDown)
         EXPECT_EQ(log.find("Multisampling set to:"), std::string::npos);
 
     // The maximum probe asks 2, 4, ... up to the first refusal (or the cap).
+    int most = 0;
+    for (int samples : c.offered)
+        most = samples > most ? samples : most;
     std::vector<int> maxTries;
     for (int n = 2; n <= rnd::OGL::kMaxProbedSamples; n += 2) {
         maxTries.push_back(n);
-        if (n > c.offered)
+        if (n > most)
             break;
     }
     std::vector<int> expected = maxTries;
@@ -84,14 +110,21 @@ TEST_P(ProbeMultisamplingTest, FindsTheMaximumThenStepsTheRequestDown)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ProbeMultisamplingTest,
-    ::testing::Values(ProbeCase{4, 8, 4, 4, {8, 6, 4}},
-                      ProbeCase{4, 2, 4, 2, {2}},
-                      ProbeCase{4, 0, 4, 0, {}},
-                      ProbeCase{4, 1, 4, 0, {}},
-                      ProbeCase{0, 8, 0, 0, {8, 6, 4, 2}},
+    ::testing::Values(ProbeCase{{2, 4}, 8, 4, 4, {8, 6, 4}},
+                      ProbeCase{{2, 4}, 2, 4, 2, {2}},
+                      ProbeCase{{2, 4}, 0, 4, 0, {}},
+                      ProbeCase{{2, 4}, 1, 4, 0, {}},
+                      ProbeCase{{}, 8, 0, 0, {8, 6, 4, 2}},
+                      // Mesa's software renderer has 4 samples only: asking
+                      // for 2 (or 3) gets no multisampling, never 4.
+                      ProbeCase{{4}, 2, 4, 0, {2}},
+                      ProbeCase{{4}, 3, 4, 0, {3}},
+                      ProbeCase{{4}, 4, 4, 4, {4}},
+                      // 6 would be rounded up to 8: the request steps down to 4.
+                      ProbeCase{{4, 8}, 6, 8, 4, {6, 4}},
                       // A display that accepts any count: the probe stops at its cap.
-                      ProbeCase{1000, 4, 32, 4, {4}},
-                      ProbeCase{1000, 1000000, 32, 32, {32}}));
+                      ProbeCase{EveryCountUpTo(1000), 4, 32, 4, {4}},
+                      ProbeCase{EveryCountUpTo(1000), 1000000, 32, 32, {32}}));
 
 TEST(ChoosePixelFormatTest, GivesTheSingleSampleFormatWhenTheDisplayHasOne)
 {

@@ -1,4 +1,5 @@
 #include "ShaderTestSupport.h"
+#include "core/FileLoadListener.h"
 #include "render/CommandBlock.h"
 #include "render/Preferences.h"
 #include "render/Shader.h"
@@ -104,6 +105,29 @@ TEST_F(ShaderLoad, ATypeFileGivesASeparateShaderRegisteredUnderTheRequestedName)
     EXPECT_NE(direct, typed);
     EXPECT_EQ(Shader::Load(type.c_str()), typed);
     EXPECT_EQ(typed->Pass(), 10u);
+    delete direct;
+    delete typed;
+}
+
+TEST_F(ShaderLoad, EachFileIsOpenedOncePerLoad)
+{
+    // The plain shader once; the type file once and the file it names once.
+    struct Recorder final : FileLoadListener {
+        std::vector<std::string> names;
+        void OnFileLoad(const String& fileName) override { names.push_back(fileName.c_str()); }
+    } opened;
+    const std::string plain = Write("once.shader", "SHADER_BEGIN PASS SKY SHADER_END");
+    const std::string type = Write("once.type", "SHADER_TYPE_BEGIN FILE $/once.shader SHADER_TYPE_END");
+    FileLoadListener::Set(&opened);
+    Shader* direct = Shader::Load(plain.c_str());
+    EXPECT_EQ(opened.names, std::vector<std::string>{plain});
+    opened.names.clear();
+    Shader* typed = Shader::Load(type.c_str());
+    FileLoadListener::Set(nullptr);
+    ASSERT_TRUE(direct && typed);
+    EXPECT_EQ(opened.names.size(), 2u);
+    EXPECT_EQ(opened.names.front(), type);
+    EXPECT_EQ(direct->Pass(), typed->Pass());
     delete direct;
     delete typed;
 }

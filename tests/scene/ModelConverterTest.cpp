@@ -7,6 +7,7 @@
 #include "scene/MeshModel.h"
 #include "scene/ModelConverter.h"
 
+#include "core/FileLoadListener.h"
 #include "core/MilkshapeModel.h"
 #include "render/Camera.h"
 #include "render/ExtensionHandler.h"
@@ -17,9 +18,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace testing_support;
 
@@ -87,6 +90,58 @@ TEST_F(ModelConverterTest, GroupNamesThatLeaveTheDataFolderFindNoConfiguration)
             << LogText();
         delete meshes[0];
     }
+}
+
+// Every file opened, as a loading screen is told of it.
+struct OpenRecorder final : FileLoadListener {
+    std::vector<std::string> names;
+    OpenRecorder() { FileLoadListener::Set(this); }
+    ~OpenRecorder() override { FileLoadListener::Set(nullptr); }
+    void OnFileLoad(const String& fileName) override { names.push_back(fileName.c_str()); }
+    long Count(const std::string& name) const { return std::count(names.begin(), names.end(), name); }
+};
+
+bool HasStrips(const MeshModel& model)
+{
+    for (const IndexGroup& group : model.GetMeshes()[0]->groups)
+        if (group.mode == GL_TRIANGLE_STRIP)
+            return true;
+    return false;
+}
+
+TEST_F(ModelConverterTest, ModelsNamingOneConfigurationReadItOnceWhileAnyLives)
+{
+    Write("shared.mcfg", "MESH_CONFIG_BEGIN COMPUTE_TRIANGLE_STRIPS MESH_CONFIG_END\n");
+    for (const char* file : {"data/a.txt", "data/b.txt"})
+        Write(file, Cube("shared"));
+    for (const char* file : {"data/c.txt", "data/d.txt"})
+        Write(file, Cube("lonely")); // no such configuration
+    OpenRecorder opened;
+    std::vector<MeshModel*> models;
+    for (const char* file : {"data/a.txt", "data/b.txt", "data/c.txt", "data/d.txt"}) {
+        MeshModel* model = MeshModel::Load(file);
+        ASSERT_TRUE(model) << file << LogText();
+        model->Acquire();
+        models.push_back(model);
+    }
+    EXPECT_EQ(opened.Count("shared.mcfg"), 1);
+    EXPECT_EQ(opened.Count("lonely.mcfg"), 1);
+    EXPECT_TRUE(HasStrips(*models[0]));
+    EXPECT_TRUE(HasStrips(*models[1]));
+    EXPECT_FALSE(HasStrips(*models[2]));
+
+    // With the last model gone the answers go too: a later load reads the
+    // file as it is then.
+    for (MeshModel* model : models)
+        model->Release();
+    Write("shared.mcfg", "MESH_CONFIG_BEGIN MESH_CONFIG_END\n");
+    MeshModel* again = MeshModel::Load("data/a.txt");
+    ASSERT_TRUE(again);
+    again->Acquire();
+    EXPECT_EQ(opened.Count("shared.mcfg"), 2);
+    EXPECT_FALSE(HasStrips(*again));
+    again->Release();
+    EXPECT_EQ(LogText().find("Could not"), std::string::npos) << LogText();
 }
 
 // Mesh configurations under a real context, where the driver offers vertex

@@ -1,5 +1,6 @@
 #include "SoundTestSupport.h"
 
+#include "core/FileLoadListener.h"
 #include "core/RefCounted.h"
 #include "sound/Buffer.h"
 #include "sound/BufferRegistry.h"
@@ -13,6 +14,25 @@ namespace {
 
 class BufferTest : public SoundTest {
 protected:
+    // Every file opened, as the loading screen is told of it.
+    struct OpenRecorder final : FileLoadListener {
+        std::vector<std::string>& names;
+        explicit OpenRecorder(std::vector<std::string>& n) : names(n) {}
+        void OnFileLoad(const String& fileName) override { names.push_back(fileName.c_str()); }
+    };
+    void SetUp() override
+    {
+        SoundTest::SetUp();
+        FileLoadListener::Set(&m_recorder);
+    }
+    void TearDown() override
+    {
+        FileLoadListener::Set(nullptr);
+        SoundTest::TearDown();
+    }
+    std::vector<std::string> m_opened;
+    OpenRecorder m_recorder{m_opened};
+
     sound::BufferDescription Describe(const std::string& path, float pitch = 1.0f, float rolloff = 1.0f,
                                       bool looping = false)
     {
@@ -76,21 +96,50 @@ TEST_F(BufferTest, ChunksAroundTheSoundAreSkipped)
     EXPECT_EQ(m_log.Text(), "");
 }
 
-TEST_F(BufferTest, EveryLoadMakesItsOwnBufferAndTheRegistryNamesTheNewest)
+TEST_F(BufferTest, AFileIsDecodedOnceWhileABufferOfItLivesAndTheRegistryNamesTheNewest)
 {
     const std::string path = Write("a.wav", sound_test::MakeWave(8000, 1, 0.1));
     sound::Buffer* first = sound::Buffer::Load(Describe(path, 1.0f));
-    sound::Buffer* second = sound::Buffer::Load(Describe(path, 2.0f));
     ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
     first->Acquire();
+    // The same file and playing values: the same buffer, one more holder,
+    // and the file is not read again.
+    m_opened.clear();
+    sound::Buffer* again = sound::Buffer::Load(Describe(path, 1.0f));
+    EXPECT_EQ(again, first);
+    again->Acquire();
+    EXPECT_EQ(first->Count(), 2);
+    again->Release();
+
+    // Another pitch, rolloff or looping: a buffer of its own with its own
+    // values, playing the same decoded sound; still nothing read.
+    sound::Buffer* second = sound::Buffer::Load(Describe(path, 2.0f, 0.5f, true));
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
     second->Acquire();
-    EXPECT_NE(first->GetId(), second->GetId());
+    EXPECT_EQ(second->GetId(), first->GetId());
+    EXPECT_FLOAT_EQ(second->GetPitch(), 2.0f);
+    EXPECT_FLOAT_EQ(second->GetRolloff(), 0.5f);
+    EXPECT_TRUE(second->IsLooping());
+    EXPECT_FLOAT_EQ(first->GetPitch(), 1.0f);
+    EXPECT_FALSE(first->IsLooping());
     EXPECT_EQ(sound::BufferRegistry::Get().Get(path.c_str()), second);
+    EXPECT_TRUE(m_opened.empty());
+
+    // The sound lives while any buffer plays it.
+    const unsigned id = first->GetId();
     first->Release();
-    EXPECT_EQ(sound::BufferRegistry::Get().Get(path.c_str()), second);
+    EXPECT_TRUE(alIsBuffer(id));
+    EXPECT_EQ(BufferValue(second, AL_FREQUENCY), 8000);
     second->Release();
+    EXPECT_FALSE(alIsBuffer(id));
     EXPECT_EQ(sound::BufferRegistry::Get().Get(path.c_str()), nullptr);
+    // Once the last holder let go, a load reads the file again.
+    sound::Buffer* fresh = sound::Buffer::Load(Describe(path, 1.0f));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(m_opened, std::vector<std::string>{path});
+    fresh->Acquire();
+    fresh->Release();
 }
 
 TEST_F(BufferTest, MissingFileIsLoggedAndGivesNoBuffer)

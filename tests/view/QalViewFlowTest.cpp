@@ -8,12 +8,15 @@
 #include "game/Game.h"
 #include "game/Model.h"
 #include "gui/GuiEvent.h"
+#include "gui/TextWidget.h"
 #include "gui/Widget.h"
+#include "gui/WidgetContainer.h"
 #include "platform/SdlMessagePump.h"
 #include "scene/Attractor.h"
 #include "scene/AttractorList.h"
 #include "sound/SoundManager.h"
 #include "view/QalView.h"
+#include "view/menu/LevelWidget.h"
 #include "view/menu/Menu.h"
 #include "view/playing/QalGame.h"
 
@@ -240,17 +243,16 @@ TEST_F(QalViewFlow, LoadingTheSavedGameRestoresItsLevelLivesScoreAndDifficulty)
 TEST_F(QalViewFlow, ContinueGameOnTheMainScreenActsOnlyWithASavedGame)
 {
     ASSERT_TRUE(Create());
+    // Nothing saved: the main screen does not offer it.
+    EXPECT_EQ(TheMenu().Find("main.load"), nullptr);
+    m_model->highscoreTable.lastLevel = Level(0);
+    EXPECT_TRUE(m_view->Update(0.02f));
     Widget* button = TheMenu().Find("main.load");
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->IsActive());
     GuiEvent click;
     click.code = GuiEvent::Click;
     click.target = button;
-    TheMenu().OnEvent(click);
-    EXPECT_FALSE(TheMenu().loadRequest);
-    EXPECT_TRUE(TheMenu().Find("uberMain")->IsActive());
-
-    m_model->highscoreTable.lastLevel = Level(0);
     TheMenu().OnEvent(click);
     EXPECT_TRUE(TheMenu().loadRequest);
     EXPECT_TRUE(m_view->Update(0.02f));
@@ -310,15 +312,85 @@ TEST_F(QalViewFlow, LeavingAFinishedGameEndsItAndShowsTheMainScreen)
     EXPECT_EQ(TheMenu().Get(), StateFlags::All);
 }
 
-TEST_F(QalViewFlow, ALevelThatCannotBePlayedLeavesTheMenuToComeBack)
+// A tile of the level screen chosen and started as the player does it: two
+// clicks on it, the frame in which the view acts on the start request.
+void StartFromTheLevelScreen(QalView& view, Model& model, int index)
 {
+    Menu& menu = *view.GetMenu();
+    GuiEvent show;
+    show.code = GuiEvent::Click;
+    show.target = menu.Find("main.start");
+    if (show.target && show.target->IsActive())
+        menu.OnEvent(show);
+    ASSERT_TRUE(menu.Find("levels")->IsActive());
+    std::vector<Widget*> pending = {menu.Find("levels.list")};
+    LevelWidget* tile = nullptr;
+    while (!pending.empty() && !tile) {
+        Widget* w = pending.back();
+        pending.pop_back();
+        if (auto* level = dynamic_cast<LevelWidget*>(w); level && level->GetLevelIndex() == index)
+            tile = level;
+        else if (auto* container = dynamic_cast<WidgetContainer*>(w))
+            pending.insert(pending.end(), container->GetChildren().begin(), container->GetChildren().end());
+    }
+    ASSERT_NE(tile, nullptr) << "no tile of level " << index;
+    GuiEvent click;
+    click.code = GuiEvent::Click;
+    click.target = tile;
+    if (menu.GetSelectedLevel() != tile)
+        menu.OnEvent(click);
+    menu.OnEvent(click);
+    ASSERT_TRUE(menu.startRequest);
+    ASSERT_EQ(menu.GetLevelFile(), model.levelList.levels[size_t(index)].name);
+    ASSERT_TRUE(view.Update(0.02f));
+}
+
+// A level file that is missing or does not read: no game, and the player is
+// still on the level screen, which says so; another level then plays.
+TEST_F(QalViewFlow, ALevelThatCannotBePlayedLeavesThePlayerOnTheLevelScreenToldSo)
+{
+    struct Case {
+        const char* file;
+        const char* content;  // null: no file
+    };
+    const Case cases[] = {{"data/levels/missing.lvl", nullptr}, {"data/levels/damaged.lvl", "<xml><level bricks="}};
+    for (const Case& c : cases) {
+        m_model->levelList.AddLevel(c.file);
+        m_model->levelList.levels.back().game = "data/gamedescription.game";
+        if (c.content) {
+            std::filesystem::create_directories("data/levels");
+            testing_support::WriteWholeFile(c.file, c.content);
+        }
+    }
+    m_model->profiles.front().level = 99;
     ASSERT_TRUE(Create());
-    EXPECT_FALSE(m_view->StartGame("data/levels/none.lvl"));
-    EXPECT_EQ(m_view->GetGameView(), nullptr);
-    EXPECT_NE(LogText().find("QalView::CreateGame : Unable to creategame: data/levels/none.lvl"), std::string::npos)
-        << LogText();
-    EXPECT_TRUE(m_view->Update(0.02f));
-    EXPECT_EQ(TheMenu().Get(), StateFlags::All);
+    const int first = int(m_model->levelList.levels.size()) - 2;
+    for (int i = 0; i < 2; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.file);
+        ASSERT_NO_FATAL_FAILURE(StartFromTheLevelScreen(*m_view, *m_model, first + i));
+        EXPECT_EQ(m_model->m_pGame, nullptr);
+        EXPECT_EQ(m_view->GetGameView(), nullptr);
+        EXPECT_NE(LogText().find(std::string("Game::Create : Unable to read level '") + c.file + "'"),
+                  std::string::npos)
+            << LogText();
+        EXPECT_EQ(TheMenu().Get(), StateFlags::All);
+        EXPECT_TRUE(TheMenu().Find("levels")->IsActive());
+        EXPECT_FALSE(TheMenu().Find("ingame")->IsActive());
+        EXPECT_EQ(static_cast<TextWidget*>(TheMenu().Find("levels.heading"))->text.Std(),
+                  "The level could not be loaded");
+        // The next frames keep it so.
+        EXPECT_TRUE(m_view->Update(0.02f));
+        EXPECT_TRUE(TheMenu().Find("levels")->IsActive());
+        EXPECT_FALSE(TheMenu().Find("ingame")->IsActive());
+    }
+
+    ASSERT_NO_FATAL_FAILURE(StartFromTheLevelScreen(*m_view, *m_model, 0));
+    ASSERT_NE(m_model->m_pGame, nullptr) << LogText();
+    EXPECT_NE(m_view->GetGameView(), nullptr);
+    EXPECT_EQ(TheMenu().Get(), 0);
+    EXPECT_FALSE(TheMenu().Find("levels")->IsActive());
+    EXPECT_TRUE(TheMenu().Find("ingame")->IsActive());
 }
 
 TEST_F(QalViewFlow, VolumesAndSensitivitiesReachTheViewRoundedAsTheMenuHoldsThem)
@@ -398,6 +470,38 @@ TEST_F(QalViewFlow, AnApplyRequestEndsTheFrameForARebuildThatKeepsTheGameAndShow
     EXPECT_EQ(after.phase, 2);
     EXPECT_EQ(m_view->GetGameView()->Get(), StateFlags::All);
     EXPECT_TRUE(m_view->Update(0.02f));
+}
+
+// Apply of new display settings while the editor is open: the view rebuilt
+// as the application rebuilds it opens the editor on the same game again,
+// and no playing view.
+TEST_F(QalViewFlow, AnApplyRequestWhileTheEditorIsOpenRebuildsTheViewWithTheEditor)
+{
+    ASSERT_TRUE(Create(&FakeEditor::Make));
+    ASSERT_TRUE(m_view->StartEditor(Level(1)));
+    EXPECT_TRUE(m_view->IsEditorOpen());
+    Game* game = m_model->m_pGame;
+    TheMenu().applyRequest = true;
+    EXPECT_FALSE(m_view->Update(0.02f));
+    EXPECT_TRUE(m_view->NeedsRestart());
+    const bool editorOpen = m_view->IsEditorOpen();
+    EXPECT_TRUE(editorOpen);
+
+    m_view.reset();
+    EXPECT_EQ(FakeEditor::record.deleted, 1);
+    EXPECT_EQ(m_model->m_pGame, game);
+    String error;
+    m_view.reset(QalView::Create(m_model.get(), error, {}, &FakeEditor::Make, editorOpen));
+    ASSERT_NE(m_view, nullptr) << LogText();
+    EXPECT_EQ(m_view->GetGameView(), nullptr);
+    ASSERT_NE(m_view->GetEditView(), nullptr);
+    EXPECT_EQ(FakeEditor::record.made, 2);
+    EXPECT_EQ(FakeEditor::record.game, game);
+    EXPECT_TRUE(Listens(m_view->GetEditView()));
+    EXPECT_EQ(m_view->GetEditView()->Get(), StateFlags::All);
+    EXPECT_EQ(game->level.levelFile, Level(1));
+    EXPECT_TRUE(m_view->Update(0.02f));
+    EXPECT_EQ(m_view->GetMusic(), nullptr);
 }
 
 TEST_F(QalViewFlow, ExitAndWindowCloseEndTheProgramAndTheGameViewLeavesTheGameFirst)

@@ -10,8 +10,10 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -57,8 +59,10 @@ TEST_F(QalViewScreens, InitializeShowsTheLoadingFrameAndInstallsTheScreenForTheV
     }
     EXPECT_GE(ivory, 5);
 
-    // Every file opened from here on draws one more frame.
+    // A file opened from here on, a frame's spacing after the last frame,
+    // draws one more.
     const int shown = loading->GetFramesShown();
+    std::this_thread::sleep_for(std::chrono::duration<double>(2 * LoadingScreen::kFrameSpacing));
     MemoryFile file;
     EXPECT_TRUE(file.Open("data/gui/loading/hour.shader"));
     EXPECT_EQ(loading->GetFramesShown(), shown + 1);

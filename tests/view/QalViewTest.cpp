@@ -4,8 +4,11 @@
 #include "platform/SdlMessagePump.h"
 #include "render/Camera.h"
 #include "render/OGL.h"
+#include "support/PrivateDisplay.h"
 #include "support/TempFolder.h"
 #include "view/QalView.h"
+#include "view/menu/Menu.h"
+#include "gui/Widget.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
@@ -74,6 +77,74 @@ TEST_F(QalViewTest, UpdateClearsToOpaqueBlackUntilTheWindowIsClosed)
     // The close asks the menu to end the program, which it does in the same frame.
     EXPECT_FALSE(view->Update(0.01f));
     EXPECT_FALSE(view->NeedsRestart());
+}
+
+// A display of the test's own, on which the test places the pointer.
+class QalViewPointerTest : public QalViewTest {
+protected:
+    void SetUp() override
+    {
+        if (!m_display.Start())
+            GTEST_SKIP() << "no Xvfb for a display of the test's own";
+        QalViewTest::SetUp();
+    }
+    // The waiting messages, then one frame of the view.
+    static void Frame(QalView& view, float dt)
+    {
+        platform::SdlMessagePump pump;
+        platform::Message message;
+        while (pump.Peek(message))
+            pump.Dispatch(message);
+        ASSERT_TRUE(view.Update(dt));
+    }
+    static void Button(bool down)
+    {
+        SDL_Event event{};
+        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        Deliver(event);
+    }
+    testing_support::PrivateDisplay m_display;
+};
+
+// The first-start settings ask for fullscreen at 800 x 600, which this
+// display does not offer: the game opens in a window, and over it the menu
+// takes the pointer where it is, neither pulling it to the middle nor
+// clicking where a cursor of its own has wandered.
+TEST_F(QalViewPointerTest, TheMenuInAWindowThatDidNotGetFullscreenClicksWhereThePointerIs)
+{
+    String error;
+    std::unique_ptr<QalView> view(QalView::Create(nullptr, error));
+    ASSERT_NE(view, nullptr) << LogText();
+    rnd::OGL& ogl = rnd::OGL::GetInstance();
+    ASSERT_TRUE(view->IsFullscreen());
+    if (ogl.IsFullscreen())
+        GTEST_SKIP() << "this display offers the first-start mode";
+    for (int i = 0; i < 40 && view->GetSplashScreen(); ++i)
+        Frame(*view, 0.25f);
+    ASSERT_EQ(view->GetSplashScreen(), nullptr);
+
+    Widget* options = view->GetMenu()->Find("main.settings");
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(options->IsActive());
+    const Vector2 onOptions((float(options->GetAbsoluteX()) + float(options->width) * 0.5f) / 800.0f,
+                            (float(options->GetAbsoluteY()) + float(options->height) * 0.5f) / 600.0f);
+    for (const Vector2& place : {Vector2(0.95f, 0.95f), onOptions}) {
+        ogl.SetCursorPosition(place);
+        Frame(*view, 0.5f);
+        Vector2 read;
+        ogl.GetCursorPosition(read);
+        EXPECT_NEAR(read.x, place.x, 0.01f);
+        EXPECT_NEAR(read.y, place.y, 0.01f);
+    }
+    Button(true);
+    Frame(*view, 0.02f);
+    Button(false);
+    for (int i = 0; i < 3; ++i)
+        Frame(*view, 0.02f);
+    EXPECT_TRUE(view->GetMenu()->Find("settings")->IsActive());
+    EXPECT_FALSE(view->GetMenu()->Find("uberMain")->IsActive());
 }
 
 // The settings file: missing keys keep their defaults, the file is written

@@ -38,11 +38,13 @@ private:
     std::vector<int>& m_down;
 };
 
-// The timer samples handed out in turn, then 0.
+// The timer samples handed out in turn, then 0; and the clock that spaces
+// the loading frames, standing at `now` until the test moves it.
 struct ScriptedTimer {
     std::vector<double> samples;
     size_t next = 0;
     int taken = 0;
+    double now = 0.0;
     LoadingScreen::FrameTimer Timer()
     {
         return [this] {
@@ -50,6 +52,12 @@ struct ScriptedTimer {
             return next < samples.size() ? samples[next++] : 0.0;
         };
     }
+    LoadingScreen::Clock Clock()
+    {
+        return [this] { return now; };
+    }
+    // A frame's spacing later, so the next file opened draws.
+    void Later() { now += 1.0; }
 };
 
 class Screens : public ShippedDataFixture {
@@ -67,19 +75,20 @@ protected:
 // ---- Loading screen -------------------------------------------------------
 
 struct HandCase {
-    std::vector<double> samples;   // one timer sample per file opened
+    std::vector<double> samples;   // one timer sample per frame shown
     std::vector<float> hourAngles; // the hour hand after each, from where it stood
 };
 
 class LoadingHands : public Screens, public ::testing::WithParamInterface<HandCase> {};
 
-TEST_P(LoadingHands, TurnByTheTimerOncePerFileOpened)
+TEST_P(LoadingHands, TurnByTheTimerOncePerFrameShown)
 {
     const HandCase& c = GetParam();
     ScriptedTimer timer{c.samples};
-    LoadingScreen screen(timer.Timer());
+    LoadingScreen screen(timer.Timer(), timer.Clock());
     const float start = LoadingScreen::HandAngle();
     for (size_t i = 0; i < c.samples.size(); ++i) {
+        timer.Later();
         screen.OnFileLoad("data/some/file.txt");
         const float hour = LoadingScreen::HandAngle() - start;
         EXPECT_NEAR(hour, c.hourAngles[i], 1e-4f) << "file " << i;
@@ -101,9 +110,10 @@ INSTANTIATE_TEST_SUITE_P(Samples, LoadingHands,
 TEST_F(Screens, TheMinuteHandRunsOneAndThreeQuarterTimesAsFastTheOtherWay)
 {
     ScriptedTimer timer{{0.5, 0.5}};
-    LoadingScreen screen(timer.Timer());
+    LoadingScreen screen(timer.Timer(), timer.Clock());
     const float start = LoadingScreen::HandAngle();
     screen.OnFileLoad("");
+    timer.Later();
     screen.OnFileLoad("");
     EXPECT_NEAR(LoadingScreen::HandAngle() - start, -6.28f, 1e-4f);
     // From a standing start after one second: -6.28 and 10.99.
@@ -115,34 +125,42 @@ TEST_F(Screens, ALaterLoadingScreenContinuesFromTheSharedAngle)
     ScriptedTimer first{{0.4}};
     float left = 0.0f;
     {
-        LoadingScreen screen(first.Timer());
+        LoadingScreen screen(first.Timer(), first.Clock());
         screen.OnFileLoad("");
         left = LoadingScreen::HandAngle();
     }
     ScriptedTimer second{{0.1}};
-    LoadingScreen screen(second.Timer());
+    LoadingScreen screen(second.Timer(), second.Clock());
     screen.OnFileLoad("");
     EXPECT_NEAR(LoadingScreen::HandAngle(), left - 0.628f, 1e-4f);
 }
 
-TEST_F(Screens, EveryFileOpenedWhileInstalledDrawsOneFrame)
+TEST_F(Screens, FilesOpenedWhileInstalledDrawAFrameAThirtiethOfASecondApart)
 {
-    ScriptedTimer timer{std::vector<double>(10, 0.05)};
-    LoadingScreen screen(timer.Timer());
+    // Ten files 10 ms apart: frames at 0, 40 and 80 ms, the opens between
+    // them draw nothing and leave the timer unsampled, so the next frame's
+    // sample covers the whole gap.
+    ScriptedTimer timer{std::vector<double>(10, 0.04)};
+    LoadingScreen screen(timer.Timer(), timer.Clock());
     FileLoadListener::Set(&screen);
+    const float start = LoadingScreen::HandAngle();
+    std::vector<int> shown;
     for (int i = 0; i < 10; ++i) {
+        timer.now = i * 0.01;
         MemoryFile file;
         EXPECT_TRUE(file.Open("data/gui/loading/clock.shader")) << i;
+        shown.push_back(screen.GetFramesShown());
     }
     FileLoadListener::Set(nullptr);
-    EXPECT_EQ(screen.GetFramesShown(), 10);
-    EXPECT_EQ(timer.taken, 10);
+    EXPECT_EQ(shown, (std::vector<int>{1, 1, 1, 1, 2, 2, 2, 2, 3, 3}));
+    EXPECT_EQ(timer.taken, 3);
+    EXPECT_NEAR(LoadingScreen::HandAngle() - start, -3 * 0.04 * 6.28, 1e-4);
 }
 
 TEST_F(Screens, NoFrameIsDrawnFromInsideAnExecutingListOrItsOwnFrame)
 {
     ScriptedTimer timer{{0.1, 0.1}};
-    LoadingScreen screen(timer.Timer());
+    LoadingScreen screen(timer.Timer(), timer.Clock());
     // A render object that opens a file while its list draws, as a lazily
     // loaded model does.
     struct OpensAFile final : Renderable {

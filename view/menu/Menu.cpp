@@ -1,7 +1,6 @@
 #include "view/menu/Menu.h"
 
 #include "core/Log.h"
-#include "core/PackageList.h"
 #include "core/MemoryFile.h"
 #include "game/Level.h"
 #include "game/Model.h"
@@ -28,7 +27,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -47,6 +45,8 @@ String Format(const char* format, int a, int b = 0)
 }
 
 const int kLevelsPerRow = 4;
+const char* const kSelectLevel = "Select Level";
+const char* const kLevelNotLoaded = "The level could not be loaded";
 
 } // namespace
 
@@ -81,6 +81,9 @@ Menu::~Menu()
     // them); the profile handler joins it only once shown.
     if (m_profileHandler && !m_windows.HasWindow(m_profileHandler))
         Widget::Delete(m_profileHandler);
+    // Out of the main screen while nothing is saved.
+    if (m_continue && !m_continue->GetParent())
+        Widget::Delete(m_continue);
     delete m_drawer;
 }
 
@@ -185,7 +188,8 @@ void Menu::BuildMain()
     RefreshWelcome();
     PutButton(*inner, 2, 0, "main.start", "Start game", this);
     // The game saved when the player last quit, with its lives and score.
-    PutButton(*inner, 3, 0, "main.load", "Continue game", this);
+    m_continue = PutButton(*inner, 3, 0, "main.load", "Continue game", this);
+    m_mainButtons = inner;
     PutButton(*inner, 4, 0, "main.settings", "Options", this);
     PutButton(*inner, 5, 0, "main.highscore", "Highscores", this);
     PutButton(*inner, 6, 0, "main.credits", "Help", this);
@@ -195,6 +199,34 @@ void Menu::BuildMain()
     m_main->SetCell(2, 0, inner, 0);
     AddScreen(m_main);
     m_main->y += 30;
+    ShowContinueWhenSaved();
+}
+
+bool Menu::HasSavedGame() const
+{
+    return m_model && !m_model->highscoreTable.lastLevel.empty();
+}
+
+void Menu::ShowContinueWhenSaved()
+{
+    if (!m_continue || !m_mainButtons)
+        return;
+    const bool saved = HasSavedGame();
+    const bool offered = m_continue->GetParent() == m_mainButtons;
+    if (saved == offered)
+        return;
+    // The buttons below close up while there is nothing to continue.
+    if (saved) {
+        m_mainButtons->SetCell(3, 0, m_continue, 0);
+        if (m_main->IsActive())
+            m_continue->Show();
+        else
+            m_continue->Hide();
+    } else {
+        m_mainButtons->SetCell(3, 0, nullptr, 0);
+    }
+    m_mainButtons->SetRow(3, 0.0f, saved ? 32 : 0, 0, 0);
+    m_mainButtons->Layout();
 }
 
 void Menu::AddLevelWidget(GridWidget& row, unsigned column, int levelIndex)
@@ -204,6 +236,9 @@ void Menu::AddLevelWidget(GridWidget& row, unsigned column, int levelIndex)
     row.SetCell(0, column, widget, 0);
     if (m_model && size_t(levelIndex) < m_model->levelList.levels.size() &&
         m_model->levelList.levels[size_t(levelIndex)].name == m_levelFile) {
+        // One tile is marked: a level made later takes the mark over.
+        if (m_selectedLevel)
+            m_selectedLevel->selected = false;
         m_selectedLevel = widget;
         widget->selected = true;
     }
@@ -226,7 +261,7 @@ void Menu::BuildLevels()
     m_levels = new GridWidget("levels", 0, 0, 575, GetScreenHeight() - 42, 3, 1);
     SetColumns(*m_levels, {{1.0f, 32, 10, 18}});
     SetRows(*m_levels, {{0, 32, 0, 5}, {1.0f}, {0, 96, 5, 18}});
-    PutText(*m_levels, 0, 0, "levels.heading", "Select Level", 18, 144, 580, 20);
+    m_levelHeading = PutText(*m_levels, 0, 0, "levels.heading", kSelectLevel, 18, 144, 580, 20);
     m_levelList = new ScrollList("levels.list", 0, 0, 400, 400, 32.0f, 32.0f);
     m_levelList->AddListener(this);
     const int count = m_model ? int(m_model->levelList.levels.size()) : 0;
@@ -595,8 +630,27 @@ void Menu::StartSelectedLevel()
     m_levelFile = m_model->levelList.levels[index].name;
     startRequest = true;
     m_windows.modal = false;
-    HideWidget(m_levels);
-    ShowWidget(m_inGame);
+    // The level screen stays until the view has the game running.
+}
+
+void Menu::LevelStarted(bool started)
+{
+    if (started) {
+        // For the moment the menu is opened again during the game.
+        ShowGameScreen();
+        SetLevelHeading(kSelectLevel);
+        return;
+    }
+    SetLevelHeading(kLevelNotLoaded);
+    HideMainScreens();
+    ShowWidget(m_levels);
+    Set(StateFlags::All);
+}
+
+void Menu::SetLevelHeading(const char* text)
+{
+    if (m_levelHeading)
+        m_levelHeading->text = text;
 }
 
 void Menu::OnHelpBack()
@@ -669,6 +723,11 @@ unsigned char Menu::HandleInput(unsigned char mask, InputState& input)
         } else if (IsActive(m_credits)) {
             HideWidget(m_credits);
             ShowWidget(m_main);
+        } else if (IsActive(m_bonusHelp)) {
+            // As their Back buttons do.
+            ShowHelp();
+        } else if (IsActive(m_help)) {
+            OnHelpBack();
         } else if (IsActive(m_progressSaved)) {
             HideWidget(m_progressSaved);
             ShowWidget(m_inGame);
@@ -718,6 +777,7 @@ void Menu::ClickLevel(LevelWidget& widget)
         m_selectedLevel->selected = false;
     m_selectedLevel = &widget;
     widget.selected = true;
+    SetLevelHeading(kSelectLevel);
 }
 
 void Menu::CreateLevel()
@@ -726,14 +786,13 @@ void Menu::CreateLevel()
         return;
     LevelList& list = m_model->levelList;
     const int n = int(list.levels.size());
-    // A number whose file neither the list, the disk nor a package holds.
+    // A number whose file neither the list nor any copy of the data holds.
     String name;
     for (int k = n + 1;; ++k) {
         char text[64];
         std::snprintf(text, sizeof text, "data/levels/level%02d.lvl", k);
         name = text;
-        std::unique_ptr<MemoryFile> packed(PackageList::Instance().Find(text));
-        if (list.IndexOf(name) < 0 && !packed && !std::filesystem::exists(text))
+        if (list.IndexOf(name) < 0 && !MemoryFile::Exists(name))
             break;
     }
     list.AddLevel(name);
@@ -748,11 +807,6 @@ void Menu::CreateLevel()
     const char* const listFile = "data/Levels.xml";
     if (!list.Save(listFile))
         Log::Printf("Menu::CreateLevel : Could not save '%s'", listFile);
-    std::unique_ptr<MemoryFile> packedList(PackageList::Instance().Find(listFile));
-    if (packedList)
-        Log::Printf("Menu::CreateLevel : '%s' in the content package shadows the saved one; the new level shows "
-                    "only while the package is not used",
-                    listFile);
     GridWidget* row = nullptr;
     auto& rows = m_levelList->GetContent().GetChildren();
     if (index % kLevelsPerRow != 0 && !rows.empty())
@@ -820,6 +874,7 @@ void Menu::OnEvent(const GuiEvent& event)
     } else if (name == "main.start") {
         HideMainScreens();
         ShowWidget(m_levels);
+        SetLevelHeading(kSelectLevel);
         UpdateDifficultyWidgets();
     } else if (name == "ingame.menu") {
         HideMainScreens();
@@ -907,6 +962,8 @@ void Menu::OnEvent(const GuiEvent& event)
 
 void Menu::Update(float frameTime, RenderList& renderList)
 {
+    // The view saves a game when the player leaves it.
+    ShowContinueWhenSaved();
     if ((Get() & Active) && m_drawer) {
         m_drawer->frameTime = frameTime;
         // The tall screens (levels, bonus help) reach up under the logo.

@@ -68,7 +68,16 @@ public:
     void UpdateDifficultyWidgets();
     void FillHighscores();
     void RequestExit() { exitRequest = true; }
+    // Raises the start request for the selected level; the level screen
+    // stays up until the view answers with LevelStarted.
     void StartSelectedLevel();
+    // The view's answer to the start request: with the game running the
+    // in-game screen waits for the menu's next opening; a level that could
+    // not be played leaves the menu open on the level screen, saying so.
+    void LevelStarted(bool started);
+    // Whether "Continue game" has a saved game to go on with; only then
+    // the main screen offers it.
+    bool HasSavedGame() const;
 
     void OnHelpBack();
     void OnHelpBonuses();
@@ -131,6 +140,9 @@ private:
     void SetSamplesCaption();
     void OnSlider(const String& name);
     void OpenProfileHandler();
+    void ShowContinueWhenSaved();
+    // The level screen's heading: its title, or why the level did not start.
+    void SetLevelHeading(const char* text);
     bool IsActive(const Widget* widget) const;
     void ShowWidget(Widget* widget);
     void HideWidget(Widget* widget);
@@ -152,6 +164,10 @@ private:
 
     GridWidget* m_main = nullptr;
     TextWidget* m_playerName = nullptr;
+    GridWidget* m_mainButtons = nullptr;
+    // Owned by the menu while it is out of the main screen.
+    Button* m_continue = nullptr;
+    TextWidget* m_levelHeading = nullptr;
     GridWidget* m_inGame = nullptr;
     GridWidget* m_levels = nullptr;
     GridWidget* m_options = nullptr;

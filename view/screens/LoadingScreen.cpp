@@ -8,6 +8,8 @@
 
 #include <GL/gl.h>
 
+#include <chrono>
+
 namespace {
 const char* const kText = "Loading...";
 } // namespace
@@ -23,8 +25,12 @@ float LoadingScreen::HandAngle()
     return SharedHandAngle();
 }
 
-LoadingScreen::LoadingScreen(FrameTimer timer) : m_timer(std::move(timer))
+LoadingScreen::LoadingScreen(FrameTimer timer, Clock clock) : m_timer(std::move(timer)), m_clock(std::move(clock))
 {
+    if (!m_clock)
+        m_clock = [] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        };
     float size[2];
     GetScreenSize(size);
     const float w = size[0];
@@ -51,6 +57,9 @@ LoadingScreen::~LoadingScreen() = default;
 void LoadingScreen::OnFileLoad(const String&)
 {
     if (m_drawing || RenderList::Executing() > 0)
+        return;
+    const double now = m_clock();
+    if (m_shownOnce && now - m_lastShown < kFrameSpacing)
         return;
     m_drawing = true;
 
@@ -79,5 +88,9 @@ void LoadingScreen::OnFileLoad(const String&)
 
     rnd::OGL::GetInstance().Swap();
     ++m_framesShown;
+    m_shownOnce = true;
+    // Spaced from the frame's end: where a frame takes longer than the
+    // spacing to draw, the load still gets at least as long between two.
+    m_lastShown = m_clock();
     m_drawing = false;
 }

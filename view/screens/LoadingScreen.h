@@ -11,24 +11,33 @@ class SceneNode;
 
 // Shown while data loads and the main loop stands still: installed as the
 // process's file-load listener, it draws and shows one whole frame (clouds,
-// a clock whose two hands turn, "Loading...") for every file opened. The
-// hands turn by the application's frame timer, sampled once per frame; their
-// angle is kept for the whole process, so a later loading screen continues
-// where the last one stopped.
+// a clock whose two hands turn, "Loading...") when a file is opened and at
+// least a thirtieth of a second has passed since its last frame; files
+// opened in between draw nothing, so a load is not spent drawing. The hands
+// turn by the application's frame timer, sampled once per frame drawn, so
+// they keep measured time; their angle is kept for the whole process, so a
+// later loading screen continues where the last one stopped.
 class LoadingScreen final : public FileLoadListener {
 public:
     // One sample of the application's frame timer, in seconds.
     using FrameTimer = std::function<double()>;
+    // A monotonic time in seconds, read to space the frames.
+    using Clock = std::function<double()>;
+    // The least time between two frames.
+    static constexpr double kFrameSpacing = 1.0 / 30.0;
 
     // Loads the background, the clock and the font for the current screen
     // size. Missing files leave their part undrawn. Without a timer the
-    // hands stand still.
-    explicit LoadingScreen(FrameTimer timer);
+    // hands stand still; without a clock the system's monotonic clock
+    // spaces the frames.
+    explicit LoadingScreen(FrameTimer timer, Clock clock = {});
     ~LoadingScreen() override;
     LoadingScreen(const LoadingScreen&) = delete;
     LoadingScreen& operator=(const LoadingScreen&) = delete;
 
-    // Draws and swaps one frame; the name is not used. A file opened while
+    // Draws and swaps one frame unless the last one was shown less than
+    // kFrameSpacing ago (the first always draws); the name is not used. A
+    // file opened while
     // a render list executes (a lazily loaded model inside a draw) or while
     // this screen draws draws nothing: clearing and swapping there would
     // tear the frame being drawn.
@@ -51,6 +60,9 @@ private:
     static float& SharedHandAngle();
 
     FrameTimer m_timer;
+    Clock m_clock;
+    bool m_shownOnce = false;
+    double m_lastShown = 0.0;
     float m_textX = 0.0f;
     float m_textY = 0.0f;
     std::unique_ptr<SceneNode> m_background;

@@ -1,7 +1,8 @@
 // "New level" on the level screen: a level file under data/ with a number no
-// file has yet, the level list saved with it, and a warning when the
-// content package holds a level list that hides the saved one.
+// file has yet, saved with the level list to their per-user copies, which
+// the next run reads over a content package that ships the list.
 #include "MenuFixture.h"
+#include "core/Directories.h"
 #include "core/PackageList.h"
 #include "core/ZipWriter.h"
 #include "gui/GridWidget.h"
@@ -20,20 +21,19 @@ protected:
     }
 };
 
-const char* const kShadowLine = "Menu::CreateLevel : 'data/Levels.xml' in the content package shadows the saved one; "
-                                "the new level shows only while the package is not used";
-
 TEST_F(MenuLevelCreation, ANewLevelTakesTheFirstFreeNumberAndIsSavedWithTheList)
 {
     struct Case {
         std::vector<std::string> onDisk;  // level files made beforehand
         std::vector<std::string> inPackage;
+        std::vector<std::string> inUserFolder;
         const char* expected;
     };
     const Case cases[] = {
-        {{}, {}, "data/levels/level05.lvl"},
-        {{"data/levels/level05.lvl"}, {}, "data/levels/level06.lvl"},
-        {{"data/levels/level05.lvl"}, {"data/levels/level06.lvl", "data/Levels.xml"}, "data/levels/level07.lvl"},
+        {{}, {}, {}, "data/levels/level05.lvl"},
+        {{"data/levels/level05.lvl"}, {}, {}, "data/levels/level06.lvl"},
+        {{"data/levels/level05.lvl"}, {"data/levels/level06.lvl", "data/Levels.xml"}, {}, "data/levels/level07.lvl"},
+        {{}, {"data/Levels.xml"}, {"data/levels/level05.lvl"}, "data/levels/level06.lvl"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
@@ -51,39 +51,48 @@ TEST_F(MenuLevelCreation, ANewLevelTakesTheFirstFreeNumberAndIsSavedWithTheList)
         }
         for (const std::string& name : c.onDisk)
             Write(name, "<xml><level/></xml>");
+        for (const std::string& name : c.inUserFolder)
+            testing_support::WriteWholeFile(UserCopyOf(name.c_str()).Std(), "<xml><level/></xml>");
         m_model = std::make_unique<Model>();
         ASSERT_TRUE(m_model->levelList.Load(String("data/Levels.xml")));
         const size_t shipped = m_model->levelList.levels.size();
         ASSERT_EQ(shipped, 4u) << "the shipped list";
         AddProfile("Tess", 10);
         ASSERT_TRUE(Build());
-        const size_t logBefore = LogText().size();
         ClickNamed("main.start");
         ClickNamed("levels.new");
 
         EXPECT_EQ(m_menu->GetLevelFile(), c.expected);
-        EXPECT_TRUE(std::filesystem::exists(c.expected)) << "the level is saved";
+        EXPECT_TRUE(std::filesystem::exists(UserCopyOf(c.expected).Std())) << "the level is saved";
         ASSERT_EQ(m_model->levelList.levels.size(), shipped + 1);
         EXPECT_EQ(m_model->levelList.levels.back().name, c.expected);
         EXPECT_EQ(m_model->levelList.levels.back().game, "data/gamedescription.game");
-        // The saved list holds it: read the file itself, not the package.
-        const std::string saved = testing_support::ReadWholeFile("data/Levels.xml");
+        // The saved list holds it, and so does the list the next run reads.
+        const std::string saved = testing_support::ReadWholeFile(UserCopyOf("data/Levels.xml").Std());
         EXPECT_NE(saved.find(c.expected), std::string::npos);
+        LevelList next;
+        ASSERT_TRUE(next.Load("data/Levels.xml"));
+        EXPECT_EQ(next.IndexOf(c.expected), int(shipped));
         // Four shipped levels fill the first row; the new one opens a second.
         const auto& rows = m_menu->GetLevelList()->GetContent().GetChildren();
         ASSERT_EQ(rows.size(), 2u);
         const auto& second = static_cast<GridWidget*>(rows[1])->GetChildren();
         ASSERT_EQ(second.size(), 1u);
         EXPECT_EQ(static_cast<LevelWidget*>(second[0])->GetLevelIndex(), 4);
-        const bool shadowed = LogText().find(kShadowLine, logBefore) != std::string::npos;
-        EXPECT_EQ(shadowed, std::find(c.inPackage.begin(), c.inPackage.end(), "data/Levels.xml") != c.inPackage.end());
+        // The new level's tile is the one marked, and no other.
+        EXPECT_EQ(m_menu->GetSelectedLevel(), second[0]);
+        int marked = 0;
+        for (Widget* row : rows)
+            for (Widget* tile : static_cast<GridWidget*>(row)->GetChildren())
+                marked += static_cast<LevelWidget*>(tile)->selected ? 1 : 0;
+        EXPECT_EQ(marked, 1);
 
         // Each case starts from the shipped list again.
         m_menu.reset();
         m_model.reset();
-        std::filesystem::copy_file(std::filesystem::path(VORLIX_SOURCE_DIR) / "data/Levels.xml", "data/Levels.xml",
-                                   std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::remove(c.expected);
+        std::filesystem::remove_all(GetUserFilesFolder().Std());
+        for (const std::string& name : c.onDisk)
+            std::filesystem::remove(name);
     }
 }
 

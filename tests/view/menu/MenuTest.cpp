@@ -326,8 +326,69 @@ TEST_F(MenuTest, ATileClickedOnceIsSelectedTwiceStartsItsLevelAndLockedTilesDoNo
     Click(*tile(2));
     EXPECT_TRUE(m_menu->startRequest);
     EXPECT_EQ(m_menu->GetLevelFile(), "data/levels/test2.lvl");
+    // The screens change once the view has the game running.
+    EXPECT_TRUE(Shown("levels"));
+    EXPECT_FALSE(Shown("ingame"));
+}
+
+// The view's answer to a start request: a game that runs hides the level
+// screen behind the in-game screen; a level that could not be played keeps
+// the menu open on the level screen, saying so until another level is chosen.
+TEST_F(MenuTest, TheLevelScreenStaysWithANoticeWhenTheLevelCouldNotBePlayed)
+{
+    AddLevels(3);
+    AddProfile("Tess", 3);
+    ASSERT_TRUE(Build());
+    ClickNamed("main.start");
+    EXPECT_EQ(Text("levels.heading"), "Select Level");
+    m_reopen = false;
+    m_menu->Set(0);
+    m_menu->LevelStarted(false);
+    EXPECT_EQ(m_menu->Get(), StateFlags::All);
+    EXPECT_TRUE(Shown("levels"));
+    EXPECT_FALSE(Shown("ingame"));
+    EXPECT_FALSE(Shown("uberMain"));
+    EXPECT_EQ(Text("levels.heading"), "The level could not be loaded");
+    const auto& row = static_cast<GridWidget*>(m_menu->GetLevelList()->GetContent().GetChildren()[0])->GetChildren();
+    Click(*row[1]);
+    EXPECT_EQ(Text("levels.heading"), "Select Level");
+
+    m_menu->Set(0);
+    m_menu->LevelStarted(true);
+    EXPECT_EQ(m_menu->Get(), 0);
     EXPECT_FALSE(Shown("levels"));
     EXPECT_TRUE(Shown("ingame"));
+}
+
+// The window sizes the graphics options offer: the level screen is as tall
+// as the window, and its list's scroll bar reaches from the top of the list
+// to its bottom, with the down arrow at the end of the track.
+TEST_F(MenuTest, TheLevelListsScrollBarFitsItsListAtEveryWindowSize)
+{
+    m_modes.modes = {{32, 800, 600, 60}, {32, 1024, 768, 60}, {32, 1280, 720, 60}, {32, 1280, 1024, 60}};
+    for (const int levels : {4, 20}) {
+        m_menu.reset();
+        m_model = std::make_unique<Model>();
+        AddLevels(levels);
+        AddProfile("Tess", 100);
+        for (const platform::DisplayModeInfo& mode : m_modes.modes) {
+            SCOPED_TRACE(::testing::Message() << levels << " levels at " << mode.width << " x " << mode.height);
+            m_menu.reset();
+            rnd::OGL::GetInstance().Terminate();
+            ASSERT_EQ(Open(int(mode.width), int(mode.height)), "");
+            ASSERT_TRUE(Build());
+            ScrollList& list = *m_menu->GetLevelList();
+            const GridWidget& elevator = list.GetElevator();
+            const Widget* down = list.FindByName("levels.list.elevator.down");
+            ASSERT_NE(down, nullptr);
+            EXPECT_EQ(elevator.height, list.height - 6);
+            EXPECT_EQ(down->GetAbsoluteY() + down->height, list.GetAbsoluteY() + list.height - 3);
+            int track = 0;
+            for (const char* part : {"pgup", "indicator", "pgdown"})
+                track += list.FindByName(String("levels.list.elevator.") + part)->height;
+            EXPECT_EQ(track, elevator.height - 64);
+        }
+    }
 }
 
 TEST_F(MenuTest, TheEditorIsReachedFromTheMainScreenAndFromTheSelectedLevel)
@@ -370,6 +431,86 @@ TEST_F(MenuTest, EscapeClimbsBackOneScreenAtATimeAndHidesTheMenuFromTheMainScree
     Frame();
     Frame();
     EXPECT_EQ(m_menu->Get(), 0);
+}
+
+// Escape or the right button on Help and on Bonus help go back as their
+// Back buttons do.
+TEST_F(MenuTest, EscapeAndTheRightButtonGoBackFromHelpAndBonusHelp)
+{
+    AddProfile("Tess", 0);
+    struct Case {
+        std::vector<const char*> clicks;
+        bool rightButton;
+        const char* shown;
+        const char* hidden;
+    };
+    const Case cases[] = {
+        {{"main.credits"}, false, "uberMain", "help.gamehelp"},
+        {{"main.credits"}, true, "uberMain", "help.gamehelp"},
+        {{"main.credits", "help.gamehelp.bonuses"}, false, "help.gamehelp", "help.bonushelp"},
+        {{"main.credits", "help.gamehelp.bonuses"}, true, "help.gamehelp", "help.bonushelp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.clicks.back() << (c.rightButton ? ", right button" : ", Escape"));
+        // A menu of its own: the screens clicked come to the front of the
+        // window stack, and the in-game screen has a "main.credits" too.
+        ASSERT_TRUE(Build());
+        for (const char* click : c.clicks)
+            ClickNamed(click);
+        if (c.rightButton) {
+            SDL_Event e{};
+            e.type = SDL_MOUSEBUTTONDOWN;
+            e.button.button = SDL_BUTTON_RIGHT;
+            m_devices.keys.OnEvent(e);
+            Frame();
+            e.type = SDL_MOUSEBUTTONUP;
+            m_devices.keys.OnEvent(e);
+        } else {
+            Tap(SDL_SCANCODE_ESCAPE);
+            Frame();
+        }
+        Frame();
+        EXPECT_TRUE(Shown(c.shown));
+        EXPECT_FALSE(Shown(c.hidden));
+        EXPECT_EQ(m_menu->Get(), StateFlags::All);
+    }
+}
+
+// "Continue game" is offered, and takes its place among the buttons, only
+// while a game is saved; the buttons below close up without it.
+TEST_F(MenuTest, ContinueGameIsOfferedOnlyWhileAGameIsSaved)
+{
+    AddLevels(2);
+    AddProfile("Tess", 1);
+    ASSERT_TRUE(Build());
+    const Widget* options = m_menu->Find("main.settings");
+    const Widget* start = m_menu->Find("main.start");
+    ASSERT_NE(options, nullptr);
+    EXPECT_FALSE(m_menu->HasSavedGame());
+    EXPECT_EQ(m_menu->Find("main.load"), nullptr);
+    EXPECT_EQ(options->y, start->y + start->height);
+
+    m_model->highscoreTable.lastLevel = "data/levels/test1.lvl";
+    Frame();
+    EXPECT_TRUE(m_menu->HasSavedGame());
+    ASSERT_TRUE(Shown("main.load"));
+    const Widget* load = m_menu->Find("main.load");
+    EXPECT_EQ(load->y, start->y + start->height);
+    EXPECT_EQ(options->y, load->y + load->height);
+    ClickNamed("main.load");
+    EXPECT_TRUE(m_menu->loadRequest);
+
+    // Not while the main screen is hidden either: shown with it.
+    m_menu->loadRequest = false;
+    m_model->highscoreTable.lastLevel = "";
+    Frame();
+    EXPECT_EQ(m_menu->Find("main.load"), nullptr);
+    m_menu->HideMainScreens();
+    m_model->highscoreTable.lastLevel = "data/levels/test1.lvl";
+    Frame();
+    EXPECT_FALSE(Shown("main.load"));
+    m_menu->ShowMainScreen();
+    EXPECT_TRUE(Shown("main.load"));
 }
 
 TEST_F(MenuTest, TheQuitDialogOfARunningGameAbortsExitsOrResumes)
