@@ -36,8 +36,13 @@ String GameApplication::OpenContentPackage()
 String GameApplication::Initialize()
 {
     const String logPath = LogPath();
+    // The folder is made before the first line, which would else be lost
+    // until some per-user file is saved; the log says when this fails.
+    const bool folderMade = CreateDirectories(logPath);
     Log::Create(logPath.c_str());
     Log::Clear();
+    if (!folderMade)
+        Log::WriteLastError(("GameApplication::Initialize : Could not create the folder of '" + logPath + "'").c_str());
 
     // Without the package every file comes from the disk.
     const String packageProblem = OpenContentPackage();

@@ -59,7 +59,10 @@ public:
     // per-user copy), creating missing directories. The bytes go to a
     // temporary file beside the target that then replaces it, so a failed
     // save never leaves a half-written file;
-    // a failure is logged and gives false. On success the bytes are emptied
+    // a failure is logged and gives false. Temporary files that earlier
+    // interrupted saves of the same file left are removed first; the file
+    // keeps the mode of the one it replaces, and its folder is synced after
+    // the rename. On success the bytes are emptied
     // and the cursor goes to 0, so what is appended next is a new content.
     bool Save();
     // Sets the name, then saves.

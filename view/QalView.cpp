@@ -75,40 +75,6 @@ QalView::QalView(Model* model, LoadingScreen::FrameTimer frameTimer, EditorView:
 void QalView::ReadAll(const XMLNode* node)
 {
     XMLSerializable::ReadAll(node);
-    // A number written in quotes is a string attribute, which the binding
-    // reads as 0: a width of "1024" would open a window one pixel wide.
-    struct Number {
-        const char* key;
-        int* whole;
-        float* real;
-        bool* flag;
-    };
-    const Number numbers[] = {{"width", &m_width, nullptr, nullptr},
-                              {"height", &m_height, nullptr, nullptr},
-                              {"bpp", &m_bpp, nullptr, nullptr},
-                              {"fullscreen", nullptr, nullptr, &m_fullscreen},
-                              {"aaSamples", &m_aaSamples, nullptr, nullptr},
-                              {"effectsVolume", nullptr, &m_effectsVolume, nullptr},
-                              {"musicVolume", nullptr, &m_musicVolume, nullptr},
-                              {"difficiulty", nullptr, &m_difficulty, nullptr},
-                              {"keySensitivity", nullptr, &m_keySensitivity, nullptr},
-                              {"mouseSensitivity", nullptr, &m_mouseSensitivity, nullptr}};
-    for (const Number& number : numbers) {
-        const XMLNode* value = node ? node->Find(number.key) : nullptr;
-        if (!value || value->GetKind() != XMLNode::STRING_ATTRIBUTE)
-            continue;
-        String text = value->GetValue();
-        text.Trim();
-        if (!text.IsNumber())
-            continue;
-        const double parsed = text.ToFloat();
-        if (number.whole)
-            *number.whole = int(Clamped(float(parsed), -1e6f, 1e6f, 0.0f));
-        else if (number.real)
-            *number.real = float(parsed);
-        else
-            *number.flag = parsed > 0.5;
-    }
     ClampSettings();
 }
 
@@ -431,8 +397,21 @@ bool QalView::CreateGameView(Game* game)
             Log::Write("QalView::CreateGameView : Unable to create m_pGame");
             return false;
         }
-        m_playerGame = Attach(m_gameView);
-        return m_playerGame;
+        // Attaching starts the level, which loads the theme.
+        if (!Attach(m_gameView)) {
+            m_playerGame = false;
+            return false;
+        }
+        if (!m_gameView->IsThemeLoaded()) {
+            // Invisible bricks, balls and background are no level to play:
+            // it goes the way of a level that cannot be made.
+            Log::Printf("QalView::CreateGameView : Level '%s' not started: its theme did not load",
+                        game->level.levelFile.c_str());
+            EndGame();
+            return false;
+        }
+        m_playerGame = true;
+        return true;
     }
     m_gameView->Set(StateFlags::All);
     m_playerGame = true;

@@ -59,7 +59,7 @@ public:
 
     // Continues the model's game on the level (loading it when the game is
     // on another one) or starts a new game there; false when no game view
-    // shows it.
+    // shows it (the level cannot be played or its theme does not load).
     bool ContinueGame(const String& levelFile);
     bool StartGame(const String& levelFile);
     // Continues the saved game of the high-score file with its lives, score
@@ -68,7 +68,8 @@ public:
     // The model's game when it runs that level, else a new game on it; null
     // when the level cannot be played.
     Game* CreateGame(const String& levelFile);
-    // Replaces the editor by a playing view attached to the game.
+    // Replaces the editor by a playing view attached to the game; false,
+    // with neither view nor game left, when the game's theme does not load.
     bool CreateGameView(Game* game);
     // Opens the editor on the level; false without an editor factory.
     bool StartEditor(const String& levelFile);
@@ -113,9 +114,8 @@ private:
     // Opens the window with the settings; when they cannot be used, once
     // more windowed at the first-start size, keeping what worked.
     bool OpenWindow();
-    // Reads the bound keys, then takes numbers written in quotes as the
-    // numbers they are and brings every setting into a range that opens a
-    // window and plays.
+    // Reads the bound keys, then brings every setting into a range that
+    // opens a window and plays.
     void ReadAll(const XMLNode* node) override;
     void ClampSettings();
     MenuSettings GetMenuSettings() const;

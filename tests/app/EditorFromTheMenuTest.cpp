@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -95,7 +96,7 @@ class EditorFromTheMenu : public ShippedDataFixture {
 protected:
     void SetUp() override
     {
-        if (!m_display.Start())
+        if (!testing_support::PrivateDisplay::Ensure())
             GTEST_SKIP() << "no Xvfb for a display of the test's own";
         ShippedDataFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
@@ -292,7 +293,6 @@ protected:
         }));
     }
 
-    testing_support::PrivateDisplay m_display;
     std::unique_ptr<Model> m_model;
     std::unique_ptr<QalView> m_view;
 };
@@ -586,6 +586,7 @@ TEST_F(EditorFromTheMenu, ApplyingDisplaySettingsKeepsTheEditorOpen)
     Tap(SDL_SCANCODE_UP);
     Tap(SDL_SCANCODE_SPACE);
     EXPECT_EQ(game->bricks.size(), placed.size() + 1);
+}
 
 // The saved game as the high-score file holds it.
 std::tuple<std::string, int, int> SavedGame()

@@ -20,8 +20,7 @@ namespace {
 
 class GameApplicationTest : public ::testing::Test {
 protected:
-    // The per-user folder as an earlier run's saves left it; the log itself
-    // never creates it.
+    // The per-user folder as an earlier run left it.
     void SetUp() override { std::filesystem::create_directories(m_user / "Kestrine/Vorlix"); }
     // Whatever a test left running is shut down as the entry would.
     void TearDown() override { m_app.Terminate(); }
@@ -45,12 +44,12 @@ protected:
     GameApplication m_app{m_clock, m_host};
 };
 
-TEST_F(GameApplicationTest, FirstRunWithoutTheFolderLosesItsLogLines)
+TEST_F(GameApplicationTest, FirstRunMakesTheFolderBeforeItsFirstLogLine)
 {
     std::filesystem::remove_all(m_user / "Kestrine");
     EXPECT_EQ(m_app.Initialize(), "");
     EXPECT_EQ(m_app.Terminate(), "");
-    EXPECT_FALSE(std::filesystem::exists(m_user / "Kestrine"));
+    EXPECT_EQ(LogText().rfind("FakeView 1 created\r\n", 0), 0u) << LogText();
 }
 
 TEST_F(GameApplicationTest, EachStartEmptiesTheLog)

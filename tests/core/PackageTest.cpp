@@ -3,6 +3,7 @@
 #include "core/Package.h"
 #include "core/PackageList.h"
 
+#include "LogCapture.h"
 #include "ZipWriter.h"
 #include "support/TempFolder.h"
 
@@ -46,13 +47,16 @@ protected:
         ASSERT_TRUE(zip.Add("data/both.txt", "from package", true));
         ASSERT_TRUE(zip.AddWithWrongCrc("data/damaged.txt", "damaged bytes"));
         ASSERT_TRUE(zip.Add("data/huge.txt", "small really", false));
+        ASSERT_TRUE(zip.Add("data/uninflatable.txt", m_deflated, true));
         zip.Close();
         ASSERT_TRUE(ZipWriter::PatchUncompressedSize(m_folder / "data.content", "data/huge.txt", 0x7ffffff0u));
+        ASSERT_TRUE(ZipWriter::CorruptData(m_folder / "data.content", "data/uninflatable.txt", 4));
 
         WriteWholeFile(m_folder / "data/empty.txt", "from disk");
         WriteWholeFile(m_folder / "data/both.txt", "from disk");
         WriteWholeFile(m_folder / "data/damaged.txt", "from disk");
         WriteWholeFile(m_folder / "data/huge.txt", "from disk");
+        WriteWholeFile(m_folder / "data/uninflatable.txt", "from disk");
         ASSERT_TRUE(PackageList::Instance().Add("data.content"));
     }
 
@@ -152,6 +156,35 @@ TEST_F(PackageTest, EmptyDamagedAndOversizedEntriesFallBackToTheDisk)
     // A closed package misses.
     package->Close();
     EXPECT_EQ(package->ReadFile("data/stored.txt"), nullptr);
+}
+
+// Damage in the package is not silent: one line names the entry and what is
+// wrong with it, and the reader goes on to the disk as for a missing entry.
+TEST_F(PackageTest, DamagedEntriesAreLoggedByName)
+{
+    struct Case {
+        const char* name;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"data/damaged.txt", "Package::ReadFile : Entry 'data/damaged.txt' of 'data.content' is damaged: its CRC does "
+                             "not match"},
+        {"data/uninflatable.txt", "Package::ReadFile : Entry 'data/uninflatable.txt' of 'data.content' is damaged: its "
+                                  "data does not inflate"},
+        {"data/huge.txt", "Package::ReadFile : Entry 'data/huge.txt' of 'data.content' is 2147483632 bytes, more than "
+                          "the 268435456 an entry may hold; it is not read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::LogCapture log;
+        EXPECT_EQ(OpenBytes(c.name), "from disk");
+        EXPECT_EQ(log.Text(), std::string(c.line) + "\r\n");
+    }
+    // Absent and empty entries are no damage.
+    testing_support::LogCapture log;
+    EXPECT_EQ(OpenBytes("data/empty.txt"), "from disk");
+    EXPECT_EQ(OpenBytes("data/absent.txt"), "<not opened>");
+    EXPECT_EQ(log.Text(), "");
 }
 
 TEST_F(PackageTest, MissingEverywhereFails)
