@@ -171,6 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
     Commands, OGLStateGlState,
     ::testing::Values(StateCase{"Blend src_alpha one", GL_BLEND_SRC, {float(GL_SRC_ALPHA)}},
                       StateCase{"Blend src_alpha one", GL_BLEND_DST, {float(GL_ONE)}},
+                      // (one, zero) is no blending: the rasteriser is spared it.
+                      StateCase{"Blend one zero", GL_BLEND, {0}}, StateCase{"Blend src_alpha one", GL_BLEND, {1}},
                       StateCase{"Enable fog", GL_FOG, {1}}, StateCase{"Disable depth_test", GL_DEPTH_TEST, {0}},
                       StateCase{"DepthFunc greater", GL_DEPTH_FUNC, {float(GL_GREATER)}},
                       StateCase{"SetAlphaFunc notequal 0.25", GL_ALPHA_TEST_REF, {0.25f}},

@@ -101,11 +101,14 @@ protected:
             for (const std::string& name : DataFiles())
                 ASSERT_TRUE(zip.Add(name, testing_support::ReadWholeFile(std::string(VORLIX_SOURCE_DIR) + "/" + name),
                                     true));
-            // The pictures the build draws, as the game's package holds them.
-            const fs::path generated = fs::path(VORLIX_GENERATED_DATA) / "data" / "particle";
-            for (const auto& entry : fs::directory_iterator(generated))
-                ASSERT_TRUE(zip.Add("data/particle/" + entry.path().filename().string(),
-                                    testing_support::ReadWholeFile(entry.path().string()), true));
+            // The pictures the build draws, as the game's package holds them:
+            // the particles' and the brick palette.
+            for (const std::string folder : {"data/particle/", "data/models/bricks/"}) {
+                const fs::path generated = fs::path(VORLIX_GENERATED_DATA) / folder;
+                for (const auto& entry : fs::directory_iterator(generated))
+                    ASSERT_TRUE(zip.Add(folder + entry.path().filename().string(),
+                                        testing_support::ReadWholeFile(entry.path().string()), true));
+            }
         }
         ASSERT_TRUE(PackageList::Instance().Add((m_user / "data.content").c_str()));
         fs::create_directories(m_user / "work");

@@ -7,6 +7,9 @@
 #include "core/Tokenizer.h"
 #include "game/GameDescription.h"
 #include "render/GlFixture.h"
+#include "render/MeshInstance.h"
+#include "render/RenderQueue.h"
+#include "render/Shader.h"
 #include "scene/ModelInstance.h"
 #include "scene/SceneNode.h"
 #include "scene/SpriteEmitter.h"
@@ -385,6 +388,33 @@ TEST_F(ThemeDataCheck, EachEventKindHasItsOwnSound)
     }
     for (const std::string& line : log->Lines())
         ADD_FAILURE() << "log line: " << line;
+}
+
+// A field holds up to two thousand bricks and every render item is a draw:
+// each brick model is one item, and the solid ones share one shader, so a
+// whole field is drawn in one batch.
+TEST_F(ThemeDataCheck, EveryBrickModelIsOneItemAndTheSolidOnesShareTheirShader)
+{
+    Theme theme;
+    ASSERT_TRUE(theme.LoadFromFile(kTheme));
+    const Shader* solid = nullptr;
+    int solidModels = 0;
+    for (BrickTheme& brick : theme.bricks)
+        for (ModelRef& visual : brick.visuals) {
+            SCOPED_TRACE(visual.GetFile().Std());
+            const auto* instance = dynamic_cast<const ModelInstance*>(visual.GetInstance());
+            ASSERT_NE(instance, nullptr);
+            ASSERT_EQ(instance->ItemCount(), 1u);
+            const Shader* shader = instance->Item(0).GetShader();
+            ASSERT_NE(shader, nullptr);
+            if (RenderList::PassOf(shader->SortKey()) != RenderQueue::Default)
+                continue;
+            if (!solid)
+                solid = shader;
+            EXPECT_EQ(shader, solid);
+            ++solidModels;
+        }
+    EXPECT_GT(solidModels, 10);
 }
 
 TEST_F(ThemeDataCheck, ThePadFileAndItsPartsAndLoopsLoadCleanly)
