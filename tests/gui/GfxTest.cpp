@@ -152,8 +152,8 @@ TEST_F(GfxFileTest, SpritesTakeTheirDefaultsAndASizeOfNothingIsReadAs64)
     EXPECT_TRUE(Logged("QalGuiDrawerBase::Sprite::Load : width 0.000000 of '' is not above 0, 64 is used"))
         << LogText();
     EXPECT_TRUE(Logged("QalGuiDrawerBase::Sprite::Load : height -3.000000 of '' is not above 0, 64 is used"));
-    // A quoted number is a string and reads as 0, so it too becomes 64.
-    EXPECT_FLOAT_EQ(list[2].baseSprite.width, 64.0f);
+    // A quoted number reads as the number it says.
+    EXPECT_FLOAT_EQ(list[2].baseSprite.width, 32.0f);
     EXPECT_FLOAT_EQ(list[2].baseSprite.height, 16.0f);
 
     EXPECT_EQ(list[3].baseSprite.GetShader(), nullptr);

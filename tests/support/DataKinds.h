@@ -36,6 +36,9 @@ inline const std::vector<DataKind>& DataKinds()
         {"mesh configuration", "data/", ".mcfg", "MeshConfig"},
         {"shader", "data/", ".shader", "Shader"},
         {"shader", "data/", ".params", "Shader"},
+        // Compiled and linked when the shader that names them loads.
+        {"GLSL source", "data/", ".vert", "Shader"},
+        {"GLSL source", "data/", ".frag", "Shader"},
         {"texture", "data/", ".tex", "Texture"},
         {"texture script", "data/", ".txs", "TextureScriptParser"},
         {"texture script", "data/", ".texscript", "TextureScriptParser"},
