@@ -19,6 +19,8 @@
 
 namespace {
 
+using Op = TextureScriptOp;
+
 constexpr int F = TextureScriptSymbol::FLOAT;
 constexpr int F2 = TextureScriptSymbol::FLOAT2;
 constexpr int F3 = TextureScriptSymbol::FLOAT3;
@@ -29,7 +31,7 @@ constexpr int M4 = TextureScriptSymbol::MATRIX4X4;
 constexpr int kMaxFileName = 255;
 
 struct Variant {
-    int code;
+    Op::Code code;
     int types[4];
 };
 struct TypedOp {
@@ -41,39 +43,39 @@ struct TypedOp {
 const std::vector<TypedOp>& TypedOps()
 {
     static const std::vector<TypedOp> ops = {
-        {"SET", 2, {{216, {F, F}}, {218, {F4, F}}, {217, {F4, F4}}, {220, {F3, F}}, {219, {F3, F3}},
-                    {226, {M3, F}}, {221, {M3, M3}}, {223, {M3, M4}}, {225, {M4, F}}, {224, {M4, M3}},
-                    {222, {M4, M4}}, {227, {F2, F}}, {228, {F2, F2}}}},
-        {"ADD", 3, {{330, {F, F, F}}, {331, {F4, F4, F}}, {332, {F4, F4, F4}}, {334, {F3, F3, F3}},
-                    {333, {F3, F3, F}}, {336, {F2, F2, F}}, {335, {F2, F2, F2}}}},
-        {"SUB", 3, {{337, {F, F, F}}, {338, {F4, F4, F}}, {339, {F4, F4, F4}}, {341, {F3, F3, F3}},
-                    {340, {F3, F3, F}}, {343, {F2, F2, F}}, {342, {F2, F2, F2}}}},
-        {"MUL", 3, {{301, {F, F, F}}, {302, {F4, F4, F}}, {303, {F4, F4, F4}}, {304, {F3, F3, F3}},
-                    {305, {F3, F3, F}}, {306, {M3, M3, M3}}, {307, {M4, M4, M4}}, {309, {F2, F2, F}},
-                    {308, {F2, F2, F2}}}},
-        {"DIV", 3, {{310, {F, F, F}}, {311, {F4, F4, F}}, {312, {F4, F4, F4}}, {313, {F3, F3, F3}},
-                    {314, {F3, F3, F}}, {315, {F2, F2, F2}}}},
-        {"LENGTH", 2, {{208, {F, F4}}, {209, {F, F3}}, {210, {F, F2}}}},
-        {"CROSS", 3, {{317, {F4, F4, F4}}, {318, {F3, F3, F3}}}},
-        {"DOT", 3, {{319, {F, F4, F4}}, {320, {F, F3, F3}}, {321, {F, F2, F2}}}},
-        {"INTERPOLATE", 4, {{408, {F, F, F, F}}, {409, {F4, F4, F4, F}}, {410, {F3, F3, F3, F}}, {411, {F2, F2, F2, F}}}},
-        {"SLERP", 4, {{412, {F4, F4, F4, F}}}},
-        {"CLAMP", 3, {{323, {F, F, F}}, {324, {F4, F, F}}, {325, {F3, F, F}}, {326, {F2, F, F}}}},
-        {"QROTATE", 2, {{230, {F4, M3}}, {229, {F4, M4}}}},
-        {"TOQUATERNION", 2, {{231, {F4, M4}}, {232, {F4, F4}}}},
-        {"ROTATION", 2, {{233, {M3, F3}}}},
-        {"SCALE", 2, {{234, {M3, F}}}},
-        {"TRANSPOSE", 1, {{115, {M4}}}},
-        {"INVERSE", 1, {{116, {M4}}}},
-        {"ITRANSFORM", 2, {{235, {F3, M4}}}},
-        {"ITRANSFORMROT", 2, {{236, {F3, M4}}}},
-        {"TRANSFORM", 2, {{237, {F3, M4}}, {239, {F3, M3}}}},
-        {"TRANSFORMROT", 2, {{238, {F3, M4}}}},
-        {"NORMALIZE", 1, {{111, {F4}}, {112, {F3}}}},
-        {"GET_HM_NORMAL", 2, {{240, {F3, F3}}, {240, {F3, F4}}}},
-        {"ABS", 2, {{212, {F, F}}, {213, {F4, F4}}, {214, {F3, F3}}, {215, {F2, F2}}}},
-        {"GET_IMG", 1, {{107, {F3}}, {108, {F4}}}},
-        {"SET_IMG", 1, {{109, {F3}}, {110, {F4}}}},
+        {"SET", 2, {{Op::SET_F_F, {F, F}}, {Op::SET_F4_F, {F4, F}}, {Op::SET_F4_F4, {F4, F4}}, {Op::SET_F3_F, {F3, F}}, {Op::SET_F3_F3, {F3, F3}},
+                    {Op::SET_M3_F, {M3, F}}, {Op::SET_M3_M3, {M3, M3}}, {Op::SET_M3_M4, {M3, M4}}, {Op::SET_M4_F, {M4, F}}, {Op::SET_M4_M3, {M4, M3}},
+                    {Op::SET_M4_M4, {M4, M4}}, {Op::SET_F2_F, {F2, F}}, {Op::SET_F2_F2, {F2, F2}}}},
+        {"ADD", 3, {{Op::ADD_F, {F, F, F}}, {Op::ADD_F4_F, {F4, F4, F}}, {Op::ADD_F4, {F4, F4, F4}}, {Op::ADD_F3, {F3, F3, F3}},
+                    {Op::ADD_F3_F, {F3, F3, F}}, {Op::ADD_F2_F, {F2, F2, F}}, {Op::ADD_F2, {F2, F2, F2}}}},
+        {"SUB", 3, {{Op::SUB_F, {F, F, F}}, {Op::SUB_F4_F, {F4, F4, F}}, {Op::SUB_F4, {F4, F4, F4}}, {Op::SUB_F3, {F3, F3, F3}},
+                    {Op::SUB_F3_F, {F3, F3, F}}, {Op::SUB_F2_F, {F2, F2, F}}, {Op::SUB_F2, {F2, F2, F2}}}},
+        {"MUL", 3, {{Op::MUL_F, {F, F, F}}, {Op::MUL_F4_F, {F4, F4, F}}, {Op::MUL_F4, {F4, F4, F4}}, {Op::MUL_F3, {F3, F3, F3}},
+                    {Op::MUL_F3_F, {F3, F3, F}}, {Op::MUL_M3, {M3, M3, M3}}, {Op::MUL_M4, {M4, M4, M4}}, {Op::MUL_F2_F, {F2, F2, F}},
+                    {Op::MUL_F2, {F2, F2, F2}}}},
+        {"DIV", 3, {{Op::DIV_F, {F, F, F}}, {Op::DIV_F4_F, {F4, F4, F}}, {Op::DIV_F4, {F4, F4, F4}}, {Op::DIV_F3, {F3, F3, F3}},
+                    {Op::DIV_F3_F, {F3, F3, F}}, {Op::DIV_F2, {F2, F2, F2}}}},
+        {"LENGTH", 2, {{Op::LENGTH_F4, {F, F4}}, {Op::LENGTH_F3, {F, F3}}, {Op::LENGTH_F2, {F, F2}}}},
+        {"CROSS", 3, {{Op::CROSS_F4, {F4, F4, F4}}, {Op::CROSS_F3, {F3, F3, F3}}}},
+        {"DOT", 3, {{Op::DOT_F4, {F, F4, F4}}, {Op::DOT_F3, {F, F3, F3}}, {Op::DOT_F2, {F, F2, F2}}}},
+        {"INTERPOLATE", 4, {{Op::INTERPOLATE_F, {F, F, F, F}}, {Op::INTERPOLATE_F4, {F4, F4, F4, F}}, {Op::INTERPOLATE_F3, {F3, F3, F3, F}}, {Op::INTERPOLATE_F2, {F2, F2, F2, F}}}},
+        {"SLERP", 4, {{Op::SLERP, {F4, F4, F4, F}}}},
+        {"CLAMP", 3, {{Op::CLAMP_F, {F, F, F}}, {Op::CLAMP_F4, {F4, F, F}}, {Op::CLAMP_F3, {F3, F, F}}, {Op::CLAMP_F2, {F2, F, F}}}},
+        {"QROTATE", 2, {{Op::QROTATE_M3, {F4, M3}}, {Op::QROTATE_M4, {F4, M4}}}},
+        {"TOQUATERNION", 2, {{Op::TOQUATERNION_M4, {F4, M4}}, {Op::TOQUATERNION_EULER, {F4, F4}}}},
+        {"ROTATION", 2, {{Op::ROTATION_M3, {M3, F3}}}},
+        {"SCALE", 2, {{Op::SCALE_M3, {M3, F}}}},
+        {"TRANSPOSE", 1, {{Op::TRANSPOSE_M4, {M4}}}},
+        {"INVERSE", 1, {{Op::INVERSE_M4, {M4}}}},
+        {"ITRANSFORM", 2, {{Op::ITRANSFORM_M4, {F3, M4}}}},
+        {"ITRANSFORMROT", 2, {{Op::ITRANSFORMROT_M4, {F3, M4}}}},
+        {"TRANSFORM", 2, {{Op::TRANSFORM_M4, {F3, M4}}, {Op::TRANSFORM_M3, {F3, M3}}}},
+        {"TRANSFORMROT", 2, {{Op::TRANSFORMROT_M4, {F3, M4}}}},
+        {"NORMALIZE", 1, {{Op::NORMALIZE_F4, {F4}}, {Op::NORMALIZE_F3, {F3}}}},
+        {"GET_HM_NORMAL", 2, {{Op::GET_HM_NORMAL, {F3, F3}}, {Op::GET_HM_NORMAL, {F3, F4}}}},
+        {"ABS", 2, {{Op::ABS_F, {F, F}}, {Op::ABS_F4, {F4, F4}}, {Op::ABS_F3, {F3, F3}}, {Op::ABS_F2, {F2, F2}}}},
+        {"GET_IMG", 1, {{Op::GET_IMG_F3, {F3}}, {Op::GET_IMG_F4, {F4}}}},
+        {"SET_IMG", 1, {{Op::SET_IMG_F3, {F3}}, {Op::SET_IMG_F4, {F4}}}},
     };
     return ops;
 }
@@ -81,24 +83,16 @@ const std::vector<TypedOp>& TypedOps()
 struct UntypedOp {
     const char* word;
     int count;
-    int code;
+    Op::Code code;
 };
 constexpr UntypedOp kUntypedOps[] = {
-    {"SIN", 2, 201},     {"COS", 2, 202},     {"ASIN", 2, 203},         {"ACOS", 2, 204},
-    {"TAN", 2, 205},     {"ATAN", 2, 206},    {"SIGN", 2, 207},         {"GET_X", 1, 103},
-    {"GET_Y", 1, 104},   {"GET_S", 1, 105},   {"GET_T", 1, 106},        {"GET_ST", 1, 117},
-    {"GET_XY", 1, 118},  {"STEP", 3, 322},    {"SMOTHSTEP", 4, 407},    {"RAND", 3, 327},
-    {"POW", 3, 328},     {"NOISE", 3, 329},   {"SAMPLE", 4, 402},       {"SUPERSAMPLE", 4, 405},
-    {"SMOOTHSAMPLE", 4, 406}, {"TURBULENCE", 4, 403}, {"SELECT", 1, 114},
+    {"SIN", 2, Op::SIN},     {"COS", 2, Op::COS},     {"ASIN", 2, Op::ASIN},         {"ACOS", 2, Op::ACOS},
+    {"TAN", 2, Op::TAN},     {"ATAN", 2, Op::ATAN},    {"SIGN", 2, Op::SIGN},         {"GET_X", 1, Op::GET_X},
+    {"GET_Y", 1, Op::GET_Y},   {"GET_S", 1, Op::GET_S},   {"GET_T", 1, Op::GET_T},        {"GET_ST", 1, Op::GET_ST},
+    {"GET_XY", 1, Op::GET_XY},  {"STEP", 3, Op::STEP},    {"SMOTHSTEP", 4, Op::SMOOTHSTEP},    {"RAND", 3, Op::RAND},
+    {"POW", 3, Op::POW},     {"NOISE", 3, Op::NOISE},   {"SAMPLE", 4, Op::SAMPLE},       {"SUPERSAMPLE", 4, Op::SUPERSAMPLE},
+    {"SMOOTHSAMPLE", 4, Op::SMOOTHSAMPLE}, {"TURBULENCE", 4, Op::TURBULENCE}, {"SELECT", 1, Op::SELECT},
 };
-
-// Operand cells that follow a statement header with this code.
-int OperandCount(int code)
-{
-    if (code >= 100 && code < 500)
-        return code / 100;
-    return 0;
-}
 
 int FloatsOf(int valueType)
 {
@@ -112,15 +106,15 @@ int FloatsOf(int valueType)
     }
 }
 
-bool IsSampler(int code) { return code == 402 || code == 405 || code == 406; }
+bool IsSampler(Op::Code code) { return code == Op::SAMPLE || code == Op::SUPERSAMPLE || code == Op::SMOOTHSAMPLE; }
 
 // Whether operand `position` of a statement names an image's canvas rather
 // than a value.
-bool TakesImage(int code, int position)
+bool TakesImage(Op::Code code, int position)
 {
-    if (code >= 107 && code <= 110)
+    if (code >= Op::GET_IMG_F3 && code <= Op::SET_IMG_F4)
         return position == 0;
-    if (IsSampler(code) || code == 240)
+    if (IsSampler(code) || code == Op::GET_HM_NORMAL)
         return position == 1;
     return false;
 }
@@ -147,7 +141,7 @@ TextureScriptParser::TextureScriptParser(TextureScriptSymbolTable* symbols, int 
 {
 }
 
-bool TextureScriptParser::AddNamedCell(int code, const String& name)
+bool TextureScriptParser::AddNamedCell(Op::Code code, const String& name)
 {
     TextureScriptCell cell;
     cell.code = code;
@@ -259,29 +253,29 @@ bool TextureScriptParser::LoadScript(Tokenizer* text)
             if (!symbol || !CheckDataPath(file, "TextureScriptParser::LoadScript"))
                 return false;
             symbol->fileName = file;
-            m_program.push_back({1});
-            if (!AddNamedCell(1, name)) { // a command without its operand would run past the program
+            m_program.push_back({Op::LOAD_SCRIPT});
+            if (!AddNamedCell(Op::LOAD_SCRIPT, name)) { // a command without its operand would run past the program
                 m_program.pop_back();
                 return false;
             }
         } else if (word == "RETURN") {
             const String name = next();
             const size_t before = m_program.size();
-            m_program.push_back({2});
-            if (!AddNamedCell(2, name))
+            m_program.push_back({Op::RETURN});
+            if (!AddNamedCell(Op::RETURN, name))
                 m_program.resize(before);
         } else if (word == "BEGIN_TEXEL") {
             const String target = next();
             const size_t header = m_program.size();
-            m_program.push_back({4});
-            const bool found = AddNamedCell(4, target);
+            m_program.push_back({Op::BEGIN_TEXEL});
+            const bool found = AddNamedCell(Op::BEGIN_TEXEL, target);
             if (!found)
-                m_program.push_back({4});
+                m_program.push_back({Op::BEGIN_TEXEL});
             if (!LoadPerTexelCalculation(text) || !found) {
                 m_program.resize(header); // a rejected block leaves nothing to run
                 return false;
             }
-            const bool closed = m_program.back().code == 5 && m_program.size() > header + 2;
+            const bool closed = m_program.back().code == Op::END_TEXEL && m_program.size() > header + 2;
             m_program[header].symbol = int(m_program.size()) - (closed ? 1 : 0);
         } else if (word == "CREATE_NOISE") {
             const String name = next();
@@ -295,14 +289,14 @@ bool TextureScriptParser::LoadScript(Tokenizer* text)
                 octaves = clamped;
             }
             const size_t before = m_program.size();
-            m_program.push_back({6});
-            if (!AddNamedCell(6, name)) {
+            m_program.push_back({Op::CREATE_NOISE});
+            if (!AddNamedCell(Op::CREATE_NOISE, name)) {
                 m_program.resize(before);
                 continue;
             }
-            TextureScriptCell p{6};
+            TextureScriptCell p{Op::CREATE_NOISE};
             p.number = persistence;
-            TextureScriptCell o{6};
+            TextureScriptCell o{Op::CREATE_NOISE};
             o.symbol = octaves;
             m_program.push_back(p);
             m_program.push_back(o);
@@ -318,13 +312,13 @@ bool TextureScriptParser::LoadScript(Tokenizer* text)
                 return false;
             }
             const size_t before = m_program.size();
-            m_program.push_back({7});
-            if (!AddNamedCell(7, output) || !AddNamedCell(7, source)) {
+            m_program.push_back({Op::CREATE_SELFSHADOW});
+            if (!AddNamedCell(Op::CREATE_SELFSHADOW, output) || !AddNamedCell(Op::CREATE_SELFSHADOW, source)) {
                 m_program.resize(before);
                 continue;
             }
             for (float v : light) {
-                TextureScriptCell cell{7};
+                TextureScriptCell cell{Op::CREATE_SELFSHADOW};
                 cell.number = v;
                 m_program.push_back(cell);
             }
@@ -337,8 +331,8 @@ bool TextureScriptParser::LoadScript(Tokenizer* text)
             if (!CheckDataPath(file, "TextureScriptParser::LoadScript"))
                 return false;
             const size_t before = m_program.size();
-            m_program.push_back({8});
-            if (!AddNamedCell(8, name)) {
+            m_program.push_back({Op::SAVE_IMAGE});
+            if (!AddNamedCell(Op::SAVE_IMAGE, name)) {
                 m_program.resize(before);
                 continue;
             }
@@ -346,14 +340,14 @@ bool TextureScriptParser::LoadScript(Tokenizer* text)
         } else if (word == "TWIRL") {
             const String output = next(), source = next();
             const size_t before = m_program.size();
-            m_program.push_back({9});
-            if (!AddNamedCell(9, output) || !AddNamedCell(9, source))
+            m_program.push_back({Op::TWIRL});
+            if (!AddNamedCell(Op::TWIRL, output) || !AddNamedCell(Op::TWIRL, source))
                 m_program.resize(before);
         } else if (word == "PROCESS_FLUID") {
             const String name = next();
             const size_t before = m_program.size();
-            m_program.push_back({11});
-            if (!AddNamedCell(11, name))
+            m_program.push_back({Op::PROCESS_FLUID});
+            if (!AddNamedCell(Op::PROCESS_FLUID, name))
                 m_program.resize(before);
         } else if (word == "END_TEXEL") {
             // outside a block: nothing to close
@@ -363,7 +357,7 @@ bool TextureScriptParser::LoadScript(Tokenizer* text)
     }
 }
 
-bool TextureScriptParser::TokenizeVariables(int code, Tokenizer* text, int count, std::vector<TextureScriptCell>& cells)
+bool TextureScriptParser::TokenizeVariables(Op::Code code, Tokenizer* text, int count, std::vector<TextureScriptCell>& cells)
 {
     cells.push_back({code});
     bool complete = true;
@@ -387,7 +381,7 @@ bool TextureScriptParser::TokenizeVariables(int code, Tokenizer* text, int count
     return complete;
 }
 
-bool TextureScriptParser::CheckSignature(int code, std::vector<TextureScriptCell>& cells, const int* expected,
+bool TextureScriptParser::CheckSignature(Op::Code code, std::vector<TextureScriptCell>& cells, const int* expected,
                                          int count) const
 {
     if (int(cells.size()) != count + 1)
@@ -400,7 +394,7 @@ bool TextureScriptParser::CheckSignature(int code, std::vector<TextureScriptCell
     return true;
 }
 
-bool TextureScriptParser::ReadLabel(int code, Tokenizer* text, std::vector<TextureScriptCell>& cells)
+bool TextureScriptParser::ReadLabel(Op::Code code, Tokenizer* text, std::vector<TextureScriptCell>& cells)
 {
     const String label = text->NextToken();
     TextureScriptCell cell{code};
@@ -413,7 +407,7 @@ bool TextureScriptParser::ReadLabel(int code, Tokenizer* text, std::vector<Textu
     return true;
 }
 
-bool TextureScriptParser::CheckOperands(int code, const std::vector<TextureScriptCell>& cells) const
+bool TextureScriptParser::CheckOperands(Op::Code code, const std::vector<TextureScriptCell>& cells) const
 {
     for (size_t i = 1; i < cells.size(); ++i) {
         const TextureScriptCell& cell = cells[i];
@@ -428,16 +422,16 @@ bool TextureScriptParser::CheckOperands(int code, const std::vector<TextureScrip
             }
             continue;
         }
-        if (code == 114 && symbol->type != TextureScriptSymbol::SELECTION) {
+        if (code == Op::SELECT && symbol->type != TextureScriptSymbol::SELECTION) {
             Log::Printf("TextureScriptParser::LoadPerTexelCalculation : '%s' is no selection", symbol->name.c_str());
             return false;
         }
         int needed = FloatsOf(cell.valueType);
         if (position == 0 && IsSampler(code))
             needed = 4;
-        else if (position == 0 && (code == 117 || code == 118))
+        else if (position == 0 && (code == Op::GET_ST || code == Op::GET_XY))
             needed = 2;
-        else if (position == 0 && code == 240)
+        else if (position == 0 && code == Op::GET_HM_NORMAL)
             needed = 3;
         const int room = cell.elementWidth > 0 ? cell.elementWidth - cell.component
                                                : int(symbol->value.size()) - cell.component;
@@ -453,14 +447,14 @@ bool TextureScriptParser::CheckOperands(int code, const std::vector<TextureScrip
 bool TextureScriptParser::LinkLabels(int blockStart)
 {
     const int end = int(m_program.size());
-    for (int pc = blockStart; pc < end && m_program[pc].code != 5; pc += 1 + OperandCount(m_program[pc].code)) {
-        const int code = m_program[pc].code;
-        if (code != 102 && code != 404)
+    for (int pc = blockStart; pc < end && m_program[pc].code != Op::END_TEXEL; pc += 1 + Op::OperandCount(m_program[pc].code)) {
+        const Op::Code code = m_program[pc].code;
+        if (code != Op::JUMP && code != Op::IF)
             continue;
-        TextureScriptCell& label = m_program[pc + (code == 102 ? 1 : 3)];
+        TextureScriptCell& label = m_program[pc + (code == Op::JUMP ? 1 : 3)];
         int mark = -1;
-        for (int q = blockStart; q < end && m_program[q].code != 5; q += 1 + OperandCount(m_program[q].code))
-            if (m_program[q].code == 101 && m_program[q + 1].symbol == label.symbol) {
+        for (int q = blockStart; q < end && m_program[q].code != Op::END_TEXEL; q += 1 + Op::OperandCount(m_program[q].code))
+            if (m_program[q].code == Op::MARK && m_program[q + 1].symbol == label.symbol) {
                 mark = q;
                 break;
             }
@@ -484,7 +478,7 @@ bool TextureScriptParser::LoadPerTexelCalculation(Tokenizer* text)
             return LinkLabels(blockStart);
         word.ToUpper();
         if (word == "END_TEXEL") {
-            m_program.push_back({5});
+            m_program.push_back({Op::END_TEXEL});
             return LinkLabels(blockStart);
         }
         cells.clear();
@@ -493,7 +487,7 @@ bool TextureScriptParser::LoadPerTexelCalculation(Tokenizer* text)
             if (word != op.word)
                 continue;
             known = true;
-            ok = TokenizeVariables(0, text, op.count, cells);
+            ok = TokenizeVariables(Op::NONE, text, op.count, cells);
             bool matched = false;
             for (const Variant& v : op.variants)
                 if (ok && CheckSignature(v.code, cells, v.types, op.count)) {
@@ -516,16 +510,16 @@ bool TextureScriptParser::LoadPerTexelCalculation(Tokenizer* text)
                 }
         if (!known && (word == "MARK" || word == "JUMP")) {
             known = true;
-            const int code = word == "MARK" ? 101 : 102;
+            const Op::Code code = word == "MARK" ? Op::MARK : Op::JUMP;
             cells.push_back({code});
             ok = ReadLabel(code, text, cells);
         }
         if (!known && word == "IF") {
             known = true;
-            ok = TokenizeVariables(404, text, 2, cells) && ReadLabel(404, text, cells);
+            ok = TokenizeVariables(Op::IF, text, 2, cells) && ReadLabel(Op::IF, text, cells);
             if (ok) {
                 const String op = text->NextToken();
-                TextureScriptCell cell{404};
+                TextureScriptCell cell{Op::IF};
                 cell.symbol = m_symbols->InsertSymbol(op, "OP", nullptr);
                 const TextureScriptSymbol* symbol = m_symbols->At(cell.symbol);
                 if (!symbol || !symbol->IsOperator()) {
@@ -542,7 +536,7 @@ bool TextureScriptParser::LoadPerTexelCalculation(Tokenizer* text)
         // A statement that lost an operand would misalign every cell after it.
         if (!ok || !CheckOperands(cells[0].code, cells))
             return false;
-        if (cells[0].code == 114)
+        if (cells[0].code == Op::SELECT)
             m_selections.push_back(cells[1].symbol);
         m_program.insert(m_program.end(), cells.begin(), cells.end());
     }
@@ -574,14 +568,14 @@ int TextureScriptParser::Run()
     while (pc < size) {
         const TextureScriptCell& cell = m_program[pc];
         switch (cell.code) {
-        case 1:
+        case Op::LOAD_SCRIPT:
             if (RunLoadScript(m_symbols->At(m_program[pc + 1].symbol)) < 0)
                 return -1;
             pc += 2;
             break;
-        case 2:
+        case Op::RETURN:
             return m_program[pc + 1].symbol;
-        case 4: {
+        case Op::BEGIN_TEXEL: {
             int start = pc + 1;
             RunTexelBlock(start, m_symbols->At(m_program[start].symbol));
             if (m_budget->exhausted)
@@ -589,14 +583,14 @@ int TextureScriptParser::Run()
             pc = start + 1;
             break;
         }
-        case 6: {
+        case Op::CREATE_NOISE: {
             TextureScriptSymbol* s = m_symbols->At(m_program[pc + 1].symbol);
             if (s->canvas)
                 s->canvas->FillNoise(m_program[pc + 2].number, m_program[pc + 3].symbol);
             pc += 4;
             break;
         }
-        case 7: {
+        case Op::CREATE_SELFSHADOW: {
             TextureScriptSymbol* output = m_symbols->At(m_program[pc + 1].symbol);
             const TextureScriptSymbol* source = m_symbols->At(m_program[pc + 2].symbol);
             float lx = m_program[pc + 3].number, ly = m_program[pc + 4].number, lz = m_program[pc + 5].number;
@@ -620,7 +614,7 @@ int TextureScriptParser::Run()
             pc += 7;
             break;
         }
-        case 8: {
+        case Op::SAVE_IMAGE: {
             const TextureScriptSymbol* s = m_symbols->At(m_program[pc + 1].symbol);
             String folder;
             if (!s->canvas || !s->canvas->HasImage())
@@ -635,7 +629,7 @@ int TextureScriptParser::Run()
             pc += 2;
             break;
         }
-        case 9: {
+        case Op::TWIRL: {
             TextureScriptSymbol* output = m_symbols->At(m_program[pc + 1].symbol);
             const TextureScriptSymbol* source = m_symbols->At(m_program[pc + 2].symbol);
             if (output->canvas) {
@@ -645,7 +639,7 @@ int TextureScriptParser::Run()
             pc += 3;
             break;
         }
-        case 11: {
+        case Op::PROCESS_FLUID: {
             TextureScriptSymbol* s = m_symbols->At(m_program[pc + 1].symbol);
             if (s->canvas)
                 s->canvas->StepFluid();
@@ -707,7 +701,7 @@ bool TextureScriptParser::BlockFitsDomain(int bodyStart, int end) const
     const size_t texels = size_t(m_width) * size_t(m_height);
     for (int pc = bodyStart; pc < end; ++pc) {
         const TextureScriptCell& cell = m_program[pc];
-        if (cell.elementWidth <= 0 || cell.code == 101 || cell.code == 102)
+        if (cell.elementWidth <= 0 || cell.code == Op::MARK || cell.code == Op::JUMP)
             continue;
         const TextureScriptSymbol* symbol = m_symbols->At(cell.symbol);
         if (symbol && symbol->value.size() < texels * size_t(cell.elementWidth)) {
@@ -785,63 +779,69 @@ void TextureScriptParser::RunTexel(int start, int end, int x, int y)
             return;
         }
         const TextureScriptCell* cell = &m_program[m_pc];
-        const int code = cell->code;
-        if (code == 5)
+        const Op::Code code = cell->code;
+        if (code == Op::END_TEXEL)
             return;
-        if (code == 102) { // JUMP: on with the statement after the MARK
+        if (code == Op::JUMP) { // JUMP: on with the statement after the MARK
             m_pc = cell[1].symbol + 2;
             continue;
         }
-        if (code >= 100 && code < 200) {
+        switch (Op::OperandCount(code)) {
+        case 1:
             ExecUnary(code, x, y, cell + 1);
             m_pc += 2;
-        } else if (code >= 200 && code < 300) {
+            break;
+        case 2:
             ExecBinary(code, x, y, cell + 1);
             m_pc += 3;
-        } else if (code >= 300 && code < 400) {
+            break;
+        case 3:
             ExecTernary(code, x, y, cell + 1);
             m_pc += 4;
-        } else if (code >= 400 && code < 500) {
+            break;
+        case 4:
             if (ExecQuaternary(code, x, y, cell + 1))
                 m_pc += 5;
             else
                 m_pc = cell[3].symbol + 2; // a failed IF goes on after its MARK
-        } else {
+            break;
+        default:
             ++m_pc;
+            break;
         }
     }
 }
 
-void TextureScriptParser::ExecUnary(int code, int x, int y, const TextureScriptCell* cells)
+void TextureScriptParser::ExecUnary(Op::Code code, int x, int y, const TextureScriptCell* cells)
 {
     TextureScriptSymbol* symbol = m_symbols->At(cells[0].symbol);
     float* d = Operand(cells[0]);
     switch (code) {
-    case 103: d[0] = float(x); break;
-    case 104: d[0] = float(y); break;
-    case 105: d[0] = float(x) / float(m_width); break;
-    case 106: d[0] = float(y) / float(m_height); break;
-    case 117:
+    case Op::GET_X: d[0] = float(x); break;
+    case Op::GET_Y: d[0] = float(y); break;
+    case Op::GET_S: d[0] = float(x) / float(m_width); break;
+    case Op::GET_T: d[0] = float(y) / float(m_height); break;
+    case Op::GET_ST:
         d[0] = float(x) / float(m_width);
         d[1] = float(y) / float(m_height);
         break;
-    case 118:
+    case Op::GET_XY:
         d[0] = float(x);
         d[1] = float(y);
         break;
-    case 107:
-    case 108:
-    case 109:
-    case 110: {
+    case Op::GET_IMG_F3:
+    case Op::GET_IMG_F4:
+    case Op::SET_IMG_F3:
+    case Op::SET_IMG_F4: {
         TextureCanvas* canvas = symbol->canvas.get();
         if (!canvas || x >= canvas->Width() || y >= canvas->Height())
             break;
         // The canvas's own layout: scripts may replace an image by one with or without alpha.
         const int channels = canvas->Channels();
-        const int count = (code == 107 || code == 109) ? 3 : channels;
+        const int count = (code == Op::GET_IMG_F3 || code == Op::SET_IMG_F3) ? 3 : channels;
         unsigned char* p = canvas->Pixels() + (size_t(canvas->Width()) * y + x) * channels;
         float* reg = symbol->value.data();
-        if (code <= 108)
+        if (code <= Op::GET_IMG_F4)
             for (int k = 0; k < count; ++k)
                 reg[k] = p[k] * 0.003921569f;
         else
@@ -849,9 +849,9 @@ void TextureScriptParser::ExecUnary(int code, int x, int y, const TextureScriptC
                 p[k] = static_cast<unsigned char>(TextureCanvas::ToInt(reg[k] * 255.0f) & 0xff);
         break;
     }
-    case 111:
-    case 112: {
-        const int n = code == 111 ? 4 : 3;
+    case Op::NORMALIZE_F4:
+    case Op::NORMALIZE_F3: {
+        const int n = code == Op::NORMALIZE_F4 ? 4 : 3;
         float sum = 0.0f;
         for (int k = 0; k < n; ++k)
             sum += d[k] * d[k];
@@ -862,12 +862,12 @@ void TextureScriptParser::ExecUnary(int code, int x, int y, const TextureScriptC
         }
         break;
     }
-    case 114: symbol->selection.push_back(m_texelIndex); break;
-    case 115:
-    case 116: {
+    case Op::SELECT: symbol->selection.push_back(m_texelIndex); break;
+    case Op::TRANSPOSE_M4:
+    case Op::INVERSE_M4: {
         Matrix4 m;
         Load4(m, d);
-        if (code == 115)
+        if (code == Op::TRANSPOSE_M4)
             m.Transpose();
         else
             m.InvertAffine();
@@ -878,24 +878,24 @@ void TextureScriptParser::ExecUnary(int code, int x, int y, const TextureScriptC
     }
 }
 
-void TextureScriptParser::ExecBinary(int code, int x, int y, const TextureScriptCell* cells)
+void TextureScriptParser::ExecBinary(Op::Code code, int x, int y, const TextureScriptCell* cells)
 {
     float* d = Operand(cells[0]);
     const float* s = Operand(cells[1]);
     float r[16];
     int written = 0; // floats of r that go to d
     switch (code) {
-    case 201: r[0] = std::sin(s[0]); written = 1; break;
-    case 202: r[0] = std::cos(s[0]); written = 1; break;
-    case 203: r[0] = std::asin(s[0]); written = 1; break;
-    case 204: r[0] = std::acos(s[0]); written = 1; break;
-    case 205: r[0] = std::tan(s[0]); written = 1; break;
-    case 206: r[0] = std::atan(s[0]); written = 1; break;
-    case 207: r[0] = s[0] < 0.0f ? -1.0f : 1.0f; written = 1; break;
-    case 208:
-    case 209:
-    case 210: {
-        const int n = code == 208 ? 4 : code == 209 ? 3 : 2;
+    case Op::SIN: r[0] = std::sin(s[0]); written = 1; break;
+    case Op::COS: r[0] = std::cos(s[0]); written = 1; break;
+    case Op::ASIN: r[0] = std::asin(s[0]); written = 1; break;
+    case Op::ACOS: r[0] = std::acos(s[0]); written = 1; break;
+    case Op::TAN: r[0] = std::tan(s[0]); written = 1; break;
+    case Op::ATAN: r[0] = std::atan(s[0]); written = 1; break;
+    case Op::SIGN: r[0] = s[0] < 0.0f ? -1.0f : 1.0f; written = 1; break;
+    case Op::LENGTH_F4:
+    case Op::LENGTH_F3:
+    case Op::LENGTH_F2: {
+        const int n = code == Op::LENGTH_F4 ? 4 : code == Op::LENGTH_F3 ? 3 : 2;
         float sum = 0.0f;
         for (int k = 0; k < n; ++k)
             sum += s[k] * s[k];
@@ -903,33 +903,33 @@ void TextureScriptParser::ExecBinary(int code, int x, int y, const TextureScript
         written = 1;
         break;
     }
-    case 212:
-    case 213:
-    case 214:
-    case 215:
-        written = code == 212 ? 1 : code == 213 ? 4 : code == 214 ? 3 : 2;
+    case Op::ABS_F:
+    case Op::ABS_F4:
+    case Op::ABS_F3:
+    case Op::ABS_F2:
+        written = code == Op::ABS_F ? 1 : code == Op::ABS_F4 ? 4 : code == Op::ABS_F3 ? 3 : 2;
         for (int k = 0; k < written; ++k)
             r[k] = std::fabs(s[k]);
         break;
-    case 216:
-    case 217:
-    case 219:
-    case 228:
-    case 221:
-    case 222:
-        written = code == 216 ? 1 : code == 217 ? 4 : code == 219 ? 3 : code == 228 ? 2 : code == 221 ? 9 : 16;
+    case Op::SET_F_F:
+    case Op::SET_F4_F4:
+    case Op::SET_F3_F3:
+    case Op::SET_F2_F2:
+    case Op::SET_M3_M3:
+    case Op::SET_M4_M4:
+        written = code == Op::SET_F_F ? 1 : code == Op::SET_F4_F4 ? 4 : code == Op::SET_F3_F3 ? 3 : code == Op::SET_F2_F2 ? 2 : code == Op::SET_M3_M3 ? 9 : 16;
         std::memcpy(r, s, sizeof(float) * size_t(written));
         break;
-    case 218:
-    case 220:
-    case 227:
-    case 225:
-    case 226:
-        written = code == 218 ? 4 : code == 220 ? 3 : code == 227 ? 2 : code == 225 ? 16 : 9;
+    case Op::SET_F4_F:
+    case Op::SET_F3_F:
+    case Op::SET_F2_F:
+    case Op::SET_M4_F:
+    case Op::SET_M3_F:
+        written = code == Op::SET_F4_F ? 4 : code == Op::SET_F3_F ? 3 : code == Op::SET_F2_F ? 2 : code == Op::SET_M4_F ? 16 : 9;
         for (int k = 0; k < written; ++k)
             r[k] = s[0];
         break;
-    case 223: {
+    case Op::SET_M3_M4: {
         Matrix4 m4;
         Load4(m4, s);
         Matrix3 m3;
@@ -938,7 +938,7 @@ void TextureScriptParser::ExecBinary(int code, int x, int y, const TextureScript
         written = 9;
         break;
     }
-    case 224: {
+    case Op::SET_M4_M3: {
         Matrix4 m4;
         Load4(m4, d);
         Matrix3 m3;
@@ -948,15 +948,15 @@ void TextureScriptParser::ExecBinary(int code, int x, int y, const TextureScript
         written = 16;
         break;
     }
-    case 229:
-    case 230: { // the rotation goes into the second operand
+    case Op::QROTATE_M4:
+    case Op::QROTATE_M3: { // the rotation goes into the second operand
         const Quaternion q(d[0], d[1], d[2], d[3]);
         float* m = Operand(cells[1]);
         Matrix4 m4;
-        if (code == 229)
+        if (code == Op::QROTATE_M4)
             Load4(m4, m);
         q.ToMatrix(m4);
-        if (code == 229) {
+        if (code == Op::QROTATE_M4) {
             std::memcpy(m, m4.m, sizeof m4.m);
         } else {
             Matrix3 m3;
@@ -965,10 +965,10 @@ void TextureScriptParser::ExecBinary(int code, int x, int y, const TextureScript
         }
         break;
     }
-    case 231:
-    case 232: {
+    case Op::TOQUATERNION_M4:
+    case Op::TOQUATERNION_EULER: {
         Quaternion q;
-        if (code == 231) {
+        if (code == Op::TOQUATERNION_M4) {
             Matrix4 m4;
             Load4(m4, s);
             Matrix3 m3;
@@ -984,10 +984,10 @@ void TextureScriptParser::ExecBinary(int code, int x, int y, const TextureScript
         written = 4;
         break;
     }
-    case 233:
-    case 234: {
+    case Op::ROTATION_M3:
+    case Op::SCALE_M3: {
         Matrix3 m3;
-        if (code == 233)
+        if (code == Op::ROTATION_M3)
             m3.SetEuler(s[0], s[1], s[2]);
         else
             m3.SetScale(s[0]);
@@ -995,24 +995,24 @@ void TextureScriptParser::ExecBinary(int code, int x, int y, const TextureScript
         written = 9;
         break;
     }
-    case 235:
-    case 236:
-    case 237:
-    case 238:
-    case 239: {
+    case Op::ITRANSFORM_M4:
+    case Op::ITRANSFORMROT_M4:
+    case Op::TRANSFORM_M4:
+    case Op::TRANSFORMROT_M4:
+    case Op::TRANSFORM_M3: {
         Vector3 v(d[0], d[1], d[2]);
-        if (code == 239) {
+        if (code == Op::TRANSFORM_M3) {
             Matrix3 m3;
             Load3(m3, s);
             v.Rotate(m3);
         } else {
             Matrix4 m4;
             Load4(m4, s);
-            if (code == 235)
+            if (code == Op::ITRANSFORM_M4)
                 v.InverseTransform(m4);
-            else if (code == 236)
+            else if (code == Op::ITRANSFORMROT_M4)
                 v.RotateByMatrix4(m4);
-            else if (code == 237)
+            else if (code == Op::TRANSFORM_M4)
                 v.TransformPoint(m4);
             else
                 v.TransformDirection(m4);
@@ -1023,7 +1023,7 @@ void TextureScriptParser::ExecBinary(int code, int x, int y, const TextureScript
         written = 3;
         break;
     }
-    case 240: {
+    case Op::GET_HM_NORMAL: {
         const TextureScriptSymbol* image = m_symbols->At(cells[1].symbol);
         if (!image->canvas || !image->canvas->HasImage())
             break;
@@ -1036,7 +1036,7 @@ void TextureScriptParser::ExecBinary(int code, int x, int y, const TextureScript
     std::memcpy(d, r, sizeof(float) * size_t(written));
 }
 
-void TextureScriptParser::ExecTernary(int code, int, int, const TextureScriptCell* cells)
+void TextureScriptParser::ExecTernary(Op::Code code, int, int, const TextureScriptCell* cells)
 {
     float* d = Operand(cells[0]);
     const float* a = Operand(cells[1]);
@@ -1056,40 +1056,40 @@ void TextureScriptParser::ExecTernary(int code, int, int, const TextureScriptCel
         written = n;
     };
     switch (code) {
-    case 330: apply(1, false, '+'); break;
-    case 337: apply(1, false, '-'); break;
-    case 301: apply(1, false, '*'); break;
-    case 310: apply(1, false, '/'); break;
-    case 331: apply(4, true, '+'); break;
-    case 338: apply(4, true, '-'); break;
-    case 302: apply(4, true, '*'); break;
-    case 311: {
+    case Op::ADD_F: apply(1, false, '+'); break;
+    case Op::SUB_F: apply(1, false, '-'); break;
+    case Op::MUL_F: apply(1, false, '*'); break;
+    case Op::DIV_F: apply(1, false, '/'); break;
+    case Op::ADD_F4_F: apply(4, true, '+'); break;
+    case Op::SUB_F4_F: apply(4, true, '-'); break;
+    case Op::MUL_F4_F: apply(4, true, '*'); break;
+    case Op::DIV_F4_F: {
         const float inverse = 1.0f / b[0];
         for (int k = 0; k < 4; ++k)
             r[k] = a[k] * inverse;
         written = 4;
         break;
     }
-    case 333: apply(3, true, '+'); break;
-    case 340: apply(3, true, '-'); break;
-    case 305: apply(3, true, '*'); break;
-    case 314: apply(3, true, '/'); break;
-    case 336: apply(2, true, '+'); break;
-    case 343: apply(2, true, '-'); break;
-    case 309: apply(2, true, '*'); break;
-    case 332: apply(4, false, '+'); break;
-    case 339: apply(4, false, '-'); break;
-    case 303: apply(4, false, '*'); break;
-    case 312: apply(4, false, '/'); break;
-    case 334: apply(3, false, '+'); break;
-    case 341: apply(3, false, '-'); break;
-    case 304: apply(3, false, '*'); break;
-    case 313: apply(3, false, '/'); break;
-    case 335: apply(2, false, '+'); break;
-    case 342: apply(2, false, '-'); break;
-    case 308: apply(2, false, '*'); break;
-    case 315: apply(2, false, '/'); break;
-    case 306: {
+    case Op::ADD_F3_F: apply(3, true, '+'); break;
+    case Op::SUB_F3_F: apply(3, true, '-'); break;
+    case Op::MUL_F3_F: apply(3, true, '*'); break;
+    case Op::DIV_F3_F: apply(3, true, '/'); break;
+    case Op::ADD_F2_F: apply(2, true, '+'); break;
+    case Op::SUB_F2_F: apply(2, true, '-'); break;
+    case Op::MUL_F2_F: apply(2, true, '*'); break;
+    case Op::ADD_F4: apply(4, false, '+'); break;
+    case Op::SUB_F4: apply(4, false, '-'); break;
+    case Op::MUL_F4: apply(4, false, '*'); break;
+    case Op::DIV_F4: apply(4, false, '/'); break;
+    case Op::ADD_F3: apply(3, false, '+'); break;
+    case Op::SUB_F3: apply(3, false, '-'); break;
+    case Op::MUL_F3: apply(3, false, '*'); break;
+    case Op::DIV_F3: apply(3, false, '/'); break;
+    case Op::ADD_F2: apply(2, false, '+'); break;
+    case Op::SUB_F2: apply(2, false, '-'); break;
+    case Op::MUL_F2: apply(2, false, '*'); break;
+    case Op::DIV_F2: apply(2, false, '/'); break;
+    case Op::MUL_M3: {
         Matrix3 ma, mb, out;
         Load3(ma, a);
         Load3(mb, b);
@@ -1098,7 +1098,7 @@ void TextureScriptParser::ExecTernary(int code, int, int, const TextureScriptCel
         written = 9;
         break;
     }
-    case 307: {
+    case Op::MUL_M4: {
         Matrix4 ma, mb, out;
         Load4(ma, a);
         Load4(mb, b);
@@ -1107,28 +1107,28 @@ void TextureScriptParser::ExecTernary(int code, int, int, const TextureScriptCel
         written = 16;
         break;
     }
-    case 317:
-    case 318: {
+    case Op::CROSS_F4:
+    case Op::CROSS_F3: {
         const Vector3 c = Vector3::Cross(Vector3(a[0], a[1], a[2]), Vector3(b[0], b[1], b[2]));
         r[0] = c.x;
         r[1] = c.y;
         r[2] = c.z;
         r[3] = a[3];
-        written = code == 317 ? 4 : 3;
+        written = code == Op::CROSS_F4 ? 4 : 3;
         break;
     }
-    case 319:
-    case 320:
-    case 321: {
-        const int n = code == 319 ? 4 : code == 320 ? 3 : 2;
+    case Op::DOT_F4:
+    case Op::DOT_F3:
+    case Op::DOT_F2: {
+        const int n = code == Op::DOT_F4 ? 4 : code == Op::DOT_F3 ? 3 : 2;
         r[0] = 0.0f;
         for (int k = 0; k < n; ++k)
             r[0] += a[k] * b[k];
         written = 1;
         break;
     }
-    case 322: r[0] = b[0] < a[0] ? 0.0f : 1.0f; written = 1; break;
-    case 323: {
+    case Op::STEP: r[0] = b[0] < a[0] ? 0.0f : 1.0f; written = 1; break;
+    case Op::CLAMP_F: {
         float v = d[0];
         if (v > b[0])
             v = b[0];
@@ -1138,29 +1138,29 @@ void TextureScriptParser::ExecTernary(int code, int, int, const TextureScriptCel
         written = 1;
         break;
     }
-    case 324:
-    case 325:
-    case 326:
-        written = code == 324 ? 4 : code == 325 ? 3 : 2;
+    case Op::CLAMP_F4:
+    case Op::CLAMP_F3:
+    case Op::CLAMP_F2:
+        written = code == Op::CLAMP_F4 ? 4 : code == Op::CLAMP_F3 ? 3 : 2;
         for (int k = 0; k < written; ++k)
             r[k] = d[k] > b[0] ? b[0] : d[k] < a[0] ? a[0] : d[k];
         break;
-    case 327: {
+    case Op::RAND: {
         const int n = Random::Program().Next() % 1000;
         r[0] = a[0] + float(n) * (b[0] - a[0]) * 0.001001001f;
         written = 1;
         break;
     }
-    case 328: r[0] = std::pow(a[0], b[0]); written = 1; break;
-    case 329: r[0] = PerlinNoise2D(a[0], b[0], 0.5f, 4); written = 1; break;
+    case Op::POW: r[0] = std::pow(a[0], b[0]); written = 1; break;
+    case Op::NOISE: r[0] = PerlinNoise2D(a[0], b[0], 0.5f, 4); written = 1; break;
     default: break;
     }
     std::memcpy(d, r, sizeof(float) * size_t(written));
 }
 
-bool TextureScriptParser::ExecQuaternary(int code, int x, int y, const TextureScriptCell* cells)
+bool TextureScriptParser::ExecQuaternary(Op::Code code, int x, int y, const TextureScriptCell* cells)
 {
-    if (code == 404) {
+    if (code == Op::IF) {
         const float a = *Operand(cells[0]), b = *Operand(cells[1]);
         switch (m_symbols->At(cells[3].symbol)->type) {
         case TextureScriptSymbol::OP_EQUAL: return a == b;
@@ -1175,32 +1175,32 @@ bool TextureScriptParser::ExecQuaternary(int code, int x, int y, const TextureSc
     float r[4];
     int written = 0;
     switch (code) {
-    case 402:
-    case 405:
-    case 406: {
+    case Op::SAMPLE:
+    case Op::SUPERSAMPLE:
+    case Op::SMOOTHSAMPLE: {
         const TextureCanvas* canvas = m_symbols->At(cells[1].symbol)->canvas.get();
         if (!canvas || !canvas->HasImage())
             break;
         const int w = canvas->Width(), h = canvas->Height();
         const int px = Wrap(TextureCanvas::ToInt(*Operand(cells[2]) * float(w)), w);
         const int py = Wrap(TextureCanvas::ToInt(*Operand(cells[3]) * float(h)), h);
-        if (code == 402)
+        if (code == Op::SAMPLE)
             canvas->Sample(r, px, py);
-        else if (code == 405)
+        else if (code == Op::SUPERSAMPLE)
             canvas->SuperSample(r, px, py);
         else
             canvas->SmoothSample(r, px, py);
         written = 4;
         break;
     }
-    case 403: {
+    case Op::TURBULENCE: {
         const int count = std::clamp(TextureCanvas::ToInt(*Operand(cells[1])), 0, kMaxOctaves);
         r[0] = Turbulence2D(float(x) / float(m_width), float(y) / float(m_height), count, *Operand(cells[2]),
                             *Operand(cells[3]));
         written = 1;
         break;
     }
-    case 407: {
+    case Op::SMOOTHSTEP: {
         const float e0 = *Operand(cells[1]), e1 = *Operand(cells[2]), v = *Operand(cells[3]);
         if (e1 == e0) {
             r[0] = v < e0 ? 0.0f : 1.0f; // no width: a plain step
@@ -1211,24 +1211,24 @@ bool TextureScriptParser::ExecQuaternary(int code, int x, int y, const TextureSc
         written = 1;
         break;
     }
-    case 408: {
+    case Op::INTERPOLATE_F: {
         const float a = *Operand(cells[1]), b = *Operand(cells[2]), t = *Operand(cells[3]);
         r[0] = t * (a - b);
         written = 1;
         break;
     }
-    case 409:
-    case 410:
-    case 411: {
+    case Op::INTERPOLATE_F4:
+    case Op::INTERPOLATE_F3:
+    case Op::INTERPOLATE_F2: {
         const float* a = Operand(cells[1]);
         const float* b = Operand(cells[2]);
         const float t = *Operand(cells[3]);
-        written = code == 409 ? 4 : code == 410 ? 3 : 2;
+        written = code == Op::INTERPOLATE_F4 ? 4 : code == Op::INTERPOLATE_F3 ? 3 : 2;
         for (int k = 0; k < written; ++k)
             r[k] = a[k] + (b[k] - a[k]) * t;
         break;
     }
-    case 412: {
+    case Op::SLERP: {
         const float* a = Operand(cells[1]);
         const float* b = Operand(cells[2]);
         const Quaternion q = Quaternion::Slerp(Quaternion(a[0], a[1], a[2], a[3]), Quaternion(b[0], b[1], b[2], b[3]),

@@ -37,23 +37,23 @@ public:
 
 private:
     bool LoadPerTexelCalculation(Tokenizer* text);
-    bool TokenizeVariables(int code, Tokenizer* text, int count, std::vector<TextureScriptCell>& cells);
-    bool CheckSignature(int code, std::vector<TextureScriptCell>& cells, const int* expected, int count) const;
-    bool ReadLabel(int code, Tokenizer* text, std::vector<TextureScriptCell>& cells);
-    bool CheckOperands(int code, const std::vector<TextureScriptCell>& cells) const;
+    bool TokenizeVariables(TextureScriptOp::Code code, Tokenizer* text, int count, std::vector<TextureScriptCell>& cells);
+    bool CheckSignature(TextureScriptOp::Code code, std::vector<TextureScriptCell>& cells, const int* expected, int count) const;
+    bool ReadLabel(TextureScriptOp::Code code, Tokenizer* text, std::vector<TextureScriptCell>& cells);
+    bool CheckOperands(TextureScriptOp::Code code, const std::vector<TextureScriptCell>& cells) const;
     bool LinkLabels(int blockStart);
     // Appends a command cell naming `name`; false, logged, when absent.
-    bool AddNamedCell(int code, const String& name);
+    bool AddNamedCell(TextureScriptOp::Code code, const String& name);
 
     void RunTexelBlock(int& start, TextureScriptSymbol* target);
     bool BlockFitsDomain(int bodyStart, int end) const;
     void RunTexel(int start, int end, int x, int y);
     float* Operand(const TextureScriptCell& cell) const;
-    void ExecUnary(int code, int x, int y, const TextureScriptCell* cells);
-    void ExecBinary(int code, int x, int y, const TextureScriptCell* cells);
-    void ExecTernary(int code, int x, int y, const TextureScriptCell* cells);
+    void ExecUnary(TextureScriptOp::Code code, int x, int y, const TextureScriptCell* cells);
+    void ExecBinary(TextureScriptOp::Code code, int x, int y, const TextureScriptCell* cells);
+    void ExecTernary(TextureScriptOp::Code code, int x, int y, const TextureScriptCell* cells);
     // False when an IF's comparison fails.
-    bool ExecQuaternary(int code, int x, int y, const TextureScriptCell* cells);
+    bool ExecQuaternary(TextureScriptOp::Code code, int x, int y, const TextureScriptCell* cells);
 
     // What one run and the scripts it loads may still spend.
     struct RunBudget {
