@@ -6,6 +6,8 @@
 #include "core/PackageList.h"
 #include "view/ApplicationView.h"
 
+#include <filesystem>
+
 GameApplication::GameApplication(const platform::Clock& clock)
     : GameApplication(clock, SystemGameHost::Instance())
 {
@@ -20,22 +22,46 @@ String GameApplication::LogPath()
     return folder + "Kestrine/Vorlix/" + "Vorlix.log";
 }
 
+String GameApplication::OpenContentPackage()
+{
+    if (PackageList::Instance().Add(kContentPackage))
+        return String();
+    std::error_code failed;
+    const std::filesystem::path path = std::filesystem::absolute(kContentPackage, failed);
+    const String name = failed ? String(kContentPackage) : String(path.string());
+    const bool present = std::filesystem::exists(path, failed);
+    return "the content package '" + name + "' is " + (present ? "damaged or empty and cannot be read" : "missing");
+}
+
 String GameApplication::Initialize()
 {
     const String logPath = LogPath();
+    // The folder is made before the first line, which would else be lost
+    // until some per-user file is saved; the log says when this fails.
+    const bool folderMade = CreateDirectories(logPath);
     Log::Create(logPath.c_str());
     Log::Clear();
+    if (!folderMade)
+        Log::WriteLastError(("GameApplication::Initialize : Could not create the folder of '" + logPath + "'").c_str());
 
     // Without the package every file comes from the disk.
-    PackageList::Instance().Add("data.content");
+    const String packageProblem = OpenContentPackage();
 
     m_model = m_host.CreateModel();
 
     String error;
     m_view = m_host.CreateView(m_model, false, error);
     if (!m_view) {
-        // Without a view there is nothing to run: end with a reason.
-        return error.empty() ? String("Unable to create view") : error;
+        // Nothing was played: what the per-user files hold stays.
+        m_host.KeepUserFiles(m_model);
+        // Without a view there is nothing to run: end with a reason, which
+        // names the package when it could not be read.
+        String reason = error.empty() ? String("Unable to create view") : error;
+        if (!packageProblem.empty()) {
+            reason += String(reason.back() == ' ' ? "" : " ") + "(" + packageProblem + ")";
+            Log::Printf("GameApplication::Initialize : %s", reason.c_str());
+        }
+        return reason;
     }
     ResetFrameTimer();
     return String();

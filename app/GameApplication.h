@@ -18,6 +18,8 @@ public:
     String Initialize() override;
     String Terminate() override;
 
+    // The content package in the working folder.
+    static constexpr const char* kContentPackage = "data.content";
     // The log file: the per-user folder, "Kestrine/Vorlix/", "Vorlix.log".
     static String LogPath();
     // How long an inactive frame rests waiting for the window's messages.
@@ -27,6 +29,9 @@ public:
     ApplicationView* GetView() const { return m_view; }
 
 private:
+    // Adds the content package; when it cannot be opened (files then come
+    // from the disk alone), answers what is wrong with it, naming it.
+    static String OpenContentPackage();
     // Deletes the view and makes a new one on the same model; false when
     // the new one could not be made.
     bool RebuildView();

@@ -14,6 +14,9 @@ public:
     // The model of the run (Model::Create); null while there is none.
     virtual Model* CreateModel() = 0;
     virtual void DeleteModel(Model* model) = 0;
+    // After a failed start: the model's end saves nothing over the per-user
+    // files.
+    virtual void KeepUserFiles(Model* model) = 0;
     // One frame of the model (Model::Update); false ends the program.
     virtual bool UpdateModel(Model* model, float frameTime) = 0;
     // Sets the paused flag of the model's running game when it is not set

@@ -27,6 +27,12 @@ void SystemGameHost::DeleteModel(Model* model)
     delete model;
 }
 
+void SystemGameHost::KeepUserFiles(Model* model)
+{
+    if (model)
+        model->KeepFilesOnExit();
+}
+
 bool SystemGameHost::UpdateModel(Model* model, float frameTime)
 {
     return !model || model->Update(frameTime);

@@ -8,6 +8,7 @@ public:
 
     Model* CreateModel() override;
     void DeleteModel(Model* model) override;
+    void KeepUserFiles(Model* model) override;
     bool UpdateModel(Model* model, float frameTime) override;
     bool PauseRunningGame(Model* model) override;
     ApplicationView* CreateView(Model* model, bool openEditor, String& error) override;

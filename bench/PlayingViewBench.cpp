@@ -1,8 +1,11 @@
 // Whole frames of the playing view in an 800 x 600 window: the game's
 // update, the view's input, update and drawing, and the swap, over the first
 // shipped level and over a field filled with bricks up to the pool's 2,048
-// with 16 balls in play. Each run plays 600 frames of 1/60 s and reports the
-// median and 95th-percentile wall time of a frame and the processor cores
+// with 16 balls in play, each at the shipped settings (the 2 samples of
+// multisampling a first start's ViewSettings.xml asks for) and without
+// multisampling. Each run plays 600 frames of 1/60 s and reports the median
+// and 95th-percentile wall time of a frame, the processor time a frame took
+// on average (which a busy machine disturbs least) and the processor cores
 // the process kept busy meanwhile (processor time over wall time). Needs an
 // X display (xvfb-run) and the built data package.
 #include "core/Log.h"
@@ -46,6 +49,8 @@ namespace fs = std::filesystem;
 
 constexpr int kFrames = 600;
 constexpr float kDt = 1.0f / 60.0f;
+// The multisampling a first start writes to ViewSettings.xml.
+constexpr int kShippedSamples = 2;
 
 struct BenchSettings final : PlayerSettings {
     float GetMusicVolume() const override { return 0.5f; }
@@ -88,7 +93,7 @@ double ProcessSeconds()
 // start.
 class Session {
 public:
-    Session()
+    explicit Session(int samples)
     {
         const fs::path root = fs::temp_directory_path() / ("vorlix-playing-bench-" + std::to_string(getpid()));
         m_root = root;
@@ -99,7 +104,7 @@ public:
         // Frames as fast as they come: the swap does not wait for the
         // display's next refresh.
         rnd::OGL::GetInstance().SetFramePacing(false);
-        error = rnd::OGL::GetInstance().Initiate("Vorlix", 800, 600, 32, false, 0, 0, 101).Std();
+        error = rnd::OGL::GetInstance().Initiate("Vorlix", 800, 600, 32, false, samples, 0, 101).Std();
         if (!error.empty())
             return;
         TextureScriptingUnit::Register();
@@ -187,6 +192,11 @@ public:
             placement.m[14] = float(i / (39 * 53)) * -1.5f;
             game->AddBrick(-1, steel, placement, "", 0);
         }
+        // A brick added in play follows its group from where the group
+        // stands; put every brick back at its own placement, as the editor
+        // does after it adds bricks, or the field would pile up at the
+        // group's origin.
+        game->ResetGroupTransforms();
         for (int i = 0; i < 16 && Ball::FreeCount() > 0; ++i) {
             Ball* ball = Ball::Create();
             ball->SetPosition(Vector3(5.0f + 4.0f * float(i), 10.0f, 0.0f));
@@ -213,7 +223,7 @@ private:
 void PlayFrames(benchmark::State& state, bool fullField)
 {
     for (auto _ : state) {
-        Session session;
+        Session session(int(state.range(0)));
         if (!session.error.empty()) {
             state.SkipWithError(session.error.c_str());
             return;
@@ -234,6 +244,7 @@ void PlayFrames(benchmark::State& state, bool fullField)
         std::sort(ms.begin(), ms.end());
         state.counters["median_ms"] = ms[ms.size() / 2];
         state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+        state.counters["cpu_ms"] = cpu * 1000.0 / kFrames;
         state.counters["cores"] = wall > 0.0 ? cpu / wall : 0.0;
         state.counters["bricks"] = double(session.game->bricks.size());
         state.counters["balls"] = double(session.game->balls.size());
@@ -241,9 +252,19 @@ void PlayFrames(benchmark::State& state, bool fullField)
 }
 
 void BM_PlayingViewLevel01(benchmark::State& state) { PlayFrames(state, false); }
-BENCHMARK(BM_PlayingViewLevel01)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayingViewLevel01)
+    ->ArgName("samples")
+    ->Arg(kShippedSamples)
+    ->Arg(0)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PlayingViewFullField(benchmark::State& state) { PlayFrames(state, true); }
-BENCHMARK(BM_PlayingViewFullField)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayingViewFullField)
+    ->ArgName("samples")
+    ->Arg(kShippedSamples)
+    ->Arg(0)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -26,7 +26,8 @@ function(vorlix_tests name)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name}_tests ${sources})
+  # Each test has a per-user folder of its own.
+  add_executable(${name}_tests ${sources} ${CMAKE_SOURCE_DIR}/tests/support/PerTestUserFolder.cpp)
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   gtest_discover_tests(${name}_tests

@@ -17,23 +17,19 @@ String& CurrentFileName()
     return name;
 }
 
-// A number token as the value it stands for; magnitudes beyond a float
-// become the largest float instead of an infinity.
-float ToNumber(const String& text)
+// A number token as the value it stands for; magnitudes beyond a double
+// become the largest double instead of an infinity.
+double ToNumber(const String& text)
 {
     double value = 0.0;
     if (!cmn::ParseDecimal(text.c_str(), value)) {
         // A token with digits that still reads as no number is too long for
         // even a double: as large as it gets, not 0.
         if (text.find_first_of("0123456789") == String::npos)
-            return 0.0f;
-        return !text.empty() && text[0] == '-' ? -FLT_MAX : FLT_MAX;
+            return 0.0;
+        return !text.empty() && text[0] == '-' ? -DBL_MAX : DBL_MAX;
     }
-    if (value > FLT_MAX)
-        return FLT_MAX;
-    if (value < -FLT_MAX)
-        return -FLT_MAX;
-    return static_cast<float>(value);
+    return value;
 }
 
 } // namespace
@@ -161,6 +157,8 @@ bool ASyntacticalAnalyser::AttributeList(XMLNode* node)
         } else if (m_kind == XMLParser::TOKEN_NUMBER) {
             attribute->SetKind(XMLNode::NUMBER_ATTRIBUTE);
             attribute->SetNumber(ToNumber(m_token));
+            // Kept for a key that holds text but was written without quotes.
+            attribute->SetValue(m_token);
         } else {
             Fail("\nASyntacticalAnalyser::AttributeList : WRONG TYPE SHOULD BE \"STRING\" BUT IS : %s %s, in file:%s");
             return false;

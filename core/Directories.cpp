@@ -1,5 +1,7 @@
 #include "core/Directories.h"
 
+#include "core/PathNames.h"
+
 #include "platform/LastError.h"
 #include "platform/UserFolder.h"
 
@@ -34,4 +36,32 @@ bool CreateDirectories(const String& path)
         }
     }
     return true;
+}
+
+String GetUserFilesFolder()
+{
+    String folder;
+    GetUserDataFolder(folder);
+    return folder + "Kestrine/Vorlix/";
+}
+
+String UserCopyOf(const String& name)
+{
+    const String path = NormalizeSeparators(name);
+    if (path.empty() || !IsSafeDataPath(path))
+        return String();
+    const String folder = GetUserFilesFolder();
+    if (path.Std().compare(0, folder.length(), folder.Std()) == 0)
+        return String();
+    return folder + path;
+}
+
+bool FindUserCopy(const String& name, std::string& found)
+{
+    const String path = NormalizeSeparators(name);
+    if (UserCopyOf(path).empty())
+        return false;
+    // Only the name's own components need matching: the folder is the
+    // system's, and a missing one ends the search at its first entry.
+    return FindOnDiskBelow(GetUserFilesFolder().Std(), path.Std(), found);
 }

@@ -2,9 +2,10 @@
 
 #include "platform/LastError.h"
 
+#include <cerrno>
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 constexpr size_t kLineBufferSize = 8192;
@@ -12,7 +13,13 @@ constexpr size_t kLineBufferSize = 8192;
 
 std::unique_ptr<Log> Log::s_global;
 
-Log::Log(const char* path) : m_path(path) {}
+void Log::FileCloser::operator()(FILE* file) const
+{
+    if (file)
+        std::fclose(file);
+}
+
+Log::Log(const char* path) : m_path(path ? path : "") {}
 
 void Log::Create(const char* path)
 {
@@ -25,32 +32,68 @@ Log* Log::Get()
     return s_global.get();
 }
 
+bool Log::OpenFile()
+{
+    if (m_file)
+        return true;
+    // Not inherited by programs this one starts.
+    m_file.reset(std::fopen(m_path.c_str(), "abe"));
+    if (m_file)
+        return true;
+    if (!m_failed)
+        std::fprintf(stderr, "Log : Could not open '%s' (%s); the log continues here\n", m_path.c_str(),
+                     std::strerror(errno));
+    m_failed = true;
+    return false;
+}
+
 void Log::Clear()
 {
     if (!s_global || s_global->m_path.empty())
         return;
-    const char* path = s_global->m_path.c_str();
-    FILE* probe = std::fopen(path, "r");
+    Log& log = *s_global;
+    const char* path = log.m_path.c_str();
+    if (log.m_file) {
+        // Appending writes always land at the end, so emptying the open
+        // file is enough.
+        std::fflush(log.m_file.get());
+        if (::ftruncate(::fileno(log.m_file.get()), 0) != 0)
+            std::fprintf(stderr, "Log::Clear : Could not empty '%s': %s\n", path, std::strerror(errno));
+        return;
+    }
+    FILE* probe = std::fopen(path, "re");
     if (!probe)
         return;
     std::fclose(probe);
-    FILE* file = std::fopen(path, "w+");
+    FILE* file = std::fopen(path, "we");
     if (file)
         std::fclose(file);
 }
 
-void Log::WriteLine(const char* text) const
+void Log::WriteLine(const char* text)
 {
     if (m_path.empty())
         return;
     char line[kLineBufferSize];
     std::snprintf(line, sizeof(line), "%s", text ? text : "");
-    FILE* file = std::fopen(m_path.c_str(), "a+b");
-    if (!file)
-        return;
-    std::fwrite(line, 1, std::strlen(line), file);
-    std::fwrite("\r\n", 1, 2, file);
-    std::fclose(file);
+    const size_t length = std::strlen(line);
+    if (OpenFile()) {
+        FILE* file = m_file.get();
+        const bool written = std::fwrite(line, 1, length, file) == length && std::fwrite("\r\n", 1, 2, file) == 2;
+        if (std::fflush(file) == 0 && written) {
+            m_failed = false;
+            return;
+        }
+        // A full disk or a lost file: the line goes where it can be seen,
+        // and the next one tries the file anew.
+        const int error = errno;
+        m_file.reset();
+        if (!m_failed)
+            std::fprintf(stderr, "Log : Could not write '%s' (%s); the log continues here\n", m_path.c_str(),
+                         std::strerror(error));
+        m_failed = true;
+    }
+    std::fprintf(stderr, "%s\n", line);
 }
 
 void Log::Write(const char* text)

@@ -1,11 +1,16 @@
 #pragma once
 #include "core/String.h"
 
+#include <cstdio>
 #include <memory>
 
-// The one process-wide log file. Each line is appended with CR LF through a
-// file opened and closed for that line, so it is on disk when the call returns.
-// The writing operations act on the global log and do nothing before Create.
+// The one process-wide log file. Each line is appended with CR LF to a file
+// opened at the first line and kept open, and is flushed before the call
+// returns. While the file cannot be opened or written, the lines go to
+// standard error instead (after one line that says why), so a read-only
+// folder or a full disk still shows them; each later line tries the file
+// again. The writing operations act on the global log and do nothing before
+// Create or for an empty path.
 class Log {
 public:
     // Replaces the global log by a new one for `path`.
@@ -25,9 +30,19 @@ public:
     const String& Path() const { return m_path; }
 
 private:
+    struct FileCloser {
+        void operator()(FILE* file) const;
+    };
+
     explicit Log(const char* path);
-    void WriteLine(const char* text) const;
+    void WriteLine(const char* text);
+    // Opens the file unless it is open; false, leaving standard error to
+    // take the line, when it cannot be opened.
+    bool OpenFile();
 
     String m_path;
+    std::unique_ptr<FILE, FileCloser> m_file;
+    // Set while the file fails, so that the reason is told once.
+    bool m_failed = false;
     static std::unique_ptr<Log> s_global;
 };

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -36,10 +37,77 @@ struct FileCloser {
     }
 };
 
+// The folder part of a path ("." for a bare name) and the name after it.
+void SplitPath(const std::string& path, std::string& folder, std::string& name)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        folder = ".";
+        name = path;
+    } else {
+        folder = slash == 0 ? "/" : path.substr(0, slash);
+        name = path.substr(slash + 1);
+    }
+}
+
+// Whether `entry` is a temporary file that a save of `name` left behind when
+// it was cut short: the name, a dot and mkstemp's six letters and digits. Six
+// lower-case letters are left alone, since a word such as "backup" is more
+// likely a copy the user made than one of the rare such random names.
+bool IsTemporaryOf(const std::string& entry, const std::string& name)
+{
+    if (entry.size() != name.size() + 7 || entry.compare(0, name.size(), name) != 0 || entry[name.size()] != '.')
+        return false;
+    bool lowerOnly = true;
+    for (size_t i = name.size() + 1; i < entry.size(); ++i) {
+        const char c = entry[i];
+        const bool lower = c >= 'a' && c <= 'z';
+        if (!lower && !(c >= 'A' && c <= 'Z') && !(c >= '0' && c <= '9'))
+            return false;
+        lowerOnly = lowerOnly && lower;
+    }
+    return !lowerOnly;
+}
+
+// Removes the temporary files that interrupted saves of `path` left beside
+// it, which nothing else would ever remove.
+void RemoveStaleTemporaries(const std::string& path)
+{
+    std::string folder, name;
+    SplitPath(path, folder, name);
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (!IsTemporaryOf(entry->d_name, name))
+            continue;
+        const std::string stale = folder + "/" + entry->d_name;
+        struct stat info;
+        if (::lstat(stale.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            ::unlink(stale.c_str());
+    }
+}
+
+// Makes a rename in the folder of `path` durable, as the file's own fsync
+// made its bytes.
+void SyncFolder(const std::string& path)
+{
+    std::string folder, name;
+    SplitPath(path, folder, name);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 // Writes all bytes to a new temporary file beside `path` and renames it
-// over `path`; the temporary file is removed on any failure.
+// over `path`; the temporary file is removed on any failure. The new file
+// takes the mode of the one it replaces (else the mode a plain create
+// gives), and the folder is synced after the rename.
 bool ReplaceFile(const std::string& path, const std::vector<unsigned char>& bytes)
 {
+    RemoveStaleTemporaries(path);
     std::string temporary = path + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
@@ -47,10 +115,15 @@ bool ReplaceFile(const std::string& path, const std::vector<unsigned char>& byte
         return false;
     }
     platform::LastError::Set(0);
-    // mkstemp makes the file private; give it the mode a plain create would.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    struct stat replaced;
+    if (::stat(path.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode)) {
+        ::fchmod(fd, replaced.st_mode & 07777);
+    } else {
+        // mkstemp makes the file private; give it the mode a plain create would.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
 
     bool ok = true;
     size_t done = 0;
@@ -75,9 +148,12 @@ bool ReplaceFile(const std::string& path, const std::vector<unsigned char>& byte
         platform::LastError::SetFromErrno();
         ok = false;
     }
-    if (!ok)
+    if (!ok) {
         ::unlink(temporary.c_str());
-    return ok;
+        return false;
+    }
+    SyncFolder(path);
+    return true;
 }
 
 // The failure with the system's reason when one was recorded.
@@ -106,6 +182,10 @@ bool MemoryFile::Open(const String& name)
     if (FileLoadListener* listener = FileLoadListener::Get())
         listener->OnFileLoad(name);
 
+    std::string path;
+    if (FindUserCopy(m_name, path) && OpenFromDisk(path))
+        return true;
+
     std::unique_ptr<MemoryFile> packed(PackageList::Instance().Find(m_name.c_str()));
     if (packed) {
         m_bytes.swap(packed->m_bytes);
@@ -113,10 +193,22 @@ bool MemoryFile::Open(const String& name)
         return true;
     }
 
-    std::string path;
     if (!FindOnDisk(m_name.Std(), path))
         return false;
     return OpenFromDisk(path);
+}
+
+bool MemoryFile::Exists(const String& name)
+{
+    const String path = NormalizeSeparators(name);
+    if (path.empty())
+        return false;
+    std::string found;
+    if (FindUserCopy(path, found))
+        return true;
+    if (PackageList::Instance().Contains(path.c_str()))
+        return true;
+    return FindOnDisk(path.Std(), found);
 }
 
 bool MemoryFile::OpenFromDisk(const std::string& path)
@@ -232,12 +324,14 @@ bool MemoryFile::Save()
         Log::Write("MemoryFile::Save : No file name");
         return false;
     }
-    if (!CreateDirectories(m_name)) {
-        LogFailure("MemoryFile::Save : Could not create the folders of '" + m_name + "'");
+    const String copy = UserCopyOf(m_name);
+    const String& target = copy.empty() ? m_name : copy;
+    if (!CreateDirectories(target)) {
+        LogFailure("MemoryFile::Save : Could not create the folders of '" + target + "'");
         return false;
     }
-    if (!ReplaceFile(m_name.Std(), m_bytes)) {
-        LogFailure("MemoryFile::Save : Could not write '" + m_name + "'");
+    if (!ReplaceFile(target.Std(), m_bytes)) {
+        LogFailure("MemoryFile::Save : Could not write '" + target + "'");
         return false;
     }
     m_bytes.clear();

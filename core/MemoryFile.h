@@ -4,8 +4,10 @@
 #include <vector>
 
 // A whole file in memory. Every file the system reads comes through here:
-// first from the opened content packages, then from the disk. Files written
-// by the system are built up with Append and written with Save.
+// a data name first from its per-user copy (UserCopyOf), then from the
+// opened content packages, then from the disk. Files written by the system
+// are built up with Append and written with Save, a data name to its
+// per-user copy, so that the next read finds what was written.
 class MemoryFile {
 public:
     MemoryFile();
@@ -14,9 +16,10 @@ public:
     MemoryFile& operator=(const MemoryFile&) = delete;
 
     // Reads the whole file `name` ("\" and "/" both separate): tells the
-    // FileLoadListener the name as given, then takes the first content
-    // package entry of that name (letter case ignored), else the disk file
-    // (a miss retries each path component without regard to letter case).
+    // FileLoadListener the name as given, then takes the per-user copy of a
+    // data name, else the first content package entry of that name (letter
+    // case ignored), else the disk file (a miss on the disk retries each
+    // path component without regard to letter case).
     // Only regular files are read. The cursor goes back to 0; false, with
     // no bytes held, when the name is empty or nothing could be read.
     bool Open(const String& name);
@@ -52,14 +55,22 @@ public:
     const String& GetFileName() const;
     void SetFileName(const String& name);
 
-    // Writes the bytes to the file named by the name, creating missing
-    // directories. The bytes go to a temporary file beside the target that
-    // then replaces it, so a failed save never leaves a half-written file;
-    // a failure is logged and gives false. On success the bytes are emptied
+    // Writes the bytes to the file named by the name (a data name to its
+    // per-user copy), creating missing directories. The bytes go to a
+    // temporary file beside the target that then replaces it, so a failed
+    // save never leaves a half-written file;
+    // a failure is logged and gives false. Temporary files that earlier
+    // interrupted saves of the same file left are removed first; the file
+    // keeps the mode of the one it replaces, and its folder is synced after
+    // the rename. On success the bytes are emptied
     // and the cursor goes to 0, so what is appended next is a new content.
     bool Save();
     // Sets the name, then saves.
     bool SaveAs(const String& name);
+
+    // Whether Open would find `name` (per-user copy, packages or disk),
+    // without telling the FileLoadListener.
+    static bool Exists(const String& name);
 
     // Replaces the bytes (cursor back to 0); the way packages hand over an
     // entry they have read.

@@ -1,5 +1,6 @@
 #include "core/Package.h"
 
+#include "core/Log.h"
 #include "core/MemoryFile.h"
 
 #include <vector>
@@ -28,10 +29,10 @@ Package* Package::Open(const char* path)
     unzFile handle = unzOpen(path);
     if (!handle)
         return nullptr;
-    return new Package(handle);
+    return new Package(handle, path);
 }
 
-Package::Package(unzFile handle) : m_handle(handle)
+Package::Package(unzFile handle, const char* path) : m_handle(handle), m_path(path)
 {
     // One pass over the central directory; the first of several entries
     // with the same name wins, as a search from the start would find.
@@ -46,7 +47,8 @@ Package::Package(unzFile handle) : m_handle(handle)
         unz_file_pos position;
         if (unzGetFilePos(m_handle, &position) != UNZ_OK)
             continue;
-        m_entries.emplace(IndexKey(name.data()), position);
+        if (m_entries.emplace(IndexKey(name.data()), position).second && info.uncompressed_size > 0)
+            m_names.emplace_back(name.data());
     }
 }
 
@@ -62,6 +64,21 @@ void Package::Close()
         m_handle = nullptr;
     }
     m_entries.clear();
+    m_names.clear();
+}
+
+bool Package::Contains(const char* name) const
+{
+    if (!m_handle || !name)
+        return false;
+    auto entry = m_entries.find(IndexKey(name));
+    if (entry == m_entries.end())
+        return false;
+    unz_file_pos position = entry->second;
+    unz_file_info info;
+    return unzGoToFilePos(m_handle, &position) == UNZ_OK &&
+           unzGetCurrentFileInfo(m_handle, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK &&
+           info.uncompressed_size > 0;
 }
 
 MemoryFile* Package::ReadFile(const char* name)
@@ -72,24 +89,57 @@ MemoryFile* Package::ReadFile(const char* name)
     if (entry == m_entries.end())
         return nullptr;
     unz_file_pos position = entry->second;
-    if (unzGoToFilePos(m_handle, &position) != UNZ_OK)
+    // The index was made from this archive, so an entry it names that
+    // cannot be read is damage, which the log names; what falls back to the
+    // disk silently is only an absent or empty entry.
+    if (unzGoToFilePos(m_handle, &position) != UNZ_OK) {
+        LogDamage(name, "its directory record cannot be read");
         return nullptr;
+    }
     unz_file_info info;
-    if (unzGetCurrentFileInfo(m_handle, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+    if (unzGetCurrentFileInfo(m_handle, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+        LogDamage(name, "its directory record cannot be read");
         return nullptr;
-    // An empty entry falls back to the disk; an oversized one is not trusted.
-    if (info.uncompressed_size == 0 || info.uncompressed_size > MaxEntrySize)
+    }
+    if (info.uncompressed_size == 0)
         return nullptr;
-    if (unzOpenCurrentFile(m_handle) != UNZ_OK)
+    if (info.uncompressed_size > MaxEntrySize) {
+        Log::Printf("Package::ReadFile : Entry '%s' of '%s' is %lu bytes, more than the %lu an entry may hold; it is "
+                    "not read",
+                    name, m_path.c_str(), static_cast<unsigned long>(info.uncompressed_size), MaxEntrySize);
         return nullptr;
+    }
+    if (unzOpenCurrentFile(m_handle) != UNZ_OK) {
+        LogDamage(name, "its data cannot be opened");
+        return nullptr;
+    }
     std::vector<unsigned char> bytes(info.uncompressed_size);
     const int read = unzReadCurrentFile(m_handle, bytes.data(), static_cast<unsigned>(bytes.size()));
     // Closing after the whole entry was read checks its CRC.
     const int closed = unzCloseCurrentFile(m_handle);
-    if (read < 0 || static_cast<uLong>(read) != info.uncompressed_size || closed != UNZ_OK)
+    if (read < 0) {
+        LogDamage(name, "its data does not inflate");
         return nullptr;
+    }
+    if (static_cast<uLong>(read) != info.uncompressed_size) {
+        LogDamage(name, "its data is shorter than its size");
+        return nullptr;
+    }
+    if (closed == UNZ_CRCERROR) {
+        LogDamage(name, "its CRC does not match");
+        return nullptr;
+    }
+    if (closed != UNZ_OK) {
+        LogDamage(name, "its data cannot be read");
+        return nullptr;
+    }
     MemoryFile* file = new MemoryFile();
     file->SetFileName(name);
     file->SetBytes(std::move(bytes));
     return file;
+}
+
+void Package::LogDamage(const char* name, const char* what) const
+{
+    Log::Printf("Package::ReadFile : Entry '%s' of '%s' is damaged: %s", name, m_path.c_str(), what);
 }

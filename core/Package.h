@@ -3,6 +3,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <unzip.h>
 
@@ -20,8 +21,14 @@ public:
 
     // A new MemoryFile named `name` holding the entry's bytes, owned by the
     // caller; null when the entry is absent, empty, larger than
-    // MaxEntrySize, damaged (CRC mismatch) or cannot be read.
+    // MaxEntrySize, damaged (CRC mismatch, data that does not inflate) or
+    // cannot be read. The last three are logged with the entry's name.
     MemoryFile* ReadFile(const char* name);
+    // Whether the archive holds a non-empty entry of that name, without
+    // reading it.
+    bool Contains(const char* name) const;
+    // The names of the non-empty entries as stored, in archive order.
+    const std::vector<std::string>& EntryNames() const { return m_names; }
     // Closes the archive; later reads miss.
     void Close();
 
@@ -29,9 +36,13 @@ public:
     static constexpr unsigned long MaxEntrySize = 256ul * 1024ul * 1024ul;
 
 private:
-    explicit Package(unzFile handle);
+    Package(unzFile handle, const char* path);
+    void LogDamage(const char* name, const char* what) const;
 
     unzFile m_handle = nullptr;
+    // The archive's file name, for the log.
+    std::string m_path;
     // Lower-cased entry name -> position of its first entry in the archive.
     std::unordered_map<std::string, unz_file_pos> m_entries;
+    std::vector<std::string> m_names;
 };

@@ -31,6 +31,22 @@ MemoryFile* PackageList::Find(const char* name) const
     return nullptr;
 }
 
+bool PackageList::Contains(const char* name) const
+{
+    for (const auto& package : m_packages)
+        if (package->Contains(name))
+            return true;
+    return false;
+}
+
+std::vector<std::string> PackageList::EntryNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& package : m_packages)
+        names.insert(names.end(), package->EntryNames().begin(), package->EntryNames().end());
+    return names;
+}
+
 void PackageList::Clear()
 {
     m_packages.clear();

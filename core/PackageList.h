@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 class MemoryFile;
@@ -19,6 +20,11 @@ public:
     // The first package hit for `name` (a new MemoryFile the caller owns),
     // or null.
     MemoryFile* Find(const char* name) const;
+    // Whether some package holds a non-empty entry of that name (letter
+    // case ignored), without reading it.
+    bool Contains(const char* name) const;
+    // The entry names of every package, as stored, in the order added.
+    std::vector<std::string> EntryNames() const;
     // Closes and deletes every package.
     void Clear();
     bool Empty() const { return m_packages.empty(); }

@@ -102,24 +102,28 @@ bool CheckDataPathList(const String& names, char separator, const char* caller)
 
 bool FindOnDisk(const std::string& path, std::string& found)
 {
-    if (Exists(path)) {
-        found = path;
+    if (!path.empty() && path[0] == '/')
+        return FindOnDiskBelow("/", path.substr(1), found);
+    return FindOnDiskBelow("", path, found);
+}
+
+bool FindOnDiskBelow(const std::string& folder, const std::string& relative, std::string& found)
+{
+    const std::string exact = folder + relative;
+    if (Exists(exact)) {
+        found = exact;
         return true;
     }
     // Walk the components, keeping each one that exists and matching the
     // others against their folder's entries.
-    std::string current;
+    std::string current = folder;
     size_t start = 0;
-    if (!path.empty() && path[0] == '/') {
-        current = "/";
-        start = 1;
-    }
-    while (start < path.size()) {
-        size_t end = path.find('/', start);
+    while (start < relative.size()) {
+        size_t end = relative.find('/', start);
         const bool last = end == std::string::npos;
         if (last)
-            end = path.size();
-        const std::string component = path.substr(start, end - start);
+            end = relative.size();
+        const std::string component = relative.substr(start, end - start);
         if (!component.empty()) {
             std::string candidate = current + component;
             if (component != "." && component != ".." && !Exists(candidate)) {

@@ -27,3 +27,6 @@ bool CheckDataPathList(const String& names, char separator, const char* caller);
 // each missing component without regard to ASCII letter case. False when
 // some component has no match.
 bool FindOnDisk(const std::string& path, std::string& found);
+// The same for `relative` below `folder` ("" for the working folder, else
+// ending in "/"), whose own letter case is taken as it is.
+bool FindOnDiskBelow(const std::string& folder, const std::string& relative, std::string& found);

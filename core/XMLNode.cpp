@@ -1,9 +1,11 @@
 #include "core/XMLNode.h"
 
 #include "core/ASyntacticalAnalyser.h"
+#include "core/Decimal.h"
 #include "core/Log.h"
 #include "core/MemoryFile.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -12,14 +14,15 @@ namespace {
 
 // "%.4f" in the C form whatever the locale says, and 0.0000 for a value the
 // reader could not take back.
-void AppendNumber(std::string& out, float number, const String& name)
+void AppendNumber(std::string& out, double number, const String& name)
 {
     if (!std::isfinite(number)) {
         Log::Printf("XMLNode::ToString : Non-finite number '%s' written as 0.0000", name.c_str());
-        number = 0.0f;
+        number = 0.0;
     }
-    char buffer[64];
-    std::snprintf(buffer, sizeof(buffer), "%.4f", static_cast<double>(number));
+    // The largest double takes 309 digits before the point.
+    char buffer[400];
+    std::snprintf(buffer, sizeof(buffer), "%.4f", number);
     for (char* c = buffer; *c; ++c)
         if (*c == ',')
             *c = '.';
@@ -50,16 +53,64 @@ XMLNode* XMLNode::Find(const String& name) const
     return nullptr;
 }
 
-float XMLNode::GetFloat(const String& name, float defaultValue) const
+XMLNode::NumberStatus XMLNode::ReadNumber(const String& name, double& value) const
 {
     const XMLNode* child = Find(name);
-    return child ? child->m_number : defaultValue;
+    if (!child)
+        return NumberStatus::ABSENT;
+    if (child->m_kind == NUMBER_ATTRIBUTE || child->m_kind == NUMBER_TEXT) {
+        value = child->m_number;
+        return NumberStatus::NUMBER;
+    }
+    if (child->m_kind != STRING_ATTRIBUTE)
+        return NumberStatus::NOT_A_NUMBER;
+    String text = child->m_value;
+    text.Trim();
+    double parsed = 0.0;
+    const char* end = nullptr;
+    if (text.empty() || !cmn::ParseDecimal(text.c_str(), parsed, &end) || *end != '\0')
+        return NumberStatus::NOT_A_NUMBER;
+    value = parsed;
+    return NumberStatus::NUMBER;
+}
+
+double XMLNode::GetDouble(const String& name, double defaultValue) const
+{
+    double value = defaultValue;
+    if (ReadNumber(name, value) == NumberStatus::NOT_A_NUMBER) {
+        // Trees are read right after their file is parsed, so the file last
+        // parsed is the one the value came from.
+        Log::Printf("XMLNode::GetDouble : '%s' of '%s' in '%s' is no number: '%s'; the default is kept",
+                    name.c_str(), m_name.c_str(), ASyntacticalAnalyser::CurrentFile().c_str(),
+                    Find(name)->m_value.c_str());
+        return defaultValue;
+    }
+    return value;
+}
+
+float XMLNode::GetFloat(const String& name, float defaultValue) const
+{
+    const double value = GetDouble(name, defaultValue);
+    if (value > FLT_MAX)
+        return FLT_MAX;
+    if (value < -FLT_MAX)
+        return -FLT_MAX;
+    return static_cast<float>(value);
 }
 
 String XMLNode::GetString(const String& name, const String& defaultValue) const
 {
     const XMLNode* child = Find(name);
-    return child ? child->m_value : defaultValue;
+    if (!child)
+        return defaultValue;
+    // A name or text written without quotes reads as a number; it is still
+    // the text the file holds.
+    if (child->m_kind == NUMBER_ATTRIBUTE && child->m_value.empty()) {
+        std::string text;
+        AppendNumber(text, child->m_number, child->m_name);
+        return String(std::move(text));
+    }
+    return child->m_value;
 }
 
 XMLNode* XMLNode::AppendChild(std::unique_ptr<XMLNode> child)
@@ -75,7 +126,7 @@ XMLNode* XMLNode::AddElement(const String& name)
     return AppendChild(std::move(child));
 }
 
-void XMLNode::SetFloat(const String& name, float value)
+void XMLNode::SetFloat(const String& name, double value)
 {
     std::unique_ptr<XMLNode> child(new XMLNode());
     child->m_name = name;

@@ -27,16 +27,31 @@ public:
     XMLNode(const XMLNode&) = delete;
     XMLNode& operator=(const XMLNode&) = delete;
 
+    // How a child's number was asked for.
+    enum class NumberStatus { ABSENT, NUMBER, NOT_A_NUMBER };
+
     // The first child of any kind whose name equals `name` byte for byte.
     XMLNode* Find(const String& name) const;
-    // The found child's number (0.0 for a string attribute), else the default.
+    // The found child's number into `value`: a number attribute or text, or a
+    // string attribute whose text (blanks around it aside) is a decimal
+    // number, as a hand-edited file may quote it. NOT_A_NUMBER for any other
+    // child, ABSENT when there is none; `value` is then left as it is.
+    NumberStatus ReadNumber(const String& name, double& value) const;
+    // The found child's number as ReadNumber reads it, else the default; a
+    // child that holds no number is logged with its file and key and gives
+    // the default too.
+    double GetDouble(const String& name, double defaultValue) const;
+    // GetDouble held within the float range.
     float GetFloat(const String& name, float defaultValue) const;
-    // The found child's value (empty for a number attribute), else the default.
+    // The found child's value (for a number attribute the number as written),
+    // else the default.
     String GetString(const String& name, const String& defaultValue) const;
 
     // These always append, never replace a child of the same name.
     XMLNode* AddElement(const String& name);
-    void SetFloat(const String& name, float value);
+    // A float, or any whole number of an int or unsigned, is written so that
+    // it reads back exactly.
+    void SetFloat(const String& name, double value);
     void SetString(const String& name, const String& value);
     // Appends an already made node and takes ownership of it.
     XMLNode* AppendChild(std::unique_ptr<XMLNode> child);
@@ -65,8 +80,8 @@ public:
     void SetKind(int kind) { m_kind = kind; }
     const String& GetValue() const { return m_value; }
     void SetValue(const String& value) { m_value = value; }
-    float GetNumber() const { return m_number; }
-    void SetNumber(float number) { m_number = number; }
+    double GetNumber() const { return m_number; }
+    void SetNumber(double number) { m_number = number; }
 
 private:
     void Render(int indentation, std::string& out) const;
@@ -75,5 +90,7 @@ private:
     String m_name;
     int m_kind = ELEMENT;
     String m_value;
-    float m_number = 0.0f;
+    // A double holds every int and unsigned exactly, which a float does not
+    // beyond 2^24.
+    double m_number = 0.0;
 };

@@ -10,11 +10,11 @@ namespace {
 // The number truncated toward zero and held within [low, high]; a NaN is no
 // number and gives the fallback.
 template <typename T>
-T Saturate(float number, T low, T high, T fallback)
+T Saturate(double number, T low, T high, T fallback)
 {
     if (std::isnan(number))
         return fallback;
-    const double value = std::trunc(static_cast<double>(number));
+    const double value = std::trunc(number);
     if (value <= static_cast<double>(low))
         return low;
     if (value >= static_cast<double>(high))
@@ -52,13 +52,13 @@ XMLIntProperty::XMLIntProperty(int* member, int defaultValue) : m_member(member)
 
 void XMLIntProperty::Read(const String& key, const XMLNode* node)
 {
-    const float number = node->GetFloat(key, static_cast<float>(m_default));
+    const double number = node->GetDouble(key, m_default);
     *m_member = Saturate<int>(number, INT32_MIN, INT32_MAX, m_default);
 }
 
 void XMLIntProperty::Write(const String& key, XMLNode* node) const
 {
-    node->SetFloat(key, static_cast<float>(*m_member));
+    node->SetFloat(key, *m_member);
 }
 
 void XMLIntProperty::CopyValue(const XMLProperty& other)
@@ -74,13 +74,13 @@ XMLUIntProperty::XMLUIntProperty(unsigned* member, unsigned defaultValue) : m_me
 
 void XMLUIntProperty::Read(const String& key, const XMLNode* node)
 {
-    const float number = node->GetFloat(key, static_cast<float>(m_default));
+    const double number = node->GetDouble(key, m_default);
     *m_member = Saturate<unsigned>(number, 0u, UINT32_MAX, m_default);
 }
 
 void XMLUIntProperty::Write(const String& key, XMLNode* node) const
 {
-    node->SetFloat(key, static_cast<float>(*m_member));
+    node->SetFloat(key, *m_member);
 }
 
 void XMLUIntProperty::CopyValue(const XMLProperty& other)
@@ -96,12 +96,12 @@ XMLBoolProperty::XMLBoolProperty(bool* member, bool defaultValue) : m_member(mem
 
 void XMLBoolProperty::Read(const String& key, const XMLNode* node)
 {
-    *m_member = node->GetFloat(key, *m_member ? 1.0f : 0.0f) > 0.5f;
+    *m_member = node->GetDouble(key, *m_member ? 1.0 : 0.0) > 0.5;
 }
 
 void XMLBoolProperty::Write(const String& key, XMLNode* node) const
 {
-    node->SetFloat(key, *m_member ? 1.0f : 0.0f);
+    node->SetFloat(key, *m_member ? 1.0 : 0.0);
 }
 
 void XMLBoolProperty::CopyValue(const XMLProperty& other)

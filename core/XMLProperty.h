@@ -13,6 +13,10 @@ public:
     virtual void CopyValue(const XMLProperty& other) = 0;
 };
 
+// Every number binder reads a number written in quotes as the number, and
+// keeps the default, with a log line naming the file and key, for a value
+// that is no number (XMLNode::GetDouble).
+
 // A float as a number attribute.
 class XMLFloatProperty : public XMLProperty {
 public:
@@ -26,8 +30,8 @@ private:
     float m_default;
 };
 
-// A signed int as a number attribute; read truncated toward zero and
-// saturated at the int range, a NaN giving the default.
+// A signed int as a number attribute, written exactly; read truncated toward
+// zero and saturated at the int range.
 class XMLIntProperty : public XMLProperty {
 public:
     XMLIntProperty(int* member, int defaultValue);
@@ -40,8 +44,8 @@ private:
     int m_default;
 };
 
-// An unsigned int as a number attribute; read truncated toward zero and
-// saturated at 0 and 4294967295, a NaN giving the default.
+// An unsigned int as a number attribute, written exactly; read truncated
+// toward zero and saturated at 0 and 4294967295.
 class XMLUIntProperty : public XMLProperty {
 public:
     XMLUIntProperty(unsigned* member, unsigned defaultValue);
@@ -68,7 +72,8 @@ private:
     bool m_default;
 };
 
-// A String as a quoted string attribute.
+// A String as a quoted string attribute; one written as a number reads as
+// the number's text.
 class XMLStringProperty : public XMLProperty {
 public:
     XMLStringProperty(String* member, const String& defaultValue);

@@ -7,10 +7,17 @@
 #include "core/XMLProperty.h"
 #include "platform/LastError.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 
 namespace {
+
+// Beyond this many set-aside copies of one file something else is wrong;
+// the file is then left where it is, and the failure logged.
+constexpr int kMaxBadCopies = 1000;
 
 bool IsRegularFileOnDisk(const String& path)
 {
@@ -18,6 +25,22 @@ bool IsRegularFileOnDisk(const String& path)
     struct stat info;
     return FindOnDisk(NormalizeSeparators(path).Std(), found) && ::stat(found.c_str(), &info) == 0 &&
            S_ISREG(info.st_mode);
+}
+
+// Renames unless `to` exists (then false with EEXIST), in one step where the
+// file system can.
+bool RenameNoReplace(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL)
+        return false;
+    struct stat info;
+    if (::lstat(to.c_str(), &info) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0;
 }
 
 } // namespace
@@ -126,6 +149,18 @@ XMLSerializable::LoadResult XMLSerializable::LoadFromFileChecked(const String& p
 
 XMLSerializable::LoadResult XMLSerializable::LoadUserFile(const String& path)
 {
+    // A per-user file far larger than the program ever writes is not read:
+    // parsing it would take many times its size in memory.
+    std::string found;
+    struct stat info;
+    if (FindOnDisk(NormalizeSeparators(path).Std(), found) && ::stat(found.c_str(), &info) == 0 &&
+        S_ISREG(info.st_mode) && static_cast<long long>(info.st_size) > MaxUserFileSize) {
+        Log::Printf("XMLSerializable::LoadUserFile : '%s' holds %lld bytes, more than the %lld a per-user file may; it "
+                    "is not read",
+                    found.c_str(), static_cast<long long>(info.st_size), MaxUserFileSize);
+        SetAsideBadFile(path);
+        return LoadResult::UNPARSABLE;
+    }
     LoadResult result = LoadFromFileChecked(path);
     // A file that is there but could not be read (no permission, too large)
     // would otherwise be replaced by the next save just like a damaged one.
@@ -142,16 +177,23 @@ bool XMLSerializable::SetAsideBadFile(const String& path)
     std::string found;
     if (!FindOnDisk(from.Std(), found))
         found = from.Std();
-    const std::string to = found + ".bad";
-    if (std::rename(found.c_str(), to.c_str()) != 0) {
-        platform::LastError::SetFromErrno();
-        Log::WriteLastError(("XMLSerializable::SetAsideBadFile : Could not rename '" + found + "' to '" + to + "'")
-                                .c_str());
-        return false;
+    // Every copy set aside is kept: the first is "<file>.bad", later ones
+    // are numbered, and none replaces another.
+    std::string to;
+    for (int number = 1; number <= kMaxBadCopies; ++number) {
+        to = found + ".bad" + (number == 1 ? std::string() : "." + std::to_string(number));
+        if (RenameNoReplace(found, to)) {
+            Log::Printf("XMLSerializable::SetAsideBadFile : '%s' could not be read and was kept as '%s'",
+                        found.c_str(), to.c_str());
+            return true;
+        }
+        if (errno != EEXIST)
+            break;
     }
-    Log::Printf("XMLSerializable::SetAsideBadFile : '%s' could not be read and was kept as '%s'", found.c_str(),
-                to.c_str());
-    return true;
+    platform::LastError::SetFromErrno();
+    Log::WriteLastError(
+        ("XMLSerializable::SetAsideBadFile : Could not rename '" + found + "' to '" + to + "'").c_str());
+    return false;
 }
 
 bool XMLSerializable::SaveToFile(const String& path) const

@@ -54,12 +54,16 @@ public:
     // The same, telling a missing file from one that does not parse.
     LoadResult LoadFromFileChecked(const String& path);
     // For per-user files: LoadFromFileChecked, and a file that exists but
-    // does not parse or cannot be read is set aside (SetAsideBadFile) so
-    // that saving defaults later does not destroy it; that case gives
-    // UNPARSABLE.
+    // does not parse, cannot be read or is larger than MaxUserFileSize
+    // (logged, and not parsed) is set aside (SetAsideBadFile) so that saving
+    // defaults later does not destroy it; that case gives UNPARSABLE.
     LoadResult LoadUserFile(const String& path);
-    // Renames the file to its name plus ".bad" with a log line.
+    // Renames the file to its name plus ".bad", or ".bad.2", ".bad.3" and so
+    // on when earlier copies are there, with a log line; no copy is replaced.
     static bool SetAsideBadFile(const String& path);
+
+    // The largest per-user file read: many times what the program writes.
+    static constexpr long long MaxUserFileSize = 4ll * 1024ll * 1024ll;
 
     // Writes the object inside a root element "xml"; missing directories
     // are created.

@@ -2,7 +2,6 @@
 
 #include "core/Log.h"
 #include "core/PathNames.h"
-#include "editor/PackagedCopyWarning.h"
 #include "editor/EffectListWidget.h"
 #include "game/Game.h"
 #include "gui/Button.h"
@@ -129,6 +128,7 @@ void BrickView::BuildGui()
 
     Add(new Button("main.addBrickType", 0, 303, 100, 15, "Add Type"));
     Add(new Button("main.save", 0, 336, 100, 15, "Save"));
+    m_pRoot->AddChild(new TextWidget("main.saveStatus", 0, 354, 145, 15, m_saveStatus));
 
     if (SelectedType()) {
         BuildTypeEditor(m_iSelectedType);
@@ -285,22 +285,23 @@ void BrickView::Save()
     if (!m_pGame)
         return;
     GameDescription& description = m_pGame->description;
-    if (!description.SaveToOwnFile())
+    bool saved = description.SaveToOwnFile();
+    if (!saved)
         Log::Printf("BrickView::Save : Could not save the game description '%s'", description.fileName.c_str());
-    else
-        WarnIfPackaged("BrickView::Save", description.fileName);
-    if (!m_pTheme)
-        return;
-    if (description.theme.empty()) {
-        Log::Write("BrickView::Save : The game description names no theme file");
-        return;
+    if (m_pTheme) {
+        if (description.theme.empty()) {
+            Log::Write("BrickView::Save : The game description names no theme file");
+            saved = false;
+        } else if (!CheckDataPath(description.theme, "BrickView::Save")) {
+            saved = false;
+        } else if (!m_pTheme->SaveToFile(description.theme)) {
+            Log::Printf("BrickView::Save : Could not save the theme '%s'", description.theme.c_str());
+            saved = false;
+        }
     }
-    if (!CheckDataPath(description.theme, "BrickView::Save"))
-        return;
-    if (!m_pTheme->SaveToFile(description.theme))
-        Log::Printf("BrickView::Save : Could not save the theme '%s'", description.theme.c_str());
-    else
-        WarnIfPackaged("BrickView::Save", description.theme);
+    // Shown under "Save" from the next build of the panel on.
+    m_saveStatus = saved ? "Saved" : "Save failed";
+    m_bRebuild = true;
 }
 
 void BrickView::OnEvent(const GuiEvent& event)

@@ -113,6 +113,8 @@ private:
     int m_iSelectedEntry = -1;
     int m_iSelectedType = -1;
     bool m_bRebuild = false;
+    // Under "Save": how the last save went, empty before the first.
+    String m_saveStatus;
     unsigned m_typesRevision = 0;
     std::vector<EffectEntry> m_Entries;
     std::unique_ptr<SceneNode> m_pPreview;

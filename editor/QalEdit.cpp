@@ -13,7 +13,6 @@
 #include "editor/DeleteCommand.h"
 #include "editor/EditorGuiDrawer.h"
 #include "editor/MirrorCopyCommand.h"
-#include "editor/PackagedCopyWarning.h"
 #include "editor/SelectCommand.h"
 #include "editor/TextView.h"
 #include "editor/TransformCommand.h"
@@ -64,7 +63,8 @@ constexpr int kButtonHeight = 15;
 constexpr int kLabelHeight = 15;
 constexpr int kSpinnerHeight = 45;
 constexpr int kSpinnerWidth = 38;
-constexpr int kButtonRowsHeight = 6 * (kButtonHeight + 3);
+// Six rows of buttons and one for whether the last save worked.
+constexpr int kButtonRowsHeight = 7 * (kButtonHeight + 3);
 constexpr int kSpinnerRowsHeight = kLabelHeight + 3 + kSpinnerHeight;
 constexpr int kButtonBarHeight = kButtonRowsHeight + 3 + kSpinnerRowsHeight;
 constexpr float kDropItemElevator = 18.0f;
@@ -326,16 +326,17 @@ void QalEdit::BuildPalette()
 
 void QalEdit::BuildButtonBar()
 {
-    // Two buttons a row and the three spinners below them in a row of their
-    // own, so that every caption shows whole in the narrowest panel.
+    // Two buttons a row, under "Save" whether the last save worked, and the
+    // three spinners below them in a row of their own, so that every caption
+    // shows whole in the narrowest panel.
     m_pButtonBar = new GridWidget("game.main.right", 0, 0, 200, kButtonBarHeight, 2, 1);
     m_pButtonBar->SetColumn(0, 1.0f, 0, 0, 0);
     m_pButtonBar->SetRow(0, 0.0f, kButtonRowsHeight, 0, 0);
     m_pButtonBar->SetRow(1, 0.0f, kSpinnerRowsHeight, 3, 0);
-    auto* buttons = new GridWidget("game.main.right", 0, 0, 200, kButtonRowsHeight, 6, 2);
+    auto* buttons = new GridWidget("game.main.right", 0, 0, 200, kButtonRowsHeight, 7, 2);
     for (unsigned column = 0; column < 2; ++column)
         buttons->SetColumn(column, 0.5f, 0, 3, 0);
-    for (unsigned row = 0; row < 6; ++row)
+    for (unsigned row = 0; row < 7; ++row)
         buttons->SetRow(row, 0.0f, kButtonHeight, 3, 0);
     struct Cell {
         unsigned row, column;
@@ -355,6 +356,8 @@ void QalEdit::BuildButtonBar()
         button->AddListener(this);
         buttons->SetCell(cell.row, cell.column, button, 192);
     }
+    m_pSaveStatus = new TextWidget("editor.saveStatus", 0, 0, 50, kButtonHeight, "");
+    buttons->SetCell(6, 1, m_pSaveStatus, 192);
     m_pButtonBar->SetCell(0, 0, buttons, 192);
     auto* spinners = new GridWidget("game.main.right", 0, 0, 200, kSpinnerRowsHeight, 2, 3);
     for (unsigned column = 0; column < 3; ++column)
@@ -549,8 +552,11 @@ void QalEdit::SaveCurrentLevel()
     if (!m_pGame || !m_pGameListener)
         return;
     const String file = m_pGame->level.levelFile;
+    m_pGame->levelSaved = false;
     m_pGameListener->SaveLevel(file);
-    WarnIfPackaged("QalEdit::Save", file);
+    // The designer sees at once whether the level reached its file.
+    if (m_pSaveStatus)
+        m_pSaveStatus->text = m_pGame->levelSaved ? "Saved" : "Failed";
 }
 
 void QalEdit::EnterMode(int mode)

@@ -20,6 +20,7 @@ class RenderList;
 class SceneNode;
 class ScrollList;
 class TextView;
+class TextWidget;
 namespace sound {
 class StreamSource;
 }
@@ -94,6 +95,7 @@ public:
     GridWidget* GetMainPanel() const { return m_pMainPanel; }
     GridWidget* GetGroupBar() const { return m_pGroupBar; }
     GridWidget* GetButtonBar() const { return m_pButtonBar; }
+    TextWidget* GetSaveStatus() const { return m_pSaveStatus; }
     ScrollList* GetPalette() const { return m_pPalette; }
     ScrollList* GetDropItemList() const { return m_pDropItemList; }
     QalGuiDrawerBase* GetDrawer() const { return m_pDrawer.get(); }
@@ -161,6 +163,8 @@ private:
     std::unique_ptr<QalGuiDrawerBase> m_pDrawer;
     GridWidget* m_pMainPanel = nullptr;
     GridWidget* m_pButtonBar = nullptr;
+    // Beside "Save": whether the last save of the level wrote its file.
+    TextWidget* m_pSaveStatus = nullptr;
     GridWidget* m_pGroupBar = nullptr;
     ScrollList* m_pPalette = nullptr;
     ScrollList* m_pDropItemList = nullptr;

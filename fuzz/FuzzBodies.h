@@ -19,6 +19,8 @@ bool FuzzUserFiles(const uint8_t* data, size_t size);
 
 bool FuzzHierarchy(const uint8_t* data, size_t size);
 bool FuzzFont(const uint8_t* data, size_t size);
+bool FuzzEmitter(const uint8_t* data, size_t size);
+bool FuzzBeam(const uint8_t* data, size_t size);
 
 bool FuzzShader(const uint8_t* data, size_t size);
 bool FuzzShaderType(const uint8_t* data, size_t size);

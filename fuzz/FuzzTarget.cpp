@@ -51,6 +51,8 @@ const std::vector<FuzzTarget>& FuzzTargets()
         {"userfiles", FuzzUserFiles, {}},
         {"hierarchy", FuzzHierarchy, {}},
         {"font", FuzzFont, {{Root::SOURCE, "data", ".bmfont"}}},
+        {"emitter", FuzzEmitter, {{Root::SOURCE, "data", ".emitter"}}},
+        {"beam", FuzzBeam, {{Root::SOURCE, "data", ".beam"}}},
         {"shader", FuzzShader, {{Root::SOURCE, "data", ".shader"}}},
         {"shadertype", FuzzShaderType, {}},
         {"texturescript", FuzzTextureScript, {}},

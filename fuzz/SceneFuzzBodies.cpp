@@ -2,9 +2,14 @@
 #include "fuzz/FuzzDevices.h"
 #include "fuzz/FuzzScratch.h"
 
+#include "render/Camera.h"
+#include "render/RenderList.h"
+#include "scene/BeamEmitter.h"
 #include "scene/BitmapFont.h"
 #include "scene/Hierarchy.h"
+#include "scene/Lightning.h"
 #include "scene/SceneNode.h"
+#include "scene/SpriteEmitter.h"
 
 #include <memory>
 
@@ -12,6 +17,17 @@ namespace {
 
 // MD3 nodes end the program after their log line; here the block just fails.
 void KeepRunning(int) {}
+
+// A few frames of a node as the scene runs it: updated, then drawn.
+void RunFrames(SceneNode& node)
+{
+    Camera camera;
+    RenderList list;
+    for (int frame = 0; frame < 3; ++frame) {
+        node.Update(1.0f / 60.0f);
+        node.Draw(&camera, &list);
+    }
+}
 
 } // namespace
 
@@ -41,5 +57,36 @@ bool FuzzFont(const uint8_t* data, size_t size)
     // The only count: the font leaves the registry, so the next input is read anew.
     font->Acquire();
     font->Release();
+    return true;
+}
+
+bool FuzzEmitter(const uint8_t* data, size_t size)
+{
+    // Emitters load their shader.
+    if (!FuzzOpenGl())
+        return false;
+    const std::string file = FuzzScratch::Get().Write("fuzz.emitter", data, size);
+    std::unique_ptr<SpriteEmitter> emitter(SpriteEmitter::Create(file.c_str()));
+    if (!emitter)
+        return false;
+    // A copy warms up again, as every instance of a shared template does.
+    std::unique_ptr<SpriteEmitter> copy(new SpriteEmitter(*emitter));
+    RunFrames(*emitter);
+    RunFrames(*copy);
+    return true;
+}
+
+bool FuzzBeam(const uint8_t* data, size_t size)
+{
+    // Beams load their shader.
+    if (!FuzzOpenGl())
+        return false;
+    std::unique_ptr<format::BeamEmitter> description(
+        format::BeamEmitter::Load(FuzzScratch::Get().Write("fuzz.beam", data, size).c_str()));
+    if (!description)
+        return false;
+    Lightning lightning(*description, nullptr);
+    lightning.SetBeamEnd(0, Vector3(10.0f, 0.0f, 0.0f));
+    RunFrames(lightning);
     return true;
 }

@@ -575,7 +575,7 @@ bool Game::SetTexts(std::vector<LevelText>& texts)
 
 void Game::SaveLevel(String fileName)
 {
-    level.Save(fileName, this);
+    levelSaved = level.Save(fileName, this);
 }
 
 uint8_t Game::AttachListener(GameListener* listener)

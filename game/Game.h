@@ -41,7 +41,8 @@ class Game : public GameListener {
 public:
     explicit Game(Model* owner);
     // Gives every entity back to its pool, sets gameOver, records the score
-    // and logs the pool statistics.
+    // (unless the game was left to be continued) and logs the pool
+    // statistics.
     ~Game() override;
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -56,7 +57,11 @@ public:
     void ReleaseAll();
     // The per-frame rules: lost balls, weapon drops, the level end.
     void ChangeGameState(float dt);
+    // Takes the saved game's lives, score and difficulty; marks the game
+    // savedToContinue.
     void RestoreFromModel();
+    // Writes the saved game into the model's table and marks the game
+    // savedToContinue.
     void SaveToModel();
     void RecordHighScore();
 
@@ -134,6 +139,12 @@ public:
     Droid droid;
     bool paused = false;
     bool gameOver = false;
+    // Whether the last SaveLevel wrote its file, for the editor to show.
+    bool levelSaved = false;
+    // This game is the saved game (SaveToModel kept it, or RestoreFromModel
+    // continues it): leaving it before it is over enters no score; when it
+    // ends over, it enters its score and the saved game is cleared.
+    bool savedToContinue = false;
     // The level-end phase.
     bool levelEnd = false;
     // The gravity beam pulls the balls in this frame.

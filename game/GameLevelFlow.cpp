@@ -85,8 +85,15 @@ Game::~Game()
     Brick::ReleaseList(bricks);
     DropItem::ReleaseList(items);
     Projectile::ReleaseList(projectiles);
+    // A game left to be continued enters its score once, when it ends; its
+    // saved game then ends with it, so that it cannot be continued (and
+    // entered) a second time.
+    const bool leftToContinue = savedToContinue && !gameOver;
+    if (savedToContinue && gameOver && owner)
+        owner->highscoreTable.lastLevel.clear();
     gameOver = true;
-    RecordHighScore();
+    if (!leftToContinue)
+        RecordHighScore();
     Ball::LogStats("Ball");
     Brick::LogStats("Brick");
 }
@@ -304,6 +311,8 @@ void Game::RestoreFromModel()
     difficulty = saved.difficulty;
     levelStartLives = lives;
     levelStartScore = score;
+    // The saved game goes on in this one.
+    savedToContinue = true;
 }
 
 void Game::SaveToModel()
@@ -315,6 +324,7 @@ void Game::SaveToModel()
     saved.startScore = levelStartScore;
     saved.difficulty = difficulty;
     saved.lastLevel = level.levelFile;
+    savedToContinue = true;
 }
 
 void Game::RecordHighScore()

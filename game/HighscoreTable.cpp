@@ -15,9 +15,7 @@ HighscoreTable::HighscoreTable() : XMLSerializable("highscore")
 
 String HighscoreTable::FilePath()
 {
-    String folder;
-    GetUserDataFolder(folder);
-    return folder + "Kestrine/Vorlix/" + "data/highscore.score";
+    return GetUserFilesFolder() + "data/highscore.score";
 }
 
 bool HighscoreTable::Load()

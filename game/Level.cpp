@@ -65,7 +65,7 @@ bool Level::Load(const String& fileName, Game* game)
     return read;
 }
 
-void Level::Save(const String& fileName, Game* game)
+bool Level::Save(const String& fileName, Game* game)
 {
     brickRecords.clear();
     if (game) {
@@ -82,9 +82,12 @@ void Level::Save(const String& fileName, Game* game)
     }
     levelFile = fileName;
     if (!CheckDataPath(fileName, "Level::Save"))
-        return;
-    if (!SaveToFile(fileName))
+        return false;
+    if (!SaveToFile(fileName)) {
         Log::Printf("Level::Save : Unable to write %s", fileName.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool Level::SaveAs(const String& fileName)

@@ -36,8 +36,8 @@ public:
     bool Load(const String& fileName, Game* game);
     // Writes the game's live bricks (their placement, not their animated
     // transform) with the groups, texts, tree and settings as held. A failed
-    // write is logged.
-    void Save(const String& fileName, Game* game);
+    // write is logged and gives false.
+    bool Save(const String& fileName, Game* game);
     // Writes the level as it is, without taking bricks from a game.
     bool SaveAs(const String& fileName);
 

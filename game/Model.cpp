@@ -26,6 +26,8 @@ Model::~Model()
 {
     delete m_pGame;
     m_pGame = nullptr;
+    if (!m_bSaveOnExit)
+        return;
     if (!highscoreTable.Save())
         Log::Printf("Model::~Model : Unable to save %s", HighscoreTable::FilePath().c_str());
     const String path = FilePath();
@@ -35,21 +37,24 @@ Model::~Model()
 
 String Model::FilePath()
 {
-    String folder;
-    GetUserDataFolder(folder);
-    return folder + "Kestrine/Vorlix/" + "data/model.xml";
+    return GetUserFilesFolder() + "data/model.xml";
 }
 
 void Model::CheckSavedLevel()
 {
     String& saved = highscoreTable.lastLevel;
-    if (saved.empty())
+    if (saved.empty() || levelList.IndexOf(saved) >= 0)
         return;
-    if (IsSafeDataPath(saved) && levelList.IndexOf(saved) >= 0)
+    // A level missing from the list (a list that did not load, or one made
+    // elsewhere) stays the player's saved game: continuing it plays it when
+    // it loads and leaves the menu as it is when it does not.
+    if (IsSafeDataPath(saved) || levelList.levels.empty()) {
+        Log::Printf("Model::Create : Saved level '%s' is not in the level list, the saved game keeps it", saved.c_str());
         return;
-    const String first = levelList.levels.empty() ? String() : levelList.levels.front().name;
-    Log::Printf("Model::Create : Saved level '%s' is not in the level list, the saved game continues with '%s'",
-                saved.c_str(), first.c_str());
+    }
+    const String first = levelList.levels.front().name;
+    Log::Printf("Model::Create : Saved level '%s' is refused, the saved game continues with '%s'", saved.c_str(),
+                first.c_str());
     saved = first;
 }
 

@@ -18,17 +18,22 @@ class GameListener;
 class Model : public ModelInterface, public XMLSerializable {
 public:
     // A new model with its profiles and high scores, and the level list
-    // "data/Levels.xml" (content package first, then the working folder).
+    // "data/Levels.xml" (its per-user copy first, then the content package,
+    // then the working folder).
     static Model* Create();
 
     // Reads the high scores and the profiles; a damaged per-user file is set
     // aside so that the save at the end does not replace it.
     Model();
     // Deletes the running game (which may enter the hall of fame), then
-    // saves the high scores and the profiles.
+    // saves the high scores and the profiles (unless KeepFilesOnExit).
     ~Model() override;
     Model(const Model&) = delete;
     Model& operator=(const Model&) = delete;
+
+    // The destructor saves nothing: after a start that failed, the per-user
+    // files stay as they were.
+    void KeepFilesOnExit() { m_bSaveOnExit = false; }
 
     // One frame of the running game, if any. Always true.
     bool Update(float frameTime);
@@ -67,7 +72,10 @@ public:
 private:
     // The element of the list that is that very object, or end().
     std::list<Profile>::iterator Find(const Profile* profile);
-    // A saved game whose level is not in the level list continues with the
+    // A saved game whose level is not in the level list keeps it (with a
+    // log line); one whose name is refused as a data name continues with the
     // first level of the list.
     void CheckSavedLevel();
+
+    bool m_bSaveOnExit = true;
 };

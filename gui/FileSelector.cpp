@@ -1,10 +1,15 @@
 #include "gui/FileSelector.h"
 
+#include "core/Directories.h"
 #include "core/Log.h"
+#include "core/PackageList.h"
 #include "gui/Button.h"
 #include "gui/TextWidget.h"
 
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <set>
 #include <unistd.h>
 #include <vector>
 
@@ -41,7 +46,65 @@ String Normalised(const String& path)
     return result.empty() ? String("/") : result;
 }
 
+std::string Lowered(std::string text)
+{
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// "*.hi" takes names ending in ".hi" whatever their case; "*.*" and "*"
+// take every name.
+bool Matches(const std::string& name, const std::string& pattern)
+{
+    if (pattern.empty() || pattern == "*" || pattern == "*.*")
+        return true;
+    const std::string suffix = Lowered(pattern[0] == '*' ? pattern.substr(1) : pattern);
+    const std::string lowered = Lowered(name);
+    return lowered.size() >= suffix.size() && lowered.compare(lowered.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// Files below `root`/data, named "data/..." from `root`; a tree larger than
+// any the game ships is cut.
+void AddLooseNames(const std::filesystem::path& root, const std::string& pattern, std::vector<std::string>& names)
+{
+    constexpr int kMostEntries = 20000;
+    std::error_code failed;
+    std::filesystem::recursive_directory_iterator it(root / "data",
+                                                     std::filesystem::directory_options::skip_permission_denied,
+                                                     failed);
+    int seen = 0;
+    for (; !failed && it != std::filesystem::recursive_directory_iterator() && seen < kMostEntries;
+         it.increment(failed), ++seen) {
+        if (!it->is_regular_file(failed))
+            continue;
+        const std::string name = std::filesystem::relative(it->path(), root, failed).generic_string();
+        if (!failed && Matches(name, pattern))
+            names.push_back(name);
+    }
+}
+
 } // namespace
+
+std::vector<std::string> FileSelector::DataNames(const std::string& pattern)
+{
+    std::vector<std::string> found;
+    AddLooseNames(GetUserFilesFolder().Std(), pattern, found);
+    for (const std::string& name : PackageList::Instance().EntryNames())
+        if (Matches(name, pattern))
+            found.push_back(name);
+    AddLooseNames(".", pattern, found);
+    // Each name once, in the first form found: the per-user copy's, the
+    // package's, then the working folder's.
+    std::vector<std::string> names;
+    std::set<std::string> taken;
+    for (const std::string& name : found)
+        if (taken.insert(Lowered(name)).second)
+            names.push_back(name);
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return Lowered(a) < Lowered(b); });
+    return names;
+}
 
 FileSelector::FileSelector(const String& name, int xPos, int yPos, int w, int h, const String& initialText)
     : WidgetContainer(name, xPos, yPos, w, h)
@@ -80,6 +143,11 @@ bool FileSelector::RelativeToFolder(const String& chosen, const String& folder, 
 
 bool FileSelector::Browse(String& path)
 {
+    platform::PosixSpawner system;
+    platform::ProcessSpawner& spawner = m_spawner ? *m_spawner : system;
+    if (!PackageList::Instance().Empty())
+        return ChooseDataName(path, spawner);
+
     const String folder = WorkingFolder();
     if (folder.empty()) {
         Log::Write("FileSelector::Browse : the working folder cannot be read");
@@ -89,8 +157,6 @@ bool FileSelector::Browse(String& path)
     request.folder = folder.Std();
     SetupFilter(request);
     std::string chosen;
-    platform::PosixSpawner system;
-    platform::ProcessSpawner& spawner = m_spawner ? *m_spawner : system;
     const platform::FileDialog::Result result = platform::FileDialog::Open(request, chosen, spawner);
     if (result == platform::FileDialog::Result::Unavailable) {
         Log::Write("FileSelector::Browse : no file dialog could be shown (zenity)");
@@ -102,6 +168,32 @@ bool FileSelector::Browse(String& path)
         Log::Printf("FileSelector::Browse : '%s' lies outside the working folder '%s'", chosen.c_str(), folder.c_str());
         return false;
     }
+    return true;
+}
+
+bool FileSelector::ChooseDataName(String& path, platform::ProcessSpawner& spawner)
+{
+    platform::FileDialog::Request request;
+    SetupFilter(request);
+    const std::vector<std::string> names = DataNames(request.filterPattern);
+    if (names.empty()) {
+        Log::Printf("FileSelector::Browse : the game holds no file '%s'", request.filterPattern.c_str());
+        return false;
+    }
+    std::string chosen;
+    const platform::FileDialog::Result result = platform::FileDialog::Choose(request.filterDescription, names, chosen,
+                                                                             spawner);
+    if (result == platform::FileDialog::Result::Unavailable) {
+        Log::Write("FileSelector::Browse : no file dialog could be shown (zenity)");
+        return false;
+    }
+    if (result != platform::FileDialog::Result::Chosen)
+        return false;
+    if (std::find(names.begin(), names.end(), chosen) == names.end()) {
+        Log::Printf("FileSelector::Browse : '%s' is none of the game's files", chosen.c_str());
+        return false;
+    }
+    path = chosen;
     return true;
 }
 

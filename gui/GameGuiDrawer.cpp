@@ -64,7 +64,9 @@ GameGuiDrawer::GameGuiDrawer(WindowStack* windows) : QalGuiDrawerBase(windows), 
     AddProperty("buttonGfx", new XMLObjectList<ButtonGfx>(&m_buttonGfx, "buttonGfx"));
     AddProperty("checkboxGfx", new XMLObjectList<CheckboxGfx>(&m_checkboxGfx, "checkboxGfx"));
     AddProperty("textGfx", new XMLObjectList<TextGfx>(&m_textGfx, "textGfx"));
-    LoadFromFile(kGfxFile);
+    if (!LoadFromFile(kGfxFile))
+        Log::Printf("GameGuiDrawer::GameGuiDrawer : Could not load '%s'; the game's panels are drawn without it",
+                    kGfxFile);
     CheckFonts();
 }
 

@@ -74,27 +74,55 @@ std::vector<std::string> FileDialog::Arguments(const Request& request)
     return arguments;
 }
 
-FileDialog::Result FileDialog::Open(const Request& request, std::string& path, ProcessSpawner& spawner)
+namespace {
+
+// Runs zenity with the cursor shown; its chosen line, or why there is none.
+FileDialog::Result RunZenity(const std::vector<std::string>& arguments, std::string& chosen, ProcessSpawner& spawner)
 {
-    path.clear();
+    chosen.clear();
     const bool cursorWasShown = Cursor::IsShown();
     Cursor::Show(true);
     std::string output;
     int status = -1;
-    const bool started = spawner.Run(Arguments(request), output, status);
+    const bool started = spawner.Run(arguments, output, status);
     Cursor::Show(cursorWasShown);
     if (!started || (status != 0 && status != 1)) {
         LastError::SetWithText(started ? status : errno, "zenity could not show the file dialog");
-        return Result::Unavailable;
+        return FileDialog::Result::Unavailable;
     }
     if (status == 1)
-        return Result::Cancelled;
+        return FileDialog::Result::Cancelled;
     while (!output.empty() && (output.back() == '\n' || output.back() == '\r'))
         output.pop_back();
     if (output.empty())
-        return Result::Cancelled;
-    path = output;
-    return Result::Chosen;
+        return FileDialog::Result::Cancelled;
+    chosen = output;
+    return FileDialog::Result::Chosen;
+}
+
+} // namespace
+
+FileDialog::Result FileDialog::Open(const Request& request, std::string& path, ProcessSpawner& spawner)
+{
+    return RunZenity(Arguments(request), path, spawner);
+}
+
+std::vector<std::string> FileDialog::ListArguments(const std::string& title, const std::vector<std::string>& names)
+{
+    std::vector<std::string> arguments{"zenity", "--list", "--title=" + title, "--column=File", "--width=600",
+                                       "--height=500"};
+    arguments.insert(arguments.end(), names.begin(), names.end());
+    return arguments;
+}
+
+FileDialog::Result FileDialog::Choose(const std::string& title, const std::vector<std::string>& names,
+                                      std::string& chosen, ProcessSpawner& spawner)
+{
+    // zenity separates several chosen rows with "|"; only one is asked for.
+    const Result result = RunZenity(ListArguments(title, names), chosen, spawner);
+    if (result == Result::Chosen)
+        chosen = chosen.substr(0, chosen.find('|'));
+    return result;
 }
 
 FileDialog::Result FileDialog::Open(const Request& request, std::string& path)

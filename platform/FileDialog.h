@@ -36,6 +36,12 @@ public:
     static Result Open(const Request& request, std::string& path);
     // The argument vector given to zenity.
     static std::vector<std::string> Arguments(const Request& request);
+
+    // A choice among names that need not be files on the disk (the entries
+    // of a content package): zenity's list, one name a row.
+    static Result Choose(const std::string& title, const std::vector<std::string>& names, std::string& chosen,
+                         ProcessSpawner& spawner);
+    static std::vector<std::string> ListArguments(const std::string& title, const std::vector<std::string>& names);
 };
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/Tokenizer.h"
 #include "render/ArrayCommands.h"
+#include "render/Blending.h"
 #include "render/CommandFamily.h"
 #include "render/CommandList.h"
 #include "render/LightCommands.h"
@@ -148,7 +149,7 @@ bool LoadSetStaticColorFromVariable(Tokenizer& tokens, CommandList& list, Shader
 
 void DoBlend(CommandList& list, uint32_t& pc, MeshInstance*, uint32_t)
 {
-    glBlendFunc(GLenum(list.IntArg(pc, 1)), GLenum(list.IntArg(pc, 2)));
+    Blending::SetFunction(GLenum(list.IntArg(pc, 1)), GLenum(list.IntArg(pc, 2)));
     pc += 3;
 }
 void DoEnable(CommandList& list, uint32_t& pc, MeshInstance*, uint32_t)

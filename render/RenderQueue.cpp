@@ -1,6 +1,7 @@
 #include "render/RenderQueue.h"
 
 #include "render/ArrayCommands.h"
+#include "render/Blending.h"
 #include "render/Camera.h"
 #include "render/CommandBlock.h"
 #include "render/Mesh.h"
@@ -140,7 +141,7 @@ std::size_t DrawRun(MeshInstance* const* items, std::size_t count, std::size_t s
     // The skin drawer leaves the vertex and texture-coordinate arrays as
     // they are.
     ArrayCommands::DisableClientArrays(drawer == Drawer::Skin);
-    glEnable(GL_BLEND);
+    Blending::EnableForBatch();
     glDisable(GL_LIGHTING);
     if (drawer == Drawer::Skin) {
         for (std::size_t i = start; i < end; ++i)

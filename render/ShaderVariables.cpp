@@ -118,8 +118,6 @@ void ShaderVariables::Init()
 
 void ShaderVariables::Reset()
 {
-    for (int i = 2; i < 20; ++i)
-        m_v4f[i] = nullptr;
     for (int i = 5; i <= 8; ++i)
         m_v3f[i] = nullptr;
     for (int i = 4; i < 12; ++i)
@@ -154,21 +152,20 @@ void ShaderVariables::BindMesh(Mesh* mesh)
 
 void ShaderVariables::BindLights(const std::vector<LightRecord*>* lights)
 {
+    // The light colour slots are read through the list (GetVector4f), so
+    // binding stays one store for every item of a batch.
     m_lights = lights;
-    // The table has slots for nine lights; further ones are not bound.
-    const std::size_t size = lights ? lights->size() : 0;
-    const std::size_t count = size < std::size_t(kMaxLights) ? size : std::size_t(kMaxLights);
-    for (std::size_t i = 0; i < count; ++i) {
-        LightRecord* light = (*lights)[i];
-        m_v4f[2 + 2 * i] = light ? &light->diffuse : nullptr;
-        m_v4f[3 + 2 * i] = light ? &light->specular : nullptr;
-    }
-    // The slots of lights the item had in an earlier frame would point into
-    // that frame's light copies.
-    for (std::size_t i = count; i < std::size_t(kMaxLights); ++i) {
-        m_v4f[2 + 2 * i] = nullptr;
-        m_v4f[3 + 2 * i] = nullptr;
-    }
+}
+
+Vector4* ShaderVariables::GetVector4f(int i) const
+{
+    if (i < kFirstLightSlot)
+        return m_v4f[std::size_t(i)];
+    const int light = (i - kFirstLightSlot) / 2;
+    LightRecord* record = light < kMaxLights ? At(m_lights, light) : nullptr;
+    if (!record)
+        return nullptr;
+    return (i - kFirstLightSlot) % 2 == 0 ? &record->diffuse : &record->specular;
 }
 
 void ShaderVariables::BindSkinnedArrays(Vector3Array* positions, Vector3Array* normals)

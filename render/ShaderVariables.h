@@ -27,6 +27,7 @@ public:
     static constexpr int kSlots[5] = {20, 11, 12, 2, 4};
     // Lights whose colours have slots (V4f 2 + 2k and 3 + 2k).
     static constexpr int kMaxLights = 9;
+    static constexpr int kFirstLightSlot = 2;
 
     using Vector3Array = std::vector<Vector3>;
     using Vector2Array = std::vector<Vector2>;
@@ -61,7 +62,8 @@ public:
 
     // Draw-time access; indices come from compiled commands (unchecked for
     // slots; list positions outside the bound list give null).
-    Vector4* GetVector4f(int i) const { return m_v4f[i]; }
+    // A light slot gives the colour of the bound list's light, null past it.
+    Vector4* GetVector4f(int i) const;
     Vector3Array* GetVector3fArray(int i) const { return m_v3f[i]; }
     Vector2Array* GetVector2fArray(int i) const { return m_v2f[i]; }
     FloatArray* GetFloatArray(int i) const { return m_f[i]; }

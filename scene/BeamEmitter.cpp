@@ -12,10 +12,8 @@ namespace {
 
 void ReadNumber(const XMLNode* parent, const char* name, float& value)
 {
-    if (parent == nullptr)
-        return;
-    if (const XMLNode* node = parent->Find(name))
-        value = node->GetNumber();
+    if (parent != nullptr)
+        value = parent->GetFloat(name, value);
 }
 
 // Truncated; values no int holds (or no number at all) leave the count.

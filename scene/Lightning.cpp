@@ -37,7 +37,11 @@ Lightning::Lightning(const format::BeamEmitter& description, EndPointProvider* p
     : m_provider(provider != nullptr ? provider : new EndPointProvider)
 {
     m_lineCount = std::clamp(description.lineCount, kMinLines, kMaxLines);
-    const int beams = std::clamp(description.beamCount, 0, kMaxBeams);
+    int beams = std::clamp(description.beamCount, 0, kMaxBeams);
+    // Every beam is drawn from the one mesh: more pieces than it holds would
+    // be built and regenerated each frame but never drawn.
+    const int beamsDrawn = int(Mesh::kMaxVertices / (uint32_t(kVerticesPerPiece) * uint32_t(m_lineCount - 1)));
+    beams = std::min(beams, beamsDrawn);
     if (m_lineCount != description.lineCount || beams != description.beamCount)
         Log::Printf("Lightning::Lightning : %i beams of %i lines asked for, %i of %i made", description.beamCount,
                     description.lineCount, beams, m_lineCount);
@@ -219,7 +223,7 @@ void Lightning::PrepareRender(Camera* camera, RenderList* list)
             if (line.next == nullptr)
                 continue;
             // Six vertices a piece must stay within 16-bit indices.
-            if (m_mesh.positions.size() + 6 > Mesh::kMaxVertices)
+            if (m_mesh.positions.size() + kVerticesPerPiece > Mesh::kMaxVertices)
                 break;
             Vector3 P = line.point, Q = line.next->point;
             if (m_nodeSpace) {

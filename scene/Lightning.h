@@ -44,10 +44,13 @@ struct LightningBeam {
 class Lightning : public SceneNode {
 public:
     // Fewer than two lines would leave no piece and divide by zero; the
-    // limit keeps every vertex of a beam within 16-bit indices.
+    // limit keeps every vertex of a beam within 16-bit indices. Beams are
+    // further cut so that all their pieces (lines - 1 each, of six
+    // vertices) fit the one mesh that draws them.
     static constexpr int kMinLines = 2;
     static constexpr int kMaxLines = 4096;
     static constexpr int kMaxBeams = 4096;
+    static constexpr int kVerticesPerPiece = 6;
 
     // Built from the description; owns the provider (a default one that
     // changes nothing when null). A shader that does not load, or whose name

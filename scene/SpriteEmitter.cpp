@@ -96,8 +96,8 @@ void SpriteEmitter::PostUpdate(float dt)
         m_warmupDone = true;
         float w = s.systemWarmup;
         while (w > 0.0f) {
-            w -= 0.01f;
-            Advance(0.01f);
+            w -= SpriteEmitterTemplate::kWarmupStep;
+            Advance(SpriteEmitterTemplate::kWarmupStep);
         }
     }
     Advance(dt);

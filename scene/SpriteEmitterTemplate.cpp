@@ -106,8 +106,10 @@ bool SpriteEmitterTemplate::Read(Tokenizer& tokens, const String& fileName)
         const String token = tokens.NextToken();
         if (token.empty())
             return false;
-        if (tokens.TokenIs("SP_EMITTER_END"))
+        if (tokens.TokenIs("SP_EMITTER_END")) {
+            BoundWarmup(fileName);
             return true;
+        }
         if (tokens.TokenIs("POSITION")) {
             s.position = ReadVector(tokens);
         } else if (tokens.TokenIs("RAND_POSITION")) {
@@ -205,6 +207,21 @@ bool SpriteEmitterTemplate::Read(Tokenizer& tokens, const String& fileName)
         }
         // Any other token is skipped.
     }
+}
+
+void SpriteEmitterTemplate::BoundWarmup(const String& fileName)
+{
+    // Each warm-up step may spawn and move the whole pool: the steps times
+    // the pool is the work that every instance, copy and reset pays again.
+    SpriteEmitterSettings& s = m_settings;
+    const double steps = std::ceil(double(s.systemWarmup) / double(kWarmupStep));
+    if (s.maxParticles == 0 || steps * double(s.maxParticles) <= double(kMaxWarmupWork))
+        return;
+    const float cut = float(kMaxWarmupWork / s.maxParticles) * kWarmupStep;
+    Log::Printf("SpriteEmitterTemplate::Load : SYSTEM_WARMUP %g with MAX_PARTICLES %i in '%s' is more than %i "
+                "particle steps, %g used",
+                double(s.systemWarmup), int(s.maxParticles), fileName.c_str(), kMaxWarmupWork, double(cut));
+    s.systemWarmup = cut;
 }
 
 float SpriteEmitterTemplate::Factor(Random& random) { return float(random.Next() % 10001) * 0.0002f - 1.0f; }

@@ -63,6 +63,10 @@ public:
     // Warm-up runs in steps of 0.01 seconds on one frame: a minute at most,
     // so a huge value (where w - 0.01 == w in floats) cannot hang it.
     static constexpr float kMaxWarmup = 60.0f;
+    static constexpr float kWarmupStep = 0.01f;
+    // The warm-up steps times the pool size are held to this: a full pool
+    // of 16384 particles gets 0.64 seconds of warm-up.
+    static constexpr int kMaxWarmupWork = 1 << 20;
 
     // The cached template of exactly that name, or one read from the file;
     // null when it cannot be read, is malformed or names a shader that does
@@ -92,6 +96,8 @@ public:
 
 private:
     bool Read(Tokenizer& tokens, const String& fileName);
+    // Shortens a warm-up whose work is above kMaxWarmupWork, with a log line.
+    void BoundWarmup(const String& fileName);
 
     SpriteEmitterSettings m_settings;
     // Advanced by every spawn with the direction sphere, shared by all

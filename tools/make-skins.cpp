@@ -585,74 +585,6 @@ Canvas PaintLogo()
     return canvas;
 }
 
-// One tile picture of the level atlas: a night-sky playfield with rows of
-// bricks in a pattern and palette picked by the level's number, and a pad
-// and ball at the bottom.
-void PaintLevelCell(Canvas& canvas, int index, int cellX, int cellY, int cell)
-{
-    const float hue = float((index * 37) % 100) / 100.0f;
-    auto palette = [&](float t) {
-        const float a = 6.2831853f * (hue + t);
-        return Colour{0.55f + 0.45f * std::cos(a), 0.55f + 0.45f * std::cos(a - 2.1f), 0.55f + 0.45f * std::cos(a + 2.1f), 1};
-    };
-    const int pattern = index % 5;
-    for (int y = 0; y < cell; ++y)
-        for (int x = 0; x < cell; ++x) {
-            const float fy = float(y) / cell;
-            canvas.Paint(cellX + x, cellY + y, Mix(Colour{0.03f, 0.04f, 0.14f, 1}, Colour{0.10f, 0.05f, 0.22f, 1}, fy), 1.0f);
-        }
-    const int cols = 8, rows = 6;
-    const float bw = cell * 0.8f / cols, bh = cell * 0.45f / rows;
-    const float x0 = cell * 0.1f, y0 = cell * 0.12f;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c) {
-            bool on = true;
-            switch (pattern) {
-            case 0: on = true; break;
-            case 1: on = (r + c) % 2 == 0; break;
-            case 2: on = std::abs(c * 2 + 1 - cols) <= (rows - r) * 2; break;
-            case 3: on = r == 0 || r == rows - 1 || c == 0 || c == cols - 1; break;
-            default: on = (c / 2 + r) % 3 != 0; break;
-            }
-            if (!on)
-                continue;
-            const Colour colour = palette(float(r) / rows * 0.5f);
-            const int bx = int(x0 + c * bw), by = int(y0 + r * bh);
-            for (int y = 1; y < int(bh); ++y)
-                for (int x = 1; x < int(bw); ++x) {
-                    const float shade = y < 3 ? 1.25f : (y > int(bh) - 3 ? 0.7f : 1.0f);
-                    canvas.Paint(cellX + bx + x, cellY + by + y,
-                                 Colour{std::min(1.0f, colour.r * shade), std::min(1.0f, colour.g * shade),
-                                        std::min(1.0f, colour.b * shade), 1},
-                                 1.0f);
-                }
-        }
-    // Pad and ball.
-    const float padY = cell * 0.86f, ballX = cell * (0.3f + 0.4f * float((index * 13) % 10) / 10.0f);
-    for (int y = 0; y < cell; ++y)
-        for (int x = 0; x < cell; ++x) {
-            const float px = x + 0.5f, py = y + 0.5f;
-            const float pad = Inside(SegmentDistance(px, py, cell * 0.38f, padY, cell * 0.62f, padY) - 2.5f);
-            if (pad > 0)
-                canvas.Paint(cellX + x, cellY + y, Colour{0.75f, 0.85f, 1.0f, 1}, pad);
-            const float ball = Inside(std::hypot(px - ballX, py - cell * 0.72f) - 3.0f);
-            if (ball > 0)
-                canvas.Paint(cellX + x, cellY + y, Colour{1, 1, 0.9f, 1}, ball);
-        }
-}
-
-// The 10 x 10 atlas of level pictures. Texture v runs up from the
-// picture's bottom, so level i sits in column i % 10 of the (i / 10)-th
-// row counted from the bottom.
-Canvas PaintLevelAtlas()
-{
-    const int cell = 96;
-    Canvas canvas(cell * 10, cell * 10);
-    for (int i = 0; i < 100; ++i)
-        PaintLevelCell(canvas, i, (i % 10) * cell, (9 - i / 10) * cell, cell);
-    return canvas;
-}
-
 // A padlock: a steel shackle over a gold body with a keyhole.
 Canvas PaintLock()
 {
@@ -781,7 +713,6 @@ int main(int argc, char** argv)
         {"data/gui/ingame/force/frame.png", PaintDialFrame},
         {"data/gui/ingame/force/needle.png", PaintNeedle},
         {"data/gui/mainmenu/logos/vx.png", PaintLogo},
-        {"data/gui/levels.png", PaintLevelAtlas},
         {"data/gui/levelwidget/lock.png", PaintLock},
         {"data/gui/levelwidget/frame.png", [&] { return PaintFrame(tileFrame); }},
         {"data/gui/slider/slider_trac_vertical.png", [&] { return PaintFrame(highlight); }},

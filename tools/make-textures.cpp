@@ -1,20 +1,25 @@
-// make-textures <generated root>
+// make-textures <generated root> <brick palette>
 // Draws the effect textures: "data/particle/glow.png", a 64 x 64 white
 // disc whose alpha falls from 255 at the centre to 0 at the rim along
 // (1 - r^2)^2, so particles and glows show as soft round spots.
+// And the brick palette from the palette file (tools/brick-palette.txt):
+// 16 x 4 texels, one column per colour line, the rows from the bottom up the
+// face, top and side shades; "data/models/bricks/palette_flat.png" holds
+// the shades with the colour's alpha, "palette_lit.png" the colour itself in
+// every row, opaque. Unused texels are black.
 #include "PngFile.h"
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
-int main(int argc, char** argv)
+namespace {
+
+bool WriteGlow(const std::string& root)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make-textures <generated root>\n");
-        return 2;
-    }
     constexpr int kSize = 64;
     std::vector<unsigned char> rgba(size_t(kSize) * kSize * 4, 255);
     for (int y = 0; y < kSize; ++y)
@@ -24,9 +29,62 @@ int main(int argc, char** argv)
             const double alpha = fall > 0.0 ? fall * fall : 0.0;
             rgba[(size_t(y) * kSize + x) * 4 + 3] = static_cast<unsigned char>(std::lround(alpha * 255.0));
         }
-    const std::string out = std::string(argv[1]) + "/data/particle/glow.png";
-    if (!png_file::WritePng(out, kSize, kSize, rgba)) {
-        std::fprintf(stderr, "make-textures: cannot write %s\n", out.c_str());
+    return png_file::WritePng(root + "/data/particle/glow.png", kSize, kSize, rgba);
+}
+
+bool WritePalette(const std::string& root, const std::string& paletteFile)
+{
+    constexpr int kWidth = 16, kHeight = 4, kShades = 3;
+    std::ifstream in(paletteFile);
+    if (!in)
+        return false;
+    std::vector<unsigned char> flat(size_t(kWidth) * kHeight * 4, 0), lit(size_t(kWidth) * kHeight * 4, 0);
+    for (size_t i = 3; i < lit.size(); i += 4)
+        flat[i] = lit[i] = 255;
+    std::string line;
+    int column = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line.compare(0, 2, "//") == 0)
+            continue;
+        std::istringstream fields(line);
+        std::string name;
+        int alpha = 0, base[3] = {}, shade[kShades][3] = {};
+        fields >> name >> alpha >> base[0] >> base[1] >> base[2];
+        for (auto& s : shade)
+            fields >> s[0] >> s[1] >> s[2];
+        if (!fields || column >= kWidth) {
+            std::fprintf(stderr, "make-textures: bad palette line: %s\n", line.c_str());
+            return false;
+        }
+        for (int row = 0; row < kShades; ++row) {
+            // PNG rows run from the top; the texture's t from the bottom.
+            const size_t at = (size_t(kHeight - 1 - row) * kWidth + size_t(column)) * 4;
+            for (int c = 0; c < 3; ++c) {
+                flat[at + size_t(c)] = static_cast<unsigned char>(shade[row][c]);
+                lit[at + size_t(c)] = static_cast<unsigned char>(base[c]);
+            }
+            flat[at + 3] = static_cast<unsigned char>(alpha);
+        }
+        ++column;
+    }
+    return png_file::WritePng(root + "/data/models/bricks/palette_flat.png", kWidth, kHeight, flat) &&
+           png_file::WritePng(root + "/data/models/bricks/palette_lit.png", kWidth, kHeight, lit);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make-textures <generated root> <brick palette>\n");
+        return 2;
+    }
+    if (!WriteGlow(argv[1])) {
+        std::fprintf(stderr, "make-textures: cannot write the glow\n");
+        return 1;
+    }
+    if (!WritePalette(argv[1], argv[2])) {
+        std::fprintf(stderr, "make-textures: cannot draw the brick palette from %s\n", argv[2]);
         return 1;
     }
     return 0;

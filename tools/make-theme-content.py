@@ -7,7 +7,10 @@ the game loads:
   data/themes/default/theme.xml       the theme both game descriptions name
   data/models/bricks/, balls/, items/, projectiles/, drunk/
                                       Milkshape 3D ASCII models and their .hi files
-  data/models/shaders/                one flat-colour shader per colour and shade
+  data/models/shaders/                one flat-colour shader per colour and shade,
+                                      and the two shaders every brick is drawn with
+  data/models/bricks/palette_*.tex    the brick palette textures (their pictures are
+                                      drawn by make-textures from tools/brick-palette.txt)
   data/backgrounds/default/           the backdrops levels choose by number
   data/pad/droid/                     the droid
   data/particle/effects/              the particle effects: one-shot sprite emitters
@@ -18,6 +21,10 @@ the front ("face"), upward faces ("lit") and the sides and undersides
 colour; the backdrops carry the scene's light, and lit, the part's colour is
 the material that the face normals shade. Every face is wound
 counter-clockwise seen from outside.
+
+Bricks are the exception: a field holds up to two thousand of them, and every
+mesh is one draw, so each brick is a single mesh whose faces take their
+colour and shade from a texel of the brick palette.
 """
 import math
 import os
@@ -156,18 +163,224 @@ class Model:
             by_shade = {s: [] for s in GROUP_ORDER}
             for poly in polygons:
                 n = unit(cross(sub(poly[1], poly[0]), sub(poly[2], poly[0])))
-                if n[1] > 0.45:
-                    shade = "lit"
-                elif n[1] < -0.45 or abs(n[0]) > 0.7:
-                    shade = "shade"
-                else:
-                    shade = "face"
                 for k in range(1, len(poly) - 1):
-                    by_shade[shade].append((poly[0], poly[k], poly[k + 1], n))
+                    by_shade[shade_of(n)].append((poly[0], poly[k], poly[k + 1], n))
             for shade in GROUP_ORDER:
                 if by_shade[shade]:
                     out.append((colour, shade, by_shade[shade], None))
         return out
+
+
+def shade_of(n):
+    """The group a face looking along n falls into."""
+    if n[1] > 0.45:
+        return "lit"
+    if n[1] < -0.45 or abs(n[0]) > 0.7:
+        return "shade"
+    return "face"
+
+
+# ---------------------------------------------------------------- brick palette
+
+# The colours bricks are made of, one column of the palette each; the rows
+# are the face, top and side shades (bottom row first, as the texture's t
+# runs). Texel centres are sampled exactly: the textures filter NEAREST.
+BRICK_COLOURS = ("blue", "rust", "orange", "amber", "steel", "iron", "green", "red", "black", "yellow",
+                 "ochre", "white", "plum", "magenta", "glass")
+PALETTE_WIDTH, PALETTE_HEIGHT = 16, 4
+BRICK_SHADER = SHADERS + "/brick.shader"
+BRICK_GLSL_SHADER = SHADERS + "/brick_glsl.shader"
+BRICK_PALETTE_SHADER = SHADERS + "/brick_palette.shader"
+GLASS_BRICK_SHADER = SHADERS + "/glass_brick.shader"
+
+
+def shaded(rgb, shade):
+    return tuple(min(255, int(round(c * SHADES[shade]))) for c in rgb)
+
+
+def palette_texel(colour, shade):
+    column = BRICK_COLOURS.index(colour)
+    row = GROUP_ORDER.index(shade)
+    return ((column + 0.5) / PALETTE_WIDTH, (row + 0.5) / PALETTE_HEIGHT)
+
+
+def write_brick_palette():
+    """The palette's colours for make-textures, and the two textures and the
+    two shaders bricks are drawn with."""
+    lines = ["// Written by tools/make-theme-content.py; read by make-textures, which draws",
+             "// data/models/bricks/palette_flat.png and palette_lit.png from it.",
+             "// One palette column a line, left to right: the colour's name, its alpha",
+             "// without a light, then red, green and blue of the colour itself and of its",
+             "// face, top and side shades."]
+    for colour in BRICK_COLOURS:
+        rgb, mode = PALETTE[colour]
+        alpha = 120 if mode == "glass" else 255
+        values = [alpha] + list(rgb)
+        for shade in GROUP_ORDER:
+            values += list(shaded(rgb, shade))
+        lines.append(colour + " " + " ".join(str(v) for v in values))
+    write("tools/brick-palette.txt", "\n".join(lines) + "\n")
+    for name, comment in (("flat", "each colour in its face, top and side shades, see-through for glass"),
+                          ("lit", "each colour as it is, for the scene's light to shade")):
+        write(ROOT + "/models/bricks/palette_%s.tex" % name,
+              "// The brick palette, %s. One texel per colour and shade, sampled\n"
+              "// at texel centres, so nothing is filtered or mipmapped.\n"
+              "TEXTURE_BEGIN\nTYPE 2D\nFILE data/models/bricks/palette_%s.png\nX_WRAP CLAMP\nY_WRAP CLAMP\n"
+              "MIN_FILTER NEAREST\nMAG_FILTER NEAREST\nTEXTURE_END\n" % (comment, name))
+    # Where the driver runs GLSL, each vertex finds its colour in the palette
+    # itself, so that no pixel samples a texture; elsewhere the palette is a
+    # texture.
+    write(BRICK_SHADER,
+          "// Every solid brick: one mesh whose faces take their colour from the brick palette,\n"
+          "// by GLSL where the driver has it, else from the palette texture.\n"
+          "SHADER_TYPE_BEGIN\n  CAPABILITIES_BEGIN GLSL CAPABILITIES_END\n  FILE %s\nSHADER_TYPE_END\n"
+          "SHADER_TYPE_BEGIN\n  FILE %s\nSHADER_TYPE_END\n" % (BRICK_GLSL_SHADER, BRICK_PALETTE_SHADER))
+    write(BRICK_GLSL_SHADER,
+          "// Every solid brick, by GLSL: the vertex programs read the palette colour that the\n"
+          "// texture coordinate names. Without a light the face, top and side shades are drawn\n"
+          "// flat; with the scene's light the colour is lit by the face normals as the\n"
+          "// fixed-function light 0 would light a material of that colour. Depth tested.\n"
+          "SHADER_BEGIN\nTYPE ENTITY\n"
+          "SHADER_BEGIN\nLoadGLSL %s/brick_flat.vert %s/brick.frag\n{\n"
+          "  { EnableVertexArray  EnableTextureArray  Blend one zero  EnableGLSL 0 }\n"
+          "  { SetVertexArray mesh.coords  SetTextureArray mesh.textureCoords1 }\n  { Draw }\n"
+          "  { DisableVertexArray  DisableTextureArray  DisableGLSL 0 }\n}\n"
+          "SHADER_END\n"
+          "SHADER_BEGIN\nLoadGLSL %s/brick_lit.vert %s/brick.frag\n{\n"
+          "  { EnableVertexArray  EnableNormalArray  EnableTextureArray  Blend one zero  EnableLight 0\n"
+          "    MaterialSpecular 60 60 60 255  MaterialShininess 24  EnableGLSL 0 }\n"
+          "  { SetVertexArray mesh.coords  SetNormalArray mesh.normals  SetTextureArray mesh.textureCoords1 }\n"
+          "  { Draw }\n"
+          "  { DisableVertexArray  DisableNormalArray  DisableTextureArray  DisableLight 0  DisableGLSL 0 }\n}\n"
+          "SHADER_END\n"
+          "SHADER_END\n" % (SHADERS, SHADERS, SHADERS, SHADERS))
+    write_brick_programs()
+    # Lit, the material is half of white and the texture stage doubles the
+    # product again: the palette colour times the light, as a material of
+    # that colour gives, and bright faces are not cut off at the bare colour.
+    write(BRICK_PALETTE_SHADER,
+          "// Every solid brick, from the palette texture: one mesh whose faces take their colour\n"
+          "// from the texel their texture coordinates name. Without a light the palette's face,\n"
+          "// top and side shades are drawn flat; with the scene's light the colour is lit by the\n"
+          "// face normals. Depth tested.\n"
+          "SHADER_BEGIN\nTYPE ENTITY\n"
+          "SHADER_BEGIN\nLoadTexture data/models/bricks/palette_flat.tex\n{\n"
+          "  { EnableVertexArray  EnableTextureArray  Enable texture2d  BindTexture 0\n"
+          "    SetTextureEnv texture_env_mode replace  Blend one zero }\n"
+          "  { SetVertexArray mesh.coords  SetTextureArray mesh.textureCoords1 }\n  { Draw }\n"
+          "  { DisableVertexArray  DisableTextureArray  SetTextureEnv texture_env_mode modulate  Disable texture2d }\n}\n"
+          "SHADER_END\n"
+          "SHADER_BEGIN\nLoadTexture data/models/bricks/palette_lit.tex\n{\n"
+          "  { EnableVertexArray  EnableNormalArray  EnableTextureArray  Enable texture2d  BindTexture 0\n"
+          "    SetTextureEnv texture_env_mode combine  SetTextureEnv combine_rgb modulate  SetTextureEnv rgb_scale 2\n"
+          "    Blend one zero  Enable lighting  EnableLight 0\n"
+          "    MaterialAmbient 127.5 127.5 127.5 255  MaterialDiffuse 127.5 127.5 127.5 255\n"
+          "    MaterialSpecular 60 60 60 255  MaterialShininess 24 }\n"
+          "  { SetVertexArray mesh.coords  SetNormalArray mesh.normals  SetTextureArray mesh.textureCoords1 }\n"
+          "  { Draw }\n"
+          "  { DisableVertexArray  DisableNormalArray  DisableTextureArray  DisableLight 0  Disable lighting\n"
+          "    SetTextureEnv rgb_scale 1  SetTextureEnv texture_env_mode modulate  Disable texture2d }\n}\n"
+          "SHADER_END\n"
+          "SHADER_END\n")
+    write(GLASS_BRICK_SHADER,
+          "// The glass brick: one see-through mesh in the palette's glass shades, drawn after\n"
+          "// the solid meshes.\n"
+          "SHADER_BEGIN\nTYPE ENTITY\nPASS TRANSPARENT_MESH\nLoadTexture data/models/bricks/palette_flat.tex\n{\n"
+          "  { EnableVertexArray  EnableTextureArray  Enable texture2d  BindTexture 0\n"
+          "    SetTextureEnv texture_env_mode replace  Blend src_alpha one_minus_src_alpha }\n"
+          "  { SetVertexArray mesh.coords  SetTextureArray mesh.textureCoords1 }\n  { Draw }\n"
+          "  { DisableVertexArray  DisableTextureArray  SetTextureEnv texture_env_mode modulate  Disable texture2d\n"
+          "    Blend one zero }\n}\n"
+          "SHADER_END\n")
+
+def glsl_colours(colours):
+    return ",\n".join("    vec3(%.4f, %.4f, %.4f)" % tuple(c / 255.0 for c in rgb) for rgb in colours)
+
+
+def write_brick_programs():
+    """The brick GLSL programs, with the palette written into the vertex
+    programs as constants."""
+    count = len(BRICK_COLOURS)
+    lookup = ("    // The palette column and row the texture coordinate names.\n"
+              "    int column = clamp(int(gl_MultiTexCoord0.s * %d.0), 0, %d);\n"
+              "    int row = clamp(int(gl_MultiTexCoord0.t * %d.0), 0, %d);\n"
+              % (PALETTE_WIDTH, count - 1, PALETTE_HEIGHT, len(GROUP_ORDER) - 1))
+    flat = [shaded(PALETTE[c][0], shade) for c in BRICK_COLOURS for shade in GROUP_ORDER]
+    write(SHADERS + "/brick_flat.vert",
+          "// Bricks without a light: the face, top and side shade of the palette colour, flat.\n"
+          "// Written by tools/make-theme-content.py from the brick palette.\n"
+          "#version 120\n"
+          "const vec3 kShades[%d] = vec3[%d](\n%s);\n"
+          "void main()\n{\n%s"
+          "    gl_FrontColor = vec4(kShades[column * %d + row], 1.0);\n"
+          "    gl_Position = ftransform();\n}\n"
+          % (len(flat), len(flat), glsl_colours(flat), lookup, len(GROUP_ORDER)))
+    base = [PALETTE[c][0] for c in BRICK_COLOURS]
+    write(SHADERS + "/brick_lit.vert",
+          "// Bricks in the scene's light: the palette colour as the material's ambient and\n"
+          "// diffuse colour, lit by light 0 as fixed-function lighting does (the model's\n"
+          "// ambient, the light's ambient, diffuse and specular, its attenuation and spot cone;\n"
+          "// the viewer at infinity, specular added after clamping).\n"
+          "// Written by tools/make-theme-content.py from the brick palette.\n"
+          "#version 120\n"
+          "const vec3 kColours[%d] = vec3[%d](\n%s);\n"
+          "void main()\n{\n%s"
+          "    vec3 colour = kColours[column];\n"
+          "    vec4 eye = gl_ModelViewMatrix * gl_Vertex;\n"
+          "    vec3 normal = normalize(gl_NormalMatrix * gl_Normal);\n"
+          "    vec4 position = gl_LightSource[0].position;\n"
+          "    vec3 toLight = normalize(position.xyz);\n"
+          "    float reach = 1.0;\n"
+          "    if (position.w != 0.0) {\n"
+          "        vec3 d = position.xyz - eye.xyz;\n"
+          "        float distance = length(d);\n"
+          "        toLight = distance > 0.0 ? d / distance : vec3(0.0, 0.0, 1.0);\n"
+          "        float fall = gl_LightSource[0].constantAttenuation + gl_LightSource[0].linearAttenuation * distance\n"
+          "            + gl_LightSource[0].quadraticAttenuation * distance * distance;\n"
+          "        reach = fall > 0.0 ? 1.0 / fall : 1.0;\n"
+          "        if (gl_LightSource[0].spotCutoff <= 90.0) {\n"
+          "            float c = dot(-toLight, normalize(gl_LightSource[0].spotDirection));\n"
+          "            reach *= c >= gl_LightSource[0].spotCosCutoff ? pow(max(c, 0.0), gl_LightSource[0].spotExponent) : 0.0;\n"
+          "        }\n"
+          "    }\n"
+          "    float diffuse = max(dot(normal, toLight), 0.0);\n"
+          "    vec3 lit = colour * (gl_LightModel.ambient.rgb\n"
+          "        + reach * (gl_LightSource[0].ambient.rgb + diffuse * gl_LightSource[0].diffuse.rgb));\n"
+          "    float shine = diffuse > 0.0\n"
+          "        ? pow(max(dot(normal, normalize(toLight + vec3(0.0, 0.0, 1.0))), 0.0), gl_FrontMaterial.shininess) : 0.0;\n"
+          "    vec3 specular = reach * shine * gl_LightSource[0].specular.rgb * gl_FrontMaterial.specular.rgb;\n"
+          "    gl_FrontColor = vec4(min(lit, 1.0) + specular, 1.0);\n"
+          "    gl_Position = ftransform();\n}\n"
+          % (count, count, glsl_colours(base), lookup))
+    write(SHADERS + "/brick.frag",
+          "// Bricks: the colour the vertex program worked out, interpolated.\n"
+          "#version 120\n"
+          "void main()\n{\n    gl_FragColor = gl_Color;\n}\n")
+
+
+class BrickModel:
+    """Parts of one palette colour each, written as a single group whose
+    triangles carry the texel of their colour and shade."""
+
+    def __init__(self):
+        self.parts = []
+
+    def add(self, colour, polygons):
+        self.parts.append((colour, list(polygons)))
+        return self
+
+    def groups(self):
+        tris = []
+        for colour, polygons in self.parts:
+            for poly in polygons:
+                n = unit(cross(sub(poly[1], poly[0]), sub(poly[2], poly[0])))
+                texel = palette_texel(colour, shade_of(n))
+                for k in range(1, len(poly) - 1):
+                    tris.append((poly[0], poly[k], poly[k + 1], n, texel))
+        return [("palette", "brick", tris, None)]
+
+    def shader(self):
+        return GLASS_BRICK_SHADER if all(c == "glass" for c, _ in self.parts) else BRICK_SHADER
 
 
 def box(cx, cy, cz, hx, hy, hz):
@@ -180,6 +393,21 @@ def box(cx, cy, cz, hx, hy, hz):
         [(x1, y0, z1), (x1, y0, z0), (x1, y1, z0), (x1, y1, z1)],  # right
         [(x0, y0, z0), (x0, y0, z1), (x0, y1, z1), (x0, y1, z0)],  # left
     ]
+
+
+def plate(cx, cy, cz, hx, hy, hz):
+    """A box set into a brick's front: its back face, hidden inside the
+    brick, is left out."""
+    faces = box(cx, cy, cz, hx, hy, hz)
+    return faces[:1] + faces[2:]
+
+
+def stud(cx, cy, z, half, height):
+    """A square pyramid standing on the plane z, its base hidden on the
+    surface it stands on."""
+    apex = (cx, cy, z + height)
+    corners = [(cx - half, cy - half, z), (cx + half, cy - half, z), (cx + half, cy + half, z), (cx - half, cy + half, z)]
+    return [[corners[k], corners[(k + 1) % 4], apex] for k in range(4)]
 
 
 def bevel_box(cx, cy, cz, hx, hy, hz, b):
@@ -310,11 +538,13 @@ def write_model(path, model, comment):
              "Meshes: %d" % len(groups)]
     for index, (colour, shade, tris, uv) in enumerate(groups):
         vertices, vindex, normals, nindex, out = [], {}, [], {}, []
-        for a, b, c, n in tris:
+        for tri in tris:
+            a, b, c, n = tri[:4]
             ids = []
             for v in (a, b, c):
-                # The importer turns v upside down: write 1 - v.
-                tu, tv = uv(v) if uv else (0.0, 0.0)
+                # The importer turns v upside down: write 1 - v. A brick
+                # triangle carries its palette texel as a fifth entry.
+                tu, tv = tri[4] if len(tri) > 4 else (uv(v) if uv else (0.0, 0.0))
                 key = tuple(round(x, 5) for x in v) + (round(tu, 5), round(1.0 - tv, 5))
                 if key not in vindex:
                     vindex[key] = len(vertices)
@@ -341,11 +571,13 @@ def write_model(path, model, comment):
     return ":".join(shader_path(colour, shade) if shade else colour for colour, shade, _, _ in groups)
 
 
-def write_hi(path, name, model, comment, children=""):
+def write_hi(path, name, model, comment, children="", shaders=None):
     """Writes name.txt beside the .hi; returns the .hi path. Children are
-    node blocks put inside the model's node."""
+    node blocks put inside the model's node; `shaders` replaces the list the
+    model's groups name."""
     txt = path[:-3] + ".txt"
-    shaders = write_model(txt, model, comment)
+    own = write_model(txt, model, comment)
+    shaders = shaders or own
     write(path, "// %s\nNODE_BEGIN\n  NAME %s\n  TYPE Model\n  FILE %s\n  SHADER %s\n  DETAIL_THRESHOLD 0\n%sNODE_END\n"
           % (comment, name, txt, shaders, children))
     return path
@@ -357,6 +589,12 @@ LIGHTS = {
     # name: (ambient, diffuse)
     "night": ((70, 70, 95), (215, 220, 255)),
     "dusk": ((85, 65, 60), (255, 225, 190)),
+    "deep": ((60, 80, 95), (200, 235, 255)),
+    "ember": ((90, 60, 55), (255, 210, 170)),
+    "aurora": ((60, 85, 80), (210, 255, 235)),
+    "nebula": ((80, 65, 95), (235, 215, 255)),
+    "grid": ((70, 60, 90), (230, 220, 255)),
+    "storm": ((70, 75, 85), (220, 225, 235)),
 }
 
 
@@ -381,47 +619,47 @@ def bricks():
     out = {}
 
     def hi(name, model, comment):
-        return write_hi(d + name + ".hi", name, model, comment)
+        return write_hi(d + name + ".hi", name, model, comment, shaders=model.shader())
 
-    out[0] = ("plain", [hi("plain_1", Model().add("blue", bevel_box(0, 0, 0, 2, 1, 1, 0.25)),
+    out[0] = ("plain", [hi("plain_1", BrickModel().add("blue", bevel_box(0, 0, 0, 2, 1, 1, 0.25)),
                            "Plain brick: a blue bevelled block")])
     out[1] = ("tough", [
-        hi("tough_1", Model().add("rust", box(0, 0.52, 0, 2, 0.46, 1) + box(0, -0.52, 0, 2, 0.46, 1)),
+        hi("tough_1", BrickModel().add("rust", box(0, 0.52, 0, 2, 0.46, 1) + box(0, -0.52, 0, 2, 0.46, 1)),
            "Tough brick, last hit point: dark and split along its middle"),
-        hi("tough_2", Model().add("orange", bevel_box(0, 0, 0, 2, 1, 1, 0.25)),
+        hi("tough_2", BrickModel().add("orange", bevel_box(0, 0, 0, 2, 1, 1, 0.25)),
            "Tough brick, two hit points: a plain orange block"),
-        hi("tough_3", Model().add("orange", bevel_box(0, 0, 0, 2, 1, 1, 0.25))
-           .add("amber", box(0, 0, 1.1, 1.4, 0.55, 0.15)),
+        hi("tough_3", BrickModel().add("orange", bevel_box(0, 0, 0, 2, 1, 1, 0.25))
+           .add("amber", plate(0, 0, 1.1, 1.4, 0.55, 0.15)),
            "Tough brick, full: orange with an amber armour plate"),
     ])
     rivets = []
     for x in (-1.6, 1.6):
         for y in (-0.6, 0.6):
-            rivets += box(x, y, 1.08, 0.16, 0.16, 0.1)
-    out[2] = ("steel", [hi("steel_1", Model().add("steel", box(0, 0, 0, 2, 1, 1)).add("iron", rivets),
+            rivets += stud(x, y, 1.0, 0.18, 0.16)
+    out[2] = ("steel", [hi("steel_1", BrickModel().add("steel", box(0, 0, 0, 2, 1, 1)).add("iron", rivets),
                            "Steel brick: grey plate with four rivets, indestructible")])
-    out[3] = ("glass", [hi("glass_1", Model().add("glass", box(0, 0, 0, 2, 1, 1)),
+    out[3] = ("glass", [hi("glass_1", BrickModel().add("glass", box(0, 0, 0, 2, 1, 1)),
                            "Glass brick: a see-through pane")])
-    out[4] = ("orb", [hi("orb_1", Model().add("green", sphere(0, 0, 0, 1.5, 10, 18)),
+    out[4] = ("orb", [hi("orb_1", BrickModel().add("green", sphere(0, 0, 0, 1.5, 10, 18)),
                          "Orb brick: a green ball")])
     stripes = []
     for x in (-1.2, 0.0, 1.2):
-        stripes += box(x, 0, 1.05, 0.28, 0.95, 0.08)
-    out[5] = ("bomb", [hi("bomb_1", Model().add("red", box(0, 0, 0, 2, 1, 1)).add("black", stripes)
+        stripes += plate(x, 0, 1.05, 0.28, 0.95, 0.08)
+    out[5] = ("bomb", [hi("bomb_1", BrickModel().add("red", box(0, 0, 0, 2, 1, 1)).add("black", stripes)
                           .add("yellow", cylinder(0, 1.25, 0, 0.12, 0.3, "y", 8)),
                           "Bomb brick: red with black warning stripes and a yellow fuse")])
     out[6] = ("cube", [
-        hi("cube_1", Model().add("ochre", box(0, 0, 0, 0.88, 0.88, 0.88)),
+        hi("cube_1", BrickModel().add("ochre", box(0, 0, 0, 0.88, 0.88, 0.88)),
            "Cube brick, last hit point: a smaller brownish cube"),
-        hi("cube_2", Model().add("yellow", box(0, 0, 0, 1, 1, 1)),
+        hi("cube_2", BrickModel().add("yellow", box(0, 0, 0, 1, 1, 1)),
            "Cube brick, two hit points: a yellow cube"),
-        hi("cube_3", Model().add("yellow", box(0, 0, 0, 1, 1, 1)).add("white", box(0, 0, 1.05, 0.55, 0.55, 0.1)),
+        hi("cube_3", BrickModel().add("yellow", box(0, 0, 0, 1, 1, 1)).add("white", plate(0, 0, 1.05, 0.55, 0.55, 0.1)),
            "Cube brick, full: yellow with a white face plate"),
     ])
     wedge = prism([(-2.0, -1.0), (2.0, -1.0), (-2.0, 1.0)], -1.0, 1.0)
     out[7] = ("wedge", [
-        hi("wedge_1", Model().add("plum", wedge), "Wedge brick, last hit point: a dark ramp"),
-        hi("wedge_2", Model().add("magenta", wedge), "Wedge brick, full: a magenta ramp falling to the right"),
+        hi("wedge_1", BrickModel().add("plum", wedge), "Wedge brick, last hit point: a dark ramp"),
+        hi("wedge_2", BrickModel().add("magenta", wedge), "Wedge brick, full: a magenta ramp falling to the right"),
     ])
     return out
 
@@ -694,6 +932,211 @@ SKIES = {
 }
 
 
+# Backdrops painted by a texel program of their own: name -> (what the
+# script paints, its variables, the texel statements). Each stays dark, so
+# the bricks in front of it read clearly.
+PAINTED_SKIES = {
+    "deep": ("the deep sea: dark blue water with slow swells of lighter blue\n// and a faint glow from above", """VAR low FLOAT3 0.01 0.03 0.07
+VAR top FLOAT3 0.02 0.10 0.16
+VAR swell FLOAT3 0.02 0.06 0.07
+VAR c FLOAT3 0 0 0
+VAR w FLOAT3 0 0 0
+VAR t FLOAT 0
+VAR x FLOAT 0
+VAR h FLOAT 0""", """  GET_T t
+  INTERPOLATE c low top t
+  GET_X x
+  MUL x x 0.09
+  SIN x x
+  MUL x x 3
+  GET_Y h
+  MUL h h 0.45
+  ADD h h x
+  SIN h h
+  MUL h h h
+  SET w swell
+  MUL w w h
+  ADD c c w"""),
+    "ember": ("embers: a dark red glow rising from below through smoke, with\n// scattered sparks", """VAR low FLOAT3 0.28 0.06 0.02
+VAR top FLOAT3 0.03 0.01 0.02
+VAR smoke FLOAT3 0.07 0.03 0.03
+VAR spark FLOAT3 0.85 0.45 0.15
+VAR c FLOAT3 0 0 0
+VAR w FLOAT3 0 0 0
+VAR t FLOAT 0
+VAR x FLOAT 0
+VAR y FLOAT 0
+VAR n FLOAT 0
+VAR r FLOAT 0""", """  GET_T t
+  MUL t t t
+  INTERPOLATE c low top t
+  GET_X x
+  GET_Y y
+  MUL x x 0.06
+  MUL y y 0.04
+  NOISE n x y
+  CLAMP n 0 1
+  SET w smoke
+  MUL w w n
+  ADD c c w
+  RAND r 0 1
+  // Sparks only where the draw is above 0.996.
+  IF r 0.996 nospark >
+  SET c spark
+  MARK nospark"""),
+    "aurora": ("the northern lights: green and teal curtains waving over a dark\n// night sky with stars", """VAR low FLOAT3 0.01 0.03 0.05
+VAR top FLOAT3 0.00 0.01 0.04
+VAR veil FLOAT3 0.03 0.20 0.12
+VAR star FLOAT3 0.85 0.95 0.90
+VAR c FLOAT3 0 0 0
+VAR w FLOAT3 0 0 0
+VAR t FLOAT 0
+VAR x FLOAT 0
+VAR y FLOAT 0
+VAR a FLOAT 0
+VAR r FLOAT 0""", """  GET_T t
+  INTERPOLATE c low top t
+  GET_Y y
+  MUL y y 0.05
+  SIN y y
+  MUL y y 2.5
+  GET_X x
+  MUL x x 0.11
+  ADD x x y
+  SIN a x
+  MUL a a a
+  MUL a a a
+  // Brightest a little above the middle, gone at the floor and the top.
+  MUL t t 3.14
+  SIN t t
+  MUL a a t
+  SET w veil
+  MUL w w a
+  ADD c c w
+  RAND r 0 1
+  IF r 0.995 nostar >
+  SET c star
+  MARK nostar"""),
+    "nebula": ("violet and teal gas clouds over black space with stars", """VAR violet FLOAT3 0.16 0.04 0.20
+VAR teal FLOAT3 0.02 0.10 0.12
+VAR star FLOAT3 0.95 0.92 1.00
+VAR space FLOAT3 0.01 0.01 0.03
+VAR c FLOAT3 0 0 0
+VAR w FLOAT3 0 0 0
+VAR x FLOAT 0
+VAR y FLOAT 0
+VAR p FLOAT 0
+VAR q FLOAT 0
+VAR n FLOAT 0
+VAR r FLOAT 0""", """  SET c space
+  GET_X x
+  GET_Y y
+  MUL p x 0.04
+  MUL q y 0.04
+  NOISE n p q
+  CLAMP n 0 1
+  SET w violet
+  MUL w w n
+  ADD c c w
+  MUL p x 0.07
+  MUL q y 0.05
+  ADD p p 7.3
+  NOISE n p q
+  CLAMP n 0 1
+  SET w teal
+  MUL w w n
+  ADD c c w
+  RAND r 0 1
+  IF r 0.994 nostar >
+  SET c star
+  MARK nostar"""),
+    "grid": ("a dusk over a plain of faint violet grid lines", """VAR low FLOAT3 0.10 0.03 0.12
+VAR top FLOAT3 0.01 0.01 0.05
+VAR line FLOAT3 0.14 0.05 0.20
+VAR c FLOAT3 0 0 0
+VAR w FLOAT3 0 0 0
+VAR t FLOAT 0
+VAR x FLOAT 0
+VAR y FLOAT 0
+VAR g FLOAT 0""", """  GET_T t
+  INTERPOLATE c low top t
+  GET_X x
+  MUL x x 0.39
+  SIN x x
+  MUL x x x
+  MUL x x x
+  MUL x x x
+  GET_Y y
+  MUL y y 0.39
+  SIN y y
+  MUL y y y
+  MUL y y y
+  MUL y y y
+  ADD g x y
+  CLAMP g 0 1
+  SET w line
+  MUL w w g
+  ADD c c w"""),
+    "storm": ("a storm: heavy grey-blue clouds, darker towards the top", """VAR low FLOAT3 0.10 0.11 0.14
+VAR top FLOAT3 0.02 0.02 0.04
+VAR cloud FLOAT3 0.09 0.10 0.12
+VAR c FLOAT3 0 0 0
+VAR w FLOAT3 0 0 0
+VAR t FLOAT 0
+VAR x FLOAT 0
+VAR y FLOAT 0
+VAR n FLOAT 0""", """  GET_T t
+  INTERPOLATE c low top t
+  GET_X x
+  GET_Y y
+  MUL x x 0.05
+  MUL y y 0.08
+  NOISE n x y
+  CLAMP n 0 1
+  SET w cloud
+  MUL w w n
+  ADD c c w"""),
+}
+
+
+def sky_shader(name, script):
+    shader = ROOT + "/backgrounds/default/" + name + ".shader"
+    write(shader, """// The %s backdrop, textured by its script.
+SHADER_BEGIN
+TYPE ENTITY
+SCRIPTED_TEXTURE
+LOAD_TEXTURE_SCRIPT 0 %s
+RUN_TEXTURE_SCRIPT 0 0
+{
+  { EnableVertexArray  EnableTextureArray  Enable texture2d  BindTexture 0  Blend one zero }
+  { SetVertexArray mesh.coords  SetTextureArray mesh.textureCoords1 }
+  { SetStaticColor 255 255 255 255  EnableStaticColor  Draw }
+  { DisableTextureArray  DisableVertexArray  Disable texture2d }
+}
+SHADER_END
+""" % (name, script))
+    return shader
+
+
+def painted_sky(name):
+    """A texture script of the backdrop's own and the shader that runs it."""
+    what, variables, body = PAINTED_SKIES[name]
+    script = ROOT + "/backgrounds/default/" + name + ".txs"
+    write(script, """// The %s backdrop: %s,
+// painted once when the shader loads.
+CREATE_IMAGE sky 128 128 RGB
+%s
+BEGIN_TEXEL sky
+%s
+  CLAMP c 0 0.99
+  SET sky c
+  SET_IMG sky
+END_TEXEL
+RETURN sky
+""" % (name, what, variables, body))
+    return sky_shader(name, script)
+
+
 def sky(name):
     """A texture script painting the backdrop and the shader that runs it."""
     low, top, star = SKIES[name]
@@ -728,22 +1171,7 @@ BEGIN_TEXEL sky
 END_TEXEL
 RETURN sky
 """ % ((name,) + low + top + star))
-    shader = d + name + ".shader"
-    write(shader, """// The %s backdrop, textured by its script.
-SHADER_BEGIN
-TYPE ENTITY
-SCRIPTED_TEXTURE
-LOAD_TEXTURE_SCRIPT 0 %s
-RUN_TEXTURE_SCRIPT 0 0
-{
-  { EnableVertexArray  EnableTextureArray  Enable texture2d  BindTexture 0  Blend one zero }
-  { SetVertexArray mesh.coords  SetTextureArray mesh.textureCoords1 }
-  { SetStaticColor 255 255 255 255  EnableStaticColor  Draw }
-  { DisableTextureArray  DisableVertexArray  Disable texture2d }
-}
-SHADER_END
-""" % (name, script))
-    return shader
+    return sky_shader(name, script)
 
 
 def backgrounds():
@@ -755,11 +1183,15 @@ def backgrounds():
     def placed(polygons):
         return [[(x - ox, y - oy, z - oz) for (x, y, z) in poly] for poly in polygons]
 
-    for name, colours in (("night", ("violet", "iron")), ("dusk", ("rust", "plum"))):
+    # The order is the background number a level chooses.
+    backdrops = (("night", ("violet", "iron")), ("dusk", ("rust", "plum")), ("deep", ("teal", "iron")),
+                 ("ember", ("rust", "black")), ("aurora", ("teal", "iron")), ("nebula", ("plum", "black")),
+                 ("grid", ("violet", "black")), ("storm", ("steel", "iron")))
+    for name, colours in backdrops:
         frame, floor = colours
         x0, x1, y0, y1 = -60.0, 140.0, -40.0, 120.0
         model = Model().add_textured(
-            sky(name), placed([[(x0, y0, -40), (x1, y0, -40), (x1, y1, -40), (x0, y1, -40)]]),
+            (painted_sky if name in PAINTED_SKIES else sky)(name), placed([[(x0, y0, -40), (x1, y0, -40), (x1, y1, -40), (x0, y1, -40)]]),
             lambda p: ((p[0] + ox - x0) / (x1 - x0), (p[1] + oy - y0) / (y1 - y0)))
         model.add(frame, placed(box(-3.5, 35, -2, 1.5, 45, 3) + box(81.5, 35, -2, 1.5, 45, 3)
                                 + box(39, 81.5, -2, 44, 1.5, 3)))
@@ -816,6 +1248,26 @@ def droid():
 
 # ---------------------------------------------------------------- the theme
 
+# The kinds of brick, by the brick type ids of the game descriptions.
+BRICK_KINDS = ["plain", "tough", "steel", "glass", "orb", "bomb", "cube", "wedge"]
+
+# The level tracks, by the music index a level names.
+LEVEL_MUSIC = ["drift", "drive", "tension"]
+
+# Power-ups that hurt the player: they sound sour when caught.
+BAD_ITEMS = {"SpeedyBalls", "InvertControlPowerUp", "MiniPad", "CrazyBall", "SmallBall", "OverDrive"}
+
+
+def item_sound(name):
+    if name == "ExtraLife":
+        return "extralife"
+    if name in ("BonusElectroPower", "BonusScore", "Score20000", "Score50000"):
+        return "points"
+    if name in ("GunPad", "MiniGun", "FlameThrower"):
+        return "weapon"
+    return "bad" if name in BAD_ITEMS else "good"
+
+
 def xml_list(key, ids, indent):
     pad = " " * indent
     if not ids:
@@ -829,15 +1281,31 @@ def model_ref(key, path, indent):
 
 
 def theme(brick_models, ball_paths, item_paths, projectile_paths, drunk_path, effect_list, background_paths):
-    sound_names = []
-    sounds = [("bounce", "data/sound/bounce.wav"), ("hit", "data/sound/hit.wav"), ("pickup", "data/sound/pickup.wav")]
-    pitches = [0.6, 0.7, 0.8, 0.9, 1.0, 1.1, 1.2, 1.35, 1.5, 1.7, 1.9]
-    for wav_name, wav in sounds:
-        for pitch in pitches:
-            sound_names.append(("%s_%d" % (wav_name, int(round(pitch * 100))), wav, pitch))
-    while len(sound_names) < 64:
-        k = len(sound_names) - 33
-        sound_names.append(("hit_low_%d" % k, "data/sound/hit.wav", 0.45 + 0.02 * k))
+    # The sound-effect types: each event the game names has its own sound,
+    # some in a few pitches that a random pick varies between.
+    sound_names = [
+        ("pad_bounce", "data/sound/ball/pad.wav", 1.0),
+        ("pad_bounce_heavy", "data/sound/ball/pad.wav", 0.8),
+        ("wall_bounce", "data/sound/ball/wall.wav", 1.0),
+        ("wall_bounce_heavy", "data/sound/ball/wall.wav", 0.8),
+        ("ball_lost", "data/sound/ball/lost.wav", 1.0),
+        ("ball_lost_heavy", "data/sound/ball/lost.wav", 0.85),
+        ("ball_new", "data/sound/ball/new.wav", 1.0),
+        ("fire_burn", "data/sound/ball/fire.wav", 1.0),
+        ("acid_dissolve", "data/sound/ball/acid.wav", 1.0),
+        ("heavy_smash", "data/sound/ball/heavy.wav", 1.0),
+        ("explosion", "data/sound/explosion.wav", 1.0),
+        ("minigun", "data/sound/weapons/gun.wav", 1.0),
+        ("missile", "data/sound/weapons/missile.wav", 1.0),
+    ]
+    for kind in BRICK_KINDS:
+        for k, pitch in enumerate((1.0, 0.92)):
+            sound_names.append(("%s_break_%d" % (kind, k), "data/sound/bricks/%s_break.wav" % kind, pitch))
+    for kind in BRICK_KINDS:
+        pitches = (0.88, 0.92, 0.96, 1.0, 1.04, 1.08, 1.12) if kind == "plain" else (0.94, 1.0, 1.06, 1.12)
+        for k, pitch in enumerate(pitches):
+            sound_names.append(("%s_hit_%d" % (kind, k), "data/sound/bricks/%s_hit.wav" % kind, pitch))
+    assert len(sound_names) == 64
     sound_id = {name: i for i, (name, _, _) in enumerate(sound_names)}
     effect_id = {name: 64 + i for i, (name, _, _) in enumerate(effect_list)}
 
@@ -847,24 +1315,20 @@ def theme(brick_models, ball_paths, item_paths, projectile_paths, drunk_path, ef
     def P(name):
         return effect_id[name]
 
+    def all_of(prefix):
+        return [i for i, (name, _, _) in enumerate(sound_names) if name.startswith(prefix)]
+
     out = ["<xml>", '   <theme respository="data/themes/default/" >']
     out.append("      <backgrounds >")
     out += [model_ref("file", p, 9).rstrip("\n") for p in background_paths]
     out.append("      </backgrounds>")
     out.append("      <music >")
-    out.append('         <file file="data/sound/music/omd06_16_22.ogg" />')
+    out += ['         <file file="data/sound/music/%s.ogg" />' % track for track in LEVEL_MUSIC]
     out.append("      </music>")
     out.append("      <bricks >")
-    brick_effects = {
-        "plain": ([S("bounce_100"), P("spark_spark_small")], [P("flash_spark_small"), S("hit_100")]),
-        "tough": ([S("hit_80"), P("spark_flame_small")], [P("flash_flame_small"), S("hit_70")]),
-        "steel": ([S("hit_150"), P("spark_white_small")], [P("flash_white_small"), S("hit_60")]),
-        "glass": ([S("bounce_190"), P("star_plasma_small")], [P("star_plasma_big"), S("bounce_170")]),
-        "orb": ([S("bounce_120"), P("ring_toxic_small")], [P("ring_toxic_big"), S("pickup_120")]),
-        "bomb": ([S("hit_90"), P("spark_ember_small")], [P("flash_ember_big"), S("hit_60")]),
-        "cube": ([S("bounce_135"), P("spark_gold_small")], [P("flash_gold_small"), S("hit_110")]),
-        "wedge": ([S("bounce_90"), P("spark_spark_small")], [P("star_spark_small"), S("hit_90")]),
-    }
+    # A brick's lists start one random entry, so they hold only its sounds:
+    # every hit is heard, and the ball's own lists carry the sparks.
+    brick_effects = {kind: (all_of(kind + "_hit_"), all_of(kind + "_break_")) for kind in BRICK_KINDS}
     for type_id in sorted(brick_models):
         name, paths = brick_models[type_id]
         bounce, destroy = brick_effects[name]
@@ -882,31 +1346,40 @@ def theme(brick_models, ball_paths, item_paths, projectile_paths, drunk_path, ef
     out.append(model_ref("bullet", bullet, 6).rstrip("\n"))
     out.append(model_ref("flame", flame, 6).rstrip("\n"))
     out.append(model_ref("drunk", drunk_path, 6).rstrip("\n"))
-    out.append(xml_list("gunSparcs", [P("ring_spark_small"), S("pickup_150")], 6).rstrip("\n"))
-    out.append(xml_list("missileLaunch", [P("flash_smoke_small"), S("hit_60")], 6).rstrip("\n"))
-    out.append(xml_list("minigunMuzzle", [P("star_gold_small"), S("hit_170")], 6).rstrip("\n"))
+    out.append(xml_list("gunSparcs", [P("ring_spark_small"), S("ball_new")], 6).rstrip("\n"))
+    out.append(xml_list("missileLaunch", [P("flash_smoke_small"), S("missile")], 6).rstrip("\n"))
+    out.append(xml_list("minigunMuzzle", [P("star_gold_small"), S("minigun")], 6).rstrip("\n"))
+    # The flame thrower fires every 20 ms; the pad's flame loop is its sound.
     out.append(xml_list("flameThrowerMuzzle", [P("flash_flame_small")], 6).rstrip("\n"))
-    out.append(xml_list("explosion", [P("flash_ember_big"), P("ring_flame_big"), S("hit_60")], 6).rstrip("\n"))
+    out.append(xml_list("explosion", [P("flash_ember_big"), P("ring_flame_big"), S("explosion")], 6).rstrip("\n"))
     states = ["Normal", "Fire", "FireNormal", "Acid", "AcidNormal", "Heavy", "HeavyNormal"]
     ball_colour = ["white", "flame", "flame", "toxic", "toxic", "smoke", "smoke"]
+    # What a ball's kind adds when it kills a brick: a fire ball burns it, an
+    # acid ball dissolves it (no brick sound plays then), a heavy ball smashes
+    # it to debris (nor then).
+    kill_sound = {"Fire": "fire_burn", "FireNormal": "fire_burn", "Acid": "acid_dissolve",
+                  "AcidNormal": "acid_dissolve", "Heavy": "heavy_smash"}
     for i, state in enumerate(states):
         c = ball_colour[i]
+        heavy = state.startswith("Heavy")
+        kill = [S(kill_sound[state])] if state in kill_sound else []
         out.append('      <ball_%d state="%s" >' % (i, state))
         out.append(model_ref("file", ball_paths[i], 9).rstrip("\n"))
-        out.append(xml_list("padBounceEffects", [S("bounce_100")], 9).rstrip("\n"))
-        out.append(xml_list("wallBounceEffects", [S("bounce_80")], 9).rstrip("\n"))
+        out.append(xml_list("padBounceEffects", [S("pad_bounce_heavy" if heavy else "pad_bounce")], 9).rstrip("\n"))
+        out.append(xml_list("wallBounceEffects", [S("wall_bounce_heavy" if heavy else "wall_bounce")], 9)
+                   .rstrip("\n"))
         out.append(xml_list("brickBounceEffects", [P("spark_%s_small" % c)], 9).rstrip("\n"))
-        out.append(xml_list("ballLostEffects", [P("flash_%s_big" % c), S("hit_60")], 9).rstrip("\n"))
-        out.append(xml_list("brickDestroyEffects", [P("star_%s_small" % c)], 9).rstrip("\n"))
+        out.append(xml_list("ballLostEffects", [P("flash_%s_big" % c), S("ball_lost_heavy" if heavy else "ball_lost")],
+                            9).rstrip("\n"))
+        out.append(xml_list("brickDestroyEffects", [P("star_%s_small" % c)] + kill, 9).rstrip("\n"))
         out.append("      </ball_%d>" % i)
     for i, (name, _, _, execute, info) in enumerate(ITEMS):
         out.append('      <item_%d executeText="%s"  infoText="%s"  name="%s" >' % (i, execute, info, name))
         out.append(model_ref("file", item_paths[i], 9).rstrip("\n"))
         out.append("         <sound >")
         out.append("            <soundBuffers >")
-        pitch = 1.0 + 0.02 * (i % 10)
-        out.append('               <buffer file="data/sound/pickup.wav"  looping=0.0000  pitch=%.4f  rolloff=1.0000 />'
-                   % pitch)
+        out.append('               <buffer file="data/sound/items/%s.wav"  looping=0.0000  pitch=1.0000  rolloff=1.0000 />'
+                   % item_sound(name))
         out.append("            </soundBuffers>")
         out.append("         </sound>")
         out.append("      </item_%d>" % i)
@@ -929,6 +1402,7 @@ def theme(brick_models, ball_paths, item_paths, projectile_paths, drunk_path, ef
 
 def main():
     write_shaders()
+    write_brick_palette()
     brick_models = bricks()
     ball_paths = balls()
     item_paths = items()

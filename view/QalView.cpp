@@ -17,6 +17,7 @@
 #include "sound/StreamSource.h"
 #include "view/menu/Menu.h"
 #include "view/menu/MenuSettings.h"
+#include "view/menu/ProgressSavedDialog.h"
 #include "view/playing/QalGame.h"
 #include "view/screens/SplashScreen.h"
 
@@ -74,40 +75,6 @@ QalView::QalView(Model* model, LoadingScreen::FrameTimer frameTimer, EditorView:
 void QalView::ReadAll(const XMLNode* node)
 {
     XMLSerializable::ReadAll(node);
-    // A number written in quotes is a string attribute, which the binding
-    // reads as 0: a width of "1024" would open a window one pixel wide.
-    struct Number {
-        const char* key;
-        int* whole;
-        float* real;
-        bool* flag;
-    };
-    const Number numbers[] = {{"width", &m_width, nullptr, nullptr},
-                              {"height", &m_height, nullptr, nullptr},
-                              {"bpp", &m_bpp, nullptr, nullptr},
-                              {"fullscreen", nullptr, nullptr, &m_fullscreen},
-                              {"aaSamples", &m_aaSamples, nullptr, nullptr},
-                              {"effectsVolume", nullptr, &m_effectsVolume, nullptr},
-                              {"musicVolume", nullptr, &m_musicVolume, nullptr},
-                              {"difficiulty", nullptr, &m_difficulty, nullptr},
-                              {"keySensitivity", nullptr, &m_keySensitivity, nullptr},
-                              {"mouseSensitivity", nullptr, &m_mouseSensitivity, nullptr}};
-    for (const Number& number : numbers) {
-        const XMLNode* value = node ? node->Find(number.key) : nullptr;
-        if (!value || value->GetKind() != XMLNode::STRING_ATTRIBUTE)
-            continue;
-        String text = value->GetValue();
-        text.Trim();
-        if (!text.IsNumber())
-            continue;
-        const double parsed = text.ToFloat();
-        if (number.whole)
-            *number.whole = int(Clamped(float(parsed), -1e6f, 1e6f, 0.0f));
-        else if (number.real)
-            *number.real = float(parsed);
-        else
-            *number.flag = parsed > 0.5;
-    }
     ClampSettings();
 }
 
@@ -153,6 +120,7 @@ QalView* QalView::Create(Model* model, String& error, LoadingScreen::FrameTimer 
     QalView* view = new QalView(model, std::move(frameTimer), editorFactory);
     view->m_openEditor = openEditor;
     if (view->Initialize(error)) {
+        view->m_started = true;
         Log::Write("QalView::Create : Created and initialized view: ");
         return view;
     }
@@ -295,6 +263,9 @@ QalView::~QalView()
         SoundManager::Destroy();
         SoundDevice::Get().Close();
     }
+    // A start that failed keeps the per-user files as they were.
+    if (!m_started)
+        return;
     const String path = SettingsPath();
     if (!SaveToFile(path))
         Log::Printf("QalView::~QalView : Unable to save %s", path.c_str());
@@ -302,9 +273,7 @@ QalView::~QalView()
 
 String QalView::SettingsPath()
 {
-    String folder;
-    GetUserDataFolder(folder);
-    return folder + "Kestrine/Vorlix/" + "data/ViewSettings.xml";
+    return GetUserFilesFolder() + "data/ViewSettings.xml";
 }
 
 template <class View>
@@ -339,10 +308,13 @@ void QalView::DeleteGameView()
 void QalView::DeleteEditView()
 {
     DeleteView(m_editView);
+    if (m_menu && m_menu->GetProgressSaved())
+        m_menu->GetProgressSaved()->SetEditing(false);
 }
 
 void QalView::EndGame()
 {
+    m_playerGame = false;
     DeleteGameView();
     DeleteEditView();
     if (m_model) {
@@ -403,6 +375,7 @@ Game* QalView::CreateGame(const String& levelFile)
     // The old game goes with Model::CreateGame: its listeners leave first.
     DeleteGameView();
     DeleteEditView();
+    m_playerGame = false;
     game = m_model->CreateGame(levelFile);
     if (!game) {
         Log::Printf("QalView::CreateGame : Unable to creategame: %s", levelFile.c_str());
@@ -424,9 +397,24 @@ bool QalView::CreateGameView(Game* game)
             Log::Write("QalView::CreateGameView : Unable to create m_pGame");
             return false;
         }
-        return Attach(m_gameView);
+        // Attaching starts the level, which loads the theme.
+        if (!Attach(m_gameView)) {
+            m_playerGame = false;
+            return false;
+        }
+        if (!m_gameView->IsThemeLoaded()) {
+            // Invisible bricks, balls and background are no level to play:
+            // it goes the way of a level that cannot be made.
+            Log::Printf("QalView::CreateGameView : Level '%s' not started: its theme did not load",
+                        game->level.levelFile.c_str());
+            EndGame();
+            return false;
+        }
+        m_playerGame = true;
+        return true;
     }
     m_gameView->Set(StateFlags::All);
+    m_playerGame = true;
     return true;
 }
 
@@ -498,6 +486,9 @@ bool QalView::CreateEditView(Game* game)
     DeleteEditView();
     if (!m_model || !game || !m_editorFactory)
         return false;
+    // From here the game is the editor's: nothing of it is the player's to
+    // keep.
+    m_playerGame = false;
     m_model->ResetGame();
     m_editView = m_editorFactory(game, m_model->m_pGame);
     if (!m_editView) {
@@ -506,7 +497,11 @@ bool QalView::CreateEditView(Game* game)
             FileLoadListener::Set(nullptr);
         return false;
     }
-    return Attach(m_editView);
+    if (!Attach(m_editView))
+        return false;
+    if (m_menu && m_menu->GetProgressSaved())
+        m_menu->GetProgressSaved()->SetEditing(true);
+    return true;
 }
 
 void QalView::ReadInput(float frameTime)
@@ -593,8 +588,8 @@ void QalView::ApplyVolumes()
 
 void QalView::SaveProgress()
 {
-    // Nothing to keep once the game is gone or lost.
-    if (!m_model || !m_model->m_pGame || m_model->m_pGame->gameOver)
+    // Nothing to keep once the game is gone or lost, nor of the editor's.
+    if (!m_playerGame || !m_model || !m_model->m_pGame || m_model->m_pGame->gameOver)
         return;
     m_model->m_pGame->SaveToModel();
     if (!m_model->highscoreTable.Save())
@@ -670,7 +665,9 @@ bool QalView::HandleMenuRequests(float frameTime, bool& result)
     if (menu.abortRequest) {
         menu.abortRequest = false;
         SaveProgress();
-        if (m_model && m_model->m_pGame)
+        // A game kept to be continued is not over: it enters the hall of
+        // fame when the continued game ends.
+        if (m_model && m_model->m_pGame && !m_model->m_pGame->savedToContinue)
             m_model->m_pGame->gameOver = true;
         EndGame();
     }

@@ -59,7 +59,7 @@ public:
 
     // Continues the model's game on the level (loading it when the game is
     // on another one) or starts a new game there; false when no game view
-    // shows it.
+    // shows it (the level cannot be played or its theme does not load).
     bool ContinueGame(const String& levelFile);
     bool StartGame(const String& levelFile);
     // Continues the saved game of the high-score file with its lives, score
@@ -68,7 +68,8 @@ public:
     // The model's game when it runs that level, else a new game on it; null
     // when the level cannot be played.
     Game* CreateGame(const String& levelFile);
-    // Replaces the editor by a playing view attached to the game.
+    // Replaces the editor by a playing view attached to the game; false,
+    // with neither view nor game left, when the game's theme does not load.
     bool CreateGameView(Game* game);
     // Opens the editor on the level; false without an editor factory.
     bool StartEditor(const String& levelFile);
@@ -113,9 +114,8 @@ private:
     // Opens the window with the settings; when they cannot be used, once
     // more windowed at the first-start size, keeping what worked.
     bool OpenWindow();
-    // Reads the bound keys, then takes numbers written in quotes as the
-    // numbers they are and brings every setting into a range that opens a
-    // window and plays.
+    // Reads the bound keys, then brings every setting into a range that
+    // opens a window and plays.
     void ReadAll(const XMLNode* node) override;
     void ClampSettings();
     MenuSettings GetMenuSettings() const;
@@ -128,7 +128,8 @@ private:
     bool HandleMenuRequests(float frameTime, bool& result);
     void ApplyVolumes();
     // The running game's level with the lives and score it started with,
-    // into the high-score file for "Continue game".
+    // into the high-score file for "Continue game"; only for a game the
+    // player played, never the editor's.
     void SaveProgress();
     void EndGame();
     // Deletes the model's game when neither the playing view nor the editor
@@ -160,6 +161,11 @@ private:
     // Whether the window and context were opened, so the destructor shuts
     // down only what was opened.
     bool m_windowOpened = false;
+    // Whether the view started whole; a view that did not saves no settings.
+    bool m_started = false;
+    // Whether the model's game is one the player plays (it got a game view
+    // and no editor took it since).
+    bool m_playerGame = false;
 
     // Settings; binding gives them the defaults of a first start. The
     // refresh rate is not stored: it is the desktop's.

@@ -5,6 +5,15 @@
 // made from the menu, edited, saved, left, resumed, and played.
 #include "view/ShippedDataFixture.h"
 #include "support/PrivateDisplay.h"
+#include "core/Directories.h"
+#include "editor/BrickView.h"
+#include "gui/HiFileSelector.h"
+#include "gui/ListWidget.h"
+#include "gui/TextWidget.h"
+#include "scene/ModelRef.h"
+#include "scene/SceneNode.h"
+#include "support/ScriptedSpawner.h"
+#include "view/visuals/Theme.h"
 #include "editor/GuiDriving.h"
 #include "editor/EditorState.h"
 #include "editor/QalEdit.h"
@@ -22,12 +31,14 @@
 #include "view/playing/LevelInfoDialog.h"
 #include "view/menu/LevelWidget.h"
 #include "view/menu/Menu.h"
+#include "view/menu/ProgressSavedDialog.h"
 #include "view/playing/QalGame.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -85,7 +96,7 @@ class EditorFromTheMenu : public ShippedDataFixture {
 protected:
     void SetUp() override
     {
-        if (!m_display.Start())
+        if (!testing_support::PrivateDisplay::Ensure())
             GTEST_SKIP() << "no Xvfb for a display of the test's own";
         ShippedDataFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
@@ -225,7 +236,8 @@ protected:
         ClickMenu("levels.new");
         ASSERT_EQ(int(m_model->levelList.levels.size()), index + 1) << LogText();
         levelFile = m_model->levelList.levels[size_t(index)].name;
-        ASSERT_TRUE(std::filesystem::exists(levelFile.c_str())) << levelFile.Std();
+        // Written to the per-user folder, where the game reads it first.
+        ASSERT_TRUE(std::filesystem::exists(UserCopyOf(levelFile).c_str())) << levelFile.Std();
         // The new level is the one selected: a click on it would start it.
         LevelWidget* made = LevelButton(index);
         ASSERT_NE(made, nullptr);
@@ -258,6 +270,21 @@ protected:
         EXPECT_EQ(m_model->m_pGame, nullptr);
     }
 
+    // The window closed: the frame that hears it ends the run, and the run
+    // ends as the program's does (view, then model).
+    void EndTheRunByClosingTheWindow()
+    {
+        RequestClose();
+        platform::SdlMessagePump pump;
+        platform::Message message;
+        while (pump.Peek(message))
+            pump.Dispatch(message);
+        ASSERT_TRUE(m_model->Update(0.02f));
+        EXPECT_FALSE(m_view->Update(0.02f));
+        m_view.reset();
+        m_model.reset();
+    }
+
     LevelWidget* LevelButton(int index)
     {
         return static_cast<LevelWidget*>(FindBelow(TheMenu().Find("levels.list"), [index](Widget& w) {
@@ -266,7 +293,6 @@ protected:
         }));
     }
 
-    testing_support::PrivateDisplay m_display;
     std::unique_ptr<Model> m_model;
     std::unique_ptr<QalView> m_view;
 };
@@ -560,6 +586,164 @@ TEST_F(EditorFromTheMenu, ApplyingDisplaySettingsKeepsTheEditorOpen)
     Tap(SDL_SCANCODE_UP);
     Tap(SDL_SCANCODE_SPACE);
     EXPECT_EQ(game->bricks.size(), placed.size() + 1);
+}
+
+// The saved game as the high-score file holds it.
+std::tuple<std::string, int, int> SavedGame()
+{
+    HighscoreTable table;
+    EXPECT_TRUE(table.Load());
+    return {table.lastLevel.Std(), table.startLifes, table.startScore};
+}
+
+// The editor's game is never the player's: the quit dialog over it promises
+// no saved progress, and neither quitting it to the main menu nor closing
+// the window with it open saves it over the saved game.
+TEST_F(EditorFromTheMenu, TheEditorNeverSavesOverTheSavedGame)
+{
+    HighscoreTable& table = m_model->highscoreTable;
+    table.lastLevel = "data/levels/level03.lvl";
+    table.startLifes = 4;
+    table.startScore = 1234;
+    ASSERT_TRUE(table.Save());
+    const auto saved = SavedGame();
+
+    String levelFile;
+    ASSERT_NO_FATAL_FAILURE(EditANewLevel(levelFile));
+    Tap(SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(FramesUntil([&] { return MenuShown(); }));
+    ClickMenu("ingame.menu");
+    std::vector<std::string> texts;
+    for (Widget* child : TheMenu().GetProgressSaved()->GetChildren())
+        if (auto* text = dynamic_cast<TextWidget*>(child))
+            texts.push_back(text->text.Std());
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Your progress will be saved."), 0);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Edits not saved are lost."), 1);
+    ClickMenu("progressSaved.exitToMenu");
+    ASSERT_TRUE(FramesUntil([&] { return m_view->GetEditView() == nullptr; })) << LogText();
+    EXPECT_EQ(SavedGame(), saved);
+
+    ASSERT_NO_FATAL_FAILURE(EditANewLevel(levelFile));
+    ASSERT_NO_FATAL_FAILURE(EndTheRunByClosingTheWindow());
+    EXPECT_EQ(SavedGame(), saved);
+}
+
+// A game the window closes in the middle of is kept to be continued, and
+// its partial score does not enter the hall of fame: continued, it enters
+// once, when it ends.
+TEST_F(EditorFromTheMenu, AGameClosedMidwayIsKeptAndEntersNoScore)
+{
+    ClickMenu("main.start");
+    ClickMenu("levels.start");
+    ASSERT_TRUE(FramesUntil([&] { return m_view->GetGameView() != nullptr; })) << LogText();
+    Game* game = m_model->m_pGame;
+    const std::string level = game->level.levelFile.Std();
+    game->score = 500;
+    ASSERT_NO_FATAL_FAILURE(EndTheRunByClosingTheWindow());
+    HighscoreTable table;
+    ASSERT_TRUE(table.Load());
+    EXPECT_TRUE(table.entries.empty());
+    EXPECT_EQ(table.lastLevel.Std(), level);
+}
+
+// What a designer saves under the shipped, packed data is what a new run
+// reads: a new level from the menu; level 1 edited with a new brick type,
+// given a model and a collision file that only the package holds, and a
+// brick of that type; everything saved. A new model on the same per-user
+// folder and package lists the new level, plays level 1 with the added
+// brick, and finds the new type with its model.
+TEST_F(EditorFromTheMenu, WhatTheDesignerSavesIsWhatTheNextRunPlays)
+{
+    String madeLevel;
+    ASSERT_NO_FATAL_FAILURE(EditANewLevel(madeLevel));
+    ASSERT_NO_FATAL_FAILURE(QuitTheEditorToTheMainMenu());
+
+    ClickMenu("main.start");
+    Click(LevelButton(0), "the first level");
+    ClickMenu("levels.edit");
+    ASSERT_TRUE(FramesUntil([&] { return Editor() != nullptr; })) << LogText();
+    Game* game = m_model->m_pGame;
+    const String firstLevel = m_model->levelList.levels.front().name;
+    ASSERT_EQ(game->level.levelFile, firstLevel);
+    const size_t shippedBricks = game->bricks.size();
+    const int newType = game->description.GetBrickTypeCount();
+
+    // The brick-type view: a type added, given a packaged model and
+    // collision file through its pickers, and saved.
+    Tap(SDL_SCANCODE_B);
+    BrickView* types = Editor()->GetBrickView();
+    ASSERT_NE(types, nullptr);
+    ASSERT_EQ(Editor()->GetMode(), QalEdit::kBrickTypes);
+    testing_support::ScriptedSpawner chooser;
+    types->SetFileChooser(&chooser);
+    auto inTypes = [&](const std::string& name) { Click(types->GetRoot()->FindByName(name.c_str()), name); };
+    ASSERT_NO_FATAL_FAILURE(inTypes("main.addBrickType"));
+    ASSERT_EQ(game->description.GetBrickTypeCount(), newType + 1);
+    ASSERT_NO_FATAL_FAILURE(inTypes("main.bricklist." + std::to_string(newType)));
+    ASSERT_EQ(types->GetSelectedType(), newType);
+    const std::string model = "data/models/bricks/tough_3.hi";
+    const std::string collision = "data/models/collision/wedge.txt";
+    ASSERT_FALSE(std::filesystem::exists(model)) << "only the package holds it";
+    chooser.output = model + "\n";
+    auto* files = dynamic_cast<ListWidget*>(types->GetRoot()->FindByName("main.hiFileList"));
+    ASSERT_NE(files, nullptr);
+    ASSERT_FALSE(files->GetChildren().empty());
+    auto* picker = dynamic_cast<HiFileSelector*>(files->GetChildren().back());
+    ASSERT_NE(picker, nullptr);
+    Click(&picker->GetBrowseButton(), "the model's picker");
+    chooser.output = collision + "\n";
+    auto* collisionPicker = dynamic_cast<FileSelector*>(types->GetRoot()->FindByName("main.collisionModel"));
+    ASSERT_NE(collisionPicker, nullptr);
+    Click(&collisionPicker->GetBrowseButton(), "the collision picker");
+    EXPECT_EQ(game->description.brickTypes.back().collisionModel, collision);
+    ASSERT_NO_FATAL_FAILURE(inTypes("main.save"));
+    auto* typesSaved = dynamic_cast<TextWidget*>(types->GetRoot()->FindByName("main.saveStatus"));
+    ASSERT_NE(typesSaved, nullptr);
+    EXPECT_EQ(typesSaved->text, "Saved") << LogText();
+
+    // Back in the editor: a brick of the new type where none stands, saved.
+    Tap(SDL_SCANCODE_ESCAPE);
+    ASSERT_EQ(Editor()->GetMode(), QalEdit::kBricks);
+    Frame();
+    ASSERT_NO_FATAL_FAILURE(ChooseType(newType));
+    for (int tries = 0; tries < 40 && game->bricks.size() == shippedBricks; ++tries) {
+        Tap(SDL_SCANCODE_DOWN);
+        Tap(SDL_SCANCODE_SPACE);
+    }
+    ASSERT_EQ(game->bricks.size(), shippedBricks + 1);
+    EXPECT_EQ(game->bricks.back()->typeId, newType);
+    ClickEditor("editor.buttons.Save");
+    ASSERT_NE(Editor()->GetSaveStatus(), nullptr);
+    EXPECT_EQ(Editor()->GetSaveStatus()->text, "Saved") << LogText();
+    ASSERT_NO_FATAL_FAILURE(QuitTheEditorToTheMainMenu());
+
+    // The next run: a new model and view on the same folders and package.
+    m_view.reset();
+    m_model.reset();
+    PackageList::Instance().Clear();
+    ASSERT_TRUE(PackageList::Instance().Add(VORLIX_DATA_CONTENT));
+    m_model.reset(Model::Create());
+    EXPECT_GE(m_model->levelList.IndexOf(madeLevel), 0) << madeLevel.Std();
+    String error;
+    m_view.reset(QalView::Create(m_model.get(), error, {}, &QalEdit::CreateView));
+    ASSERT_NE(m_view, nullptr) << error.Std();
+    ASSERT_TRUE(m_view->StartGame(firstLevel)) << LogText();
+    game = m_model->m_pGame;
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->bricks.size(), shippedBricks + 1);
+    EXPECT_EQ(std::count_if(game->bricks.begin(), game->bricks.end(),
+                            [&](const Brick* brick) { return brick->typeId == newType; }),
+              1);
+    ASSERT_EQ(game->description.GetBrickTypeCount(), newType + 1);
+    EXPECT_EQ(game->description.brickTypes.back().collisionModel, collision);
+    Theme theme;
+    ASSERT_TRUE(theme.LoadFromFile(game->description.theme));
+    ASSERT_NE(theme.FindBrickVisual(newType), nullptr);
+    std::vector<ModelRef>& visuals = theme.GetBrickVisual(newType).visuals;
+    ASSERT_FALSE(visuals.empty());
+    EXPECT_EQ(visuals.back().GetFile(), model);
+    std::unique_ptr<SceneNode> shown(visuals.back().GetInstanceCopy());
+    EXPECT_NE(shown, nullptr) << LogText();
 }
 
 } // namespace

@@ -72,6 +72,7 @@ public:
 
     Model* CreateModel() override { return nullptr; }
     void DeleteModel(Model*) override { trace.push_back("model deleted"); }
+    void KeepUserFiles(Model*) override { trace.push_back("user files kept"); }
     bool UpdateModel(Model*, float) override
     {
         trace.push_back("model update");

@@ -3,6 +3,8 @@
 #include "support/FakeClock.h"
 #include "FakeGameHost.h"
 #include "core/Log.h"
+#include "core/PackageList.h"
+#include "core/ZipWriter.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +20,7 @@ namespace {
 
 class GameApplicationTest : public ::testing::Test {
 protected:
-    // The per-user folder as an earlier run's saves left it; the log itself
-    // never creates it.
+    // The per-user folder as an earlier run left it.
     void SetUp() override { std::filesystem::create_directories(m_user / "Kestrine/Vorlix"); }
     // Whatever a test left running is shut down as the entry would.
     void TearDown() override { m_app.Terminate(); }
@@ -43,12 +44,12 @@ protected:
     GameApplication m_app{m_clock, m_host};
 };
 
-TEST_F(GameApplicationTest, FirstRunWithoutTheFolderLosesItsLogLines)
+TEST_F(GameApplicationTest, FirstRunMakesTheFolderBeforeItsFirstLogLine)
 {
     std::filesystem::remove_all(m_user / "Kestrine");
     EXPECT_EQ(m_app.Initialize(), "");
     EXPECT_EQ(m_app.Terminate(), "");
-    EXPECT_FALSE(std::filesystem::exists(m_user / "Kestrine"));
+    EXPECT_EQ(LogText().rfind("FakeView 1 created\r\n", 0), 0u) << LogText();
 }
 
 TEST_F(GameApplicationTest, EachStartEmptiesTheLog)
@@ -106,30 +107,80 @@ TEST_F(GameApplicationTest, CloseRequestReachesTheViewWhileInactive)
     EXPECT_TRUE(m_host.waits.empty());
 }
 
+// What the working folder holds as "data.content".
+enum class Package { Missing, Empty, Damaged, Sound };
+
 struct FailedViewCase {
     const char* error;
+    Package package;
+    // The reason given; "<package>" stands for the package's full path.
     const char* reported;
 };
 
 class GameApplicationFailedViewTest : public GameApplicationTest,
-                                      public ::testing::WithParamInterface<FailedViewCase> {};
+                                      public ::testing::WithParamInterface<FailedViewCase> {
+protected:
+    void SetUp() override
+    {
+        GameApplicationTest::SetUp();
+        m_oldFolder = std::filesystem::current_path();
+        std::filesystem::current_path(m_work.Path());
+        const std::string package = m_work / "data.content";
+        if (GetParam().package == Package::Empty)
+            testing_support::WriteWholeFile(package, "");
+        if (GetParam().package == Package::Damaged)
+            testing_support::WriteWholeFile(package, "PK\x03\x04 cut short");
+        if (GetParam().package == Package::Sound) {
+            testing_support::ZipWriter zip(package);
+            ASSERT_TRUE(zip.Add("data/Levels.xml", "<xml/>", true));
+        }
+    }
+    void TearDown() override
+    {
+        GameApplicationTest::TearDown();
+        PackageList::Instance().Clear();
+        std::filesystem::current_path(m_oldFolder);
+    }
 
+    TempFolder m_work;
+    std::filesystem::path m_oldFolder;
+};
+
+// A start without a view ends with the view's reason, and names a package
+// that is missing or cannot be read; nothing it did is saved over the
+// per-user files.
 TEST_P(GameApplicationFailedViewTest, StartWithoutAViewEndsWithAReason)
 {
     m_host.viewResults = {{false, GetParam().error, false, {}}};
     m_host.active = false;
-    EXPECT_EQ(m_app.Initialize(), GetParam().reported);
+    std::string reported = GetParam().reported;
+    const size_t at = reported.find("<package>");
+    if (at != std::string::npos)
+        reported.replace(at, 9, std::filesystem::canonical(m_work.Path()).string() + "/data.content");
+    EXPECT_EQ(m_app.Initialize(), String(reported));
+    if (at != std::string::npos)
+        EXPECT_NE(LogText().find("GameApplication::Initialize : " + reported), std::string::npos) << LogText();
     // A loop that started anyway ends at once instead of waiting on a window
     // that will never be active.
     EXPECT_FALSE(m_app.Update(0.01f));
     EXPECT_TRUE(m_host.waits.empty());
     EXPECT_EQ(m_app.Terminate(), "");
+    EXPECT_EQ(m_host.trace, (std::vector<std::string>{"user files kept", "model deleted"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GameApplicationFailedViewTest,
-    ::testing::Values(FailedViewCase{"", "Unable to create view"},
+    ::testing::Values(FailedViewCase{"", Package::Sound, "Unable to create view"},
                       FailedViewCase{"You have a software driver that does not support hardware OpenGL. ",
-                                     "You have a software driver that does not support hardware OpenGL. "}));
+                                     Package::Sound,
+                                     "You have a software driver that does not support hardware OpenGL. "},
+                      FailedViewCase{"", Package::Missing,
+                                     "Unable to create view (the content package '<package>' is missing)"},
+                      FailedViewCase{"", Package::Empty,
+                                     "Unable to create view (the content package '<package>' is damaged or empty "
+                                     "and cannot be read)"},
+                      FailedViewCase{"", Package::Damaged,
+                                     "Unable to create view (the content package '<package>' is damaged or empty "
+                                     "and cannot be read)"}));
 
 TEST_F(GameApplicationTest, RebuildLogsItsThreeLinesAroundTheViewsOwn)
 {

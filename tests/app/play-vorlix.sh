@@ -127,8 +127,9 @@ key Return
 # The main menu's panel reaches below the prompt.
 wait_for "main menu" dark 270 430 260 50
 click 404 259
-# The level screen fills the sky left of the main menu's panel.
-wait_for "level screen" dark 140 250 90 190
+# The level screen's lower panel, below the level tiles and left of its
+# buttons, fills the sky left of the main menu's panel.
+wait_for "level screen" dark 130 465 70 60
 # The first level's tile is selected: one more click on it starts it.
 click 190 125
 wait_for "the level playing" pointer_at 400 300

@@ -70,10 +70,10 @@ stop() {
   fi
 }
 
-# A first run has no per-user folder, so its log lines are lost until the
-# model's save at shutdown creates the folder: nothing in the log tells how
-# far it got. It is ended as soon as it takes SIGTERM, so the quit is
-# waiting while it starts; it still opens its window and saves on the way out.
+# A first run has no per-user folder; the game makes it before its first log
+# line, so the log tells how far it got. It is ended as soon as it takes
+# SIGTERM, so the quit is waiting while it starts; it still opens its window,
+# logs it and saves on the way out.
 XDG_DATA_HOME="$work/user" "${game[@]}" &
 pid=$!
 wait_for "$pid" "SIGTERM handler" takes_sigterm "$pid"
@@ -81,8 +81,8 @@ stop "$pid"
 if [ ! -f "$work/user/Kestrine/Vorlix/data/model.xml" ]; then
   echo "the first run saved no model.xml"; exit 1
 fi
-if logged_start; then
-  echo "the first run's start-up lines reached a log without a folder"; exit 1
+if ! logged_start; then
+  echo "the first run's start-up lines are missing from its log"; cat "$log" 2>/dev/null; exit 1
 fi
 
 # The second run finds the folder and logs from its start. Once its window
@@ -102,5 +102,16 @@ done
 # A clean shutdown leaves no renderer resource behind.
 if grep -q "WARNING" "$log"; then
   echo "resources outlived the renderer"; cat "$log"; exit 1
+fi
+# A log that cannot be written (here a folder stands where the file would
+# be) sends its lines to standard error instead of losing them.
+mkdir -p "$work/blocked/Kestrine/Vorlix/Vorlix.log"
+XDG_DATA_HOME="$work/blocked" "${game[@]}" 2>"$work/stderr" &
+pid=$!
+wait_for "$pid" "SIGTERM handler" takes_sigterm "$pid"
+wait_for "$pid" "view line on standard error" grep -qF "QalView::Create : Created and initialized view: " "$work/stderr"
+stop "$pid"
+if ! grep -qF "Could not open '$work/blocked/Kestrine/Vorlix/Vorlix.log'" "$work/stderr"; then
+  echo "standard error does not say why the log is there"; cat "$work/stderr"; exit 1
 fi
 echo "ok"

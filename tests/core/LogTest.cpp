@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <string>
 
 using testing_support::FileExists;
@@ -62,14 +65,72 @@ TEST_F(LogTest, SecondLogReplacesTheFirst)
     EXPECT_EQ(ReadWholeFile(Path("two.log")), "two\r\n");
 }
 
-TEST_F(LogTest, UnopenableFileAndEmptyPathAreSilent)
+// A log that cannot be written must not lose its lines: they go to standard
+// error, after one line that says why.
+struct UnwritableLog {
+    const char* name;
+    // The path to log to, made from the test's folder.
+    std::string (*path)(const TempFolder& folder);
+    const char* step;
+    int error;
+};
+
+class LogToStandardErrorTest : public ::testing::TestWithParam<UnwritableLog> {
+protected:
+    TempFolder m_folder;
+};
+
+TEST_P(LogToStandardErrorTest, LinesGoToStandardError)
 {
-    Log::Create(Path("no/such/folder/x.log").c_str());
-    Log::Write("lost");
-    EXPECT_FALSE(FileExists(Path("no")));
+    const std::string path = GetParam().path(m_folder);
+    Log::Create(path.c_str());
+    ::testing::internal::CaptureStderr();
+    Log::Write("first");
+    Log::Printf("second %i", 2);
+    const std::string shown = ::testing::internal::GetCapturedStderr();
     Log::Create("");
+    EXPECT_EQ(shown, "Log : Could not " + std::string(GetParam().step) + " '" + path + "' (" +
+                         std::strerror(GetParam().error) + "); the log continues here\nfirst\nsecond 2\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LogToStandardErrorTest,
+    ::testing::Values(
+        // A folder that cannot hold the file: a read-only or missing one
+        // fails the same way for every user, root included.
+        UnwritableLog{"FolderIsAFile",
+                      [](const TempFolder& folder) {
+                          std::ofstream(folder / "plain") << "x";
+                          return folder / "plain/Vorlix.log";
+                      },
+                      "open", ENOTDIR},
+        // Every write fails as on a full disk.
+        UnwritableLog{"DiskIsFull", [](const TempFolder&) { return std::string("/dev/full"); }, "write",
+                      ENOSPC}),
+    [](const ::testing::TestParamInfo<UnwritableLog>& info) { return std::string(info.param.name); });
+
+TEST_F(LogTest, EmptyPathWritesNowhere)
+{
+    Log::Create("");
+    ::testing::internal::CaptureStderr();
     Log::Write("nowhere");
     Log::Clear();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(LogTest, FileIsOpenedOnceForAllLines)
+{
+    Log::Create(Path("kept.log").c_str());
+    Log::Write("one");
+    // Lines go on reaching the file opened for the first one, even once its
+    // name is gone: the log does not open it again for every line.
+    ASSERT_EQ(std::rename(Path("kept.log").c_str(), Path("moved.log").c_str()), 0);
+    Log::Write("two");
+    Log::Clear();
+    Log::Write("three");
+    EXPECT_FALSE(FileExists(Path("kept.log")));
+    EXPECT_EQ(ReadWholeFile(Path("moved.log")), "three\r\n");
+    Log::Create("");
 }
 
 TEST_F(LogTest, WriteLastErrorWritesCodeAndMessageThenClears)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ostream>
 #include <filesystem>
@@ -225,6 +226,48 @@ TEST_F(MemoryFileTest, SaveKeepsTheModeAPlainCreateGives)
     ::umask(mask);
     const auto perms = std::filesystem::status(m_folder / "mode.txt").permissions();
     EXPECT_EQ(static_cast<unsigned>(perms) & 0777u, 0666u & ~static_cast<unsigned>(mask));
+}
+
+// A private file stays private when it is saved again.
+TEST_F(MemoryFileTest, SaveKeepsTheModeOfTheReplacedFile)
+{
+    for (const unsigned mode : {0600u, 0640u, 0444u}) {
+        const std::string target = m_folder / "kept.xml";
+        WriteWholeFile(target, "old");
+        ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+        MemoryFile file;
+        file.AppendString("new");
+        ASSERT_TRUE(file.SaveAs(target.c_str()));
+        EXPECT_EQ(ReadWholeFile(target), "new");
+        struct stat info;
+        ASSERT_EQ(::stat(target.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777u, mode) << std::oct << mode;
+    }
+}
+
+// Saves cut short leave "<file>.XXXXXX" beside the file; the next save of
+// that file removes them, and touches nothing else.
+TEST_F(MemoryFileTest, SaveRemovesTheTemporariesOfInterruptedSaves)
+{
+    const std::vector<std::string> stale = {"model.xml.a1B2c3", "model.xml.XYZ789", "model.xml.000000"};
+    const std::vector<std::string> kept = {"model.xml.bad",    "model.xml.backup",  "model.xml.a1B2c3d",
+                                           "other.xml.a1B2c3", "model.xmlXa1B2c3", "model.xml.a1-2c3"};
+    for (const std::string& name : stale)
+        WriteWholeFile(m_folder / name, "half");
+    for (const std::string& name : kept)
+        WriteWholeFile(m_folder / name, "mine");
+    MemoryFile file;
+    file.AppendString("whole");
+    ASSERT_TRUE(file.SaveAs((m_folder / "model.xml").c_str()));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = kept;
+    expected.push_back("model.xml");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(ReadWholeFile(m_folder / "model.xml"), "whole");
 }
 
 } // namespace

@@ -1,12 +1,16 @@
+#include "core/Directories.h"
 #include "core/MemoryFile.h"
 #include "core/Package.h"
 #include "core/PackageList.h"
 
+#include "LogCapture.h"
 #include "ZipWriter.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <unistd.h>
 
@@ -43,13 +47,16 @@ protected:
         ASSERT_TRUE(zip.Add("data/both.txt", "from package", true));
         ASSERT_TRUE(zip.AddWithWrongCrc("data/damaged.txt", "damaged bytes"));
         ASSERT_TRUE(zip.Add("data/huge.txt", "small really", false));
+        ASSERT_TRUE(zip.Add("data/uninflatable.txt", m_deflated, true));
         zip.Close();
         ASSERT_TRUE(ZipWriter::PatchUncompressedSize(m_folder / "data.content", "data/huge.txt", 0x7ffffff0u));
+        ASSERT_TRUE(ZipWriter::CorruptData(m_folder / "data.content", "data/uninflatable.txt", 4));
 
         WriteWholeFile(m_folder / "data/empty.txt", "from disk");
         WriteWholeFile(m_folder / "data/both.txt", "from disk");
         WriteWholeFile(m_folder / "data/damaged.txt", "from disk");
         WriteWholeFile(m_folder / "data/huge.txt", "from disk");
+        WriteWholeFile(m_folder / "data/uninflatable.txt", "from disk");
         ASSERT_TRUE(PackageList::Instance().Add("data.content"));
     }
 
@@ -92,6 +99,44 @@ TEST_F(PackageTest, PackageWinsOverTheDisk)
     EXPECT_EQ(OpenBytes("data/both.txt"), "from package");
 }
 
+// What the program writes under a data name goes to its per-user copy,
+// which every later read takes before the package and the working folder;
+// Exists looks in the same three places.
+TEST_F(PackageTest, WrittenDataNamesAreReadBackOverThePackageAndTheDisk)
+{
+    MemoryFile file;
+    file.AppendString("saved");
+    ASSERT_TRUE(file.SaveAs("data\\both.txt"));
+    EXPECT_EQ(file.GetFileName(), String("data/both.txt"));
+    EXPECT_EQ(testing_support::ReadWholeFile(UserCopyOf("data/both.txt").Std()), "saved");
+    EXPECT_EQ(testing_support::ReadWholeFile(m_folder / "data/both.txt"), "from disk");
+    EXPECT_EQ(OpenBytes("data/both.txt"), "saved");
+    EXPECT_EQ(OpenBytes("DATA\\Both.TXT"), "saved");
+    EXPECT_EQ(OpenBytes("data/stored.txt"), "stored bytes");
+
+    WriteWholeFile(m_folder / "data/loose-only.txt", "loose");
+    const struct {
+        const char* name;
+        bool exists;
+    } cases[] = {{"data/both.txt", true},     {"Data/Deflated.TXT", true}, {"data/loose-only.txt", true},
+                 {"data/empty.txt", true},    {"data/absent.txt", false},  {"", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(MemoryFile::Exists(c.name), c.exists) << c.name;
+    std::filesystem::remove(UserCopyOf("data/both.txt").Std());
+    EXPECT_EQ(OpenBytes("data/both.txt"), "from package");
+}
+
+// The names of the non-empty entries, as stored, for the file pickers.
+TEST_F(PackageTest, EntryNamesListTheNonEmptyEntriesAsStored)
+{
+    const std::vector<std::string> names = PackageList::Instance().EntryNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), "data/Gui/InGame/IngameGfx.XML"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "data/stored.txt"), names.end());
+    EXPECT_EQ(std::find(names.begin(), names.end(), "data/empty.txt"), names.end());
+    EXPECT_TRUE(PackageList::Instance().Contains("DATA/STORED.TXT"));
+    EXPECT_FALSE(PackageList::Instance().Contains("data/empty.txt"));
+}
+
 TEST_F(PackageTest, EmptyDamagedAndOversizedEntriesFallBackToTheDisk)
 {
     EXPECT_EQ(OpenBytes("data/empty.txt"), "from disk");
@@ -111,6 +156,35 @@ TEST_F(PackageTest, EmptyDamagedAndOversizedEntriesFallBackToTheDisk)
     // A closed package misses.
     package->Close();
     EXPECT_EQ(package->ReadFile("data/stored.txt"), nullptr);
+}
+
+// Damage in the package is not silent: one line names the entry and what is
+// wrong with it, and the reader goes on to the disk as for a missing entry.
+TEST_F(PackageTest, DamagedEntriesAreLoggedByName)
+{
+    struct Case {
+        const char* name;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"data/damaged.txt", "Package::ReadFile : Entry 'data/damaged.txt' of 'data.content' is damaged: its CRC does "
+                             "not match"},
+        {"data/uninflatable.txt", "Package::ReadFile : Entry 'data/uninflatable.txt' of 'data.content' is damaged: its "
+                                  "data does not inflate"},
+        {"data/huge.txt", "Package::ReadFile : Entry 'data/huge.txt' of 'data.content' is 2147483632 bytes, more than "
+                          "the 268435456 an entry may hold; it is not read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::LogCapture log;
+        EXPECT_EQ(OpenBytes(c.name), "from disk");
+        EXPECT_EQ(log.Text(), std::string(c.line) + "\r\n");
+    }
+    // Absent and empty entries are no damage.
+    testing_support::LogCapture log;
+    EXPECT_EQ(OpenBytes("data/empty.txt"), "from disk");
+    EXPECT_EQ(OpenBytes("data/absent.txt"), "<not opened>");
+    EXPECT_EQ(log.Text(), "");
 }
 
 TEST_F(PackageTest, MissingEverywhereFails)

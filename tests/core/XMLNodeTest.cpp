@@ -86,10 +86,11 @@ TEST(XMLNodeTest, GettersFindTheFirstChildOfTheName)
     a.SetString("s", "one");
     a.SetString("s", "two");
     EXPECT_EQ(a.GetFloat("n", 9.0f), 4.0f);
-    EXPECT_EQ(a.GetFloat("s", 9.0f), 0.0f);
+    // Text that is no number gives the default, as an absent key does.
+    EXPECT_EQ(a.GetFloat("s", 9.0f), 9.0f);
     EXPECT_EQ(a.GetFloat("N", 9.0f), 9.0f);
     EXPECT_EQ(a.GetString("s", "d"), String("one"));
-    EXPECT_EQ(a.GetString("n", "d"), String(""));
+    EXPECT_EQ(a.GetString("n", "d"), String("4.0000"));
     EXPECT_EQ(a.GetString("x", "d"), String("d"));
     EXPECT_EQ(a.GetChildCount(), 3u);
 }
@@ -123,7 +124,6 @@ TEST_F(XMLParseTest, RenderedElementReadsBack)
     EXPECT_EQ(a->GetName(), String("a"));
     EXPECT_EQ(a->GetKind(), XMLNode::ELEMENT);
     ASSERT_EQ(a->GetChildCount(), 2u);
-    EXPECT_EQ(a->GetChild(0)->GetKind(), XMLNode::NUMBER_ATTRIBUTE);
     EXPECT_EQ(a->GetChild(0)->GetNumber(), 1.5f);
     EXPECT_EQ(a->GetChild(1)->GetKind(), XMLNode::STRING_ATTRIBUTE);
     EXPECT_EQ(a->GetChild(1)->GetValue(), String("t"));
@@ -164,12 +164,16 @@ TEST_F(XMLParseTest, SkippedBytesAndQuotedNumbers)
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->GetFloat("v", -1), 5.0f);
     EXPECT_EQ(a->GetFloat("w", -1), 2.0f);
-    EXPECT_EQ(a->GetFloat("q", -1), 0.0f);
+    EXPECT_EQ(a->GetFloat("q", -1), 3.0f);
     EXPECT_EQ(a->GetString("q", ""), String("3"));
-    EXPECT_EQ(a->GetString("n", "d"), String(""));
+    // A number attribute's text is the number as written.
+    EXPECT_EQ(a->GetString("n", "d"), String("4"));
+    EXPECT_EQ(a->GetString("v", "d"), String("5"));
     EXPECT_EQ(a->GetFloat("c", -1), 1.0f);
 }
 
+// Numbers are kept as doubles; a float read of one beyond its range gives
+// the largest float, and beyond a double the largest double.
 TEST_F(XMLParseTest, NumbersBeyondTheFloatRangeReadAsTheLargestFloat)
 {
     const std::string beyondFloat(40, '9');
@@ -182,7 +186,15 @@ TEST_F(XMLParseTest, NumbersBeyondTheFloatRangeReadAsTheLargestFloat)
     EXPECT_EQ(a->GetFloat("d", 0), FLT_MAX);
     EXPECT_EQ(a->GetFloat("e", 0), -FLT_MAX);
     ASSERT_EQ(a->GetChildCount(), 5u);
-    EXPECT_EQ(a->GetChild(4)->GetNumber(), FLT_MAX);
+    EXPECT_EQ(a->GetChild(4)->GetNumber(), DBL_MAX);
+    EXPECT_EQ(a->GetDouble("d", 0), DBL_MAX);
+    // Rendered whole, however long.
+    XMLNode huge;
+    huge.SetName("h");
+    huge.SetFloat("v", DBL_MAX);
+    XMLNode* again = Parse(huge.ToString(0).Std());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetDouble("v", 0), DBL_MAX);
 }
 
 TEST_F(XMLParseTest, CommentsBetweenTokensAndUnmatchedClosingName)

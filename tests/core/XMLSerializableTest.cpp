@@ -200,8 +200,93 @@ TEST_P(BoolReadTest, TrueAboveOneHalfAndAbsentKeepsTheValue)
 INSTANTIATE_TEST_SUITE_P(Cases, BoolReadTest,
                          ::testing::Values(BoolCase{"flag=1.0000", false, true}, BoolCase{"flag=0.6", false, true},
                                            BoolCase{"flag=0.5", true, false}, BoolCase{"flag=0.0", true, false},
-                                           BoolCase{"flag=\"1\"", true, false}, BoolCase{"", true, true},
+                                           BoolCase{"flag=\"1\"", false, true}, BoolCase{"flag=\"no\"", true, true},
+                                           BoolCase{"flag=\"no\"", false, false}, BoolCase{"", true, true},
                                            BoolCase{"", false, false}));
+
+// Hand-edited files quote numbers or leave names unquoted: each value reads
+// as what it says, and a value that is no number keeps the default with a
+// line that names the file and the key.
+struct KindCase {
+    const char* attributes;
+    float speed;
+    int count;
+    unsigned score;
+    bool flag;
+    const char* name;
+    // Keys logged as no number, in key order.
+    std::vector<std::string> refused;
+};
+
+void PrintTo(const KindCase& c, std::ostream* out)
+{
+    *out << c.attributes;
+}
+
+class ValueKindTest : public BindingTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(ValueKindTest, QuotedNumbersAreNumbersAndOtherValuesKeepTheDefault)
+{
+    const KindCase& c = GetParam();
+    LogCapture log;
+    Settings settings;
+    settings.flag = false;
+    ASSERT_TRUE(Load(settings, std::string("<xml><obj ") + c.attributes + " /></xml>"));
+    EXPECT_FLOAT_EQ(settings.speed, c.speed);
+    EXPECT_EQ(settings.count, c.count);
+    EXPECT_EQ(settings.score, c.score);
+    EXPECT_EQ(settings.flag, c.flag);
+    EXPECT_EQ(settings.name, String(c.name));
+    std::string expected;
+    for (const std::string& key : c.refused)
+        expected += "XMLNode::GetDouble : '" + key + "' of 'obj' in '" + m_path + "' is no number: '";
+    std::string logged;
+    for (size_t at = log.Text().find("XMLNode::GetDouble : "); at != std::string::npos;
+         at = log.Text().find("XMLNode::GetDouble : ", at + 1)) {
+        const size_t end = log.Text().find("is no number: '", at);
+        ASSERT_NE(end, std::string::npos) << log.Text();
+        logged += log.Text().substr(at, end + 15 - at);
+    }
+    EXPECT_EQ(logged, expected) << log.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ValueKindTest,
+    ::testing::Values(
+        KindCase{"speed=\"4.5\" A=\"-12\" score=\"123456789\" flag=\"1\" name=007", 4.5f, -12, 123456789u, true, "007",
+                 {}},
+        KindCase{"speed=\" 3 \" A=\"7.9\" score=\"1e3\"", 3.0f, 7, 1000u, false, "x", {}},
+        KindCase{"speed=\"fast\" A=\"many\" score=\"\" flag=\"yes\" name=\"Jo\"", 2.0f, -3, 10u, false, "Jo",
+                 {"A", "flag", "score", "speed"}},
+        KindCase{"A=\"12abc\" score=\"0x10\" speed=\"nan\"", 2.0f, -3, 10u, false, "x", {"A", "score", "speed"}}));
+
+// Whole numbers are written exactly: a float would turn 123456789 into
+// 123456792. Files written before, with that rounding, still read.
+TEST_F(BindingTest, WholeNumbersSurviveSaveAndLoadExactly)
+{
+    struct Case {
+        int count;
+        unsigned score;
+    };
+    const Case cases[] = {{123456789, 123456789u}, {INT_MAX, UINT_MAX}, {INT_MIN, 16777217u}};
+    for (const Case& c : cases) {
+        Settings settings;
+        settings.count = c.count;
+        settings.score = c.score;
+        const std::string text = Save(settings);
+        Settings read;
+        ASSERT_TRUE(read.LoadFromFile(m_path.c_str()));
+        EXPECT_EQ(read.count, c.count) << text;
+        EXPECT_EQ(read.score, c.score) << text;
+    }
+    Settings old;
+    ASSERT_TRUE(Load(old, "<xml>\n   <obj A=-3.0000  score=123456792.0000  speed=0.1000 />\n</xml>\n"));
+    EXPECT_EQ(old.score, 123456792u);
+    EXPECT_EQ(old.speed, 0.1f);
+    EXPECT_EQ(Save(old), "<xml>\n"
+                         "   <obj A=-3.0000  flag=1.0000  name=\"x\"  score=123456792.0000  speed=0.1000 />\n"
+                         "</xml>\n");
+}
 
 TEST_F(BindingTest, QuotesAnglesAndAmpersandsSurviveSaveAndLoad)
 {
@@ -376,6 +461,55 @@ TEST(UserFileTest, UnparsableFileIsSetAsideBeforeDefaultsAreSaved)
     const std::string absent = user / "Kestrine/Vorlix/data/highscore.score";
     EXPECT_EQ(settings.LoadUserFile(absent.c_str()), XMLSerializable::LoadResult::MISSING);
     EXPECT_FALSE(FileExists(absent + ".bad"));
+}
+
+// A second and third damaged file do not replace the copy of the first.
+TEST(UserFileTest, EverySetAsideCopyIsKept)
+{
+    TempFolder user(true);
+    LogCapture log;
+    const std::string path = user / "Kestrine/Vorlix/data/model.xml";
+    const std::string copies[] = {path + ".bad", path + ".bad.2", path + ".bad.3"};
+    for (int i = 0; i < 3; ++i) {
+        WriteWholeFile(path, "<xml><obj name=\"damaged " + std::to_string(i));
+        Settings settings;
+        EXPECT_EQ(settings.LoadUserFile(path.c_str()), XMLSerializable::LoadResult::UNPARSABLE);
+        EXPECT_TRUE(log.Contains("XMLSerializable::SetAsideBadFile : '" + path +
+                                 "' could not be read and was kept as '" + copies[i] + "'"));
+    }
+    EXPECT_FALSE(FileExists(path));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ReadWholeFile(copies[i]), "<xml><obj name=\"damaged " + std::to_string(i));
+}
+
+// A valid file far beyond what the program writes would take many times its
+// size to parse: it is set aside unread.
+TEST(UserFileTest, OversizedFileIsSetAsideUnparsed)
+{
+    TempFolder user(true);
+    LogCapture log;
+    const std::string path = user / "Kestrine/Vorlix/data/model.xml";
+    std::string text = "<xml><obj name=\"big\" /><pad>";
+    while (text.size() <= size_t(XMLSerializable::MaxUserFileSize))
+        text += "<p n=\"player\" level=1 />\n";
+    text += "</pad></xml>";
+    WriteWholeFile(path, text);
+
+    Settings settings;
+    EXPECT_EQ(settings.LoadUserFile(path.c_str()), XMLSerializable::LoadResult::UNPARSABLE);
+    EXPECT_EQ(settings.name, String("x"));
+    EXPECT_FALSE(FileExists(path));
+    EXPECT_EQ(std::filesystem::file_size(path + ".bad"), text.size());
+    EXPECT_TRUE(log.Contains("XMLSerializable::LoadUserFile : '" + path + "' holds " + std::to_string(text.size()) +
+                             " bytes, more than the 4194304 a per-user file may; it is not read"))
+        << log.Text();
+
+    // At the bound itself the file is read.
+    std::string bound = "<xml><obj name=\"small\" /></xml>";
+    bound.resize(size_t(XMLSerializable::MaxUserFileSize), ' ');
+    WriteWholeFile(path, bound);
+    EXPECT_EQ(settings.LoadUserFile(path.c_str()), XMLSerializable::LoadResult::LOADED);
+    EXPECT_EQ(settings.name, String("small"));
 }
 
 TEST(UserFileTest, FileThatCannotBeReadIsSetAsideToo)

@@ -55,21 +55,53 @@ public:
     // bytes for the entry `name`.
     static bool PatchUncompressedSize(const std::string& path, const std::string& name, uint32_t size)
     {
+        return EditRecord(path, name, std::string("PK\x01\x02", 4), 46, 28, [size](std::string& bytes, size_t at) {
+            for (int i = 0; i < 4; ++i)
+                bytes[at + 24 + i] = static_cast<char>((size >> (8 * i)) & 0xff);
+            return true;
+        });
+    }
+
+    // After Close: overwrites the first `count` bytes of the data of the
+    // entry `name` with 0xff, which no deflate stream begins with (a final
+    // block of the reserved type).
+    static bool CorruptData(const std::string& path, const std::string& name, size_t count)
+    {
+        return EditRecord(path, name, std::string("PK\x03\x04", 4), 30, 26, [&](std::string& bytes, size_t at) {
+            const size_t data = at + 30 + Short(bytes, at + 26) + Short(bytes, at + 28);
+            if (data + count > bytes.size())
+                return false;
+            bytes.replace(data, count, count, '\xff');
+            return true;
+        });
+    }
+
+private:
+    static unsigned Short(const std::string& bytes, size_t at)
+    {
+        return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+    }
+
+    // Finds the first record with the signature whose name (its length at
+    // `nameAt`, the name after the `fixed` bytes) is `name`, applies `edit`
+    // to the archive's bytes at it and writes them back; false when there is
+    // none or the edit fails.
+    template <typename Edit>
+    static bool EditRecord(const std::string& path, const std::string& name, const std::string& signature,
+                           size_t fixed, size_t nameAt, Edit edit)
+    {
         std::string bytes;
         {
             std::ifstream in(path, std::ios::binary);
             bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
-        const std::string signature("PK\x01\x02", 4);
         for (size_t at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 4)) {
-            if (at + 46 > bytes.size())
+            if (at + fixed > bytes.size())
                 break;
-            const unsigned nameLength = static_cast<unsigned char>(bytes[at + 28]) |
-                                        static_cast<unsigned char>(bytes[at + 29]) << 8;
-            if (bytes.compare(at + 46, nameLength, name) != 0 || nameLength != name.size())
+            if (Short(bytes, at + nameAt) != name.size() || bytes.compare(at + fixed, name.size(), name) != 0)
                 continue;
-            for (int i = 0; i < 4; ++i)
-                bytes[at + 24 + i] = static_cast<char>((size >> (8 * i)) & 0xff);
+            if (!edit(bytes, at))
+                return false;
             std::ofstream out(path, std::ios::binary | std::ios::trunc);
             out << bytes;
             return true;
@@ -77,7 +109,6 @@ public:
         return false;
     }
 
-private:
     std::string m_path;
     zipFile m_zip;
 };

@@ -22,6 +22,7 @@
 #include "scene/SceneNode.h"
 #include "view/playing/LevelInfoDialog.h"
 #include "support/ScriptedSpawner.h"
+#include "core/Directories.h"
 #include "core/ZipWriter.h"
 #include "core/PackageList.h"
 #include "view/visuals/BallType.h"
@@ -116,6 +117,12 @@ protected:
         return found;
     }
     std::string Here() const { return std::filesystem::current_path().string(); }
+    // The text under "Save".
+    std::string Status() const
+    {
+        auto* text = dynamic_cast<TextWidget*>(Find("main.saveStatus"));
+        return text ? text->text.Std() : "<none>";
+    }
 
     ViewDriver driver;
     testing_support::ScriptedSpawner chooser;
@@ -186,14 +193,16 @@ TEST_F(BrickViewTest, AddTypeAndSaveWriteTheDescriptionAndTheTheme)
     }
     EXPECT_EQ(static_cast<TextInput*>(Find("main.name"))->text, "no_name");
 
+    EXPECT_EQ(Status(), "");
     Click("main.save");
-    const std::string description = ReadWholeFile(m_work / "data/gamedescription.game");
+    EXPECT_EQ(Status(), "Saved");
+    const std::string description = ReadWholeFile(UserCopyOf("data/gamedescription.game").Std());
     EXPECT_NE(description.find("<brick collisionModel=\"\"  depth=2.0000  explosion=0.0000  height=2.0000  hp=1.0000  "
                                "indestructible=0.0000  isLight=0.0000  isRound=0.0000  name=\"no_name\"  "
                                "points=1000.0000  radius=0.0000  width=2.0000 />"),
               std::string::npos)
         << description;
-    const std::string themeText = ReadWholeFile(m_work / game->description.theme.Std());
+    const std::string themeText = ReadWholeFile(UserCopyOf(game->description.theme).Std());
     const std::size_t at = themeText.find("<brick brickTypeId=8.0000 >");
     ASSERT_NE(at, std::string::npos) << themeText;
     EXPECT_EQ(themeText.find("<brick brickTypeId=8.0000 >", at + 1), std::string::npos);
@@ -235,6 +244,7 @@ TEST_F(BrickViewTest, SaveWritesTheThemeOnlyBelowTheWorkingFolder)
         game->description.dropItemSpeed += 1.0f;
         Click("main.save");
         EXPECT_TRUE(Logged(c.logged)) << c.theme;
+        EXPECT_EQ(Status(), "Save failed") << c.theme;
         GameDescription reread;
         reread.Load("data/gamedescription.game");
         EXPECT_EQ(reread.dropItemSpeed, game->description.dropItemSpeed) << c.theme;
@@ -244,29 +254,84 @@ TEST_F(BrickViewTest, SaveWritesTheThemeOnlyBelowTheWorkingFolder)
     EXPECT_FALSE(std::filesystem::exists("/tmp/outside.xml"));
 }
 
-// The package is read before the disk: when it also holds the description
-// or the theme, Save still writes them and says that the game will not read
-// what it wrote.
-TEST_F(BrickViewTest, SaveWarnsWhenThePackageHidesTheSavedFiles)
+// The saved files go to their per-user copies, which the game reads before
+// a content package that ships them too.
+TEST_F(BrickViewTest, SavedFilesAreReadBackOverThePackage)
 {
-    Click("main.save");
-    const auto warned = [this](const std::string& part) { return LogText().find(part) != std::string::npos; };
-    EXPECT_FALSE(warned("is also in the content package"));
     const std::string archive = m_work / "data.content";
     {
         testing_support::ZipWriter zip(archive);
-        ASSERT_TRUE(zip.Add("data/gamedescription.game", "<xml/>", true));
-        ASSERT_TRUE(zip.Add(game->description.theme.Std(), "<xml/>", true));
+        ASSERT_TRUE(zip.Add("data/gamedescription.game", ReadWholeFile(m_work / "data/gamedescription.game"), true));
+        ASSERT_TRUE(zip.Add(game->description.theme.Std(), ReadWholeFile(m_work / game->description.theme.Std()),
+                            true));
     }
     ASSERT_TRUE(PackageList::Instance().Add(archive.c_str()));
     game->description.dropItemSpeed += 1.0f;
+    ChooseType(kPlain);
+    Click("main.hiAdd");
+    const size_t models = theme->GetBrickVisual(kPlain).visuals.size();
     Click("main.save");
-    PackageList::Instance().Clear();
-    EXPECT_TRUE(warned("BrickView::Save : 'data/gamedescription.game' is also in the content package")) << LogText();
-    EXPECT_TRUE(warned("BrickView::Save : '" + game->description.theme.Std() + "' is also in the content package"));
+    EXPECT_EQ(Status(), "Saved");
     GameDescription reread;
     reread.Load("data/gamedescription.game");
+    Theme rereadTheme;
+    const bool themeRead = rereadTheme.LoadFromFile(game->description.theme);
+    PackageList::Instance().Clear();
     EXPECT_EQ(reread.dropItemSpeed, game->description.dropItemSpeed);
+    ASSERT_TRUE(themeRead);
+    ASSERT_NE(rereadTheme.FindBrickVisual(kPlain), nullptr);
+    EXPECT_EQ(rereadTheme.FindBrickVisual(kPlain)->visuals.size(), models);
+}
+
+// While the game reads a content package, the pickers offer its files by
+// name, with those of the per-user folder and the working folder: a model
+// that only the package holds can be given to a type.
+TEST_F(BrickViewTest, PickersOfferTheFilesOfThePackage)
+{
+    const std::string archive = m_work / "data.content";
+    {
+        testing_support::ZipWriter zip(archive);
+        ASSERT_TRUE(zip.Add("data/models/packed/Only.hi",
+                            ReadWholeFile(m_work / "data/models/bricks/plain_1.hi"), true));
+        ASSERT_TRUE(zip.Add("data/models/packed/only.txt", "not a model", true));
+    }
+    ASSERT_TRUE(PackageList::Instance().Add(archive.c_str()));
+    ChooseType(kTough);
+    Click("main.hiAdd");
+    auto selector = [this] {
+        return dynamic_cast<HiFileSelector*>(dynamic_cast<ListWidget*>(Find("main.hiFileList"))->GetChildren().at(3));
+    };
+    ASSERT_NE(selector(), nullptr);
+    const struct {
+        std::string chosen;
+        std::string file;
+    } choices[] = {{"data/models/bricks/plain_1.hi\n", "data/models/bricks/plain_1.hi"},
+                   {"data/models/packed/Only.hi\n", "data/models/packed/Only.hi"},
+                   {"data/models/packed/only.txt\n", "data/models/packed/Only.hi"}};
+    for (const auto& choice : choices) {
+        chooser.output = choice.chosen;
+        driver.Click(&selector()->GetBrowseButton(), "...");
+        EXPECT_EQ(theme->GetBrickVisual(kTough).visuals[3].GetFile(), choice.file) << choice.chosen;
+    }
+    const std::vector<std::string>& offered = chooser.seen;
+    ASSERT_GE(offered.size(), 2u);
+    EXPECT_EQ(offered[1], "--list");
+    const auto offers = [&](const std::string& name) {
+        return std::find(offered.begin(), offered.end(), name) != offered.end();
+    };
+    EXPECT_TRUE(offers("data/models/packed/Only.hi"));
+    EXPECT_TRUE(offers("data/models/bricks/plain_1.hi"));
+    EXPECT_FALSE(offers("data/models/packed/only.txt"));
+
+    chooser.output = "data/models/packed/only.txt\n";
+    driver.Click(&static_cast<FileSelector*>(Find("main.collisionModel"))->GetBrowseButton(), "...");
+    EXPECT_TRUE(offers("data/models/packed/only.txt"));
+    EXPECT_FALSE(offers("data/models/packed/Only.hi"));
+    EXPECT_EQ(Type(kTough).collisionModel, "data/models/packed/only.txt");
+    // Chosen again, the type shows the packed model.
+    ChooseType(kTough);
+    EXPECT_NE(view->GetPreview(), nullptr);
+    PackageList::Instance().Clear();
 }
 
 // A typed name waits for Apply; Apply renames the type, the list shows it

@@ -16,7 +16,8 @@
 #include <vector>
 
 // The editor's state on a real Game of the shipped data, copied into a
-// temporary working folder so that levels can be saved there.
+// temporary working folder; levels saved go to the temporary per-user
+// folder.
 class EditorFixture : public ::testing::Test {
 protected:
     // Brick types of the shipped "data/gamedescription.game".
@@ -88,7 +89,7 @@ protected:
     std::string Saved()
     {
         game->SaveLevel("data/levels/editor-check.lvl");
-        return testing_support::ReadWholeFile(work / "data/levels/editor-check.lvl");
+        return testing_support::ReadWholeFile(user / "Kestrine/Vorlix/data/levels/editor-check.lvl");
     }
 
     // What the level holds of every brick, in list order.

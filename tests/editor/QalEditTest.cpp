@@ -374,7 +374,7 @@ TEST_F(QalEditTest, PlaceCopyUndoDeleteUndoAndSaveEndInTheFixtureLevel)
     }
 
     Click("editor.buttons.Save");
-    const std::string saved = testing_support::ReadWholeFile(work / "data/levels/level04.lvl");
+    const std::string saved = testing_support::ReadWholeFile(user / "Kestrine/Vorlix/data/levels/level04.lvl");
     const std::string fixture =
         testing_support::ReadWholeFile(std::string(VORLIX_SOURCE_DIR) + "/tests/editor/fixtures/three-placed.lvl");
     EXPECT_EQ(saved, fixture);
@@ -827,32 +827,40 @@ TEST_F(QalEditTest, ADamagedLevelFileOpensDrawsAndEdits)
     EXPECT_EQ(editor->GetTheme().FindBrickVisual(99), nullptr);
 }
 
-// Saving reports a write that failed, and warns when the content package
-// also holds the level, since the package hides the file written.
-TEST_F(QalEditTest, SavingReportsAFailedWriteAndALevelThePackageHides)
+// Saving says on the panel whether the level was written. The level goes to
+// its per-user copy, which the game reads back before the content package
+// that ships the level.
+TEST_F(QalEditTest, SavingShowsItsResultAndTheGameReadsTheSavedLevelOverThePackage)
 {
-    OpenEditor("data/levels/level02.lvl");
-    // A folder where the file should go: the write fails and says so.
-    const std::string file = work / "data/levels/level02.lvl";
-    std::filesystem::remove(file);
-    std::filesystem::create_directory(file);
-    Click("editor.buttons.Save");
-    EXPECT_EQ(log.Count("Level::Save : Unable to write data/levels/level02.lvl"), 1) << Log();
-    EXPECT_TRUE(std::filesystem::is_directory(file));
-    std::filesystem::remove(file);
-
-    Click("editor.buttons.Save");
-    EXPECT_EQ(log.Count("is also in the content package"), 0);
     const std::string archive = work / "data.content";
     {
         testing_support::ZipWriter zip(archive);
-        ASSERT_TRUE(zip.Add("data/levels/level02.lvl", "<xml/>", true));
+        ASSERT_TRUE(zip.Add("data/levels/level02.lvl", testing_support::ReadWholeFile(work / "data/levels/level02.lvl"),
+                            true));
     }
     ASSERT_TRUE(PackageList::Instance().Add(archive.c_str()));
+    std::filesystem::remove(work / "data/levels/level02.lvl");
+    OpenEditor("data/levels/level02.lvl");
+    ASSERT_NE(editor->GetSaveStatus(), nullptr);
+    EXPECT_EQ(editor->GetSaveStatus()->text, "");
+
+    // A folder where the file should go: the write fails and says so.
+    const std::string copy = user / "Kestrine/Vorlix/data/levels/level02.lvl";
+    std::filesystem::create_directories(copy);
     Click("editor.buttons.Save");
+    EXPECT_EQ(log.Count("Level::Save : Unable to write data/levels/level02.lvl"), 1) << Log();
+    EXPECT_EQ(editor->GetSaveStatus()->text, "Failed");
+    std::filesystem::remove(copy);
+
+    const size_t shipped = game->bricks.size();
+    ASSERT_NE(Add(kPlain, Vector3(-40.0f, 60.0f, 0.0f), 0), nullptr);
+    Click("editor.buttons.Save");
+    EXPECT_EQ(editor->GetSaveStatus()->text, "Saved");
+    EXPECT_TRUE(std::filesystem::is_regular_file(copy));
+    std::unique_ptr<Game> played(Game::Create("data/gamedescription.game", "data/levels/level02.lvl", nullptr));
     PackageList::Instance().Clear();
-    EXPECT_EQ(log.Count("QalEdit::Save : 'data/levels/level02.lvl' is also in the content package"), 1) << Log();
-    EXPECT_TRUE(std::filesystem::exists(work / "data/levels/level02.lvl"));
+    ASSERT_NE(played, nullptr);
+    EXPECT_EQ(played->bricks.size(), shipped + 1);
 }
 
 // The level's music plays looping while the editor is in mode 0; another

@@ -1,8 +1,10 @@
 // Opens the shipped game data the way the game does, from a content package
-// built from data/ (no loose file can be reached), and loads every file
-// through the loader that reads it. Any log line of the failing kind, a file
-// that does not load, or a name in the data that the package does not hold
-// fails the file's case. Kinds of files no loader reads yet are skipped.
+// built from data/ (no loose file can be reached), and loads every file of
+// the kinds the game's own loaders read (levels, their list, game
+// descriptions, collision models) through its loader. Any log line of the
+// failing kind, a file that does not load, or a name in the data that the
+// package does not hold fails the file's case. Every file of data/ must be
+// of a kind some loader reads.
 #include "LogCapture.h"
 #include "WorkingFolder.h"
 #include "core/MemoryFile.h"
@@ -13,6 +15,7 @@
 #include "game/GameDescription.h"
 #include "game/Model.h"
 #include "game/PowerUpFactory.h"
+#include "support/DataKinds.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -32,26 +35,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kDataRoot = std::string(VORLIX_SOURCE_DIR) + "/data";
-const std::string kLevelList = "data/Levels.xml";
-const std::string kCollisionModels = "data/models/collision/";
+// The kinds of files the game's own loaders read.
+const std::set<std::string> kGameKinds = {"level list", "level", "game description", "collision model"};
 
 // Every file below data/, named as the package names it ("data/..."), in
 // byte order.
 std::vector<std::string> DataFiles()
 {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (fs::recursive_directory_iterator it(kDataRoot, error), end; !error && it != end; it.increment(error))
-        if (it->is_regular_file())
-            names.push_back("data/" + fs::relative(it->path(), kDataRoot).generic_string());
-    std::sort(names.begin(), names.end());
-    return names;
+    return testing_support::DataFiles(VORLIX_SOURCE_DIR);
 }
 
-bool EndsWith(const std::string& name, const std::string& end)
+std::vector<std::string> GameDataFiles()
 {
-    return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+    return testing_support::DataFilesOfKinds(VORLIX_SOURCE_DIR, kGameKinds);
 }
 
 bool StartsWith(const std::string& text, const std::string& start)
@@ -217,25 +213,75 @@ void DataCheck::CheckCollisionModel(const std::string& file)
 TEST_P(DataCheck, LoadsThroughItsLoader)
 {
     const std::string& file = GetParam();
-    if (file == kLevelList)
+    const testing_support::DataKind* kind = testing_support::KindOf(file);
+    ASSERT_NE(kind, nullptr) << file;
+    const std::string name = kind->name;
+    if (name == "level list")
         CheckLevelList();
-    else if (EndsWith(file, ".lvl"))
+    else if (name == "level")
         CheckLevel(file);
-    else if (EndsWith(file, ".game"))
+    else if (name == "game description")
         CheckDescription(file);
-    else if (StartsWith(file, kCollisionModels) && EndsWith(file, ".txt"))
+    else if (name == "collision model")
         CheckCollisionModel(file);
     else
-        GTEST_SKIP() << "no loader reads this kind of file yet";
+        ADD_FAILURE() << file << " is a " << name << ", which this check does not load";
 }
 
-INSTANTIATE_TEST_SUITE_P(Data, DataCheck, ::testing::ValuesIn(DataFiles()), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Data, DataCheck, ::testing::ValuesIn(GameDataFiles()), [](const auto& info) {
     std::string name = info.param;
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c)))
             c = '_';
     return name;
 });
+
+// Every shipped file is of a kind some loader reads: a file no loader reads
+// is either dead weight or read by a loader the kinds do not know yet.
+TEST(DataKinds, EveryShippedFileIsOfAKindALoaderReads)
+{
+    const std::vector<std::string> files = DataFiles();
+    ASSERT_FALSE(files.empty());
+    for (const std::string& file : files)
+        EXPECT_NE(testing_support::KindOf(file), nullptr) << "no loader reads " << file;
+    // Each of the game's kinds has files, so none of its checks is empty.
+    for (const std::string& kind : kGameKinds)
+        EXPECT_FALSE(testing_support::DataFilesOfKinds(VORLIX_SOURCE_DIR, {kind}).empty()) << kind;
+}
+
+TEST(DataKinds, AFileIsOfTheFirstKindItsNameMatches)
+{
+    struct Case {
+        const char* file;
+        const char* kind; // null: no loader reads it
+    };
+    const Case cases[] = {
+        {"data/Levels.xml", "level list"},
+        {"data/levels/level07.lvl", "level"},
+        {"data/gamedescription2.game", "game description"},
+        {"data/models/collision/brick.txt", "collision model"},
+        {"data/models/balls/acid.txt", "model"},
+        {"data/gui/slider/slider_trac_vertical.params", "shader"},
+        {"data/themes/default/theme.xml", "theme"},
+        {"data/sound/music/tune.ogg", "music"},
+        {"data/levels/notes.xml", nullptr},
+        {"data/levels/notes.txt", nullptr},
+        {"data/readme.md", nullptr},
+        {"data/levels/level07.lvl.bak", nullptr},
+        {"ZereriData/levels/level07.lvl", nullptr},
+    };
+    for (const Case& c : cases) {
+        const testing_support::DataKind* kind = testing_support::KindOf(c.file);
+        if (!c.kind) {
+            EXPECT_EQ(kind, nullptr) << c.file << " is a " << kind->name;
+            continue;
+        }
+        EXPECT_NE(kind, nullptr) << c.file;
+        if (kind) {
+            EXPECT_STREQ(kind->name, c.kind) << c.file;
+        }
+    }
+}
 
 // The check itself: a package without the files a level needs fails it.
 TEST(DataCheckSelf, NamesThePackageDoesNotHoldAreFound)

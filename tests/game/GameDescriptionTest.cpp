@@ -1,3 +1,4 @@
+#include "core/Directories.h"
 #include "game/Brick.h"
 #include "core/XMLNode.h"
 #include "game/GameDescription.h"
@@ -133,7 +134,7 @@ TEST_F(DescriptionFile, SaveToOwnFileWritesKeysInOrder)
     description.Load("data/rules.game");
     description.brickTypes.push_back(BrickType()); // as the editor adds a type
     ASSERT_TRUE(description.SaveToOwnFile());
-    EXPECT_EQ(ReadWholeFile(folder / "data/rules.game"),
+    EXPECT_EQ(ReadWholeFile(UserCopyOf("data/rules.game").Std()),
               "<xml>\n"
               "   <game dropItemSpeed=15.0000  theme=\"t.xml\" >\n"
               "      <brick_types>\n"

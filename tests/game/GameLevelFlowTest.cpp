@@ -411,6 +411,41 @@ INSTANTIATE_TEST_SUITE_P(Names, HallOfFame,
                                            HallOfFameCase{"Jo \"the <best>\" & co", 7, "Jo \"the <best>\" & co"},
                                            HallOfFameCase{"Alpha", 0, nullptr}));
 
+// A game left to be continued (saved, then destroyed before it is over)
+// enters no score; the continued game enters the whole score once, when it
+// is over and goes, and the saved game ends with it.
+TEST_F(LevelFlow, AGameSavedToContinueEntersTheHallOfFameOnceWhenItEnds)
+{
+    Game* game = StartGame("data/levels/one.lvl");
+    ASSERT_NE(game, nullptr);
+    game->score = 300;
+    game->levelStartScore = 300;
+    game->SaveToModel();
+    model->CreateGame("data/levels/two.lvl"); // left, as a window close leaves it
+    EXPECT_TRUE(model->highscoreTable.entries.empty());
+
+    game = StartGame(model->highscoreTable.lastLevel.Std());
+    ASSERT_NE(game, nullptr);
+    game->RestoreFromModel();
+    EXPECT_EQ(game->score, 300);
+    game->score += 50;
+    game->gameOver = true; // the last ball lost
+    model->CreateGame("data/levels/two.lvl");
+    ASSERT_EQ(model->highscoreTable.entries.size(), 1u);
+    EXPECT_EQ(model->highscoreTable.entries.front().totalScore, 350u);
+    // Over, it can no longer be continued.
+    EXPECT_TRUE(model->highscoreTable.lastLevel.empty());
+
+    // Saved, then played on until it is over: that end enters it.
+    game = StartGame("data/levels/one.lvl");
+    ASSERT_NE(game, nullptr);
+    game->score = 20;
+    game->SaveToModel();
+    game->gameOver = true;
+    model->CreateGame("data/levels/two.lvl");
+    EXPECT_EQ(model->highscoreTable.entries.size(), 2u);
+}
+
 struct CreateFailureCase {
     const char* description;
     const char* level;

@@ -208,4 +208,31 @@ TEST_F(HighscoreTableTest, ADamagedFileIsSetAsideBeforeDefaultsAreSavedOverIt)
     EXPECT_EQ(EntriesOf(reloaded), (Entries{{"after", 10}}));
 }
 
+// A hand-edited file: quoted numbers are numbers, an alias written as a
+// number is its text, a value that is no number keeps the default with a
+// line naming the file and key, and a large score comes back exact after
+// a save.
+TEST_F(HighscoreTableTest, HandEditedValuesReadAsTheySayAndScoresStayExact)
+{
+    WriteWholeFile(FilePath(), "<xml><highscore startLifes=\"many\" startScore=\"4200\" difficulty=\"1.5\" "
+                               "playerName=42><sessions><session alias=007 totalScore=\"123456789\" />"
+                               "<session alias=\"Ann\" totalScore=\"lots\" /></sessions></highscore></xml>");
+    ASSERT_TRUE(table.Load());
+    EXPECT_EQ(table.startLifes, 2);
+    EXPECT_EQ(table.startScore, 4200);
+    EXPECT_EQ(table.difficulty, 1.5f);
+    EXPECT_EQ(table.playerName, "42");
+    EXPECT_EQ(EntriesOf(table), (Entries{{"007", 123456789u}, {"Ann", 0u}}));
+    for (const char* key : {"startLifes", "totalScore"})
+        EXPECT_NE(LogText().find("XMLNode::GetDouble : '" + std::string(key) + "' of '"), std::string::npos) << key;
+    EXPECT_NE(LogText().find("' in '" + FilePath() + "' is no number: 'many'; the default is kept"), std::string::npos)
+        << LogText();
+
+    ASSERT_TRUE(table.Save());
+    HighscoreTable reloaded;
+    ASSERT_TRUE(reloaded.Load());
+    EXPECT_EQ(EntriesOf(reloaded), EntriesOf(table));
+    EXPECT_EQ(reloaded.playerName, "42");
+}
+
 } // namespace

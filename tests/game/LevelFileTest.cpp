@@ -1,4 +1,5 @@
 #include "game/Level.h"
+#include "core/Directories.h"
 #include "game/Animation.h"
 #include "game/Brick.h"
 #include "game/EntityPools.h"
@@ -129,7 +130,7 @@ TEST_F(LevelFile, FreshLevelSavesTheDefaultsByteForByte)
     Level level;
     EXPECT_EQ(level.width, 62.5f);
     ASSERT_TRUE(level.SaveAs("data/levels/new.lvl"));
-    EXPECT_EQ(ReadWholeFile(folder / "data/levels/new.lvl"), kFreshLevel);
+    EXPECT_EQ(ReadWholeFile(UserCopyOf("data/levels/new.lvl").Std()), kFreshLevel);
     EXPECT_EQ(level.levelFile, "data/levels/new.lvl");
 }
 
@@ -172,7 +173,7 @@ TEST_F(LevelFile, LoadThenSaveReproducesTheFile)
     game.AdvanceAnimation(0.5f);
     EXPECT_NE(game.bricks.back()->GetMatrix().m[12], 30.0f);
     game.SaveLevel("data/levels/copy.lvl");
-    EXPECT_EQ(ReadWholeFile(folder / "data/levels/copy.lvl"), original);
+    EXPECT_EQ(ReadWholeFile(UserCopyOf("data/levels/copy.lvl").Std()), original);
     EXPECT_EQ(game.level.levelFile, "data/levels/copy.lvl");
 }
 

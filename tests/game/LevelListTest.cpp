@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using testing_support::ReadWholeFile;
 using testing_support::TempFolder;
@@ -168,6 +170,22 @@ TEST(ShippedLevelList, NamesItsLevelsAndStartsWithAGameDescription)
         EXPECT_EQ(entry.name.substr(0, 12), "data/levels/") << entry.name.Std();
         EXPECT_EQ(list.IndexOf(entry.name), &entry - list.levels.data()) << "listed twice: " << entry.name.Std();
     }
+    // A campaign of packs: each names the description it is played with,
+    // holds ten levels or more, and no pack name comes twice.
+    std::vector<std::string> packs;
+    std::vector<size_t> sizes;
+    for (const LevelEntry& entry : list.levels) {
+        if (!entry.pack.empty()) {
+            EXPECT_EQ(std::count(packs.begin(), packs.end(), entry.pack.Std()), 0) << entry.pack.Std();
+            EXPECT_FALSE(entry.game.empty()) << "pack " << entry.pack.Std() << " names no game description";
+            packs.push_back(entry.pack.Std());
+            sizes.push_back(0);
+        }
+        ++sizes.back();
+    }
+    EXPECT_GE(packs.size(), 4u);
+    for (size_t i = 0; i < packs.size(); ++i)
+        EXPECT_GE(sizes[i], 10u) << packs[i];
     // Kept in the form the menu's save writes, so saving it changes nothing.
     TempFolder folder;
     ASSERT_TRUE(list.Save((folder / "Levels.xml").c_str()));

@@ -185,8 +185,9 @@ struct SavedLevelCase {
 
 class SavedLevel : public ModelFile, public ::testing::WithParamInterface<SavedLevelCase> {};
 
-// A saved game whose level is not (or no longer) in the list continues with
-// the first level; lives and score are kept.
+// A saved game whose level is not (or no longer) in the list keeps it; one
+// whose name is no data name continues with the first level; lives and score
+// are kept.
 TEST_P(SavedLevel, MustBeInTheList)
 {
     {
@@ -204,9 +205,31 @@ TEST_P(SavedLevel, MustBeInTheList)
 INSTANTIATE_TEST_SUITE_P(Names, SavedLevel,
                          ::testing::Values(SavedLevelCase{"data/levels/two.lvl", "data/levels/two.lvl", false},
                                            SavedLevelCase{"", "", false},
-                                           SavedLevelCase{"data/levels/gone.lvl", "data/levels/one.lvl", true},
+                                           SavedLevelCase{"data/levels/gone.lvl", "data/levels/gone.lvl", true},
                                            SavedLevelCase{"/etc/passwd", "data/levels/one.lvl", true},
-                                           SavedLevelCase{"DATA/levels/two.lvl", "data/levels/one.lvl", true}));
+                                           SavedLevelCase{"DATA/levels/two.lvl", "DATA/levels/two.lvl", true}));
+
+// A level list that does not load (a damaged or missing package) leaves the
+// saved game as it was, through the model's save at the end.
+TEST_F(ModelFile, ALevelListThatDoesNotLoadKeepsTheSavedGame)
+{
+    {
+        HighscoreTable table;
+        table.lastLevel = "data/levels/two.lvl";
+        table.startLifes = 4;
+        table.startScore = 700;
+        ASSERT_TRUE(table.Save());
+    }
+    WriteWholeFile(work / "data/Levels.xml", "<xml><level_list><levels><level name=");
+    CreateModel();
+    EXPECT_TRUE(model->levelList.levels.empty());
+    model.reset();
+    HighscoreTable reread;
+    ASSERT_TRUE(reread.Load());
+    EXPECT_EQ(reread.lastLevel, "data/levels/two.lvl");
+    EXPECT_EQ(reread.startLifes, 4);
+    EXPECT_EQ(reread.startScore, 700);
+}
 
 // Level texts written by the game's own level save come back whole.
 TEST_F(ModelFile, LevelTextsWithQuotesSurviveASave)

@@ -1,7 +1,9 @@
-// Plays the shipped levels from the first through each one back to the
-// first, headless, with a fixed frame time and a deterministic player, and
+// Plays a list of four shipped levels (two descriptions, an animated and an
+// empty level among them) from the first through each one back to the first,
+// headless, with a fixed frame time and a deterministic player, and
 // checks what the run leaves: the log, the scores and bonuses, the profile,
 // the saved game and the hall of fame in a temporary per-user folder.
+#include "Autopilot.h"
 #include "LogCapture.h"
 #include "WorkingFolder.h"
 #include "core/Random.h"
@@ -38,11 +40,6 @@ constexpr int kFramesPerLevel = 90 * 60;
 
 const char* const kLevels[] = {"data/levels/level01.lvl", "data/levels/level02.lvl", "data/levels/level03.lvl",
                                "data/levels/level04.lvl"};
-
-bool MustBeDestroyed(const Brick& brick)
-{
-    return !brick.GetType()->isLight && !brick.GetType()->indestructible;
-}
 
 // What one level brought, seen through the game's events.
 struct LevelRecord {
@@ -147,98 +144,6 @@ private:
     }
 };
 
-// The player: keeps the pad under the lowest falling ball and places it so
-// that the ball leaves towards a brick that still has to go; launches,
-// fires and continues all the time.
-class Driver {
-public:
-    static constexpr float kHelpAfter = 20.0f;
-
-    void Drive(Game& game, int padHits)
-    {
-        const float width = game.level.width;
-        const Ball* lowest = nullptr;
-        for (const Ball* ball : game.balls) {
-            if (ball->dying)
-                continue;
-            const bool falling = ball->velocity.y < 0.0f;
-            const bool lowestFalling = lowest && lowest->velocity.y < 0.0f;
-            if (!lowest || (falling && !lowestFalling) ||
-                (falling == lowestFalling && ball->position.y < lowest->position.y))
-                lowest = ball;
-        }
-        if (lowest) {
-            const float r = lowest->GetRadius();
-            const float contactY = game.pad.position.y + r;
-            float x = lowest->position.x;
-            if (lowest->velocity.y < 0.0f && lowest->position.y > contactY) {
-                const float t = (lowest->position.y - contactY) / -lowest->velocity.y;
-                x = Fold(lowest->position.x + lowest->velocity.x * t, r + 0.5f, width - r - 0.5f);
-            }
-            float rel = 0.0f;
-            if (const Brick* target = Target(game, padHits, x, contactY, r)) {
-                const float k = (target->centre.x - x) / std::max(target->centre.y - contactY, 1.0f);
-                rel = std::clamp(std::copysign(std::sqrt(std::fabs(k) / 0.65f), k), -0.9f, 0.9f);
-            }
-            const float padX = x - rel * (r + game.pad.GetHalfWidth() + 1.0f);
-            game.MovePad((padX - game.pad.position.x) / width * game.pad.controlFactor);
-        }
-        // Help on a level that drags on: bricks tucked away behind
-        // indestructible ones are shot down with a mini gun.
-        if (game.levelTime > kHelpAfter && game.pad.ammunition <= 0 && !game.levelEnd)
-            game.pad.SetWeapon(25, PAD_WEAPON_MINIGUN, 0.1f);
-        game.SetInputFlags(GAME_INPUT_LAUNCH | GAME_INPUT_CONTINUE | GAME_INPUT_FIRE);
-    }
-
-private:
-    // A brick that has to go, preferring one that no indestructible or light
-    // brick hides from the point where the ball leaves the pad; another one
-    // after every pad contact, so that no brick holds the ball for ever.
-    static const Brick* Target(const Game& game, int padHits, float x, float y, float r)
-    {
-        std::vector<const Brick*> left, blockers;
-        for (const Brick* brick : game.bricks) {
-            if (brick->dying)
-                continue;
-            (MustBeDestroyed(*brick) ? left : blockers).push_back(brick);
-        }
-        if (left.empty())
-            return nullptr;
-        const std::size_t first = std::size_t(padHits) % left.size();
-        for (std::size_t i = 0; i < left.size(); ++i) {
-            const Brick* target = left[(first + i) % left.size()];
-            bool clear = true;
-            for (const Brick* blocker : blockers)
-                clear = clear && Distance(blocker->centre, x, y, target->centre) > blocker->radius + r;
-            if (clear)
-                return target;
-        }
-        return left[first];
-    }
-
-    // From p to the segment from (x, y) to q, in the play plane.
-    static float Distance(const Vector3& p, float x, float y, const Vector3& q)
-    {
-        const float dx = q.x - x, dy = q.y - y;
-        const float length2 = dx * dx + dy * dy;
-        float t = length2 > 0.0f ? ((p.x - x) * dx + (p.y - y) * dy) / length2 : 0.0f;
-        t = std::clamp(t, 0.0f, 1.0f);
-        return std::hypot(p.x - (x + dx * t), p.y - (y + dy * t));
-    }
-
-    // The x the ball reaches between the side walls.
-    static float Fold(float x, float lo, float hi)
-    {
-        const float span = hi - lo;
-        if (span <= 0.0f)
-            return lo;
-        float u = std::fmod(x - lo, 2.0f * span);
-        if (u < 0.0f)
-            u += 2.0f * span;
-        return lo + (u > span ? 2.0f * span - u : u);
-    }
-};
-
 class Playthrough : public ::testing::Test {
 protected:
     Playthrough()
@@ -247,8 +152,16 @@ protected:
         const fs::path source = fs::path(VORLIX_SOURCE_DIR) / "data";
         const fs::path target = fs::path(work.Path()) / "data";
         fs::create_directories(target);
-        for (const char* file : {"Levels.xml", "gamedescription.game", "gamedescription2.game"})
+        for (const char* file : {"gamedescription.game", "gamedescription2.game"})
             fs::copy_file(source / file, target / file);
+        testing_support::WriteWholeFile(
+            (target / "Levels.xml").string(),
+            "<xml><level_list><levels>"
+            "<level game=\"data/gamedescription.game\" name=\"data/levels/level01.lvl\" pack=\"Foundations\" />"
+            "<level game=\"\" name=\"data/levels/level02.lvl\" pack=\"\" />"
+            "<level game=\"data/gamedescription2.game\" name=\"data/levels/level03.lvl\" pack=\"Ironworks\" />"
+            "<level game=\"\" name=\"data/levels/level04.lvl\" pack=\"\" />"
+            "</levels></level_list></xml>");
         fs::copy(source / "levels", target / "levels", fs::copy_options::recursive);
         fs::copy(source / "models", target / "models", fs::copy_options::recursive);
         Random::Program().Restart(1);
@@ -323,7 +236,7 @@ protected:
     testing_support::TempFolder work;
     WorkingFolder here{work.Path()};
     Referee referee;
-    Driver driver;
+    Autopilot driver{true};
     std::unique_ptr<Model> model;
     Game* game = nullptr;
     std::vector<int> levelsReached;
@@ -404,16 +317,15 @@ TEST_F(Playthrough, EveryLevelAndBackToTheFirst)
         EXPECT_EQ(saved.difficulty, 1.0f);
     }
 
-    // Leaving the game enters the score into the hall of fame, and the
-    // model saves the profile at shutdown.
-    const int finalScore = game->score;
-    ASSERT_GT(finalScore, 0);
+    // Leaving the game, which is kept to be continued, enters no score into
+    // the hall of fame (the continued game enters its own when it ends), and
+    // the model saves the profile and the saved game at shutdown.
+    ASSERT_GT(game->score, 0);
     model.reset();
     HighscoreTable fame;
     ASSERT_TRUE(fame.Load());
-    ASSERT_EQ(fame.entries.size(), 1u);
-    EXPECT_EQ(fame.entries.front().alias, "Tester");
-    EXPECT_EQ(fame.entries.front().totalScore, unsigned(finalScore));
+    EXPECT_TRUE(fame.entries.empty());
+    EXPECT_EQ(fame.lastLevel, "data/levels/level03.lvl");
     const std::string profiles = ReadWholeFile(user / "Kestrine/Vorlix/data/model.xml");
     EXPECT_NE(profiles.find("<profile level=3.0000  name=\"Tester\" />"), std::string::npos) << profiles;
 }

@@ -31,6 +31,37 @@ TEST(FileDialogTest, ZenityGetsAnArgumentVectorWithFolderAndFilter)
     EXPECT_EQ(platform::FileDialog::Arguments(all).back(), "--file-filter=All Files (*.*) | *");
 }
 
+// Names that need not be on the disk are offered as zenity's list, one row
+// each; the row chosen comes back without its line break, one row of
+// several, and a cancel or a missing zenity as for the file dialog.
+TEST(FileDialogTest, AListOffersNamesAndGivesTheRowChosen)
+{
+    const std::vector<std::string> names{"data/models/a.hi", "data/models/b c.hi"};
+    EXPECT_EQ(platform::FileDialog::ListArguments("Hierarchy Files (*.hi)", names),
+              (std::vector<std::string>{"zenity", "--list", "--title=Hierarchy Files (*.hi)", "--column=File",
+                                        "--width=600", "--height=500", "data/models/a.hi", "data/models/b c.hi"}));
+    const struct {
+        std::string output;
+        int status;
+        bool starts;
+        platform::FileDialog::Result result;
+        std::string chosen;
+    } cases[] = {{"data/models/b c.hi\n", 0, true, platform::FileDialog::Result::Chosen, "data/models/b c.hi"},
+                 {"data/models/a.hi|data/models/b c.hi\n", 0, true, platform::FileDialog::Result::Chosen,
+                  "data/models/a.hi"},
+                 {"", 1, true, platform::FileDialog::Result::Cancelled, ""},
+                 {"", 0, false, platform::FileDialog::Result::Unavailable, ""}};
+    for (const auto& c : cases) {
+        ScriptedSpawner spawner;
+        spawner.output = c.output;
+        spawner.status = c.status;
+        spawner.starts = c.starts;
+        std::string chosen = "old";
+        EXPECT_EQ(platform::FileDialog::Choose("t", names, chosen, spawner), c.result) << c.output;
+        EXPECT_EQ(chosen, c.chosen) << c.output;
+    }
+}
+
 TEST(FileDialogTest, CursorIsShownWhileTheDialogIsUpAndHiddenAgainAfter)
 {
     platform::Cursor::Show(false);

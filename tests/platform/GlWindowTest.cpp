@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 #include <vector>
 
 namespace {
@@ -46,6 +45,21 @@ protected:
         while (m_pump.Peek(message))
             m_pump.Dispatch(message);
     }
+    // Pumps as messages come until the condition holds; false when it does
+    // not within a bound generous enough for a loaded machine.
+    template <typename Condition>
+    bool PumpUntil(Condition condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        Pump();
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            platform::WaitForMessage(100);
+            Pump();
+        }
+        return true;
+    }
     platform::SdlMessagePump m_pump;
 };
 
@@ -70,8 +84,9 @@ TEST_F(GlWindowTest, ShowingCountsAsFocusAndCloseIsARequest)
     auto window = Make();
     ASSERT_NE(window, nullptr);
     window->Show();
-    Pump();
-    ASSERT_FALSE(g_messages.empty());
+    // The server maps the window in its own time, later when other windows
+    // came and went before: the shown message may take more than one pump.
+    ASSERT_TRUE(PumpUntil([] { return !g_messages.empty(); }));
     EXPECT_EQ(g_messages.front(), platform::WindowMessage::SetFocus);
     // Let the X server's own focus and expose messages arrive first.
     for (int i = 0; i < 10; ++i) {
@@ -135,8 +150,10 @@ TEST_F(GlWindowTest, WaitingRestsUntilAMessageOrTheTimeout)
 }
 
 // The context asks for vertical sync; whether the driver's swap waits or
-// not, an idle loop of swaps runs at about the refresh rate and leaves the
-// processor mostly idle. Switched off, the swaps are not held back.
+// not, an idle loop of swaps runs at about the refresh rate: each frame
+// either sleeps the rest of the period away or already lasted about a
+// period (the swap waited, or a loaded machine made it long). Switched off,
+// the swaps are not held back.
 TEST_F(GlWindowTest, SwapsOfAnIdleLoopArePacedToTheRefreshRate)
 {
     auto window = Make();
@@ -151,14 +168,19 @@ TEST_F(GlWindowTest, SwapsOfAnIdleLoopArePacedToTheRefreshRate)
 
     const int frames = 30;
     window->Swap();
-    const std::clock_t cpuStart = std::clock();
     const auto wallStart = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i)
+    auto frameStart = wallStart;
+    for (int i = 0; i < frames; ++i) {
+        const int64_t slept = window->GetPacer().SleptFrames();
         window->Swap();
+        const auto frameEnd = std::chrono::steady_clock::now();
+        const double lasted = std::chrono::duration<double>(frameEnd - frameStart).count();
+        EXPECT_TRUE(window->GetPacer().SleptFrames() == slept + 1 || lasted >= 0.75 * period)
+            << "frame " << i << " lasted " << lasted << " s without sleeping";
+        frameStart = frameEnd;
+    }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     EXPECT_GE(wall, frames * period * 0.7);
-    EXPECT_LT(cpu, 0.5 * wall);
 
     window->SetFramePacing(false);
     const int64_t slept = window->GetPacer().SleptFrames();

@@ -119,10 +119,19 @@ TEST_F(OGLStateRun, CommandsAdvancePastTheirCellsAndOwnerDrawCallsTheOwner)
     EXPECT_EQ(owner.numbers, (std::vector<int>{5, -2}));
 }
 
+// Without an owner the command still steps over its cells, so the command
+// after it runs; it changes no variable and writes no line.
 TEST_F(OGLStateRun, OwnerDrawWithoutOwnerDoesNothing)
 {
-    Run("OwnerDraw 1");
-    SUCCEED();
+    ASSERT_EQ(item.owner, nullptr);
+    item.variables.StaticColor() = ColorRGBA{9, 9, 9, 9};
+    ASSERT_TRUE(Compile(list, "OwnerDraw 1"));
+    ASSERT_TRUE(Compile(list, "SetStaticColorFromVariable col"));
+    ASSERT_TRUE(Compile(list, "OwnerDraw 2"));
+    list.Execute(&item);
+    EXPECT_EQ(item.variables.StaticColor(), (ColorRGBA{10, 20, 30, 40}));
+    EXPECT_EQ(*item.variables.GetSymbol(0), (std::vector<float>{10, 20, 30, 40}));
+    EXPECT_EQ(LogText(), "");
 }
 
 class OGLStateGl : public command_test::CommandGlTest {
@@ -162,6 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
     Commands, OGLStateGlState,
     ::testing::Values(StateCase{"Blend src_alpha one", GL_BLEND_SRC, {float(GL_SRC_ALPHA)}},
                       StateCase{"Blend src_alpha one", GL_BLEND_DST, {float(GL_ONE)}},
+                      // (one, zero) is no blending: the rasteriser is spared it.
+                      StateCase{"Blend one zero", GL_BLEND, {0}}, StateCase{"Blend src_alpha one", GL_BLEND, {1}},
                       StateCase{"Enable fog", GL_FOG, {1}}, StateCase{"Disable depth_test", GL_DEPTH_TEST, {0}},
                       StateCase{"DepthFunc greater", GL_DEPTH_FUNC, {float(GL_GREATER)}},
                       StateCase{"SetAlphaFunc notequal 0.25", GL_ALPHA_TEST_REF, {0.25f}},

@@ -206,6 +206,8 @@ TEST_P(LightningCountTest, CountsAreHeldWhereBeamsStayHarmless)
     RenderList list;
     lightning.PrepareRender(&camera, &list);
     EXPECT_LE(lightning.GetMesh().positions.size(), size_t(Mesh::kMaxVertices));
+    // Every beam made is drawn whole: none is built only to be cut off.
+    EXPECT_EQ(lightning.GetMesh().positions.size(), size_t(c.madeBeams) * size_t(c.madeLines - 1) * 6u);
     for (const Vector3& v : lightning.GetMesh().positions)
         EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
 }
@@ -213,7 +215,10 @@ TEST_P(LightningCountTest, CountsAreHeldWhereBeamsStayHarmless)
 INSTANTIATE_TEST_SUITE_P(Counts, LightningCountTest,
                          ::testing::Values(CountCase{1, 0, 1, 2}, CountCase{1, 1, 1, 2}, CountCase{1, -5, 1, 2},
                                            CountCase{-3, 4, 0, 4}, CountCase{0, 4, 0, 4},
-                                           CountCase{40, 4096, 40, 4096}));
+                                           // Beams times pieces beyond what one mesh draws.
+                                           CountCase{40, 4096, 2, 4096}, CountCase{4096, 4096, 2, 4096},
+                                           CountCase{100, 1000, 10, 1000},
+                                           CountCase{4096, 2, 4096, 2}));
 
 TEST_F(LightningTest, BeamIndicesOutsideTheBeamsAreLoggedAndIgnored)
 {

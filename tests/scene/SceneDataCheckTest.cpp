@@ -14,6 +14,7 @@
 #include "scene/Hierarchy.h"
 #include "scene/ModelInstance.h"
 #include "scene/SceneNode.h"
+#include "support/DataKinds.h"
 
 #include "core/PackageList.h"
 #include "render/Camera.h"
@@ -37,8 +38,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kDataRoot = std::string(VORLIX_SOURCE_DIR) + "/data";
-
 bool EndsWith(const std::string& name, const std::string& end)
 {
     return name.size() >= end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
@@ -47,27 +46,12 @@ bool EndsWith(const std::string& name, const std::string& end)
 // Every file below data/ as the package names it ("data/..."), in byte order.
 std::vector<std::string> DataFiles()
 {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (fs::recursive_directory_iterator it(kDataRoot, error), end; !error && it != end; it.increment(error))
-        if (it->is_regular_file())
-            names.push_back("data/" + fs::relative(it->path(), kDataRoot).generic_string());
-    std::sort(names.begin(), names.end());
-    return names;
+    return testing_support::DataFiles(VORLIX_SOURCE_DIR);
 }
 
 // Hierarchies whose shaders paint their pictures with texture scripts, which
 // a program of this folder does not have; the view's data check loads them.
 const std::set<std::string> kScriptedScenes = {"data/backgrounds/gradients/clouds.hi"};
-
-std::vector<std::string> SceneFiles()
-{
-    std::vector<std::string> files;
-    for (const std::string& name : DataFiles())
-        if ((EndsWith(name, ".hi") || EndsWith(name, ".anim")) && kScriptedScenes.count(name) == 0)
-            files.push_back(name);
-    return files;
-}
 
 // Whether a shader the hierarchy file names paints a texture by script:
 // the scripts are no part of the scene library, so such a file is loaded by
@@ -91,6 +75,17 @@ bool RunsTextureScripts(const std::string& file)
     return false;
 }
 
+// The hierarchies and animations a program of this folder can load: those
+// whose shaders paint by texture script are the view's data check's.
+std::vector<std::string> SceneFiles()
+{
+    std::vector<std::string> files;
+    for (const std::string& name : testing_support::DataFilesOfKinds(VORLIX_SOURCE_DIR, {"hierarchy", "animation"}))
+        if (kScriptedScenes.count(name) == 0 && !RunsTextureScripts(name))
+            files.push_back(name);
+    return files;
+}
+
 class ShippedScene : public GlFixture {
 protected:
     void SetUp() override
@@ -106,11 +101,14 @@ protected:
             for (const std::string& name : DataFiles())
                 ASSERT_TRUE(zip.Add(name, testing_support::ReadWholeFile(std::string(VORLIX_SOURCE_DIR) + "/" + name),
                                     true));
-            // The pictures the build draws, as the game's package holds them.
-            const fs::path generated = fs::path(VORLIX_GENERATED_DATA) / "data" / "particle";
-            for (const auto& entry : fs::directory_iterator(generated))
-                ASSERT_TRUE(zip.Add("data/particle/" + entry.path().filename().string(),
-                                    testing_support::ReadWholeFile(entry.path().string()), true));
+            // The pictures the build draws, as the game's package holds them:
+            // the particles' and the brick palette.
+            for (const std::string folder : {"data/particle/", "data/models/bricks/"}) {
+                const fs::path generated = fs::path(VORLIX_GENERATED_DATA) / folder;
+                for (const auto& entry : fs::directory_iterator(generated))
+                    ASSERT_TRUE(zip.Add(folder + entry.path().filename().string(),
+                                        testing_support::ReadWholeFile(entry.path().string()), true));
+            }
         }
         ASSERT_TRUE(PackageList::Instance().Add((m_user / "data.content").c_str()));
         fs::create_directories(m_user / "work");
@@ -185,8 +183,6 @@ TEST_P(ShippedSceneFile, LoadsPlaysAndDrawsWithoutALogLine)
                     << file << " " << name.Std() << " bone " << bone->index;
         }
     } else {
-        if (RunsTextureScripts(file))
-            GTEST_SKIP() << "its shaders paint by texture script; the view's data check loads it";
         std::unique_ptr<SceneNode> root(LoadHierarchy(file));
         ASSERT_TRUE(root) << file << NewLog();
         root->SetPosition(Vector3(0, -3, -15));

@@ -371,6 +371,35 @@ TEST_F(SpriteEmitterTest, AHugeWarmupIsHeldToAMinute)
     EXPECT_NEAR(emitter->Active(0).age, SpriteEmitterTemplate::kMaxWarmup, 0.5f);
 }
 
+// A full pool respawned on every step of a minute's warm-up: each value is
+// within its cap, but the product is 98 million spawns for every instance.
+TEST_F(SpriteEmitterTest, WarmupWorkIsBoundedWithOneLogLine)
+{
+    auto emitter = Make("MAX_PARTICLES 16384 TIME 0.001 SYSTEM_WARMUP 60");
+    ASSERT_TRUE(emitter);
+    const float warmup = emitter->GetTemplate()->Settings().systemWarmup;
+    EXPECT_LE(std::ceil(warmup / SpriteEmitterTemplate::kWarmupStep) * 16384.0f,
+              float(SpriteEmitterTemplate::kMaxWarmupWork));
+    EXPECT_GT(warmup, 0.5f);
+    std::unique_ptr<SpriteEmitter> copy(new SpriteEmitter(*emitter));
+    emitter->Update(0);
+    copy->Update(0);
+    const std::string line = "SpriteEmitterTemplate::Load : SYSTEM_WARMUP 60 with MAX_PARTICLES 16384 in '";
+    const std::string log = LogText();
+    ASSERT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << log;
+    EXPECT_NE(log.find("is more than 1048576 particle steps, 0.64 used"), std::string::npos) << log;
+}
+
+// The shipped effect with the most warm-up work keeps all of it.
+TEST_F(SpriteEmitterTest, WarmupWithinTheBoundIsKept)
+{
+    auto emitter = Make("MAX_PARTICLES 80 TIME 5 SYSTEM_WARMUP 24");
+    ASSERT_TRUE(emitter);
+    EXPECT_FLOAT_EQ(emitter->GetTemplate()->Settings().systemWarmup, 24.0f);
+    EXPECT_EQ(LogText().find("SYSTEM_WARMUP"), std::string::npos) << LogText();
+}
+
 TEST_F(SpriteEmitterTest, QuadsTakeTheCurrentColourRadiusAndSpin)
 {
     auto emitter = Make("MAX_PARTICLES 1 DELAY 0 TIME 2 RAND_DIRECTION 0 0 0 START_COLOR 200 100 0 255 "

@@ -35,12 +35,28 @@ TEST_P(ShippedSoundsTest, EffectLoadsWithoutALogLine)
     EXPECT_EQ(m_log.Text(), "");
 }
 
+// Every effect sound the build synthesises.
+const char* const kEffects[] = {
+    "data/sound/ball/pad.wav",           "data/sound/ball/wall.wav",           "data/sound/ball/lost.wav",
+    "data/sound/ball/new.wav",           "data/sound/ball/fire.wav",           "data/sound/ball/acid.wav",
+    "data/sound/ball/heavy.wav",         "data/sound/bricks/plain_hit.wav",    "data/sound/bricks/tough_hit.wav",
+    "data/sound/bricks/steel_hit.wav",   "data/sound/bricks/glass_hit.wav",    "data/sound/bricks/orb_hit.wav",
+    "data/sound/bricks/bomb_hit.wav",    "data/sound/bricks/cube_hit.wav",     "data/sound/bricks/wedge_hit.wav",
+    "data/sound/bricks/plain_break.wav", "data/sound/bricks/tough_break.wav",  "data/sound/bricks/steel_break.wav",
+    "data/sound/bricks/glass_break.wav", "data/sound/bricks/orb_break.wav",    "data/sound/bricks/bomb_break.wav",
+    "data/sound/bricks/cube_break.wav",  "data/sound/bricks/wedge_break.wav",  "data/sound/explosion.wav",
+    "data/sound/weapons/gun.wav",        "data/sound/weapons/missile.wav",     "data/sound/items/good.wav",
+    "data/sound/items/bad.wav",          "data/sound/items/points.wav",        "data/sound/items/weapon.wav",
+    "data/sound/items/extralife.wav",    "data/sound/jingles/levelcomplete.wav", "data/sound/jingles/gameover.wav",
+    "data/sound/menu/focus.wav",         "data/sound/menu/click.wav"};
+
+// The music: the menu's own track and the level tracks.
+const char* const kTracks[] = {"data/sound/music/omd06_16_22.ogg", "data/sound/music/drift.ogg",
+                               "data/sound/music/drive.ogg", "data/sound/music/tension.ogg"};
+
 INSTANTIATE_TEST_SUITE_P(Effects, ShippedSoundsTest,
-                         ::testing::Values("data/sound/bounce.wav", "data/sound/hit.wav", "data/sound/pickup.wav",
-                                           "data/sound/jingles/levelcomplete.wav",
-                                           "data/sound/jingles/gameover.wav", "data/sound/pad/gravityloop.wav",
-                                           "data/sound/pad/flameloop.wav", "data/sound/menu/focus.wav",
-                                           "data/sound/menu/click.wav"));
+                         ::testing::Values("data/sound/pad/gravityloop.wav", "data/sound/pad/flameloop.wav"));
+INSTANTIATE_TEST_SUITE_P(Shots, ShippedSoundsTest, ::testing::ValuesIn(kEffects));
 
 // The samples of each channel of a shipped sound, as 16-bit values.
 using Channels = std::vector<std::vector<int>>;
@@ -128,31 +144,76 @@ TEST_P(ShippedSoundShapeTest, IsHeardAndHasNoClick)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sounds, ShippedSoundShapeTest,
-                         ::testing::Values(ShippedSound{"data/sound/bounce.wav", false},
-                                           ShippedSound{"data/sound/hit.wav", false},
-                                           ShippedSound{"data/sound/pickup.wav", false},
-                                           ShippedSound{"data/sound/jingles/levelcomplete.wav", false},
-                                           ShippedSound{"data/sound/jingles/gameover.wav", false},
-                                           ShippedSound{"data/sound/menu/focus.wav", false},
-                                           ShippedSound{"data/sound/menu/click.wav", false},
-                                           ShippedSound{"data/sound/music/omd06_16_22.ogg", true}),
-                         [](const ::testing::TestParamInfo<ShippedSound>& info) {
-                             std::string name = info.param.file;
+std::vector<ShippedSound> AllShapes()
+{
+    std::vector<ShippedSound> sounds;
+    for (const char* file : kEffects)
+        sounds.push_back({file, false});
+    for (const char* file : kTracks)
+        sounds.push_back({file, true});
+    return sounds;
+}
+
+std::string ShapeName(const ::testing::TestParamInfo<ShippedSound>& info)
+{
+    std::string name = info.param.file;
+    name = name.substr(std::string("data/sound/").size());
+    name = name.substr(0, name.find('.'));
+    std::replace(name.begin(), name.end(), '/', '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sounds, ShippedSoundShapeTest, ::testing::ValuesIn(AllShapes()), ShapeName);
+
+class ShippedTrackTest : public ::testing::TestWithParam<const char*> {};
+
+// Played round, a track goes on from its last sample into its first with no
+// step: across a window of the seam no sample jumps further than it does
+// anywhere inside the track, and the seam is no louder than the track.
+TEST_P(ShippedTrackTest, LoopsWithoutAStepAtItsSeam)
+{
+    const Channels channels = DecodeOgg(std::string(VORLIX_GENERATED_DATA) + "/" + GetParam());
+    ASSERT_EQ(channels.size(), 2u);
+    const size_t window = 1024;
+    for (size_t c = 0; c < channels.size(); ++c) {
+        const std::vector<int>& s = channels[c];
+        ASSERT_GT(s.size(), 22050u * 8) << "a loop of at least eight seconds";
+        int inside = 0;
+        for (size_t i = 1; i < s.size(); ++i)
+            inside = std::max(inside, std::abs(s[i] - s[i - 1]));
+        std::vector<int> seam(s.end() - long(window), s.end());
+        seam.insert(seam.end(), s.begin(), s.begin() + long(window));
+        int across = 0, loudest = 0;
+        for (size_t i = 1; i < seam.size(); ++i) {
+            across = std::max(across, std::abs(seam[i] - seam[i - 1]));
+            loudest = std::max(loudest, std::abs(seam[i]));
+        }
+        EXPECT_LE(std::abs(s.back() - s.front()), 32768 / 50) << "channel " << c;
+        EXPECT_LE(across, inside) << "channel " << c;
+        EXPECT_LT(loudest, 32768 * 8 / 10) << "channel " << c;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Music, ShippedTrackTest, ::testing::ValuesIn(kTracks),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
                              name = name.substr(name.rfind('/') + 1);
                              return name.substr(0, name.find('.'));
                          });
 
-TEST_F(SoundTest, ShippedMenuMusicStreamsInStereo)
+TEST_F(SoundTest, EveryShippedTrackStreamsInStereo)
 {
-    const std::string path = std::string(VORLIX_GENERATED_DATA) + "/data/sound/music/omd06_16_22.ogg";
-    std::unique_ptr<sound::StreamSource> music(sound::StreamSource::Create(path.c_str()));
-    ASSERT_NE(music, nullptr);
-    EXPECT_EQ(music->GetFormat(), AL_FORMAT_STEREO16);
-    EXPECT_EQ(music->GetRate(), 22050);
-    music->SetLooping(true);
-    music->Play();
-    EXPECT_FALSE(music->IsStopped());
+    for (const char* track : kTracks) {
+        SCOPED_TRACE(track);
+        const std::string path = std::string(VORLIX_GENERATED_DATA) + "/" + track;
+        std::unique_ptr<sound::StreamSource> music(sound::StreamSource::Create(path.c_str()));
+        ASSERT_NE(music, nullptr);
+        EXPECT_EQ(music->GetFormat(), AL_FORMAT_STEREO16);
+        EXPECT_EQ(music->GetRate(), 22050);
+        music->SetLooping(true);
+        music->Play();
+        EXPECT_FALSE(music->IsStopped());
+    }
     EXPECT_EQ(m_log.Text(), "");
 }
 

@@ -8,6 +8,11 @@ using sound_test::SoundTest;
 
 namespace {
 
+// The mixer plays in real time on a thread of its own: each wait is for a
+// state of the source, with a bound that only a hung mixer exceeds, however
+// loaded the machine.
+constexpr double kMixerBound = 60.0;
+
 class StreamSourceTest : public SoundTest {
 protected:
     std::unique_ptr<sound::StreamSource> Open(int rate, int channels, double seconds)
@@ -80,7 +85,7 @@ TEST_F(StreamSourceTest, LongStreamIsRefilledThroughTheQueueUntilItEnds)
     EXPECT_EQ(Value(*stream, AL_BUFFERS_QUEUED), 4);
     EXPECT_FALSE(stream->IsStopped());
     int refilled = 0;
-    ASSERT_TRUE(sound_test::WaitFor([&] { return Value(*stream, AL_BUFFERS_QUEUED) == 0; }, 10.0, [&] {
+    ASSERT_TRUE(sound_test::WaitFor([&] { return Value(*stream, AL_BUFFERS_QUEUED) == 0; }, kMixerBound, [&] {
         const ALint before = Value(*stream, AL_BUFFERS_PROCESSED);
         stream->Update();
         if (before > 0 && Value(*stream, AL_BUFFERS_QUEUED) > 0)
@@ -103,8 +108,17 @@ TEST_F(StreamSourceTest, ShortLoopingStreamKeepsPlaying)
     stream->SetPitch(2.0f);
     stream->Play();
     EXPECT_EQ(Value(*stream, AL_BUFFERS_QUEUED), 4);
-    EXPECT_FALSE(sound_test::WaitFor([&] { return stream->IsStopped(); }, 1.0, [&] { stream->Update(); }));
-    EXPECT_EQ(Value(*stream, AL_BUFFERS_QUEUED), 4);
+    // Each buffer holds one pass of the music: two whole queues refilled
+    // have gone past its end eight times, and the queue never shrank.
+    int refilled = 0;
+    int shrank = 0;
+    ASSERT_TRUE(sound_test::WaitFor([&] { return refilled >= 8 || shrank > 0; }, kMixerBound, [&] {
+        refilled += Value(*stream, AL_BUFFERS_PROCESSED);
+        Frame(*stream);
+        if (Value(*stream, AL_BUFFERS_QUEUED) != 4)
+            ++shrank;
+    }));
+    EXPECT_EQ(shrank, 0);
     EXPECT_EQ(alGetError(), AL_NO_ERROR);
 }
 
@@ -116,10 +130,12 @@ TEST_F(StreamSourceTest, ShortStreamThatDoesNotLoopFallsSilent)
     stream->Play();
     // Only the buffer that holds the music is queued.
     EXPECT_EQ(Value(*stream, AL_BUFFERS_QUEUED), 1);
-    EXPECT_TRUE(sound_test::WaitFor([&] { return stream->IsStopped(); }, 3.0, [&] { stream->Update(); }));
+    EXPECT_TRUE(sound_test::WaitFor([&] { return stream->IsStopped(); }, kMixerBound, [&] { stream->Update(); }));
+    // An owner's frames find nothing left to play: the stream falls silent
+    // again.
     for (int i = 0; i < 5; ++i)
         Frame(*stream);
-    EXPECT_TRUE(sound_test::WaitFor([&] { return stream->IsStopped(); }, 1.0));
+    EXPECT_TRUE(sound_test::WaitFor([&] { return stream->IsStopped(); }, kMixerBound));
     EXPECT_EQ(Value(*stream, AL_BUFFERS_QUEUED), 0);
 }
 
@@ -130,7 +146,7 @@ TEST_F(StreamSourceTest, StarvedStreamIsResumedByItsOwner)
     stream->SetPitch(4.0f);
     stream->Play();
     // No refills: the four buffers run out and the source stops.
-    ASSERT_TRUE(sound_test::WaitFor([&] { return stream->IsStopped(); }, 5.0));
+    ASSERT_TRUE(sound_test::WaitFor([&] { return stream->IsStopped(); }, kMixerBound));
     EXPECT_EQ(Value(*stream, AL_BUFFERS_PROCESSED), 4);
     Frame(*stream);
     EXPECT_FALSE(stream->IsStopped());

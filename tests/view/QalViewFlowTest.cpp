@@ -620,6 +620,48 @@ TEST_F(QalViewFlow, TheMenuBackgroundPushesItsBalloonsAwayFromThePointer)
     EXPECT_TRUE(AttractorList::Instance().Attractors().empty());
 }
 
+// A content package whose entries are damaged: what cannot be read says so
+// by name, and a level that would show nothing does not start.
+class QalViewDamagedPackage : public QalViewFlow {
+protected:
+    void SetUp() override
+    {
+        m_damagedEntries = {"data/themes/default/theme.xml", "data/mainMenuGfx.xml"};
+        QalViewFlow::SetUp();
+    }
+};
+
+TEST_F(QalViewDamagedPackage, ALevelWhoseThemeDoesNotLoadDoesNotStart)
+{
+    ASSERT_TRUE(Create());
+    EXPECT_EQ(Count("Package::ReadFile : Entry 'data/mainMenuGfx.xml' of '" + (m_user / "data.content") +
+                    "' is damaged: its CRC does not match"),
+              1u)
+        << LogText();
+    EXPECT_EQ(Count("MenuDrawer::MenuDrawer : Could not load 'data/mainMenuGfx.xml'; the menu is drawn without its "
+                    "panels"),
+              1u)
+        << LogText();
+
+    EXPECT_FALSE(m_view->StartGame(Level(0)));
+    EXPECT_EQ(m_view->GetGameView(), nullptr);
+    EXPECT_EQ(m_model->m_pGame, nullptr);
+    EXPECT_GE(Count("Package::ReadFile : Entry 'data/themes/default/theme.xml' of '"), 1u) << LogText();
+    EXPECT_EQ(Count("QalGame::LoadLevelTheme : Could not load theme 'data/themes/default/theme.xml'; the level cannot "
+                    "be shown"),
+              1u)
+        << LogText();
+    EXPECT_EQ(Count("QalView::CreateGameView : Level '" + Level(0).Std() + "' not started: its theme did not load"),
+              1u)
+        << LogText();
+
+    // Continuing a saved game on that level takes the same path.
+    EXPECT_FALSE(m_view->ContinueGame(Level(1)));
+    EXPECT_EQ(m_view->GetGameView(), nullptr);
+    EXPECT_EQ(m_model->m_pGame, nullptr);
+    EXPECT_TRUE(m_view->Update(0.02f));
+}
+
 // Settings from the file are brought into a range that opens a window and
 // plays; numbers written in quotes count as numbers.
 struct SettingsCase {

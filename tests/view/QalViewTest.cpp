@@ -84,7 +84,7 @@ class QalViewPointerTest : public QalViewTest {
 protected:
     void SetUp() override
     {
-        if (!m_display.Start())
+        if (!testing_support::PrivateDisplay::Ensure())
             GTEST_SKIP() << "no Xvfb for a display of the test's own";
         QalViewTest::SetUp();
     }
@@ -105,7 +105,6 @@ protected:
         event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
         Deliver(event);
     }
-    testing_support::PrivateDisplay m_display;
 };
 
 // The first-start settings ask for fullscreen at 800 x 600, which this

@@ -12,10 +12,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // The shipped data as the game reads it: the text files of data/ and the
 // pictures and sounds the build makes, packed into a content package in a scratch
@@ -117,15 +119,22 @@ protected:
 
     testing_support::TempFolder m_user{true};
     std::filesystem::path m_oldFolder;
+    // Entries packed with a CRC that does not match their bytes, as a
+    // damaged download would hold them; set before SetUp.
+    std::vector<std::string> m_damagedEntries;
 
 private:
     // The files below `root`/`below`, named "data/" and their path from `root`.
-    static void AddTree(testing_support::ZipWriter& zip, const std::filesystem::path& root, const std::string& below)
+    void AddTree(testing_support::ZipWriter& zip, const std::filesystem::path& root, const std::string& below) const
     {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root / below))
             if (entry.is_regular_file()) {
-                ASSERT_TRUE(zip.Add("data/" + std::filesystem::relative(entry.path(), root).generic_string(),
-                                    testing_support::ReadWholeFile(entry.path().string()), true));
+                const std::string name = "data/" + std::filesystem::relative(entry.path(), root).generic_string();
+                const std::string bytes = testing_support::ReadWholeFile(entry.path().string());
+                if (std::find(m_damagedEntries.begin(), m_damagedEntries.end(), name) != m_damagedEntries.end())
+                    ASSERT_TRUE(zip.AddWithWrongCrc(name, bytes));
+                else
+                    ASSERT_TRUE(zip.Add(name, bytes, true));
             }
     }
 };

@@ -1,7 +1,6 @@
 #include "view/menu/Menu.h"
 
 #include "core/Log.h"
-#include "core/PackageList.h"
 #include "core/MemoryFile.h"
 #include "game/Level.h"
 #include "game/Model.h"
@@ -28,7 +27,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -788,14 +786,13 @@ void Menu::CreateLevel()
         return;
     LevelList& list = m_model->levelList;
     const int n = int(list.levels.size());
-    // A number whose file neither the list, the disk nor a package holds.
+    // A number whose file neither the list nor any copy of the data holds.
     String name;
     for (int k = n + 1;; ++k) {
         char text[64];
         std::snprintf(text, sizeof text, "data/levels/level%02d.lvl", k);
         name = text;
-        std::unique_ptr<MemoryFile> packed(PackageList::Instance().Find(text));
-        if (list.IndexOf(name) < 0 && !packed && !std::filesystem::exists(text))
+        if (list.IndexOf(name) < 0 && !MemoryFile::Exists(name))
             break;
     }
     list.AddLevel(name);
@@ -810,11 +807,6 @@ void Menu::CreateLevel()
     const char* const listFile = "data/Levels.xml";
     if (!list.Save(listFile))
         Log::Printf("Menu::CreateLevel : Could not save '%s'", listFile);
-    std::unique_ptr<MemoryFile> packedList(PackageList::Instance().Find(listFile));
-    if (packedList)
-        Log::Printf("Menu::CreateLevel : '%s' in the content package shadows the saved one; the new level shows "
-                    "only while the package is not used",
-                    listFile);
     GridWidget* row = nullptr;
     auto& rows = m_levelList->GetContent().GetChildren();
     if (index % kLevelsPerRow != 0 && !rows.empty())

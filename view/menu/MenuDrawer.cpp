@@ -96,7 +96,9 @@ MenuDrawer::MenuDrawer(WindowStack* windows) : QalGuiDrawerBase(windows), XMLSer
     m_levelFrame.SetBorders(14, 14, 14, 14);
     m_lock.SetShader(kLockShader);
 
-    LoadFromFile(kGfxFile);
+    // Without its gfx file the menu draws without its panels: that is said.
+    if (!LoadFromFile(kGfxFile))
+        Log::Printf("MenuDrawer::MenuDrawer : Could not load '%s'; the menu is drawn without its panels", kGfxFile);
     CheckFonts();
 }
 

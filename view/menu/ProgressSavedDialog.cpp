@@ -1,5 +1,6 @@
 #include "view/menu/ProgressSavedDialog.h"
 
+#include "gui/TextWidget.h"
 #include "view/menu/MenuLayout.h"
 
 ProgressSavedDialog::ProgressSavedDialog(MenuDrawer* drawer)
@@ -10,12 +11,20 @@ ProgressSavedDialog::ProgressSavedDialog(MenuDrawer* drawer)
                     {0, 32, 0, 8}, {0, 32, 0, 0}});
     PutText(*this, 0, 1, "progressSaved.headline", "Quit");
     PutText(*this, 1, 1, "progressSaved.text", "Would you like to quit");
-    PutText(*this, 2, 1, "progressSaved.text", "your current game?");
-    PutText(*this, 3, 1, "progressSaved.text", "Your progress will be saved.");
+    m_what = PutText(*this, 2, 1, "progressSaved.text", "your current game?");
+    m_promise = PutText(*this, 3, 1, "progressSaved.text", "Your progress will be saved.");
     PutButton(*this, 5, 1, "progressSaved.quit", "Exit to Windows", this, 10, 256, 32);
     PutButton(*this, 6, 1, "progressSaved.exitToMenu", "Quit to main menu", this, 10, 256, 32);
     PutButton(*this, 7, 1, "progressSaved.return", "Continue playing", this, 10, 256, 32);
     Layout();
+}
+
+void ProgressSavedDialog::SetEditing(bool editing)
+{
+    if (m_what)
+        m_what->text = editing ? "the level editor?" : "your current game?";
+    if (m_promise)
+        m_promise->text = editing ? "Edits not saved are lost." : "Your progress will be saved.";
 }
 
 void ProgressSavedDialog::OnEvent(const GuiEvent& event)

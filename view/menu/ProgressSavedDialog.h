@@ -2,6 +2,7 @@
 #include "gui/GridWidget.h"
 
 class MenuDrawer;
+class TextWidget;
 
 // The quit question of a running game: exit the program, quit to the main
 // menu or go on playing. A click sets its choice; the menu reads and clears
@@ -11,6 +12,9 @@ public:
     explicit ProgressSavedDialog(MenuDrawer* drawer);
 
     void OnEvent(const GuiEvent& event) override;
+    // Over the level editor nothing of a game is kept: the question names
+    // the editor and promises no saved progress.
+    void SetEditing(bool editing);
 
     bool continuePlaying = false;
     bool exitProgram = false;
@@ -18,4 +22,6 @@ public:
 
 private:
     MenuDrawer* m_drawer;
+    TextWidget* m_what = nullptr;
+    TextWidget* m_promise = nullptr;
 };

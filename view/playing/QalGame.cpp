@@ -245,7 +245,10 @@ void QalGame::InitLevel(String levelFile)
 {
     Log::Printf("QalGame::InitLevel : %s", levelFile.c_str());
     DeleteVisuals();
-    LoadLevelTheme(m_game->description.theme);
+    // Without its theme nothing of the level shows; the application view
+    // asks IsThemeLoaded and does not start it.
+    if (!LoadLevelTheme(m_game->description.theme))
+        return;
 
     m_levelInfo->SetLevel(*m_game);
     m_levelInfo->Show();
@@ -290,12 +293,16 @@ void QalGame::InitLevel(String levelFile)
     VertexBuffer::LogAllocations();
 }
 
-void QalGame::LoadLevelTheme(const String& themeFile)
+bool QalGame::LoadLevelTheme(const String& themeFile)
 {
-    if (themeFile != m_themeFile) {
+    if (themeFile != m_themeFile || !m_themeLoaded) {
         m_themeFile = themeFile;
-        if (CheckDataPath(themeFile, "QalGame::LoadLevelTheme"))
-            m_theme.LoadFromFile(themeFile);
+        m_themeLoaded = CheckDataPath(themeFile, "QalGame::LoadLevelTheme") && m_theme.LoadFromFile(themeFile);
+        if (!m_themeLoaded) {
+            Log::Printf("QalGame::LoadLevelTheme : Could not load theme '%s'; the level cannot be shown",
+                        themeFile.c_str());
+            return false;
+        }
     }
 
     const int index = m_game->level.music;
@@ -328,6 +335,7 @@ void QalGame::LoadLevelTheme(const String& themeFile)
     }
     if (SoundManager* sounds = SoundManager::Get())
         sounds->SetGain(m_settings->GetEffectsVolume());
+    return true;
 }
 
 void QalGame::SetVolumes(float music, float effects, float master)

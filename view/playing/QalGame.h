@@ -63,6 +63,10 @@ public:
     void SetFrameTime(float frameTime) { m_frameTime = frameTime; }
     // Set once the player acknowledged a game over.
     bool IsLeaveRequested() const { return m_leaveRequest; }
+    // False once the game description's theme did not load (logged): its
+    // bricks, balls and background would be invisible, so the level cannot
+    // be played in this view.
+    bool IsThemeLoaded() const { return m_themeLoaded; }
 
     // The level-start countdown, skip-input-once flag and phase, carried
     // across a rebuild of the application view.
@@ -116,7 +120,9 @@ private:
     // be made, which leaves the view unusable.
     bool Build();
     void BuildHud(float width, float height);
-    void LoadLevelTheme(const String& themeFile);
+    // Loads the theme when it is another than the one held, then the
+    // level's music; false when the theme did not load.
+    bool LoadLevelTheme(const String& themeFile);
     void SteerPadByKeys(InputState& input);
     // The mask without the kinds of input the view's state takes.
     unsigned char WithoutOwnInput(unsigned char mask) const;
@@ -165,6 +171,7 @@ private:
     LevelInfoDialog* m_levelInfo = nullptr;
     Theme m_theme;
     String m_themeFile;
+    bool m_themeLoaded = false;
     float m_explosionDelays[kExplosions] = {};
     bool m_fireHeld = false;
     PowerGui* m_powerGui = nullptr;

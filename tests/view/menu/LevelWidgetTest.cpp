@@ -1,6 +1,11 @@
-// Level tiles: where the picture, frame, highlight, lock and number go, and
-// which tiles are locked for which player.
+// Level tiles: where the picture, frame, highlight, lock and number go,
+// which tiles are locked for which player, and that each shipped level's
+// tile shows that level as it starts.
 #include "MenuGlFixture.h"
+#include "game/Brick.h"
+#include "game/BrickType.h"
+#include "game/Game.h"
+#include "game/LevelList.h"
 #include "game/Model.h"
 #include "gui/GuiFrame.h"
 #include "render/RenderList.h"
@@ -9,7 +14,11 @@
 #include "view/menu/LevelWidget.h"
 #include "view/menu/MenuDrawer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -113,6 +122,105 @@ TEST_F(LevelWidgetTest, TilesAreLockedBeyondThePlayersLevelAndAllOfThemWithoutAP
             LevelWidget tile(&m_model, int(i), m_drawer.get());
             EXPECT_EQ(tile.IsLocked(), c.locked[i]) << "level " << c.profileLevel << " tile " << i;
             EXPECT_EQ(tile.GetName(), "main.levelList.levelWidget");
+        }
+    }
+}
+
+// The picture of each level of the shipped list, drawn as a tile draws it
+// (the drawer's level image for the level's index) at 384 x 384 pixels, has
+// the level's bricks where the level file puts them when it starts, and
+// nothing but the backdrop where the level has no brick: tile i is level i.
+// The picture shows the field, 62.5 x 75 units, at 96 / 78 texels a unit,
+// centred in its 96 x 96 cell.
+TEST_F(LevelWidgetTest, EachShippedLevelsTileShowsThatLevelsBricks)
+{
+    LevelList list;
+    ASSERT_TRUE(list.Load("data/Levels.xml"));
+    ASSERT_FALSE(list.levels.empty());
+    constexpr float kSide = 384.0f, kCx = 400.0f, kCy = 300.0f;
+    constexpr float kTexels = 96.0f, kScale = 96.0f / 78.0f;
+    // Field point to window pixel (origin bottom-left).
+    auto pixel = [&](float x, float y, int& px, int& py) {
+        const float tx = (kTexels - 62.5f * kScale) * 0.5f + x * kScale;
+        const float ty = kTexels - ((kTexels - 75.0f * kScale) * 0.5f + y * kScale);
+        px = int(std::lround(kCx - kSide * 0.5f + tx * kSide / kTexels));
+        py = int(std::lround(kCy + kSide * 0.5f - ty * kSide / kTexels));
+    };
+    auto difference = [](const gl_pixels::Rgba& a, const gl_pixels::Rgba& b) {
+        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+    };
+    for (size_t i = 0; i < list.levels.size(); ++i) {
+        const LevelEntry& entry = list.levels[i];
+        SCOPED_TRACE(entry.name.Std());
+        std::unique_ptr<Game> game(Game::Create(list.GetGameOf(entry.name), entry.name, nullptr));
+        ASSERT_NE(game, nullptr);
+        game->SetAnimationTime(0.0f);
+        for (Brick* brick : game->bricks)
+            brick->Update(game->level.groups[size_t(brick->group)].GetMatrix(), 0.0f);
+
+        Clear();
+        RenderList renderList;
+        Sprite& picture = m_drawer->GetLevelImage(int(i));
+        picture.SetPosition2D(kCx, kCy);
+        picture.SetSize(kSide, kSide);
+        picture.AddToRenderList(&renderList);
+        renderList.Execute(0.0f);
+        const std::vector<gl_pixels::Rgba> shown = ReadAll800();
+        auto at = [&](float x, float y) {
+            int px = 0, py = 0;
+            pixel(x, y, px, py);
+            return shown[size_t(py) * kMenuWidth + size_t(px)];
+        };
+
+        // Field points that no brick comes near show the backdrop, which
+        // changes with the height only.
+        std::vector<std::pair<float, gl_pixels::Rgba>> backdrop;
+        for (float y = 16.0f; y < 73.0f; y += 1.5f) {
+            bool rowSeen = false;
+            gl_pixels::Rgba rowColour{};
+            for (float x = 3.0f; x < 60.0f; x += 1.5f) {
+                bool clear = true;
+                for (const Brick* brick : game->bricks)
+                    clear = clear && std::hypot(brick->centre.x - x, brick->centre.y - y) > brick->radius + 1.5f;
+                if (!clear)
+                    continue;
+                const gl_pixels::Rgba colour = at(x, y);
+                backdrop.push_back({y, colour});
+                if (!rowSeen)
+                    rowColour = colour;
+                else
+                    EXPECT_LE(difference(colour, rowColour), 12)
+                        << "something at " << x << " " << y << " where the level has no brick";
+                rowSeen = true;
+            }
+        }
+        ASSERT_FALSE(backdrop.empty());
+        // Every brick a ball can hit stands out from the backdrop at its height.
+        for (const Brick* brick : game->bricks) {
+            if (brick->GetType()->isLight)
+                continue;
+            // The point deepest inside the brick's outline (a wedge's own
+            // point lies on its slope).
+            float bx = brick->centre.x, y = brick->centre.y, deepest = -1e9f;
+            for (float dy = -2.0f; dy <= 2.0f && !brick->outline.empty(); dy += 0.25f)
+                for (float dx = -2.0f; dx <= 2.0f; dx += 0.25f) {
+                    float depth = 1e9f;
+                    for (const CollisionLine& line : brick->outline) {
+                        const Vector3 n = line.Normal();
+                        depth = std::min(depth, -(n.x * (brick->centre.x + dx - line.point.x) +
+                                                  n.y * (brick->centre.y + dy - line.point.y)));
+                    }
+                    if (depth > deepest) {
+                        deepest = depth;
+                        bx = brick->centre.x + dx;
+                        y = brick->centre.y + dy;
+                    }
+                }
+            const auto nearest = std::min_element(backdrop.begin(), backdrop.end(), [&](const auto& a, const auto& b) {
+                return std::fabs(a.first - y) < std::fabs(b.first - y);
+            });
+            EXPECT_GT(difference(at(bx, y), nearest->second), 60)
+                << "no brick shown at " << bx << " " << y << " (type " << brick->typeId << ")";
         }
     }
 }

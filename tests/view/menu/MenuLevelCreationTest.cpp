@@ -1,13 +1,19 @@
 // "New level" on the level screen: a level file under data/ with a number no
-// file has yet, the level list saved with it, and a warning when the
-// content package holds a level list that hides the saved one.
+// file has yet, saved with the level list to their per-user copies, which
+// the next run reads over a content package that ships the list.
 #include "MenuFixture.h"
+#include "core/Directories.h"
 #include "core/PackageList.h"
 #include "core/ZipWriter.h"
 #include "gui/GridWidget.h"
 #include "gui/ListWidget.h"
 #include "gui/ScrollList.h"
+#include "game/LevelList.h"
 #include "view/menu/LevelWidget.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -20,23 +26,35 @@ protected:
     }
 };
 
-const char* const kShadowLine = "Menu::CreateLevel : 'data/Levels.xml' in the content package shadows the saved one; "
-                                "the new level shows only while the package is not used";
-
 TEST_F(MenuLevelCreation, ANewLevelTakesTheFirstFreeNumberAndIsSavedWithTheList)
 {
+    // Numbers count on from the shipped list's length: level n + k.
+    size_t shipped = 0;
+    {
+        LevelList list;
+        ASSERT_TRUE(list.Load(String("data/Levels.xml")));
+        shipped = list.levels.size();
+    }
+    auto number = [&](size_t k) {
+        char text[64];
+        std::snprintf(text, sizeof text, "data/levels/level%02zu.lvl", shipped + k);
+        return std::string(text);
+    };
     struct Case {
         std::vector<std::string> onDisk;  // level files made beforehand
         std::vector<std::string> inPackage;
-        const char* expected;
+        std::vector<std::string> inUserFolder;
+        std::string expected;
     };
     const Case cases[] = {
-        {{}, {}, "data/levels/level05.lvl"},
-        {{"data/levels/level05.lvl"}, {}, "data/levels/level06.lvl"},
-        {{"data/levels/level05.lvl"}, {"data/levels/level06.lvl", "data/Levels.xml"}, "data/levels/level07.lvl"},
+        {{}, {}, {}, number(1)},
+        {{number(1)}, {}, {}, number(2)},
+        {{number(1)}, {number(2), "data/Levels.xml"}, {}, number(3)},
+        {{}, {"data/Levels.xml"}, {number(1)}, number(2)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
+        const String expected = c.expected.c_str();
         PackageList::Instance().Clear();
         if (!c.inPackage.empty()) {
             {
@@ -51,46 +69,48 @@ TEST_F(MenuLevelCreation, ANewLevelTakesTheFirstFreeNumberAndIsSavedWithTheList)
         }
         for (const std::string& name : c.onDisk)
             Write(name, "<xml><level/></xml>");
+        for (const std::string& name : c.inUserFolder)
+            testing_support::WriteWholeFile(UserCopyOf(name.c_str()).Std(), "<xml><level/></xml>");
         m_model = std::make_unique<Model>();
         ASSERT_TRUE(m_model->levelList.Load(String("data/Levels.xml")));
-        const size_t shipped = m_model->levelList.levels.size();
-        ASSERT_EQ(shipped, 4u) << "the shipped list";
+        ASSERT_EQ(m_model->levelList.levels.size(), shipped);
+        // The shipped levels fill whole rows of four: the new one opens a row.
+        ASSERT_EQ(shipped % 4, 0u) << "the shipped list";
         AddProfile("Tess", 10);
         ASSERT_TRUE(Build());
-        const size_t logBefore = LogText().size();
         ClickNamed("main.start");
         ClickNamed("levels.new");
 
-        EXPECT_EQ(m_menu->GetLevelFile(), c.expected);
-        EXPECT_TRUE(std::filesystem::exists(c.expected)) << "the level is saved";
+        EXPECT_EQ(m_menu->GetLevelFile(), expected);
+        EXPECT_TRUE(std::filesystem::exists(UserCopyOf(expected).Std())) << "the level is saved";
         ASSERT_EQ(m_model->levelList.levels.size(), shipped + 1);
-        EXPECT_EQ(m_model->levelList.levels.back().name, c.expected);
+        EXPECT_EQ(m_model->levelList.levels.back().name, expected);
         EXPECT_EQ(m_model->levelList.levels.back().game, "data/gamedescription.game");
-        // The saved list holds it: read the file itself, not the package.
-        const std::string saved = testing_support::ReadWholeFile("data/Levels.xml");
+        // The saved list holds it, and so does the list the next run reads.
+        const std::string saved = testing_support::ReadWholeFile(UserCopyOf("data/Levels.xml").Std());
         EXPECT_NE(saved.find(c.expected), std::string::npos);
-        // Four shipped levels fill the first row; the new one opens a second.
+        LevelList next;
+        ASSERT_TRUE(next.Load("data/Levels.xml"));
+        EXPECT_EQ(next.IndexOf(expected), int(shipped));
         const auto& rows = m_menu->GetLevelList()->GetContent().GetChildren();
-        ASSERT_EQ(rows.size(), 2u);
-        const auto& second = static_cast<GridWidget*>(rows[1])->GetChildren();
-        ASSERT_EQ(second.size(), 1u);
-        EXPECT_EQ(static_cast<LevelWidget*>(second[0])->GetLevelIndex(), 4);
+        ASSERT_EQ(rows.size(), shipped / 4 + 1);
+        const auto& last = static_cast<GridWidget*>(rows.back())->GetChildren();
+        ASSERT_EQ(last.size(), 1u);
+        EXPECT_EQ(static_cast<LevelWidget*>(last[0])->GetLevelIndex(), int(shipped));
         // The new level's tile is the one marked, and no other.
-        EXPECT_EQ(m_menu->GetSelectedLevel(), second[0]);
+        EXPECT_EQ(m_menu->GetSelectedLevel(), last[0]);
         int marked = 0;
         for (Widget* row : rows)
             for (Widget* tile : static_cast<GridWidget*>(row)->GetChildren())
                 marked += static_cast<LevelWidget*>(tile)->selected ? 1 : 0;
         EXPECT_EQ(marked, 1);
-        const bool shadowed = LogText().find(kShadowLine, logBefore) != std::string::npos;
-        EXPECT_EQ(shadowed, std::find(c.inPackage.begin(), c.inPackage.end(), "data/Levels.xml") != c.inPackage.end());
 
         // Each case starts from the shipped list again.
         m_menu.reset();
         m_model.reset();
-        std::filesystem::copy_file(std::filesystem::path(VORLIX_SOURCE_DIR) / "data/Levels.xml", "data/Levels.xml",
-                                   std::filesystem::copy_options::overwrite_existing);
-        std::filesystem::remove(c.expected);
+        std::filesystem::remove_all(GetUserFilesFolder().Std());
+        for (const std::string& name : c.onDisk)
+            std::filesystem::remove(name);
     }
 }
 

@@ -7,6 +7,9 @@
 #include "core/Tokenizer.h"
 #include "game/GameDescription.h"
 #include "render/GlFixture.h"
+#include "render/MeshInstance.h"
+#include "render/RenderQueue.h"
+#include "render/Shader.h"
 #include "scene/ModelInstance.h"
 #include "scene/SceneNode.h"
 #include "scene/SpriteEmitter.h"
@@ -291,6 +294,127 @@ TEST_F(ThemeDataCheck, TheDefaultThemeAndEverythingItNamesLoadCleanly)
     EXPECT_GT(models, 100);
     for (const std::string& line : log->Lines())
         ADD_FAILURE() << "log line: " << line;
+}
+
+// The sound files an effect list can play.
+std::set<std::string> SoundsOf(const EffectTypeList& list)
+{
+    std::set<std::string> files;
+    for (const EffectTypeId& id : list.GetIds())
+        if (id.GetId() < unsigned(SoundEffectType::kCount))
+            for (const SoundBuffer& entry : SoundEffectType::Get(int(id.GetId()))->GetSounds().GetEntries())
+                files.insert(entry.GetFile().Std());
+    return files;
+}
+
+// Each kind of event the player hears is told apart by its own sound: no
+// file plays for two kinds. The flame thrower's muzzle is left silent on
+// purpose, as it fires every 20 ms under the pad's flame loop; a ball's
+// kind adds its sound when it kills a brick, and none to a mere hit.
+TEST_F(ThemeDataCheck, EachEventKindHasItsOwnSound)
+{
+    {
+        Theme theme;
+        ASSERT_TRUE(theme.LoadFromFile(kTheme));
+        std::vector<std::pair<std::string, std::set<std::string>>> kinds;
+        auto kind = [&kinds](const std::string& name) -> std::set<std::string>& {
+            for (auto& entry : kinds)
+                if (entry.first == name)
+                    return entry.second;
+            kinds.emplace_back(name, std::set<std::string>());
+            return kinds.back().second;
+        };
+        auto join = [](std::set<std::string>& into, const std::set<std::string>& files) {
+            into.insert(files.begin(), files.end());
+        };
+        for (int i = 0; i < BallType::kCount; ++i) {
+            const BallType& ball = *BallType::Get(i);
+            join(kind("ball on the pad"), SoundsOf(ball.padBounceEffects));
+            join(kind("ball on a wall"), SoundsOf(ball.wallBounceEffects));
+            join(kind("ball lost"), SoundsOf(ball.ballLostEffects));
+            join(kind("a ball's kind kills a brick"), SoundsOf(ball.brickDestroyEffects));
+            EXPECT_TRUE(SoundsOf(ball.brickBounceEffects).empty()) << i;
+        }
+        ASSERT_EQ(theme.bricks.size(), 8u);
+        for (const BrickTheme& brick : theme.bricks) {
+            const std::string name = "brick " + std::to_string(brick.brickTypeId);
+            join(kind(name + " hit"), SoundsOf(brick.ballBounceEffects));
+            join(kind(name + " destroyed"), SoundsOf(brick.destroyEffects));
+            join(kind(name + " destroyed"), SoundsOf(brick.ballDestroyEffects));
+            // A brick's lists start one random entry: each must be a sound.
+            for (const EffectTypeList* list : {&brick.ballBounceEffects, &brick.destroyEffects})
+                EXPECT_EQ(SoundsOf(*list).size(), 1u) << name;
+            for (const EffectTypeId& id : brick.ballBounceEffects.GetIds())
+                EXPECT_LT(id.GetId(), unsigned(SoundEffectType::kCount)) << name;
+        }
+        join(kind("new ball"), SoundsOf(theme.gunSparcs));
+        join(kind("missile launched"), SoundsOf(theme.missileLaunch));
+        join(kind("minigun shot"), SoundsOf(theme.minigunMuzzle));
+        join(kind("explosion"), SoundsOf(theme.explosion));
+        EXPECT_TRUE(SoundsOf(theme.flameThrowerMuzzle).empty());
+
+        const std::set<std::string> bad = {"SpeedyBalls", "InvertControlPowerUp", "MiniPad",
+                                           "CrazyBall",   "SmallBall",            "OverDrive"};
+        const std::set<std::string> points = {"BonusElectroPower", "BonusScore", "Score20000", "Score50000"};
+        const std::set<std::string> weapons = {"GunPad", "MiniGun", "FlameThrower"};
+        for (int i = 0; i < ItemType::kCount; ++i) {
+            const ItemType& item = *ItemType::Get(i);
+            const std::string name = item.name.Std();
+            const char* group = name == "ExtraLife"         ? "extra life"
+                                : bad.count(name) != 0      ? "bad power-up"
+                                : points.count(name) != 0   ? "points"
+                                : weapons.count(name) != 0  ? "weapon power-up"
+                                                            : "good power-up";
+            for (const SoundBuffer& entry : item.sound.GetEntries())
+                kind(group).insert(entry.GetFile().Std());
+        }
+
+        for (const auto& entry : kinds)
+            EXPECT_FALSE(entry.second.empty()) << entry.first << " plays no sound";
+        for (size_t a = 0; a < kinds.size(); ++a)
+            for (size_t b = a + 1; b < kinds.size(); ++b)
+                for (const std::string& file : kinds[a].second)
+                    EXPECT_EQ(kinds[b].second.count(file), 0u)
+                        << "'" << file << "' plays for " << kinds[a].first << " and for " << kinds[b].first;
+        // The music list holds the level tracks, none of them the menu's.
+        ASSERT_GE(theme.music.size(), 3u);
+        std::set<std::string> tracks;
+        for (const E2FileName& track : theme.music)
+            tracks.insert(track.file.Std());
+        EXPECT_EQ(tracks.size(), theme.music.size());
+        EXPECT_EQ(tracks.count("data/sound/music/omd06_16_22.ogg"), 0u);
+        // Levels choose among at least six backdrops.
+        EXPECT_GE(theme.backgrounds.size(), 6u);
+    }
+    for (const std::string& line : log->Lines())
+        ADD_FAILURE() << "log line: " << line;
+}
+
+// A field holds up to two thousand bricks and every render item is a draw:
+// each brick model is one item, and the solid ones share one shader, so a
+// whole field is drawn in one batch.
+TEST_F(ThemeDataCheck, EveryBrickModelIsOneItemAndTheSolidOnesShareTheirShader)
+{
+    Theme theme;
+    ASSERT_TRUE(theme.LoadFromFile(kTheme));
+    const Shader* solid = nullptr;
+    int solidModels = 0;
+    for (BrickTheme& brick : theme.bricks)
+        for (ModelRef& visual : brick.visuals) {
+            SCOPED_TRACE(visual.GetFile().Std());
+            const auto* instance = dynamic_cast<const ModelInstance*>(visual.GetInstance());
+            ASSERT_NE(instance, nullptr);
+            ASSERT_EQ(instance->ItemCount(), 1u);
+            const Shader* shader = instance->Item(0).GetShader();
+            ASSERT_NE(shader, nullptr);
+            if (RenderList::PassOf(shader->SortKey()) != RenderQueue::Default)
+                continue;
+            if (!solid)
+                solid = shader;
+            EXPECT_EQ(shader, solid);
+            ++solidModels;
+        }
+    EXPECT_GT(solidModels, 10);
 }
 
 TEST_F(ThemeDataCheck, ThePadFileAndItsPartsAndLoopsLoadCleanly)

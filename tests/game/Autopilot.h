@@ -1,0 +1,112 @@
+#pragma once
+// The headless player of the game tests: keeps the pad under the lowest
+// falling ball and places it so that the ball leaves towards a brick that
+// still has to go; launches, fires and continues all the time.
+#include "game/Ball.h"
+#include "game/Brick.h"
+#include "game/BrickType.h"
+#include "game/Game.h"
+#include "game/Pad.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+inline bool MustBeDestroyed(const Brick& brick)
+{
+    return !brick.GetType()->isLight && !brick.GetType()->indestructible;
+}
+
+class Autopilot {
+public:
+    static constexpr float kHelpAfter = 20.0f;
+
+    // With `help`, a level that drags on past kHelpAfter seconds gives the
+    // pad a mini gun for the bricks tucked away behind indestructible ones.
+    explicit Autopilot(bool help) : m_help(help) {}
+
+    void Drive(Game& game, int padHits)
+    {
+        const float width = game.level.width;
+        const Ball* lowest = nullptr;
+        for (const Ball* ball : game.balls) {
+            if (ball->dying)
+                continue;
+            const bool falling = ball->velocity.y < 0.0f;
+            const bool lowestFalling = lowest && lowest->velocity.y < 0.0f;
+            if (!lowest || (falling && !lowestFalling) ||
+                (falling == lowestFalling && ball->position.y < lowest->position.y))
+                lowest = ball;
+        }
+        if (lowest) {
+            const float r = lowest->GetRadius();
+            const float contactY = game.pad.position.y + r;
+            float x = lowest->position.x;
+            if (lowest->velocity.y < 0.0f && lowest->position.y > contactY) {
+                const float t = (lowest->position.y - contactY) / -lowest->velocity.y;
+                x = Fold(lowest->position.x + lowest->velocity.x * t, r + 0.5f, width - r - 0.5f);
+            }
+            float rel = 0.0f;
+            if (const Brick* target = Target(game, padHits, x, contactY, r)) {
+                const float k = (target->centre.x - x) / std::max(target->centre.y - contactY, 1.0f);
+                rel = std::clamp(std::copysign(std::sqrt(std::fabs(k) / 0.65f), k), -0.9f, 0.9f);
+            }
+            const float padX = x - rel * (r + game.pad.GetHalfWidth() + 1.0f);
+            game.MovePad((padX - game.pad.position.x) / width * game.pad.controlFactor);
+        }
+        if (m_help && game.levelTime > kHelpAfter && game.pad.ammunition <= 0 && !game.levelEnd)
+            game.pad.SetWeapon(25, PAD_WEAPON_MINIGUN, 0.1f);
+        game.SetInputFlags(GAME_INPUT_LAUNCH | GAME_INPUT_CONTINUE | GAME_INPUT_FIRE);
+    }
+
+private:
+    bool m_help;
+
+    // A brick that has to go, preferring one that no indestructible or light
+    // brick hides from the point where the ball leaves the pad; another one
+    // after every pad contact, so that no brick holds the ball for ever.
+    static const Brick* Target(const Game& game, int padHits, float x, float y, float r)
+    {
+        std::vector<const Brick*> left, blockers;
+        for (const Brick* brick : game.bricks) {
+            if (brick->dying)
+                continue;
+            (MustBeDestroyed(*brick) ? left : blockers).push_back(brick);
+        }
+        if (left.empty())
+            return nullptr;
+        const std::size_t first = std::size_t(padHits) % left.size();
+        for (std::size_t i = 0; i < left.size(); ++i) {
+            const Brick* target = left[(first + i) % left.size()];
+            bool clear = true;
+            for (const Brick* blocker : blockers)
+                clear = clear && Distance(blocker->centre, x, y, target->centre) > blocker->radius + r;
+            if (clear)
+                return target;
+        }
+        return left[first];
+    }
+
+    // From p to the segment from (x, y) to q, in the play plane.
+    static float Distance(const Vector3& p, float x, float y, const Vector3& q)
+    {
+        const float dx = q.x - x, dy = q.y - y;
+        const float length2 = dx * dx + dy * dy;
+        float t = length2 > 0.0f ? ((p.x - x) * dx + (p.y - y) * dy) / length2 : 0.0f;
+        t = std::clamp(t, 0.0f, 1.0f);
+        return std::hypot(p.x - (x + dx * t), p.y - (y + dy * t));
+    }
+
+    // The x the ball reaches between the side walls.
+    static float Fold(float x, float lo, float hi)
+    {
+        const float span = hi - lo;
+        if (span <= 0.0f)
+            return lo;
+        float u = std::fmod(x - lo, 2.0f * span);
+        if (u < 0.0f)
+            u += 2.0f * span;
+        return lo + (u > span ? 2.0f * span - u : u);
+    }
+};
+
