@@ -1,9 +1,10 @@
 #pragma once
+#include "texscript/TextureScriptOp.h"
 
 // One cell of a texture-script program: a statement's header (its code) or
 // one operand, resolved at load so that nothing is looked up while a script runs.
 struct TextureScriptCell {
-    int code = 0;
+    TextureScriptOp::Code code = TextureScriptOp::NONE;
     // Operand symbol; a jump's target cell after linking; an octave count;
     // in a texel block's header, the position of the block's closing cell.
     int symbol = 0;

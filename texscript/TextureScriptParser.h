@@ -1,6 +1,7 @@
 #pragma once
-#include "core/String.h"
 #include "texscript/TextureScriptCell.h"
+#include "texscript/TextureScriptInterpreter.h"
+#include "texscript/TextureScriptProgram.h"
 #include "texscript/TextureScriptSymbolTable.h"
 #include <vector>
 
@@ -10,15 +11,9 @@ class Tokenizer;
 // as asked. The symbol table is used, not owned.
 class TextureScriptParser {
 public:
-    // Scripts that load scripts nest at most this deep.
-    static constexpr int kMaxScriptDepth = 8;
-    // Statements one run may execute, over every texel of every block and
-    // of the scripts it loads; past it the run stops (backward jumps).
-    static constexpr long long kMaxStepsPerRun = 1LL << 26;
-    // Scripts one run may load in all, however they nest.
-    static constexpr int kMaxLoadsPerRun = 64;
-    // Octave counts of CREATE_NOISE; more are clamped.
-    static constexpr int kMaxOctaves = 16;
+    static constexpr int kMaxScriptDepth = TextureScriptInterpreter::kMaxScriptDepth;
+    static constexpr long long kMaxStepsPerRun = TextureScriptInterpreter::kMaxStepsPerRun;
+    static constexpr int kMaxLoadsPerRun = TextureScriptInterpreter::kMaxLoadsPerRun;
 
     explicit TextureScriptParser(TextureScriptSymbolTable* symbols, int depth = 0);
     TextureScriptParser(const TextureScriptParser&) = delete;
@@ -33,47 +28,10 @@ public:
     // or -1 (also, logged, when the run spends its steps or loads).
     int ExecuteScript();
 
-    const std::vector<TextureScriptCell>& Program() const { return m_program; }
+    const std::vector<TextureScriptCell>& Program() const { return m_program.cells; }
 
 private:
-    bool LoadPerTexelCalculation(Tokenizer* text);
-    bool TokenizeVariables(int code, Tokenizer* text, int count, std::vector<TextureScriptCell>& cells);
-    bool CheckSignature(int code, std::vector<TextureScriptCell>& cells, const int* expected, int count) const;
-    bool ReadLabel(int code, Tokenizer* text, std::vector<TextureScriptCell>& cells);
-    bool CheckOperands(int code, const std::vector<TextureScriptCell>& cells) const;
-    bool LinkLabels(int blockStart);
-    // Appends a command cell naming `name`; false, logged, when absent.
-    bool AddNamedCell(int code, const String& name);
-
-    void RunTexelBlock(int& start, TextureScriptSymbol* target);
-    bool BlockFitsDomain(int bodyStart, int end) const;
-    void RunTexel(int start, int end, int x, int y);
-    float* Operand(const TextureScriptCell& cell) const;
-    void ExecUnary(int code, int x, int y, const TextureScriptCell* cells);
-    void ExecBinary(int code, int x, int y, const TextureScriptCell* cells);
-    void ExecTernary(int code, int x, int y, const TextureScriptCell* cells);
-    // False when an IF's comparison fails.
-    bool ExecQuaternary(int code, int x, int y, const TextureScriptCell* cells);
-
-    // What one run and the scripts it loads may still spend.
-    struct RunBudget {
-        long long steps = kMaxStepsPerRun;
-        int loads = kMaxLoadsPerRun;
-        bool exhausted = false;
-    };
-    int Execute(RunBudget& budget);
-    int Run();
-    int RunLoadScript(TextureScriptSymbol* symbol);
-
-    std::vector<TextureScriptCell> m_program;
+    TextureScriptProgram m_program;
     TextureScriptSymbolTable* m_symbols;
     int m_depth;
-    std::vector<int> m_selections; // selections the program fills, emptied at each run
-    // Run state of texel blocks.
-    int m_width = 0;
-    int m_height = 0;
-    int m_pc = 0;
-    int m_blockStart = 0;
-    int m_texelIndex = 0;
-    RunBudget* m_budget = nullptr; // set while the program runs
 };

@@ -103,7 +103,22 @@ size_t TextureScriptSymbolTable::BytesLeft() const
     return used < m_byteLimit ? m_byteLimit - used : 0;
 }
 
-int TextureScriptSymbolTable::InsertSymbol(const String& name, const String& typeWord, const void* initial)
+int TextureScriptSymbolTable::InsertImage(const String& name, const String& typeWord,
+                                          std::unique_ptr<TextureCanvas> canvas)
+{
+    if (typeWord != "IMAGE_RGB" && typeWord != "IMAGE_RGBA") {
+        Log::Printf("TextureScriptSymbolTable::InsertImage : NOT AN IMAGE TYPE - '%s' - ON VARIABLE - '%s' )",
+                    typeWord.c_str(), name.c_str());
+        return -1;
+    }
+    const int count = Count();
+    const int index = InsertSymbol(name, typeWord, nullptr);
+    if (index == count)
+        m_symbols.back()->canvas = std::move(canvas);
+    return index;
+}
+
+int TextureScriptSymbolTable::InsertSymbol(const String& name, const String& typeWord, const float* values)
 {
     for (size_t i = 0; i < m_symbols.size(); ++i)
         if (m_symbols[i]->name == name)
@@ -129,13 +144,10 @@ int TextureScriptSymbolTable::InsertSymbol(const String& name, const String& typ
     auto symbol = std::make_shared<TextureScriptSymbol>();
     symbol->name = name;
     symbol->type = type;
-    const float* values = static_cast<const float*>(initial);
     switch (type) {
     case TextureScriptSymbol::IMAGE_RGB:
     case TextureScriptSymbol::IMAGE_RGBA:
         symbol->value.assign(TextureScriptSymbol::kMinFloats, 0.0f);
-        if (initial)
-            symbol->canvas.reset(static_cast<TextureCanvas*>(const_cast<void*>(initial)));
         break;
     case TextureScriptSymbol::FLOAT:
     case TextureScriptSymbol::FLOAT2:

@@ -19,14 +19,18 @@ public:
 
     // The index of `name`; an existing name returns its index and changes
     // nothing. Otherwise a symbol of `typeWord` (upper case) is appended,
-    // initialised from `initial` (may be null; see the type table): images
-    // take ownership of a TextureCanvas, FLOAT..FLOAT4 copy 1..4 floats,
-    // grids and selections read two floats (width, height), matrices 9 or
-    // 16 floats. -1, logged, for an unknown type word, an operator name
-    // that is none of the six, a name that Lookup would read as a name and
-    // a selector (or an empty one), grid dimensions outside
-    // 0..kMaxGridSide, or a value the table has no room left for.
-    int InsertSymbol(const String& name, const String& typeWord, const void* initial);
+    // initialised from `values` (may be null): FLOAT..FLOAT4 copy 1..4
+    // floats, grids and selections read two floats (width, height),
+    // matrices 9 or 16 floats; images start without a canvas. -1, logged,
+    // for an unknown type word, an operator name that is none of the six, a
+    // name that Lookup would read as a name and a selector (or an empty
+    // one), grid dimensions outside 0..kMaxGridSide, or a value the table
+    // has no room left for.
+    int InsertSymbol(const String& name, const String& typeWord, const float* values);
+    // As InsertSymbol for an image type word, the new image holding
+    // `canvas`; the canvas is released when the name exists already or the
+    // type word names no image (-1, logged).
+    int InsertImage(const String& name, const String& typeWord, std::unique_ptr<TextureCanvas> canvas);
     // Finds a name with an optional ".selector" (rgba, xyz, uv, r, w, ...).
     // Outputs the index, the first float selected, the value type seen by
     // the texel language and the floats per grid element (0 for no grid).

@@ -13,7 +13,7 @@ protected:
         const float grid[2] = {4, 2};
         const float v[4] = {1, 2, 3, 4};
         rgb = table.InsertSymbol("img", "IMAGE_RGB", nullptr);
-        rgba = table.InsertSymbol("pic", "IMAGE_RGBA", new TextureCanvas());
+        rgba = table.InsertImage("pic", "IMAGE_RGBA", std::make_unique<TextureCanvas>());
         g4 = table.InsertSymbol("grid", "VECTOR4F", grid);
         g3 = table.InsertSymbol("g3", "VECTOR3F", grid);
         g1 = table.InsertSymbol("g1", "VECTOR1F", grid);
@@ -73,6 +73,20 @@ TEST_F(SymbolTableTest, ExistingNameKeepsItsTypeAndValue)
     EXPECT_EQ(table.InsertSymbol("0.5", "FLOAT4", other), half);
     EXPECT_EQ(table.At(half)->type, Sym::FLOAT);
     EXPECT_EQ(table.At(half)->value[0], 1.0f);
+}
+
+// A canvas handed over for a name that exists, or for a type that is no
+// image, is released (the leak check sees it) and the table keeps its own.
+TEST_F(SymbolTableTest, ImageHandedOverOnlyToANewImage)
+{
+    const TextureCanvas* kept = table.At(rgba)->canvas.get();
+    EXPECT_EQ(table.InsertImage("pic", "IMAGE_RGBA", std::make_unique<TextureCanvas>()), rgba);
+    EXPECT_EQ(table.At(rgba)->canvas.get(), kept);
+    EXPECT_EQ(table.InsertImage("img", "IMAGE_RGB", std::make_unique<TextureCanvas>()), rgb);
+    EXPECT_EQ(table.At(rgb)->canvas, nullptr);
+    const int count = table.Count();
+    EXPECT_EQ(table.InsertImage("f", "FLOAT", std::make_unique<TextureCanvas>()), -1);
+    EXPECT_EQ(table.Count(), count);
 }
 
 TEST_F(SymbolTableTest, StorageMatchesTheType)

@@ -1,0 +1,68 @@
+#pragma once
+#include "texscript/TextureScriptOp.h"
+#include "texscript/TextureScriptProgram.h"
+#include "texscript/TextureScriptSymbolTable.h"
+
+// Runs a compiled texture-script program on its symbol table; neither is
+// owned. Texel blocks run their statements once per texel of their target.
+class TextureScriptInterpreter {
+public:
+    // Scripts that load scripts nest at most this deep.
+    static constexpr int kMaxScriptDepth = 8;
+    // Statements one run may execute, over every texel of every block and
+    // of the scripts it loads; past it the run stops (backward jumps).
+    static constexpr long long kMaxStepsPerRun = 1LL << 26;
+    // Scripts one run may load in all, however they nest.
+    static constexpr int kMaxLoadsPerRun = 64;
+    // Octave counts of TURBULENCE; more are clamped.
+    static constexpr int kMaxOctaves = 16;
+
+    // What one run and the scripts it loads may still spend.
+    struct RunBudget {
+        long long steps = kMaxStepsPerRun;
+        int loads = kMaxLoadsPerRun;
+        bool exhausted = false;
+    };
+
+    TextureScriptInterpreter(TextureScriptSymbolTable& symbols, const TextureScriptProgram& program, int depth);
+    TextureScriptInterpreter(const TextureScriptInterpreter&) = delete;
+    TextureScriptInterpreter& operator=(const TextureScriptInterpreter&) = delete;
+
+    // Runs the program; the symbol index named by the first RETURN reached,
+    // or -1 (also, logged, when the run spends its steps or loads).
+    int Run(RunBudget& budget);
+
+private:
+    int RunCommands();
+    // The command at `pc` but RETURN and BEGIN_TEXEL; the cell after it,
+    // or -1 to stop the run.
+    int RunCommand(int pc);
+    void RunSelfShadow(int pc);
+    void RunSaveImage(int pc) const;
+    int RunLoadScript(TextureScriptSymbol* symbol);
+
+    void RunTexelBlock(int& start, TextureScriptSymbol* target);
+    // Takes the size of the block's domain from its target; false when the
+    // target has none.
+    bool SetDomain(const TextureScriptSymbol& target);
+    bool BlockFitsDomain(int bodyStart, int end) const;
+    void RunTexel(int start, int end, int x, int y);
+    float* Operand(const TextureScriptCell& cell) const;
+    void ExecUnary(TextureScriptOp::Code code, int x, int y, const TextureScriptCell* cells);
+    void ExecImageTexel(TextureScriptOp::Code code, int x, int y, TextureScriptSymbol& image);
+    void ExecBinary(TextureScriptOp::Code code, int x, int y, const TextureScriptCell* cells);
+    void ExecTernary(TextureScriptOp::Code code, const TextureScriptCell* cells);
+    // False when an IF's comparison fails.
+    bool ExecQuaternary(TextureScriptOp::Code code, int x, int y, const TextureScriptCell* cells);
+    bool CompareForIf(const TextureScriptCell* cells) const;
+
+    TextureScriptSymbolTable& m_symbols;
+    const TextureScriptProgram& m_program;
+    int m_depth;
+    RunBudget* m_budget = nullptr; // set while the program runs
+    // Run state of texel blocks.
+    int m_width = 0;
+    int m_height = 0;
+    int m_pc = 0;
+    int m_texelIndex = 0;
+};
