@@ -158,8 +158,9 @@ TEST_P(GameApplicationFailedViewTest, StartWithoutAViewEndsWithAReason)
     if (at != std::string::npos)
         reported.replace(at, 9, std::filesystem::canonical(m_work.Path()).string() + "/data.content");
     EXPECT_EQ(m_app.Initialize(), String(reported));
-    if (at != std::string::npos)
+    if (at != std::string::npos) {
         EXPECT_NE(LogText().find("GameApplication::Initialize : " + reported), std::string::npos) << LogText();
+    }
     // A loop that started anyway ends at once instead of waiting on a window
     // that will never be active.
     EXPECT_FALSE(m_app.Update(0.01f));
