@@ -239,7 +239,7 @@ int OGL::ProbeMultisampling(const platform::PixelFormat& descriptor, int request
         return ok != 0 && count >= 1;
     };
 
-    // 1. The largest count the display offers; the bound keeps a driver
+    // The largest count the display offers; the bound keeps a driver
     // that accepts every count from holding the start-up forever.
     int format = 0;
     int n = 2;
@@ -248,7 +248,7 @@ int OGL::ProbeMultisampling(const platform::PixelFormat& descriptor, int request
     m_maxSamples = n - 2;
     Log::Printf("Max Multisamplings set to: %i", m_maxSamples);
 
-    // 2. The request, stepping down to what is offered. A display that
+    // The request, stepping down to what is offered. A display that
     // would round the count up (only 4 where 2 is asked) is passed over:
     // more samples than asked cost every frame more than the player chose.
     n = requested < kMaxProbedSamples ? requested : kMaxProbedSamples;
