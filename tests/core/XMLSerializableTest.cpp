@@ -260,8 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"A", "flag", "score", "speed"}},
         KindCase{"A=\"12abc\" score=\"0x10\" speed=\"nan\"", 2.0f, -3, 10u, false, "x", {"A", "score", "speed"}}));
 
-// Whole numbers are written exactly: a float would turn 123456789 into
-// 123456792. Files written before, with that rounding, still read.
+// Whole numbers are written exactly, where a float would turn 123456789
+// into 123456792. Files written before, with that rounding, still read.
 TEST_F(BindingTest, WholeNumbersSurviveSaveAndLoadExactly)
 {
     struct Case {
