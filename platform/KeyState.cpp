@@ -1,20 +1,18 @@
 #include "platform/KeyState.h"
 
+#include "platform/VirtualKey.h"
+
 namespace platform {
 
 namespace {
-
-constexpr int kShift = 16, kCtrl = 17, kAlt = 18;
-constexpr int kLeftShift = 160, kRightShift = 161, kLeftCtrl = 162, kRightCtrl = 163, kLeftAlt = 164,
-              kRightAlt = 165;
 
 // The two sided keys behind a generic modifier, or none.
 bool Sides(int virtualKey, int& left, int& right)
 {
     switch (virtualKey) {
-    case kShift: left = kLeftShift; right = kRightShift; return true;
-    case kCtrl: left = kLeftCtrl; right = kRightCtrl; return true;
-    case kAlt: left = kLeftAlt; right = kRightAlt; return true;
+    case kVkShift: left = kVkLeftShift; right = kVkRightShift; return true;
+    case kVkCtrl: left = kVkLeftCtrl; right = kVkRightCtrl; return true;
+    case kVkAlt: left = kVkLeftAlt; right = kVkRightAlt; return true;
     default: return false;
     }
 }
@@ -38,59 +36,59 @@ int KeyState::VirtualKeyOf(SDL_Scancode scancode)
     if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
         return '1' + (scancode - SDL_SCANCODE_1);
     if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12)
-        return 112 + (scancode - SDL_SCANCODE_F1);
+        return kVkF1 + (scancode - SDL_SCANCODE_F1);
     if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_9)
-        return 97 + (scancode - SDL_SCANCODE_KP_1);
+        return kVkNumpad1 + (scancode - SDL_SCANCODE_KP_1);
     switch (scancode) {
     case SDL_SCANCODE_0: return '0';
-    case SDL_SCANCODE_KP_0: return 96;
-    case SDL_SCANCODE_BACKSPACE: return 8;
-    case SDL_SCANCODE_TAB: return 9;
-    case SDL_SCANCODE_RETURN: return 13;
-    case SDL_SCANCODE_KP_ENTER: return 13;
-    case SDL_SCANCODE_PAUSE: return 19;
-    case SDL_SCANCODE_CAPSLOCK: return 20;
-    case SDL_SCANCODE_ESCAPE: return 27;
-    case SDL_SCANCODE_SPACE: return 32;
-    case SDL_SCANCODE_PAGEUP: return 33;
-    case SDL_SCANCODE_PAGEDOWN: return 34;
-    case SDL_SCANCODE_END: return 35;
-    case SDL_SCANCODE_HOME: return 36;
-    case SDL_SCANCODE_LEFT: return 37;
-    case SDL_SCANCODE_UP: return 38;
-    case SDL_SCANCODE_RIGHT: return 39;
-    case SDL_SCANCODE_DOWN: return 40;
-    case SDL_SCANCODE_PRINTSCREEN: return 44;
-    case SDL_SCANCODE_INSERT: return 45;
-    case SDL_SCANCODE_DELETE: return 46;
-    case SDL_SCANCODE_LGUI: return 91;
-    case SDL_SCANCODE_RGUI: return 92;
-    case SDL_SCANCODE_APPLICATION: return 93;
-    case SDL_SCANCODE_KP_MULTIPLY: return 106;
-    case SDL_SCANCODE_KP_PLUS: return 107;
-    case SDL_SCANCODE_KP_MINUS: return 109;
-    case SDL_SCANCODE_KP_PERIOD: return 110;
-    case SDL_SCANCODE_KP_DIVIDE: return 111;
-    case SDL_SCANCODE_NUMLOCKCLEAR: return 144;
-    case SDL_SCANCODE_SCROLLLOCK: return 145;
-    case SDL_SCANCODE_LSHIFT: return kLeftShift;
-    case SDL_SCANCODE_RSHIFT: return kRightShift;
-    case SDL_SCANCODE_LCTRL: return kLeftCtrl;
-    case SDL_SCANCODE_RCTRL: return kRightCtrl;
-    case SDL_SCANCODE_LALT: return kLeftAlt;
-    case SDL_SCANCODE_RALT: return kRightAlt;
-    case SDL_SCANCODE_SEMICOLON: return 186;
-    case SDL_SCANCODE_EQUALS: return 187;
-    case SDL_SCANCODE_COMMA: return 188;
-    case SDL_SCANCODE_MINUS: return 189;
-    case SDL_SCANCODE_PERIOD: return 190;
-    case SDL_SCANCODE_SLASH: return 191;
-    case SDL_SCANCODE_GRAVE: return 192;
-    case SDL_SCANCODE_LEFTBRACKET: return 219;
-    case SDL_SCANCODE_BACKSLASH: return 220;
-    case SDL_SCANCODE_RIGHTBRACKET: return 221;
-    case SDL_SCANCODE_APOSTROPHE: return 222;
-    case SDL_SCANCODE_NONUSBACKSLASH: return 226;
+    case SDL_SCANCODE_KP_0: return kVkNumpad0;
+    case SDL_SCANCODE_BACKSPACE: return kVkBackspace;
+    case SDL_SCANCODE_TAB: return kVkTab;
+    case SDL_SCANCODE_RETURN: return kVkReturn;
+    case SDL_SCANCODE_KP_ENTER: return kVkReturn;
+    case SDL_SCANCODE_PAUSE: return kVkPause;
+    case SDL_SCANCODE_CAPSLOCK: return kVkCapsLock;
+    case SDL_SCANCODE_ESCAPE: return kVkEscape;
+    case SDL_SCANCODE_SPACE: return kVkSpace;
+    case SDL_SCANCODE_PAGEUP: return kVkPageUp;
+    case SDL_SCANCODE_PAGEDOWN: return kVkPageDown;
+    case SDL_SCANCODE_END: return kVkEnd;
+    case SDL_SCANCODE_HOME: return kVkHome;
+    case SDL_SCANCODE_LEFT: return kVkLeft;
+    case SDL_SCANCODE_UP: return kVkUp;
+    case SDL_SCANCODE_RIGHT: return kVkRight;
+    case SDL_SCANCODE_DOWN: return kVkDown;
+    case SDL_SCANCODE_PRINTSCREEN: return kVkPrintScreen;
+    case SDL_SCANCODE_INSERT: return kVkInsert;
+    case SDL_SCANCODE_DELETE: return kVkDelete;
+    case SDL_SCANCODE_LGUI: return kVkLeftWindows;
+    case SDL_SCANCODE_RGUI: return kVkRightWindows;
+    case SDL_SCANCODE_APPLICATION: return kVkApplications;
+    case SDL_SCANCODE_KP_MULTIPLY: return kVkMultiply;
+    case SDL_SCANCODE_KP_PLUS: return kVkAdd;
+    case SDL_SCANCODE_KP_MINUS: return kVkSubtract;
+    case SDL_SCANCODE_KP_PERIOD: return kVkDecimal;
+    case SDL_SCANCODE_KP_DIVIDE: return kVkDivide;
+    case SDL_SCANCODE_NUMLOCKCLEAR: return kVkNumLock;
+    case SDL_SCANCODE_SCROLLLOCK: return kVkScrollLock;
+    case SDL_SCANCODE_LSHIFT: return kVkLeftShift;
+    case SDL_SCANCODE_RSHIFT: return kVkRightShift;
+    case SDL_SCANCODE_LCTRL: return kVkLeftCtrl;
+    case SDL_SCANCODE_RCTRL: return kVkRightCtrl;
+    case SDL_SCANCODE_LALT: return kVkLeftAlt;
+    case SDL_SCANCODE_RALT: return kVkRightAlt;
+    case SDL_SCANCODE_SEMICOLON: return kVkSemicolon;
+    case SDL_SCANCODE_EQUALS: return kVkEquals;
+    case SDL_SCANCODE_COMMA: return kVkComma;
+    case SDL_SCANCODE_MINUS: return kVkMinus;
+    case SDL_SCANCODE_PERIOD: return kVkPeriod;
+    case SDL_SCANCODE_SLASH: return kVkSlash;
+    case SDL_SCANCODE_GRAVE: return kVkGrave;
+    case SDL_SCANCODE_LEFTBRACKET: return kVkLeftBracket;
+    case SDL_SCANCODE_BACKSLASH: return kVkBackslash;
+    case SDL_SCANCODE_RIGHTBRACKET: return kVkRightBracket;
+    case SDL_SCANCODE_APOSTROPHE: return kVkApostrophe;
+    case SDL_SCANCODE_NONUSBACKSLASH: return kVkOem102;
     default: return 0;
     }
 }
@@ -112,9 +110,11 @@ int16_t KeyState::VkKeyScan(char c)
         char plain, shifted;
         int16_t key;
     };
-    static const Pair kPairs[] = {{'-', '_', 0xBD}, {'=', '+', 0xBB},  {'[', '{', 0xDB}, {']', '}', 0xDD},
-                                  {'\\', '|', 0xDC}, {';', ':', 0xBA}, {'\'', '"', 0xDE}, {',', '<', 0xBC},
-                                  {'.', '>', 0xBE}, {'/', '?', 0xBF},  {'`', '~', 0xC0}};
+    static const Pair kPairs[] = {
+        {'-', '_', kVkMinus},     {'=', '+', kVkEquals},       {'[', '{', kVkLeftBracket},
+        {']', '}', kVkRightBracket}, {'\\', '|', kVkBackslash}, {';', ':', kVkSemicolon},
+        {'\'', '"', kVkApostrophe}, {',', '<', kVkComma},        {'.', '>', kVkPeriod},
+        {'/', '?', kVkSlash},     {'`', '~', kVkGrave}};
     for (const Pair& pair : kPairs) {
         if (c == pair.plain)
             return pair.key;
@@ -122,7 +122,7 @@ int16_t KeyState::VkKeyScan(char c)
             return static_cast<int16_t>(shift | pair.key);
     }
     if (c == ' ')
-        return 0x20;
+        return kVkSpace;
     return -1;
 }
 
@@ -149,13 +149,13 @@ void KeyState::OnEvent(const SDL_Event& event)
         const int key = VirtualKeyOf(event.key.keysym.scancode);
         if (event.type == SDL_KEYDOWN) {
             if (!event.key.repeat && key > 0 && m_presses.size() < kMaxPresses)
-                m_presses.push_back(KeyPress{key, IsDown(kShift), IsDown(kCtrl)});
+                m_presses.push_back(KeyPress{key, IsDown(kVkShift), IsDown(kVkCtrl)});
             Press(key);
         } else {
             Release(key);
         }
         // The generic modifier latches with either side.
-        for (int generic : {kShift, kCtrl, kAlt}) {
+        for (int generic : {kVkShift, kVkCtrl, kVkAlt}) {
             int left = 0, right = 0;
             Sides(generic, left, right);
             if (key == left || key == right) {
