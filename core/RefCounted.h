@@ -22,15 +22,3 @@ public:
 private:
     int m_count = 0;
 };
-
-// A holder replacing the resource it keeps: acquires the new one before
-// releasing the old one, so replacing a resource by itself keeps it alive.
-template <class T>
-void ReplaceResource(T*& held, T* replacement)
-{
-    if (replacement)
-        replacement->Acquire();
-    if (held)
-        held->Release();
-    held = replacement;
-}

@@ -277,7 +277,7 @@ void BrickView::Select(int typeIndex)
         return;
     std::vector<ModelRef>& visuals = m_pTheme->GetBrickVisual(typeIndex).visuals;
     if (!visuals.empty())
-        m_pPreview.reset(visuals.back().GetInstanceCopy());
+        m_pPreview = visuals.back().GetInstanceCopy();
 }
 
 void BrickView::Save()

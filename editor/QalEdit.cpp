@@ -486,7 +486,7 @@ void QalEdit::ChoosePaletteType(int type)
     m_pCursorModel.reset();
     BrickTheme& look = m_Theme.GetBrickVisual(type);
     if (!look.visuals.empty())
-        m_pCursorModel.reset(look.visuals.back().GetInstanceCopy());
+        m_pCursorModel = look.visuals.back().GetInstanceCopy();
     m_State.Execute(std::make_unique<SelectCommand>(&m_State));
 }
 

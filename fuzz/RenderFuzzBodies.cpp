@@ -2,6 +2,7 @@
 #include "fuzz/FuzzDevices.h"
 #include "fuzz/FuzzScratch.h"
 
+#include "core/RefPtr.h"
 #include "render/Shader.h"
 #include "render/ShaderType.h"
 #include "texscript/TextureScriptingUnit.h"
@@ -23,14 +24,12 @@ bool LoadAndFree(const std::string& name)
     (void)ready;
     if (!FuzzOpenGl())
         return false;
-    Shader* shader = Shader::Load(name.c_str());
+    // The only holder: letting go frees the shader, so it leaves the
+    // registry and the next input is read anew.
+    const RefPtr<Shader> shader(Shader::Load(name.c_str()));
     if (!shader)
         return false;
     shader->GetVariant(0);
-    // The only count: the shader leaves the registry, so the next input is
-    // read anew.
-    shader->Acquire();
-    shader->Release();
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "fuzz/FuzzDevices.h"
 #include "fuzz/FuzzScratch.h"
 
+#include "core/RefPtr.h"
 #include "render/Camera.h"
 #include "render/RenderList.h"
 #include "scene/BeamEmitter.h"
@@ -50,13 +51,12 @@ bool FuzzFont(const uint8_t* data, size_t size)
     // Fonts load their shader and build display lists.
     if (!FuzzOpenGl())
         return false;
-    BitmapFont* font = BitmapFont::Load(FuzzScratch::Get().Write("fuzz.bmfont", data, size).c_str());
+    // The only holder: letting go frees the font, so it leaves the registry
+    // and the next input is read anew.
+    const RefPtr<BitmapFont> font(BitmapFont::Load(FuzzScratch::Get().Write("fuzz.bmfont", data, size).c_str()));
     if (!font)
         return false;
     font->TextWidth("The quick brown fox jumps over the lazy dog \x7f\xa0\xff");
-    // The only count: the font leaves the registry, so the next input is read anew.
-    font->Acquire();
-    font->Release();
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "fuzz/FuzzDevices.h"
 #include "fuzz/FuzzScratch.h"
 
+#include "core/RefPtr.h"
 #include "sound/Buffer.h"
 #include "sound/SoundBuffers.h"
 #include "sound/StreamSource.h"
@@ -38,12 +39,9 @@ bool FuzzWave(const uint8_t* data, size_t size)
         return false;
     sound::BufferDescription description;
     description.file = FuzzScratch::Get().Write("data/sound/fuzz.wav", data, size).c_str();
-    sound::Buffer* buffer = sound::Buffer::Load(description);
-    if (!buffer)
-        return false;
-    buffer->Acquire();
-    buffer->Release();
-    return true;
+    // The only holder: letting go frees the buffer again.
+    const RefPtr<sound::Buffer> buffer(sound::Buffer::Load(description));
+    return bool(buffer);
 }
 
 bool FuzzOgg(const uint8_t* data, size_t size)

@@ -1,7 +1,6 @@
 #include "gui/GuiSprite.h"
 
 #include "core/Log.h"
-#include "core/RefCounted.h"
 #include "render/Shader.h"
 
 #include <cmath>
@@ -16,7 +15,7 @@ GuiSprite::GuiSprite(const GuiSprite& other) : XMLSerializable(other)
     // Binding writes the defaults, so the values come after.
     Bind();
     CopyBoundValues(other);
-    SetShader(other.m_shader);
+    m_shader = other.m_shader;
 }
 
 GuiSprite& GuiSprite::operator=(const GuiSprite& other)
@@ -24,15 +23,12 @@ GuiSprite& GuiSprite::operator=(const GuiSprite& other)
     if (this != &other) {
         XMLSerializable::operator=(other);
         CopyBoundValues(other);
-        SetShader(other.m_shader);
+        m_shader = other.m_shader;
     }
     return *this;
 }
 
-GuiSprite::~GuiSprite()
-{
-    SetShader(nullptr);
-}
+GuiSprite::~GuiSprite() = default;
 
 void GuiSprite::Bind()
 {
@@ -47,7 +43,7 @@ void GuiSprite::Bind()
 
 void GuiSprite::SetShader(Shader* loaded)
 {
-    ReplaceResource(m_shader, loaded);
+    m_shader.Reset(loaded);
 }
 
 void GuiSprite::ReadAll(const XMLNode* node)

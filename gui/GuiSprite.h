@@ -1,4 +1,5 @@
 #pragma once
+#include "core/RefPtr.h"
 #include "core/String.h"
 #include "core/XMLSerializable.h"
 
@@ -21,7 +22,7 @@ public:
     // Reads the keys and loads the named shader at once (none when empty).
     void ReadAll(const XMLNode* node) override;
 
-    Shader* GetShader() const { return m_shader; }
+    Shader* GetShader() const { return m_shader.Get(); }
     // Counted; null lets go of the one held.
     void SetShader(Shader* shader);
 
@@ -36,5 +37,5 @@ public:
 private:
     void Bind();
 
-    Shader* m_shader = nullptr;
+    RefPtr<Shader> m_shader;
 };

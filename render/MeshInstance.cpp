@@ -1,15 +1,11 @@
 #include "render/MeshInstance.h"
 
-#include "core/RefCounted.h"
 #include "render/LightRecord.h"
 #include "render/OwnerDrawable.h"
 #include "render/Shader.h"
 
-MeshInstance::~MeshInstance()
-{
-    if (m_shader)
-        m_shader->Release();
-}
+MeshInstance::MeshInstance() = default;
+MeshInstance::~MeshInstance() = default;
 
 void MeshInstance::SetMesh(Mesh* mesh)
 {
@@ -19,5 +15,5 @@ void MeshInstance::SetMesh(Mesh* mesh)
 
 void MeshInstance::SetShader(Shader* shader)
 {
-    ReplaceResource(m_shader, shader);
+    m_shader.Reset(shader);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/Matrix4.h"
+#include "core/RefPtr.h"
 #include "core/Sphere.h"
 #include "core/Vector3.h"
 #include "core/Vector4.h"
@@ -22,7 +23,7 @@ class MeshInstance {
 public:
     static constexpr int kAuxValues = 5;
 
-    MeshInstance() = default;
+    MeshInstance();
     // Releases the shader it holds.
     ~MeshInstance();
     MeshInstance(const MeshInstance&) = delete;
@@ -34,7 +35,7 @@ public:
     // Takes a reference to the new shader before releasing the old one, so
     // setting the same shader again keeps it alive.
     void SetShader(Shader* shader);
-    Shader* GetShader() const { return m_shader; }
+    Shader* GetShader() const { return m_shader.Get(); }
 
     // Render pass in bits 25 to 31, shader id in 16 to 24, mesh id in 0 to 15.
     uint32_t sortKey = 0;
@@ -60,6 +61,6 @@ public:
     OwnerDrawable* owner = nullptr;
 
 private:
-    Shader* m_shader = nullptr;
+    RefPtr<Shader> m_shader;
     Mesh* m_mesh = nullptr;
 };

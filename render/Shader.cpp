@@ -131,10 +131,8 @@ Shader::~Shader()
                     break;
                 }
     }
-    for (Texture* texture : m_textures)
-        texture->Release();
-    for (GLSLShader* program : m_programs)
-        program->Release();
+    m_textures.clear();
+    m_programs.clear();
     for (Shader* variant : m_variants)
         delete variant;
     for (CommandBlock* block : m_blocks)
@@ -235,7 +233,7 @@ Shader* Shader::GetVariant(int i) const
 
 GLSLShader* Shader::GetGLSLProgram(int i) const
 {
-    return i >= 0 && std::size_t(i) < m_programs.size() ? m_programs[std::size_t(i)] : nullptr;
+    return i >= 0 && std::size_t(i) < m_programs.size() ? m_programs[std::size_t(i)].Get() : nullptr;
 }
 
 ScriptedTextureUnit* Shader::GetScriptUnit(int i) const
@@ -329,8 +327,7 @@ bool Shader::ReadStatement(Tokenizer& tokens, bool& ended)
                         tokens.Line());
             return false;
         }
-        texture->Acquire();
-        m_textures.push_back(texture);
+        m_textures.emplace_back(texture);
     } else if (tokens.TokenIs("CREATE_TEXTURE")) {
         const String creator = tokens.NextToken();
         const String argument = tokens.NextToken();
@@ -350,8 +347,7 @@ bool Shader::ReadStatement(Tokenizer& tokens, bool& ended)
                         tokens.FileName(), tokens.Line());
             return false;
         }
-        texture->Acquire();
-        m_textures.push_back(texture);
+        m_textures.emplace_back(texture);
     } else if (tokens.TokenIs("SCRIPTED_TEXTURE")) {
         ScriptedTextureUnit* unit = ScriptedTextures::NewUnit();
         if (!unit) {
@@ -359,9 +355,8 @@ bool Shader::ReadStatement(Tokenizer& tokens, bool& ended)
                         tokens.FileName(), tokens.Line());
             return false;
         }
-        unit->Acquire();
         m_scriptUnits.push_back(unit);
-        m_textures.push_back(unit);
+        m_textures.emplace_back(unit);
     } else if (tokens.TokenIs("LOAD_TEXTURE_SCRIPT")) {
         const int unit = Truncate(tokens.NextFloat());
         const String file = tokens.NextToken();
@@ -408,10 +403,8 @@ bool Shader::ReadStatement(Tokenizer& tokens, bool& ended)
     } else if (tokens.TokenIs("LoadGLSL")) {
         const String vertex = tokens.NextToken();
         const String fragment = tokens.NextToken();
-        if (GLSLShader* program = GLSLShader::LoadProgram(vertex, fragment)) {
-            program->Acquire();
-            m_programs.push_back(program);
-        }
+        if (GLSLShader* program = GLSLShader::LoadProgram(vertex, fragment))
+            m_programs.emplace_back(program);
     } else if (tokens.TokenIs("SHADER_BEGIN")) {
         return ReadVariant(tokens);
     } else if (tokens.TokenIs("SHADER_END")) {
@@ -428,10 +421,7 @@ bool Shader::ReadStatement(Tokenizer& tokens, bool& ended)
 bool Shader::ReadVariant(Tokenizer& tokens)
 {
     std::unique_ptr<Shader> variant = std::make_unique<Shader>();
-    for (GLSLShader* program : m_programs) {
-        program->Acquire();
-        variant->m_programs.push_back(program);
-    }
+    variant->m_programs = m_programs;
     // The variant sees the symbols defined so far at the same indices.
     delete variant->m_symbols;
     variant->m_symbols = m_symbols ? m_symbols->Share() : nullptr;
@@ -444,10 +434,7 @@ bool Shader::ReadVariant(Tokenizer& tokens)
 bool Shader::FinishBody(Tokenizer& tokens)
 {
     for (Shader* variant : m_variants)
-        for (Texture* texture : m_textures) {
-            texture->Acquire();
-            variant->m_textures.push_back(texture);
-        }
+        variant->m_textures.insert(variant->m_textures.end(), m_textures.begin(), m_textures.end());
     if (!ArrayCommands::CheckArrays()) {
         Log::Printf("Shader::LoadShader : Critical error in shader %s", tokens.FileName());
         g_exit(-1);
@@ -467,7 +454,7 @@ void Shader::DumpData()
     const auto dump = [&](const Shader* shader, const String& key) {
         Log::Printf("Shader::DumpData : \t Shader %s %d %s", shader->m_name.c_str(), shader->RefCounted::Count(),
                     key.c_str());
-        for (const Texture* texture : shader->m_textures) {
+        for (const RefPtr<Texture>& texture : shader->m_textures) {
             Log::Printf("Shader::DumpData : \t\t Texture  %d   \t\t %s", static_cast<int>(texture->TextureName()),
                         texture->Name().c_str());
             total += static_cast<long long>(texture->Width()) * texture->Height() * texture->BytesPerPixel();

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/NamedResource.h"
+#include "core/RefPtr.h"
 #include "core/String.h"
 
 #include <cstdint>
@@ -75,8 +76,8 @@ public:
     bool TangentSpace() const { return m_tangentSpace; }
     const std::vector<CommandBlock*>& Blocks() const { return m_blocks; }
     const std::vector<Shader*>& Variants() const { return m_variants; }
-    const std::vector<Texture*>& Textures() const { return m_textures; }
-    const std::vector<GLSLShader*>& Programs() const { return m_programs; }
+    const std::vector<RefPtr<Texture>>& Textures() const { return m_textures; }
+    const std::vector<RefPtr<GLSLShader>>& Programs() const { return m_programs; }
     const std::vector<ScriptedTextureUnit*>& ScriptUnits() const { return m_scriptUnits; }
     ScriptSymbolTable* Symbols() const { return m_symbols; }
     // The name it was requested under; empty for light variants.
@@ -93,8 +94,8 @@ private:
     std::vector<CommandBlock*> m_blocks;
     int32_t m_type = Plain;
     std::vector<Shader*> m_variants;
-    std::vector<Texture*> m_textures;
-    std::vector<GLSLShader*> m_programs;
+    std::vector<RefPtr<Texture>> m_textures;
+    std::vector<RefPtr<GLSLShader>> m_programs;
     // Not counted: each also stands in m_textures, which holds its reference.
     std::vector<ScriptedTextureUnit*> m_scriptUnits;
     ScriptSymbolTable* m_symbols = nullptr;

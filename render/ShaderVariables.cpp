@@ -84,6 +84,14 @@ T* At(const std::vector<T*>* list, int i)
     return (*list)[std::size_t(i)];
 }
 
+template <class T>
+T* At(const std::vector<RefPtr<T>>* list, int i)
+{
+    if (!list || i < 0 || std::size_t(i) >= list->size())
+        return nullptr;
+    return (*list)[std::size_t(i)].Get();
+}
+
 } // namespace
 
 ShaderVariables::ShaderVariables()

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/RefPtr.h"
 #include "core/String.h"
 #include "core/Vector2.h"
 #include "core/Vector3.h"
@@ -52,8 +53,8 @@ public:
     // the other light slots are unbound (all of them for a null list).
     void BindLights(const std::vector<LightRecord*>* lights);
     void BindSkinnedArrays(Vector3Array* positions, Vector3Array* normals);
-    void SetTextures(const std::vector<Texture*>* textures) { m_textures = textures; }
-    void SetGLSLPrograms(const std::vector<GLSLShader*>* programs) { m_programs = programs; }
+    void SetTextures(const std::vector<RefPtr<Texture>>* textures) { m_textures = textures; }
+    void SetGLSLPrograms(const std::vector<RefPtr<GLSLShader>>* programs) { m_programs = programs; }
 
     // Compile-time lookups of a variable name (exact case): its group and
     // its slot within the group, -1 when it is no variable name.
@@ -76,8 +77,8 @@ public:
     std::vector<float>* GetSymbol(int i) const;
 
     Mesh* GetMesh() const { return m_mesh; }
-    const std::vector<Texture*>* Textures() const { return m_textures; }
-    const std::vector<GLSLShader*>* Programs() const { return m_programs; }
+    const std::vector<RefPtr<Texture>>* Textures() const { return m_textures; }
+    const std::vector<RefPtr<GLSLShader>>* Programs() const { return m_programs; }
     const std::vector<LightRecord*>* Lights() const { return m_lights; }
     // The item's "color" (V4c slot 0) first colour, the static colour of the
     // state commands.
@@ -96,9 +97,9 @@ private:
     FloatArray m_auxF[2];
     ColorArray m_auxV4c[3];
 
-    const std::vector<GLSLShader*>* m_programs = nullptr;
+    const std::vector<RefPtr<GLSLShader>>* m_programs = nullptr;
     Mesh* m_mesh = nullptr;
-    const std::vector<Texture*>* m_textures = nullptr;
+    const std::vector<RefPtr<Texture>>* m_textures = nullptr;
     const std::vector<LightRecord*>* m_lights = nullptr;
 
     std::vector<Vector4*> m_v4f;

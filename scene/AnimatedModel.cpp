@@ -95,15 +95,6 @@ Sphere BindPoseSphere(const Mesh& mesh, const std::vector<MilkshapeBone>& bones)
     return SphereOf(points);
 }
 
-void ForEachTrack(const std::vector<std::unique_ptr<BoneRecord>>& records, void (*action)(BoneTrack*))
-{
-    for (const auto& record : records) {
-        if (record->track != nullptr)
-            action(record->track);
-        ForEachTrack(record->children, action);
-    }
-}
-
 } // namespace
 
 const std::map<String, AnimatedModel*>& AnimatedModel::Registry() { return Models(); }
@@ -134,10 +125,8 @@ AnimatedModel::AnimatedModel(const String& fileName) : m_fileName(fileName), m_n
 
 AnimatedModel::~AnimatedModel()
 {
-    ForEachTrack(m_roots, [](BoneTrack* track) { track->Release(); });
     m_roots.clear();
-    if (m_set != nullptr)
-        m_set->Release();
+    m_set.Reset();
     for (Mesh* mesh : m_meshes)
         delete mesh;
     auto it = Models().find(Lower(m_fileName));
@@ -149,11 +138,11 @@ bool AnimatedModel::LoadFile()
 {
     AnimationSet* set = nullptr;
     const bool existed = AnimationSet::GetOrCreate(m_name, set);
-    ReplaceResource(m_set, set);
+    m_set.Reset(set);
     if (ReadFile(!existed) && ReadMesh())
         return true;
     // A set made for this load goes with it.
-    ReplaceResource(m_set, static_cast<AnimationSet*>(nullptr));
+    m_set.Reset();
     return false;
 }
 
@@ -196,7 +185,6 @@ bool AnimatedModel::ReadMesh()
     milkshape.BuildSkeleton();
     if (!ModelConverter::ConvertHierarchy(milkshape, m_name, m_meshes, m_roots))
         return false;
-    ForEachTrack(m_roots, [](BoneTrack* track) { track->Acquire(); });
     m_sphere = Sphere();
     for (Mesh* mesh : m_meshes) {
         mesh->ComputeBoundingSphere();

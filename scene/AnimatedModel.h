@@ -1,5 +1,6 @@
 #pragma once
 #include "core/RefCounted.h"
+#include "core/RefPtr.h"
 #include "core/Sphere.h"
 #include "core/String.h"
 
@@ -43,7 +44,7 @@ public:
     const String& GetFileName() const { return m_fileName; }
     const String& GetMeshFile() const { return m_meshFile; }
     const std::vector<std::unique_ptr<BoneRecord>>& GetRootBones() const { return m_roots; }
-    AnimationSet* GetAnimationSet() const { return m_set; }
+    AnimationSet* GetAnimationSet() const { return m_set.Get(); }
     const std::vector<Mesh*>& GetMeshes() const { return m_meshes; }
     // Each mesh's sphere in its bind pose, in model space.
     const std::vector<Sphere>& GetMeshSpheres() const { return m_meshSpheres; }
@@ -57,7 +58,7 @@ private:
     String m_name;
     String m_meshFile;
     std::vector<std::unique_ptr<BoneRecord>> m_roots;
-    AnimationSet* m_set = nullptr;
+    RefPtr<AnimationSet> m_set;
     std::vector<Mesh*> m_meshes;
     std::vector<Sphere> m_meshSpheres;
     Sphere m_sphere;

@@ -28,7 +28,6 @@ AnimatedModelInstance* AnimatedModelInstance::Load(const String& fileName, const
 AnimatedModelInstance::AnimatedModelInstance(AnimatedModel* model)
     : m_model(model), m_bones(kBoneTableSize, &m_world)
 {
-    m_model->Acquire();
     for (const auto& bone : m_model->GetRootBones())
         CreateBoneNode(this, *bone);
     m_localSphere = m_model->GetBoundingSphere();
@@ -40,7 +39,6 @@ AnimatedModelInstance::AnimatedModelInstance(AnimatedModel* model)
 AnimatedModelInstance::AnimatedModelInstance(const AnimatedModelInstance& other)
     : SceneNode(other), m_model(other.m_model), m_bones(kBoneTableSize, &m_world)
 {
-    m_model->Acquire();
     MakeItems();
     for (size_t i = 0; i < m_items.size() && i < other.m_items.size(); ++i) {
         if (other.m_items[i]->GetShader() != nullptr)
@@ -51,9 +49,9 @@ AnimatedModelInstance::AnimatedModelInstance(const AnimatedModelInstance& other)
 
 AnimatedModelInstance::~AnimatedModelInstance()
 {
-    // The items point into the model's meshes.
+    // The items point into the model's meshes, so they go before the
+    // model is let go.
     m_items.clear();
-    m_model->Release();
 }
 
 void AnimatedModelInstance::MakeItems()
@@ -73,7 +71,7 @@ void AnimatedModelInstance::MakeItems()
 void AnimatedModelInstance::CreateBoneNode(SceneNode* parent, const BoneRecord& bone)
 {
     NodeAnimator animator;
-    animator.SetBoneTrack(bone.track);
+    animator.SetBoneTrack(bone.track.Get());
     animator.SetAnimationSet(m_model->GetAnimationSet());
     animator.SetRestMatrix(bone.rest);
     auto* node = new SceneNode;

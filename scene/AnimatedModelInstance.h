@@ -1,4 +1,5 @@
 #pragma once
+#include "core/RefPtr.h"
 #include "scene/SceneNode.h"
 
 #include <memory>
@@ -47,7 +48,7 @@ public:
     // Places the items' spheres in the world.
     void PostUpdate(float dt) override;
 
-    AnimatedModel* GetModel() const { return m_model; }
+    AnimatedModel* GetModel() const { return m_model.Get(); }
     const std::vector<const Matrix4*>& BoneTable() const { return m_bones; }
     size_t ItemCount() const { return m_items.size(); }
     MeshInstance& Item(size_t i) const { return *m_items[i]; }
@@ -56,7 +57,7 @@ private:
     void MakeItems();
     void CreateBoneNode(SceneNode* parent, const BoneRecord& bone);
 
-    AnimatedModel* m_model = nullptr;
+    RefPtr<AnimatedModel> m_model;
     std::vector<const Matrix4*> m_bones;
     std::vector<std::unique_ptr<MeshInstance>> m_items;
 };

@@ -23,17 +23,15 @@ Billboard* Billboard::Create(const String& fileName)
 
 Billboard::Billboard(BillboardTemplate* billboardTemplate) : m_template(billboardTemplate)
 {
-    m_template->Acquire();
-    m_localSphere = TemplateSphere(m_template);
+    m_localSphere = TemplateSphere(m_template.Get());
 }
 
 Billboard::Billboard(const Billboard& other) : SceneNode(other), m_template(other.m_template), m_colour(other.m_colour)
 {
-    m_template->Acquire();
-    m_localSphere = TemplateSphere(m_template);
+    m_localSphere = TemplateSphere(m_template.Get());
 }
 
-Billboard::~Billboard() { m_template->Release(); }
+Billboard::~Billboard() = default;
 
 void Billboard::AddController(StateAnimController* controller)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/RefPtr.h"
 #include "render/ColorRGBA.h"
 #include "scene/SceneNode.h"
 
@@ -26,9 +27,9 @@ public:
 
     const ColorRGBA& GetColor() const { return m_colour; }
     void SetColor(const ColorRGBA& colour) { m_colour = colour; }
-    BillboardTemplate* GetTemplate() const { return m_template; }
+    BillboardTemplate* GetTemplate() const { return m_template.Get(); }
 
 private:
-    BillboardTemplate* m_template = nullptr;
+    RefPtr<BillboardTemplate> m_template;
     ColorRGBA m_colour{255, 255, 255, 255};
 };

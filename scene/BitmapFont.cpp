@@ -54,8 +54,6 @@ BitmapFont::~BitmapFont()
 {
     if (m_listBase != 0)
         glDeleteLists(m_listBase, m_listCount);
-    if (m_shader)
-        m_shader->Release();
 }
 
 BitmapFont* BitmapFont::Load(const String& name)
@@ -99,7 +97,7 @@ BitmapFont* BitmapFont::Load(const String& name)
                     return nullptr;
                 // Counted by the font too, so a font kept by someone else
                 // never points at a shader the last text object freed.
-                ReplaceResource(font->m_shader, shader);
+                font->m_shader.Reset(shader);
             }
         } else if (tokens->TokenIs("WIDTHS")) {
             tokens->NextToken();

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/NamedResource.h"
+#include "core/RefPtr.h"
 #include "core/String.h"
 #include "scene/TextEntry.h"
 
@@ -41,7 +42,7 @@ public:
     // True when character code c has a glyph; its glyph index in `glyph`.
     bool GlyphOf(unsigned char c, int32_t& glyph) const;
 
-    Shader* GetShader() const { return m_shader; }
+    Shader* GetShader() const { return m_shader.Get(); }
     uint32_t DisplayListBase() const { return m_listBase; }
     int32_t GlyphCount() const { return m_glyphCount; }
     int32_t CellWidth() const { return m_cellWidth; }
@@ -57,7 +58,7 @@ public:
     static constexpr int32_t kMaxCells = 256;
 
 private:
-    Shader* m_shader = nullptr; // counted
+    RefPtr<Shader> m_shader;
     uint32_t m_listBase = 0;
     int32_t m_glyphCount = 256;
     int32_t m_cellWidth = 16;

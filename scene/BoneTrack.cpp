@@ -24,10 +24,10 @@ bool BoneTrack::GetOrCreate(const String& name, BoneRecord& record)
 {
     auto it = Tracks().find(Lower(name));
     if (it != Tracks().end()) {
-        record.track = it->second;
+        record.track.Reset(it->second);
         return true;
     }
-    record.track = new BoneTrack(name);
+    record.track.Reset(new BoneTrack(name));
     return false;
 }
 

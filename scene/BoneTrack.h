@@ -22,7 +22,7 @@ class BoneTrack : public RefCounted {
 public:
     // The registered track of that name: true, and the record's track is
     // it; otherwise a new, empty track of that name and false. The record
-    // does not count it.
+    // holds it either way.
     static bool GetOrCreate(const String& name, BoneRecord& record);
     // The live tracks by lower-cased name.
     static const std::map<String, BoneTrack*>& Registry();

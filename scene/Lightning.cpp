@@ -33,8 +33,8 @@ void Set(float (&to)[4], float r, float g, float b, float a)
 
 } // namespace
 
-Lightning::Lightning(const format::BeamEmitter& description, EndPointProvider* provider)
-    : m_provider(provider != nullptr ? provider : new EndPointProvider)
+Lightning::Lightning(const format::BeamEmitter& description, std::unique_ptr<EndPointProvider> provider)
+    : m_provider(provider != nullptr ? std::move(provider) : std::make_unique<EndPointProvider>())
 {
     m_lineCount = std::clamp(description.lineCount, kMinLines, kMaxLines);
     int beams = std::clamp(description.beamCount, 0, kMaxBeams);

@@ -2,12 +2,12 @@
 #include "render/ColorRGBA.h"
 #include "render/Mesh.h"
 #include "render/MeshInstance.h"
+#include "scene/EndPointProvider.h"
 #include "scene/SceneNode.h"
 
 #include <memory>
 #include <vector>
 
-class EndPointProvider;
 class Random;
 
 namespace format {
@@ -55,7 +55,7 @@ public:
     // Built from the description; owns the provider (a default one that
     // changes nothing when null). A shader that does not load, or whose name
     // is refused as a data path, is logged and the node submits nothing.
-    Lightning(const format::BeamEmitter& description, EndPointProvider* provider);
+    Lightning(const format::BeamEmitter& description, std::unique_ptr<EndPointProvider> provider);
     ~Lightning() override;
 
     // Colour RGBA then fade colour RGBA (0 to 255) at the start, or the end,

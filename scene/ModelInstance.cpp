@@ -32,7 +32,7 @@ ModelInstance::ModelInstance() = default;
 
 ModelInstance::ModelInstance(const ModelInstance& other) : SceneNode(other)
 {
-    SetModel(other.m_model);
+    SetModel(other.m_model.Get());
     for (size_t i = 0; i < m_items.size() && i < other.m_items.size(); ++i) {
         const MeshInstance& from = *other.m_items[i];
         MeshInstance& to = *m_items[i];
@@ -48,18 +48,12 @@ ModelInstance::~ModelInstance()
 {
     // The items go first: they point into the model's meshes.
     m_items.clear();
-    if (m_model != nullptr)
-        m_model->Release();
 }
 
 void ModelInstance::SetModel(MeshModel* model)
 {
-    if (model != nullptr)
-        model->Acquire();
     m_items.clear();
-    if (m_model != nullptr)
-        m_model->Release();
-    m_model = model;
+    m_model.Reset(model);
     if (model == nullptr) {
         m_localSphere = Sphere();
         return;

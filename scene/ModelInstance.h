@@ -1,4 +1,5 @@
 #pragma once
+#include "core/RefPtr.h"
 #include "scene/SceneNode.h"
 
 #include <memory>
@@ -27,12 +28,12 @@ public:
     void Draw(Camera* camera, RenderList* list) override;
     void PostUpdate(float dt) override;
 
-    MeshModel* GetModel() const { return m_model; }
+    MeshModel* GetModel() const { return m_model.Get(); }
     size_t ItemCount() const { return m_items.size(); }
     MeshInstance& Item(size_t i) const { return *m_items[i]; }
 
 private:
     // Items are not copyable, so each lives on its own.
     std::vector<std::unique_ptr<MeshInstance>> m_items;
-    MeshModel* m_model = nullptr;
+    RefPtr<MeshModel> m_model;
 };

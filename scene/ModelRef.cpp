@@ -24,17 +24,16 @@ ModelRef& ModelRef::operator=(const ModelRef& other)
     // Assigning to itself must not destroy the tree it would copy.
     if (this == &other)
         return *this;
-    delete m_tree;
-    m_tree = nullptr;
+    m_tree.reset();
     m_doLoad = other.m_doLoad;
     m_file = other.m_file;
     if (other.m_tree != nullptr)
-        m_tree = InstanceBuilder().Build(other.m_tree);
+        m_tree.reset(InstanceBuilder().Build(other.m_tree.get()));
     XMLSerializable::operator=(other);
     return *this;
 }
 
-ModelRef::~ModelRef() { delete m_tree; }
+ModelRef::~ModelRef() = default;
 
 void ModelRef::Bind()
 {
@@ -44,15 +43,14 @@ void ModelRef::Bind()
 
 void ModelRef::LoadTree()
 {
-    m_tree = LoadHierarchy(m_file);
+    m_tree.reset(LoadHierarchy(m_file));
     if (m_tree == nullptr)
-        m_tree = new SceneNode;
+        m_tree = std::make_unique<SceneNode>();
 }
 
 void ModelRef::SetFile(const String& file)
 {
-    delete m_tree;
-    m_tree = nullptr;
+    m_tree.reset();
     m_file = file;
     if (m_doLoad)
         LoadTree();
@@ -62,16 +60,15 @@ SceneNode* ModelRef::GetInstance()
 {
     if (m_tree == nullptr)
         LoadTree();
-    return m_tree;
+    return m_tree.get();
 }
 
-SceneNode* ModelRef::GetInstanceCopy() { return InstanceBuilder().Build(GetInstance()); }
-
-void ModelRef::ResetInstance()
+std::unique_ptr<SceneNode> ModelRef::GetInstanceCopy()
 {
-    delete m_tree;
-    m_tree = new SceneNode;
+    return std::unique_ptr<SceneNode>(InstanceBuilder().Build(GetInstance()));
 }
+
+void ModelRef::ResetInstance() { m_tree = std::make_unique<SceneNode>(); }
 
 void ModelRef::ReadAll(const XMLNode* node)
 {

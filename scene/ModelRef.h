@@ -2,6 +2,8 @@
 #include "core/String.h"
 #include "core/XMLSerializable.h"
 
+#include <memory>
+
 class SceneNode;
 class XMLNode;
 
@@ -26,9 +28,9 @@ public:
     // The master tree, loaded first when there is none; never null (an
     // empty node when the file does not load). The ModelRef keeps it.
     SceneNode* GetInstance();
-    // A deep copy of the master tree, owned by the caller; null when the
-    // master's root is left out of copies.
-    SceneNode* GetInstanceCopy();
+    // A deep copy of the master tree for the caller; null when the master's
+    // root is left out of copies.
+    std::unique_ptr<SceneNode> GetInstanceCopy();
     void ResetInstance();
 
     void ReadAll(const XMLNode* node) override;
@@ -38,6 +40,6 @@ private:
     void LoadTree();
 
     String m_file;
-    SceneNode* m_tree = nullptr;
+    std::unique_ptr<SceneNode> m_tree;
     bool m_doLoad = false;
 };

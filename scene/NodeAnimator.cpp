@@ -5,18 +5,14 @@
 #include "scene/SceneNode.h"
 
 NodeAnimator::NodeAnimator(const NodeAnimator& source, Matrix4* target)
-    : StateAnimController(source), m_rest(source.m_rest), m_target(target)
+    : StateAnimController(source), m_rest(source.m_rest), m_track(source.m_track), m_target(target)
 {
-    SetBoneTrack(source.m_track);
 }
 
-NodeAnimator::~NodeAnimator()
-{
-    if (m_track != nullptr)
-        m_track->Release();
-}
+NodeAnimator::NodeAnimator() = default;
+NodeAnimator::~NodeAnimator() = default;
 
-void NodeAnimator::SetBoneTrack(BoneTrack* track) { ReplaceResource(m_track, track); }
+void NodeAnimator::SetBoneTrack(BoneTrack* track) { m_track.Reset(track); }
 
 StateAnimController* NodeAnimator::CloneForNode(SceneNode* node) const
 {

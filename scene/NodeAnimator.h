@@ -12,7 +12,7 @@ class BoneTrack;
 // bone keeps its rest pose.
 class NodeAnimator : public StateAnimController {
 public:
-    NodeAnimator() = default;
+    NodeAnimator();
     // The source's set (current state restarted), track and rest matrix,
     // driving `target`.
     NodeAnimator(const NodeAnimator& source, Matrix4* target);
@@ -21,7 +21,7 @@ public:
     ~NodeAnimator() override;
 
     void SetBoneTrack(BoneTrack* track);
-    BoneTrack* GetBoneTrack() const { return m_track; }
+    BoneTrack* GetBoneTrack() const { return m_track.Get(); }
     void SetRestMatrix(const Matrix4& rest) { m_rest = rest; }
     const Matrix4& GetRestMatrix() const { return m_rest; }
     Matrix4* GetTarget() const { return m_target; }
@@ -35,6 +35,6 @@ private:
     bool KeyPose(Matrix4& pose);
 
     Matrix4 m_rest;
-    BoneTrack* m_track = nullptr;
+    RefPtr<BoneTrack> m_track;
     Matrix4* m_target = nullptr;
 };

@@ -26,7 +26,6 @@ SpriteEmitter::SpriteEmitter(const SpriteEmitter& other) : SceneNode(other), m_t
 
 void SpriteEmitter::Build()
 {
-    m_template->Acquire();
     const SpriteEmitterSettings& s = m_template->Settings();
     m_localSphere = Sphere(s.position, s.cullingRadius);
     m_warmupDone = s.systemWarmup == 0.0f;
@@ -52,7 +51,6 @@ SpriteEmitter::~SpriteEmitter()
 {
     // The item holds the shader; it goes before the template that holds it too.
     m_item.SetShader(nullptr);
-    m_template->Release();
 }
 
 Particle* SpriteEmitter::TakeFree()

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/RefPtr.h"
 #include "render/Mesh.h"
 #include "render/MeshInstance.h"
 #include "scene/Particle.h"
@@ -40,7 +41,7 @@ public:
     // Warm-up, spawning, attractors and one step of every active particle.
     void PostUpdate(float dt) override;
 
-    SpriteEmitterTemplate* GetTemplate() const { return m_template; }
+    SpriteEmitterTemplate* GetTemplate() const { return m_template.Get(); }
     size_t ActiveCount() const { return m_active.size(); }
     size_t FreeCount() const { return m_freeCount; }
     size_t DeadCount() const { return m_dead.size(); }
@@ -59,7 +60,7 @@ private:
     Particle* TakeFree();
     void PutFree(Particle* particle);
 
-    SpriteEmitterTemplate* m_template = nullptr;
+    RefPtr<SpriteEmitterTemplate> m_template;
     MeshInstance m_item;
     Mesh m_mesh;
     float m_spawnTimer = 0.0f;

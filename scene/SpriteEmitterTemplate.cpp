@@ -93,11 +93,7 @@ SpriteEmitterTemplate* SpriteEmitterTemplate::Load(const String& fileName)
 
 SpriteEmitterTemplate::SpriteEmitterTemplate() = default;
 
-SpriteEmitterTemplate::~SpriteEmitterTemplate()
-{
-    if (m_shader != nullptr)
-        m_shader->Release();
-}
+SpriteEmitterTemplate::~SpriteEmitterTemplate() = default;
 
 bool SpriteEmitterTemplate::Read(Tokenizer& tokens, const String& fileName)
 {
@@ -195,7 +191,7 @@ bool SpriteEmitterTemplate::Read(Tokenizer& tokens, const String& fileName)
             Shader* shader = Shader::Load(name);
             if (shader == nullptr)
                 return false;
-            ReplaceResource(m_shader, shader);
+            m_shader.Reset(shader);
         } else if (tokens.TokenIs("LOOP")) {
             s.loop = !WordIs(tokens, "NO");
         } else if (tokens.TokenIs("MASS")) {

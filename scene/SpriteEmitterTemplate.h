@@ -1,5 +1,6 @@
 #pragma once
 #include "core/NamedResource.h"
+#include "core/RefPtr.h"
 #include "core/ResourceRegistry.h"
 #include "core/Vector3.h"
 #include "render/ColorRGBA.h"
@@ -91,7 +92,7 @@ public:
     static ColorRGBA HslToRgb(const ColorRGBA& hsl);
 
     const SpriteEmitterSettings& Settings() const { return m_settings; }
-    Shader* GetShader() const { return m_shader; }
+    Shader* GetShader() const { return m_shader.Get(); }
     float CircleAngle() const { return m_circleAngle; }
 
 private:
@@ -103,5 +104,5 @@ private:
     // Advanced by every spawn with the direction sphere, shared by all
     // emitters of the template.
     float m_circleAngle = 0.0f;
-    Shader* m_shader = nullptr;
+    RefPtr<Shader> m_shader;
 };

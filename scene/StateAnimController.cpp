@@ -6,16 +6,12 @@ StateAnimController::StateAnimController(const StateAnimController& other) : m_s
 {
     if (m_set == nullptr)
         return;
-    m_set->Acquire();
     if (other.m_state != nullptr)
         m_state = m_set->Find(other.m_state->name);
 }
 
-StateAnimController::~StateAnimController()
-{
-    if (m_set != nullptr)
-        m_set->Release();
-}
+StateAnimController::StateAnimController() = default;
+StateAnimController::~StateAnimController() = default;
 
 const AnimState* StateAnimController::SetState(const String& name)
 {
@@ -39,7 +35,7 @@ const AnimState* StateAnimController::SetFirstState()
 
 void StateAnimController::SetAnimationSet(AnimationSet* set)
 {
-    ReplaceResource(m_set, set);
+    m_set.Reset(set);
     m_state = nullptr;
     m_time = 0.0f;
 }

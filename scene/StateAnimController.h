@@ -1,4 +1,5 @@
 #pragma once
+#include "core/RefPtr.h"
 #include "core/String.h"
 
 class AnimState;
@@ -14,7 +15,7 @@ class Billboard;
 // override what they support.
 class StateAnimController {
 public:
-    StateAnimController() = default;
+    StateAnimController();
     // Shares the source's set; selects the state of the same name with time
     // 0 when the source has one.
     StateAnimController(const StateAnimController& other);
@@ -36,12 +37,12 @@ public:
 
     // Counts the new set, releases the old one; no state, time 0.
     void SetAnimationSet(AnimationSet* set);
-    AnimationSet* GetAnimationSet() const { return m_set; }
+    AnimationSet* GetAnimationSet() const { return m_set.Get(); }
     const AnimState* GetState() const { return m_state; }
     float GetTime() const { return m_time; }
 
 protected:
     float m_time = 0.0f;
     const AnimState* m_state = nullptr;
-    AnimationSet* m_set = nullptr;
+    RefPtr<AnimationSet> m_set;
 };

@@ -11,11 +11,7 @@ TextObject::TextObject()
     m_item.owner = this;
 }
 
-TextObject::~TextObject()
-{
-    if (m_font)
-        m_font->Release();
-}
+TextObject::~TextObject() = default;
 
 void TextObject::OwnerDraw(int)
 {
@@ -27,28 +23,22 @@ void TextObject::OwnerDraw(int)
 
 bool TextObject::SetFont(const String& fileName)
 {
-    if (m_font) {
-        m_font->Release();
-        m_font = nullptr;
-    }
+    m_font.Reset();
     // The item must not go on drawing with the previous font's shader.
     m_item.SetShader(nullptr);
     m_item.variant = nullptr;
 
-    BitmapFont* font = BitmapFont::Load(fileName);
+    RefPtr<BitmapFont> font(BitmapFont::Load(fileName));
     if (!font)
         return false;
     if (!font->GetShader()) {
         Log::Printf("TextObject::SetFont : Font '%s' has no shader", fileName.c_str());
-        // Nobody may have counted it: a count and release frees it then.
-        font->Acquire();
-        font->Release();
+        // Letting go of it frees it when nobody else counted it.
         return false;
     }
-    font->Acquire();
-    m_font = font;
     m_item.SetShader(font->GetShader());
     m_item.variant = font->GetShader();
+    m_font = std::move(font);
     return true;
 }
 

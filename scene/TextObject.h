@@ -1,4 +1,5 @@
 #pragma once
+#include "core/RefPtr.h"
 #include "core/String.h"
 #include "core/Vector2.h"
 #include "render/ColorRGBA.h"
@@ -44,13 +45,13 @@ public:
     // The font's width of the text, 0 without a font.
     int32_t TextWidth(const String& text) const;
 
-    BitmapFont* GetFont() const { return m_font; }
+    BitmapFont* GetFont() const { return m_font.Get(); }
     const std::vector<TextEntry>& Entries() const { return m_entries; }
     MeshInstance& Item() { return m_item; }
 
 private:
     std::vector<TextEntry> m_entries;
-    BitmapFont* m_font = nullptr;
+    RefPtr<BitmapFont> m_font;
     // Stays empty; it only gives the render item a mesh.
     Mesh m_mesh;
     MeshInstance m_item;

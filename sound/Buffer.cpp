@@ -121,14 +121,10 @@ Buffer::Buffer(const BufferDescription& description, Samples* samples)
       m_looping(description.looping),
       m_id(samples->id)
 {
-    m_samples->Acquire();
     BufferRegistry::Get().Add(this, description.file);
 }
 
-Buffer::~Buffer()
-{
-    m_samples->Release();
-}
+Buffer::~Buffer() = default;
 
 Buffer* Buffer::Load(const BufferDescription& description)
 {
@@ -141,7 +137,7 @@ Buffer* Buffer::Load(const BufferDescription& description)
             if (live->m_pitch == description.pitch && live->m_rolloff == description.rolloff &&
                 live->m_looping == description.looping)
                 return live;
-            return new Buffer(description, live->m_samples);
+            return new Buffer(description, live->m_samples.Get());
         }
     MemoryFile file;
     if (!file.Open(description.file)) {

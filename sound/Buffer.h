@@ -1,5 +1,6 @@
 #pragma once
 #include "core/NamedResource.h"
+#include "core/RefPtr.h"
 #include "core/String.h"
 
 namespace sound {
@@ -39,10 +40,10 @@ public:
 
 private:
     struct Samples;
-    // Shares the decoded sound of `samples` (acquired here).
+    // Shares the decoded sound of `samples`.
     Buffer(const BufferDescription& description, Samples* samples);
 
-    Samples* m_samples = nullptr;
+    RefPtr<Samples> m_samples;
     float m_pitch;
     float m_rolloff;
     bool m_looping;

@@ -1,6 +1,5 @@
 #include "sound/BufferSource.h"
 
-#include "core/RefCounted.h"
 #include "sound/Buffer.h"
 
 #include <AL/al.h>
@@ -18,6 +17,8 @@ BufferSource* BufferSource::Create()
     return source;
 }
 
+BufferSource::BufferSource() = default;
+
 BufferSource::~BufferSource()
 {
     // The source lets go of the buffer before the buffer can be deleted.
@@ -25,7 +26,6 @@ BufferSource::~BufferSource()
         alSourceStop(m_source);
         alSourcei(m_source, AL_BUFFER, 0);
     }
-    ReplaceResource<Buffer>(m_buffer, nullptr);
 }
 
 void BufferSource::StopUnlessIdle()
@@ -44,7 +44,7 @@ void BufferSource::SetBuffer(Buffer* buffer)
     // Bound before the old buffer is released, so OpenAL never holds a
     // buffer that is being deleted.
     alSourcei(m_source, AL_BUFFER, static_cast<ALint>(buffer->GetId()));
-    ReplaceResource(m_buffer, buffer);
+    m_buffer.Reset(buffer);
     SetPitch(buffer->GetPitch());
     SetLooping(buffer->IsLooping());
     SetRolloff(buffer->GetRolloff());
@@ -54,7 +54,7 @@ void BufferSource::ClearBuffer()
 {
     StopUnlessIdle();
     alSourcei(m_source, AL_BUFFER, 0);
-    ReplaceResource<Buffer>(m_buffer, nullptr);
+    m_buffer.Reset();
 }
 
 void BufferSource::Play()

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/RefPtr.h"
 #include "sound/Source.h"
 
 namespace sound {
@@ -19,15 +20,15 @@ public:
     void SetBuffer(Buffer* buffer);
     // Binds no buffer, so the source plays nothing.
     void ClearBuffer();
-    Buffer* GetBuffer() const { return m_buffer; }
+    Buffer* GetBuffer() const { return m_buffer.Get(); }
 
     void Play() override;
 
 private:
-    BufferSource() = default;
+    BufferSource();
     void StopUnlessIdle();
 
-    Buffer* m_buffer = nullptr;
+    RefPtr<Buffer> m_buffer;
 };
 
 } // namespace sound

@@ -1,6 +1,5 @@
 #include "sound/SoundBuffer.h"
 
-#include "core/RefCounted.h"
 #include "sound/Buffer.h"
 
 SoundBuffer::SoundBuffer() : XMLSerializable("SoundBuffer")
@@ -23,14 +22,11 @@ SoundBuffer& SoundBuffer::operator=(const SoundBuffer& other)
     m_looping = other.m_looping;
     m_rolloff = other.m_rolloff;
     m_pitch = other.m_pitch;
-    ReplaceResource(m_buffer, other.m_buffer);
+    m_buffer = other.m_buffer;
     return *this;
 }
 
-SoundBuffer::~SoundBuffer()
-{
-    Release();
-}
+SoundBuffer::~SoundBuffer() = default;
 
 void SoundBuffer::Bind()
 {
@@ -48,11 +44,11 @@ sound::Buffer* SoundBuffer::Load()
     description.rolloff = m_rolloff;
     description.looping = m_looping;
     Release();
-    ReplaceResource(m_buffer, sound::Buffer::Load(description));
-    return m_buffer;
+    m_buffer.Reset(sound::Buffer::Load(description));
+    return m_buffer.Get();
 }
 
 void SoundBuffer::Release()
 {
-    ReplaceResource<sound::Buffer>(m_buffer, nullptr);
+    m_buffer.Reset();
 }

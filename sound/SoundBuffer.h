@@ -1,4 +1,5 @@
 #pragma once
+#include "core/RefPtr.h"
 #include "core/String.h"
 #include "core/XMLSerializable.h"
 
@@ -22,7 +23,7 @@ public:
     sound::Buffer* Load();
     // Holds no buffer any more.
     void Release();
-    sound::Buffer* GetBuffer() const { return m_buffer; }
+    sound::Buffer* GetBuffer() const { return m_buffer.Get(); }
 
     const String& GetFile() const { return m_file; }
     void SetFile(const String& file) { m_file = file; }
@@ -35,7 +36,7 @@ public:
 private:
     void Bind();
 
-    sound::Buffer* m_buffer = nullptr;
+    RefPtr<sound::Buffer> m_buffer;
     bool m_looping = false;
     String m_file;
     float m_rolloff = 1.0f;

@@ -1,5 +1,6 @@
 #include "core/NamedResource.h"
 #include "core/RefCounted.h"
+#include "core/RefPtr.h"
 #include "core/ResourceManager.h"
 #include "core/ResourceRegistry.h"
 
@@ -184,16 +185,16 @@ TEST_F(ResourceTest, AnotherKindIsNotInsertedThroughTheBase)
 TEST_F(ResourceTest, ReplacingAHeldResource)
 {
     Texture* first = new Texture(&m_deaths);
-    Texture* held = nullptr;
-    ReplaceResource(held, first);
+    RefPtr<Texture> held;
+    held.Reset(first);
     EXPECT_EQ(first->Count(), 1);
-    ReplaceResource(held, first); // by itself: stays alive
+    held.Reset(first); // by itself: stays alive
     EXPECT_EQ(first->Count(), 1);
     EXPECT_EQ(m_deaths, 0);
     Texture* second = new Texture(&m_deaths);
-    ReplaceResource(held, second);
+    held.Reset(second);
     EXPECT_EQ(m_deaths, 1);
-    ReplaceResource(held, static_cast<Texture*>(nullptr));
+    held.Reset();
     EXPECT_EQ(m_deaths, 2);
     EXPECT_EQ(held, nullptr);
 }

@@ -94,9 +94,8 @@ TEST_F(GLSLGl, BindTextureLeavesItsUnitActiveWithTheTexture)
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    Texture* texture = Texture::GetOrCreate("glsl picture", name);
-    texture->Acquire();
-    std::vector<Texture*> textures = {texture};
+    std::vector<RefPtr<Texture>> textures;
+    textures.emplace_back(Texture::GetOrCreate("glsl picture", name));
     item.variables.SetTextures(&textures);
     for (const char* text : {"EnableGLSL 0", "glslBindTexture 0 picture 1 0"})
         ASSERT_TRUE(Compile(list, text));
@@ -107,7 +106,6 @@ TEST_F(GLSLGl, BindTextureLeavesItsUnitActiveWithTheTexture)
     EXPECT_EQ(active, GL_TEXTURE1_ARB);
     EXPECT_EQ(bound, GLint(name));
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    texture->Release();
 }
 
 TEST_F(GLSLGl, ProgramsTheItemLacksAreSkipped)

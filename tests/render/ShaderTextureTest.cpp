@@ -6,8 +6,19 @@
 #include "render/Texture.h"
 
 #include <string>
+#include <vector>
 
 namespace {
+
+// What a list of holders points at, to compare with expected pointers.
+template <class T>
+std::vector<T*> Pointers(const std::vector<RefPtr<T>>& held)
+{
+    std::vector<T*> pointers;
+    for (const RefPtr<T>& resource : held)
+        pointers.push_back(resource.Get());
+    return pointers;
+}
 
 // Shaders holding real textures, in a window's rendering context.
 class ShaderTextures : public GlFixture {
@@ -53,9 +64,9 @@ SHADER_END)");
     Texture* red = Texture::Load((m_user / "red.tex").c_str());
     Texture* blue = Texture::Load((m_user / "blue.tex").c_str());
     ASSERT_TRUE(red && blue);
-    EXPECT_EQ(shader->Textures(), (std::vector<Texture*>{red}));
-    EXPECT_EQ(shader->GetVariant(0)->Textures(), (std::vector<Texture*>{red}));
-    EXPECT_EQ(shader->GetVariant(1)->Textures(), (std::vector<Texture*>{blue, red}));
+    EXPECT_EQ(Pointers(shader->Textures()), (std::vector<Texture*>{red}));
+    EXPECT_EQ(Pointers(shader->GetVariant(0)->Textures()), (std::vector<Texture*>{red}));
+    EXPECT_EQ(Pointers(shader->GetVariant(1)->Textures()), (std::vector<Texture*>{blue, red}));
     EXPECT_EQ(red->RefCounted::Count(), 3);
     EXPECT_EQ(blue->RefCounted::Count(), 1);
 
@@ -98,7 +109,7 @@ SHADER_END)");
     ASSERT_EQ(shader->Programs().size(), 1u);
     GLSLShader* program = shader->GetGLSLProgram(0);
     EXPECT_EQ(shader->GetGLSLProgram(1), nullptr);
-    EXPECT_EQ(shader->GetVariant(0)->Programs(), (std::vector<GLSLShader*>{program}));
+    EXPECT_EQ(Pointers(shader->GetVariant(0)->Programs()), (std::vector<GLSLShader*>{program}));
     EXPECT_EQ(program->RefCounted::Count(), 2);
     EXPECT_EQ(GLSLShader::Count(), 1);
     delete shader;

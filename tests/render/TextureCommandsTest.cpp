@@ -109,16 +109,15 @@ protected:
         glGenTextures(6, names);
         for (int i = 0; i < 6; ++i) {
             glBindTexture(GL_TEXTURE_2D, names[i]);
-            textures.push_back(Texture::GetOrCreate(("animation" + std::to_string(i)).c_str(), names[i]));
-            textures.back()->Acquire();
+            textures.emplace_back(Texture::GetOrCreate(("animation" + std::to_string(i)).c_str(), names[i]));
         }
         glBindTexture(GL_TEXTURE_2D, 0);
         item.variables.SetTextures(&textures);
     }
     void TearDown() override
     {
-        for (Texture* t : textures)
-            t->Release();
+        // The textures go while their context is still current.
+        textures.clear();
         command_test::CommandGlTest::TearDown();
     }
     GLint Bound()
@@ -129,7 +128,7 @@ protected:
     }
 
     GLuint names[6] = {};
-    std::vector<Texture*> textures;
+    std::vector<RefPtr<Texture>> textures;
 };
 
 TEST_F(TextureGl, AnimateTextureShowsEachTextureForItsShareOfTheCycle)
@@ -215,9 +214,7 @@ TEST_F(TextureGl, CubeMapReflectsAndDisableLeavesAnIdentityTextureMatrix)
     GLuint cube = 0;
     glGenTextures(1, &cube);
     glBindTexture(GL_TEXTURE_CUBE_MAP_ARB, cube);
-    Texture* cubeTexture = Texture::GetOrCreate("cube", cube);
-    cubeTexture->Acquire();
-    textures.push_back(cubeTexture);
+    textures.emplace_back(Texture::GetOrCreate("cube", cube));
     Run("EnableCUBEMap 6");
     GLint bound = 0, mode = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_CUBE_MAP_ARB, &bound);
@@ -259,8 +256,7 @@ TEST_F(TextureGl, EachCubeMapThatCannotBeBoundIsReportedOnceItself)
     // Two textures whose OpenGL names are no textures, drawn every frame.
     for (GLuint name : {GLuint(40001), GLuint(40002)}) {
         ASSERT_FALSE(glIsTexture(name));
-        textures.push_back(Texture::GetOrCreate(("no cube " + std::to_string(name)).c_str(), name));
-        textures.back()->Acquire();
+        textures.emplace_back(Texture::GetOrCreate(("no cube " + std::to_string(name)).c_str(), name));
     }
     ASSERT_TRUE(Compile(list, "EnableCUBEMap 6"));
     ASSERT_TRUE(Compile(list, "EnableCUBEMap 7"));

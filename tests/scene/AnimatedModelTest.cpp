@@ -292,7 +292,7 @@ TEST_F(AnimatedModelTest, TracksStillPlayedAreReusedWithoutNewKeys)
     // A bone controller that outlives the model keeps its track alive.
     SceneNode keeper;
     keeper.AddController(instance->GetChildren().front()->GetControllers().front());
-    const BoneTrack* track = instance->GetModel()->GetRootBones()[0]->track;
+    const BoneTrack* track = instance->GetModel()->GetRootBones()[0]->track.Get();
     instance.reset();
     EXPECT_EQ(AnimatedModel::Registry().count("data/reuse.anim"), 0u);
 

@@ -138,7 +138,7 @@ TEST_F(LightningTest, ResetLivesRegeneratesEveryBeamAndAsksTheProviderOnceEach)
     int calls = 0;
     format::BeamEmitter d = Description(3, 5, 1.0f);
     d.timeToLiveBase = 10.0f;
-    Lightning lightning(d, new CountingProvider(calls));
+    Lightning lightning(d, std::make_unique<CountingProvider>(calls));
     lightning.Update(0.1f);
     EXPECT_EQ(calls, 3);
     lightning.Update(0.1f);

@@ -96,7 +96,7 @@ TEST_F(ModelRefTest, InstanceIsLoadedOnceAndCopiesAreDistinctTreesOfTheSameShape
 TEST_F(ModelRefTest, CopiesOutliveTheMasterAndCarryControllersAsCopies)
 {
     int alive = 0;
-    SceneNode* copy = nullptr;
+    std::unique_ptr<SceneNode> copy;
     {
         ModelRef ref(path.c_str());
         CopiedController controller(&alive);
@@ -109,7 +109,7 @@ TEST_F(ModelRefTest, CopiesOutliveTheMasterAndCarryControllersAsCopies)
     }
     EXPECT_EQ(alive, 1);
     EXPECT_EQ(Shape(*copy), "root(child(grand ) second )");
-    delete copy;
+    copy.reset();
     EXPECT_EQ(alive, 0);
 }
 

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <list>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -81,10 +83,10 @@ TEST_F(GravityTargetsTest, ABeamAsksForEachOfItsEndsAtRegeneration)
     format::BeamEmitter description;
     description.beamCount = 2;
     description.lineCount = 4;
-    auto* provider = new GravityTargets(balls);
+    auto provider = std::make_unique<GravityTargets>(balls);
     provider->SetActive(true);
     provider->SetReference(Vector3(1, 2, 0));
-    Lightning pulled(description, provider);
+    Lightning pulled(description, std::move(provider));
     pulled.Update(0.01f);
     EXPECT_EQ(pulled.Beam(0).end, Vector3(9, 18, 0));
     EXPECT_EQ(pulled.Beam(1).end, Vector3(-5, 6, 0));

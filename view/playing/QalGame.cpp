@@ -734,7 +734,7 @@ bool QalGame::BallHitBrick(int brickId, int ballId)
         if (EffectsAllowed() && ballType)
             StartEffects(ballType->brickDestroyEffects, brickPosition, ball->lastNormal);
         SceneNode* node = new SceneNode;
-        node->AddChild(m_acid.GetInstanceCopy());
+        node->AddChild(m_acid.GetInstanceCopy().release());
         if (BrickVisual* visual = m_bricks.Find(brickId))
             visual->AttachNode(node);
         else
@@ -860,7 +860,7 @@ bool QalGame::ItemCaught(int powerId)
 
     m_info->SetTitle(item->executeText);
     m_info->SetText(item->infoText);
-    m_info->SetModel(item->file.GetInstanceCopy());
+    m_info->SetModel(item->file.GetInstanceCopy().release());
 
     SoundInstance* sound = new SoundInstance(&item->sound);
     sound->Start(textPoint, Vector3(0.0f, 0.0f, 0.0f));

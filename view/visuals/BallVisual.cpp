@@ -21,8 +21,8 @@ void Restart(SceneNode* model)
 
 } // namespace
 
-BallVisual::BallVisual(int ballId, SceneNode* drunkModel)
-    : m_ballId(ballId), m_ball(Ball::Get(ballId)), m_drunkModel(drunkModel)
+BallVisual::BallVisual(int ballId, std::unique_ptr<SceneNode> drunkModel)
+    : m_ballId(ballId), m_ball(Ball::Get(ballId)), m_drunkModel(std::move(drunkModel))
 {
     if (!Table::Enter(ballId, this))
         Log::Printf("BallVisual::BallVisual : no ball with id %d", ballId);
@@ -37,15 +37,10 @@ BallVisual::BallVisual(int ballId, SceneNode* drunkModel)
 BallVisual::~BallVisual()
 {
     Table::Leave(m_ballId, this);
-    for (SceneNode* model : m_stateModels)
-        delete model;
-    delete m_drunkModel;
 }
 
 void BallVisual::BuildStateModels()
 {
-    for (SceneNode* model : m_stateModels)
-        delete model;
     m_stateModels.clear();
     for (int i = 0; i < BallType::kCount; ++i)
         m_stateModels.push_back(BallType::Get(i)->file.GetInstanceCopy());
@@ -53,7 +48,7 @@ void BallVisual::BuildStateModels()
 
 SceneNode* BallVisual::GetStateModel(int index) const
 {
-    return index >= 0 && index < int(m_stateModels.size()) ? m_stateModels[index] : nullptr;
+    return index >= 0 && index < int(m_stateModels.size()) ? m_stateModels[index].get() : nullptr;
 }
 
 void BallVisual::SmoothSize(float dt)
@@ -102,13 +97,13 @@ void BallVisual::Update(float dt, RenderList& renderList, bool crazy)
         return;
     }
     if (!m_drunkShown) {
-        Restart(m_drunkModel);
+        Restart(m_drunkModel.get());
         m_drunkShown = true;
     }
     if (m_drunkModel) {
         m_drunkModel->SetPosition(p);
         m_drunkModel->Update(dt);
-        renderList.AddPreRender(m_drunkModel);
+        renderList.AddPreRender(m_drunkModel.get());
     }
 }
 

@@ -2,6 +2,7 @@
 #include "game/EntityPools.h"
 #include "view/visuals/VisualTable.h"
 
+#include <memory>
 #include <vector>
 
 class Ball;
@@ -19,7 +20,7 @@ public:
     // Enters the ball-visual table at the id and takes the drunk model
     // (owned; may be null). An id with no pool ball gives a visual that
     // draws nothing.
-    BallVisual(int ballId, SceneNode* drunkModel);
+    BallVisual(int ballId, std::unique_ptr<SceneNode> drunkModel);
     virtual ~BallVisual();
     BallVisual(const BallVisual&) = delete;
     BallVisual& operator=(const BallVisual&) = delete;
@@ -40,16 +41,16 @@ public:
     float GetSize() const { return m_size; }
     bool IsDrunkShown() const { return m_drunkShown; }
     SceneNode* GetStateModel(int index) const;
-    SceneNode* GetDrunkModel() const { return m_drunkModel; }
+    SceneNode* GetDrunkModel() const { return m_drunkModel.get(); }
 
 private:
     SceneNode* CurrentModel() const { return GetStateModel(m_currentState); }
 
     int m_ballId;
     Ball* m_ball;
-    std::vector<SceneNode*> m_stateModels;
+    std::vector<std::unique_ptr<SceneNode>> m_stateModels;
     int m_currentState = 0;
-    SceneNode* m_drunkModel;
+    std::unique_ptr<SceneNode> m_drunkModel;
     float m_size = 1.0f;
     bool m_drunkShown = false;
 };

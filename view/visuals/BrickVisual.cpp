@@ -24,15 +24,13 @@ BrickVisual::BrickVisual(int brickId) : m_brickId(brickId), m_brick(Brick::Get(b
 BrickVisual::~BrickVisual()
 {
     Table::Leave(m_brickId, this);
-    for (SceneNode* model : m_models)
-        delete model;
     delete m_attached;
 }
 
 void BrickVisual::AddModel(ModelRef& model)
 {
-    if (SceneNode* copy = model.GetInstanceCopy())
-        m_models.push_back(copy);
+    if (std::unique_ptr<SceneNode> copy = model.GetInstanceCopy())
+        m_models.push_back(std::move(copy));
 }
 
 void BrickVisual::AttachNode(SceneNode* node)
@@ -53,7 +51,7 @@ int BrickVisual::ShownIndex() const
 
 SceneNode* BrickVisual::GetModel(int index) const
 {
-    return index >= 0 && index < int(m_models.size()) ? m_models[index] : nullptr;
+    return index >= 0 && index < int(m_models.size()) ? m_models[index].get() : nullptr;
 }
 
 void BrickVisual::Update(float dt, RenderList& renderList)

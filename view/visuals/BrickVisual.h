@@ -3,6 +3,7 @@
 #include "game/EntityPools.h"
 #include "view/visuals/VisualTable.h"
 
+#include <memory>
 #include <vector>
 
 class Brick;
@@ -52,7 +53,7 @@ private:
 
     int m_brickId;
     Brick* m_brick;
-    std::vector<SceneNode*> m_models;
+    std::vector<std::unique_ptr<SceneNode>> m_models;
     SceneNode* m_attached = nullptr;
     Vector3 m_start;
     Vector3 m_dyingTurn;

@@ -16,9 +16,9 @@ float RandomHalf()
 
 } // namespace
 
-DebrisInstance::DebrisInstance(SceneNode* model) : m_model(model) {}
+DebrisInstance::DebrisInstance(std::unique_ptr<SceneNode> model) : m_model(std::move(model)) {}
 
-DebrisInstance::~DebrisInstance() { delete m_model; }
+DebrisInstance::~DebrisInstance() = default;
 
 Vector3 DebrisInstance::DirectionAway(const Vector3& from, const Vector3& to)
 {
@@ -56,7 +56,7 @@ bool DebrisInstance::Update(float frameTime, RenderList& renderList)
         m_model->RotateZ(frameTime * m_spin.z);
         Orthonormalise(m_model->GetMatrix());
         m_model->Update(frameTime);
-        renderList.AddPreRender(m_model);
+        renderList.AddPreRender(m_model.get());
     }
     return true;
 }

@@ -2,6 +2,8 @@
 #include "core/Vector3.h"
 #include "view/visuals/EffectInstance.h"
 
+#include <memory>
+
 class SceneNode;
 
 // A piece of a brick thrown off by a heavy ball: it flies along its start
@@ -12,7 +14,7 @@ public:
     static constexpr float kSpeed = 30.0f;
 
     // Owns the tree; a null tree flies unseen.
-    explicit DebrisInstance(SceneNode* model);
+    explicit DebrisInstance(std::unique_ptr<SceneNode> model);
     ~DebrisInstance() override;
     DebrisInstance(const DebrisInstance&) = delete;
     DebrisInstance& operator=(const DebrisInstance&) = delete;
@@ -29,10 +31,10 @@ public:
     const Vector3& GetVelocity() const { return m_velocity; }
     const Vector3& GetSpin() const { return m_spin; }
     float GetLife() const { return m_life; }
-    SceneNode* GetModel() const { return m_model; }
+    SceneNode* GetModel() const { return m_model.get(); }
 
 private:
-    SceneNode* m_model;
+    std::unique_ptr<SceneNode> m_model;
     float m_life = 1.0f;
     Vector3 m_velocity;
     Vector3 m_position;

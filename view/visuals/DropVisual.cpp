@@ -24,7 +24,6 @@ DropVisual::DropVisual(int dropItemId) : m_dropItemId(dropItemId), m_item(DropIt
 DropVisual::~DropVisual()
 {
     Table::Leave(m_dropItemId, this);
-    delete m_model;
 }
 
 void DropVisual::Update(float dt, RenderList& renderList)
@@ -36,5 +35,5 @@ void DropVisual::Update(float dt, RenderList& renderList)
     m_model->RotateX(std::cos(m_time * 4.0f) * dt * 3.0f);
     Orthonormalise(m_model->GetMatrix());
     m_model->Update(dt);
-    renderList.AddPreRender(m_model);
+    renderList.AddPreRender(m_model.get());
 }

@@ -2,6 +2,8 @@
 #include "game/EntityPools.h"
 #include "view/visuals/VisualTable.h"
 
+#include <memory>
+
 class DropItem;
 class RenderList;
 class SceneNode;
@@ -22,12 +24,12 @@ public:
 
     void Update(float dt, RenderList& renderList);
 
-    SceneNode* GetModel() const { return m_model; }
+    SceneNode* GetModel() const { return m_model.get(); }
     float GetTime() const { return m_time; }
 
 private:
     int m_dropItemId;
     DropItem* m_item;
-    SceneNode* m_model = nullptr;
+    std::unique_ptr<SceneNode> m_model;
     float m_time = 0.0f;
 };

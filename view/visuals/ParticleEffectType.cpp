@@ -1,5 +1,6 @@
 #include "view/visuals/ParticleEffectType.h"
 
+#include "scene/SceneNode.h"
 #include "view/visuals/TimedModelInstance.h"
 
 ParticleEffectType::ParticleEffectType()

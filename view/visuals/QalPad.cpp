@@ -38,10 +38,10 @@ std::unique_ptr<format::BeamEmitter> LoadBeam(const char* file)
 
 // Every beam starts and ends at the given points, in its parent's
 // coordinates, and hangs on the parent.
-Lightning* HangBeam(const format::BeamEmitter& description, EndPointProvider* provider, SceneNode* parent,
-                    const Vector3& start, const Vector3* end)
+Lightning* HangBeam(const format::BeamEmitter& description, std::unique_ptr<EndPointProvider> provider,
+                    SceneNode* parent, const Vector3& start, const Vector3* end)
 {
-    auto* beam = new Lightning(description, provider);
+    auto* beam = new Lightning(description, std::move(provider));
     for (int i = 0; i < beam->BeamCount(); ++i) {
         beam->SetBeamStart(i, start);
         if (end)
@@ -78,24 +78,33 @@ void Follow(SceneNode* node, const Vector3& target, float h)
 
 int Draw(Random& random) { return random.Next() % 1001; }
 
+// The gravity beam's end points, asked of the pad's targets.
+class PadTargets : public EndPointProvider {
+public:
+    explicit PadTargets(GravityTargets& targets) : m_targets(targets) {}
+    void Next(Vector3& end, Vector3& start) override { m_targets.Next(end, start); }
+
+private:
+    GravityTargets& m_targets;
+};
+
 } // namespace
 
-QalPad::QalPad(const std::list<Ball*>& ballsInPlay) : XMLSerializable("QalPad")
+QalPad::QalPad(const std::list<Ball*>& ballsInPlay) : XMLSerializable("QalPad"), m_targets(ballsInPlay)
 {
     Bind();
     LoadFromFile("data/pad/QalPad.xml");
     for (int k = 0; k < kBounceNodes; ++k) {
-        SceneNode* node = m_bounce.GetInstanceCopy();
-        m_bounceNodes.push_back(node ? node : new SceneNode);
+        std::unique_ptr<SceneNode> node = m_bounce.GetInstanceCopy();
+        m_bounceNodes.push_back(node ? std::move(node) : std::make_unique<SceneNode>());
     }
     m_leftSide = m_leftSideRef.GetInstance();
     m_rightSide = m_rightSideRef.GetInstance();
-    for (SceneNode*& bay : m_rocketBays) {
+    for (std::unique_ptr<SceneNode>& bay : m_rocketBays) {
         bay = m_rocketBay.GetInstanceCopy();
         if (!bay)
-            bay = new SceneNode;
+            bay = std::make_unique<SceneNode>();
     }
-    m_targets = new GravityTargets(ballsInPlay);
     MakeBeams();
     // Each loop binds one random entry; an empty list gives no source, so
     // nothing unrelated plays in its place.
@@ -112,14 +121,8 @@ QalPad::~QalPad()
 {
     // The list keeps this frame's entries until it is next cleared.
     AttractorList::Instance().Remove(&m_attractor);
-    for (SceneNode* bay : m_rocketBays)
-        delete bay;
-    for (SceneNode* node : m_bounceNodes)
-        delete node;
     GiveBackLoop(m_gravitySource);
     GiveBackLoop(m_flameSource);
-    if (m_ownsTargets)
-        delete m_targets;
 }
 
 void QalPad::Bind()
@@ -148,10 +151,9 @@ void QalPad::MakeBeams()
         m_magnet[0] = HangBeam(*magneto, nullptr, m_leftSide, Vector3(-0.2f, -2, 0), &end);
         m_magnet[1] = HangBeam(*magneto, nullptr, m_rightSide, Vector3(0.2f, -2, 0), &end);
     }
-    if (auto gravity = LoadBeam("data/pad/beam/gravity.beam")) {
-        m_gravity = HangBeam(*gravity, m_targets, m_tesla.GetInstance(), Vector3(0, 1.5f, 0), nullptr);
-        m_ownsTargets = false;
-    }
+    if (auto gravity = LoadBeam("data/pad/beam/gravity.beam"))
+        m_gravity = HangBeam(*gravity, std::make_unique<PadTargets>(m_targets), m_tesla.GetInstance(),
+                             Vector3(0, 1.5f, 0), nullptr);
 }
 
 void QalPad::GiveBackLoop(sound::BufferSource*& source)
@@ -177,7 +179,7 @@ std::vector<float> QalPad::StepLengths(float dt)
 
 SceneNode* QalPad::GetBounceNode(int k) const
 {
-    return k >= 0 && k < int(m_bounceNodes.size()) ? m_bounceNodes[size_t(k)] : nullptr;
+    return k >= 0 && k < int(m_bounceNodes.size()) ? m_bounceNodes[size_t(k)].get() : nullptr;
 }
 
 void QalPad::GetRocketBays(Vector3& left, Vector3& right) const
@@ -205,21 +207,21 @@ void QalPad::Update(float dt, RenderList& renderList, const Pad& pad)
     renderList.AddPreRender(m_leftSide);
     renderList.AddPreRender(m_rightSide);
     renderList.AddPreRender(center);
-    m_targets->SetReference(center->GetPosition());
+    m_targets.SetReference(center->GetPosition());
 
     UpdateLoops(pad, dt, renderList);
     UpdateBeams(pad.IsMagnetHolding());
     DrawHeldBalls(dt, renderList, pad);
     DrawWeaponBays(dt, renderList, pad);
     for (int k = 0; k < m_usedBounceNodes; ++k)
-        renderList.AddPreRender(m_bounceNodes[size_t(k)]);
+        renderList.AddPreRender(m_bounceNodes[size_t(k)].get());
     ApplyBouncePoints(m_shownHalfWidth * 2.0f + 6.0f);
 }
 
 void QalPad::UpdateLoops(const Pad& pad, float dt, RenderList& renderList)
 {
     const float gain = EffectsGain();
-    m_targets->SetActive(pad.gravityActive);
+    m_targets.SetActive(pad.gravityActive);
     if (m_gravitySource)
         m_gravitySource->SetGain(pad.gravityActive ? gain : 0.05f * gain);
 
@@ -243,7 +245,7 @@ void QalPad::UpdateLoops(const Pad& pad, float dt, RenderList& renderList)
     } else if (m_gravitySoundOn) {
         if (m_gravity)
             m_gravity->ResetLives();
-        m_targets->SetActive(false);
+        m_targets.SetActive(false);
         m_gravitySoundOn = false;
         if (m_gravitySource)
             m_gravitySource->Stop();
@@ -275,9 +277,9 @@ void QalPad::DrawWeaponBays(float dt, RenderList& renderList, const Pad& pad)
         GetRocketBays(left, right);
         m_rocketBays[0]->SetPosition(left);
         m_rocketBays[1]->SetPosition(right);
-        for (SceneNode* rocket : m_rocketBays) {
+        for (const std::unique_ptr<SceneNode>& rocket : m_rocketBays) {
             rocket->Update(dt);
-            renderList.AddPreRender(rocket);
+            renderList.AddPreRender(rocket.get());
         }
         return;
     }
@@ -325,7 +327,7 @@ void QalPad::Step(float h, const Pad& pad)
         const bool last = x + kBounceSpacing > R.x;
         if (last)
             y = R.y;
-        SceneNode* node = m_bounceNodes[size_t(k)];
+        SceneNode* node = m_bounceNodes[size_t(k)].get();
         node->SetPosition(Vector3(x, y, pad.position.z));
         node->Update(h);
         used = k + 1;
@@ -371,7 +373,7 @@ void QalPad::ApplyBouncePoints(float span)
     const int used = m_usedBounceNodes;
     for (int k = 0; k < used; ++k) {
         const float f = used > 1 ? float(k) / float(used - 1) : 0.0f;
-        SceneNode* node = m_bounceNodes[size_t(k)];
+        SceneNode* node = m_bounceNodes[size_t(k)].get();
         Vector3 p = node->GetPosition();
         p.y = L.y + (R.y - L.y) * f;
         node->SetPosition(p);

@@ -4,12 +4,13 @@
 #include "scene/Attractor.h"
 #include "scene/ModelRef.h"
 #include "sound/SoundBuffers.h"
+#include "view/GravityTargets.h"
 
 #include <list>
+#include <memory>
 #include <vector>
 
 class Ball;
-class GravityTargets;
 class Lightning;
 class Pad;
 class RenderList;
@@ -70,7 +71,7 @@ public:
     const Attractor& GetAttractor() const { return m_attractor; }
     const std::vector<Vector3>& GetBouncePoints() const { return m_bouncePoints; }
     bool IsGravitySoundOn() const { return m_gravitySoundOn; }
-    const GravityTargets& GetGravityTargets() const { return *m_targets; }
+    const GravityTargets& GetGravityTargets() const { return m_targets; }
     sound::BufferSource* GetGravityLoopSource() const { return m_gravitySource; }
     sound::BufferSource* GetFlameLoopSource() const { return m_flameSource; }
     // Null where the beam file did not load.
@@ -78,7 +79,7 @@ public:
     Lightning* GetMagnetBeam(int side) const { return m_magnet[side & 1]; }
     Lightning* GetGravityBeam() const { return m_gravity; }
     // The two rocket bay copies, drawn only while a missile is ready.
-    SceneNode* GetRocketBayNode(int side) const { return m_rocketBays[side & 1]; }
+    SceneNode* GetRocketBayNode(int side) const { return m_rocketBays[side & 1].get(); }
     SceneNode* GetMinigunBayNode() { return m_minigunBay.GetInstance(); }
     SceneNode* GetFlamethrowerBayNode() { return m_flamethrowerBay.GetInstance(); }
     SceneNode* GetTeslaNode() { return m_tesla.GetInstance(); }
@@ -91,6 +92,9 @@ private:
     void UpdateLoops(const Pad& pad, float dt, RenderList& renderList);
     static void GiveBackLoop(sound::BufferSource*& source);
 
+    // First, so that it outlives the gravity beam that asks it for end
+    // points (the beam hangs on the tesla's tree).
+    GravityTargets m_targets;
     ModelRef m_rightSideRef;
     ModelRef m_leftSideRef;
     ModelRef m_center;
@@ -104,17 +108,14 @@ private:
 
     sound::BufferSource* m_gravitySource = nullptr;
     sound::BufferSource* m_flameSource = nullptr;
-    std::vector<SceneNode*> m_bounceNodes;
+    std::vector<std::unique_ptr<SceneNode>> m_bounceNodes;
     SceneNode* m_leftSide = nullptr;
     SceneNode* m_rightSide = nullptr;
-    SceneNode* m_rocketBays[2] = {};
+    std::unique_ptr<SceneNode> m_rocketBays[2];
     Attractor m_attractor;
     Lightning* m_internal[2] = {};
     Lightning* m_magnet[2] = {};
     Lightning* m_gravity = nullptr;
-    // Owned here until the gravity beam takes it; then the beam's.
-    GravityTargets* m_targets = nullptr;
-    bool m_ownsTargets = true;
     Vector3 m_padPosition;
     std::vector<Vector3> m_bouncePoints;
     int m_usedBounceNodes = 0;

@@ -6,8 +6,8 @@
 #include "scene/SceneNode.h"
 #include "view/visuals/Orthonormalise.h"
 
-QalProjectile::QalProjectile(int projectileId, SceneNode* model)
-    : m_projectileId(projectileId), m_projectile(Projectile::Get(projectileId)), m_model(model)
+QalProjectile::QalProjectile(int projectileId, std::unique_ptr<SceneNode> model)
+    : m_projectileId(projectileId), m_projectile(Projectile::Get(projectileId)), m_model(std::move(model))
 {
     if (!Table::Enter(projectileId, this))
         Log::Printf("QalProjectile::QalProjectile : no projectile with id %d", projectileId);
@@ -17,8 +17,8 @@ QalProjectile::QalProjectile(int projectileId, SceneNode* model)
         m_start = m_projectile->position;
 }
 
-QalProjectile::QalProjectile(int projectileId, SceneNode* model, const Vector3& start)
-    : QalProjectile(projectileId, model)
+QalProjectile::QalProjectile(int projectileId, std::unique_ptr<SceneNode> model, const Vector3& start)
+    : QalProjectile(projectileId, std::move(model))
 {
     m_start = start;
     m_blendTime = kBlendTime;
@@ -27,7 +27,6 @@ QalProjectile::QalProjectile(int projectileId, SceneNode* model, const Vector3& 
 QalProjectile::~QalProjectile()
 {
     Table::Leave(m_projectileId, this);
-    delete m_model;
 }
 
 void QalProjectile::Update(float dt, RenderList& renderList)
@@ -43,5 +42,5 @@ void QalProjectile::Update(float dt, RenderList& renderList)
     m_model->RotateX(dt * 2.0f);
     Orthonormalise(m_model->GetMatrix());
     m_model->Update(dt);
-    renderList.AddPreRender(m_model);
+    renderList.AddPreRender(m_model.get());
 }

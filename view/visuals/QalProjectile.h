@@ -3,6 +3,8 @@
 #include "game/EntityPools.h"
 #include "view/visuals/VisualTable.h"
 
+#include <memory>
+
 class Projectile;
 class RenderList;
 class SceneNode;
@@ -16,22 +18,22 @@ public:
 
     // At the projectile from the start. Enters the projectile-visual table
     // at the id and owns the model; without a model it draws nothing.
-    QalProjectile(int projectileId, SceneNode* model);
+    QalProjectile(int projectileId, std::unique_ptr<SceneNode> model);
     // A missile, blending from start.
-    QalProjectile(int projectileId, SceneNode* model, const Vector3& start);
+    QalProjectile(int projectileId, std::unique_ptr<SceneNode> model, const Vector3& start);
     virtual ~QalProjectile();
     QalProjectile(const QalProjectile&) = delete;
     QalProjectile& operator=(const QalProjectile&) = delete;
 
     void Update(float dt, RenderList& renderList);
 
-    SceneNode* GetModel() const { return m_model; }
+    SceneNode* GetModel() const { return m_model.get(); }
     float GetBlendTime() const { return m_blendTime; }
 
 private:
     int m_projectileId;
     Projectile* m_projectile;
     Vector3 m_start;
-    SceneNode* m_model;
+    std::unique_ptr<SceneNode> m_model;
     float m_blendTime = 0.0f;
 };

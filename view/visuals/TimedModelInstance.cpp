@@ -5,9 +5,12 @@
 
 #include <cmath>
 
-TimedModelInstance::TimedModelInstance(SceneNode* model, float lifetime) : m_model(model), m_lifetime(lifetime) {}
+TimedModelInstance::TimedModelInstance(std::unique_ptr<SceneNode> model, float lifetime)
+    : m_model(std::move(model)), m_lifetime(lifetime)
+{
+}
 
-TimedModelInstance::~TimedModelInstance() { delete m_model; }
+TimedModelInstance::~TimedModelInstance() = default;
 
 bool TimedModelInstance::Start(const Vector3& position, const Vector3& direction)
 {
@@ -27,7 +30,7 @@ bool TimedModelInstance::Update(float frameTime, RenderList& renderList)
         return false;
     if (m_model) {
         m_model->Update(frameTime);
-        renderList.AddPreRender(m_model);
+        renderList.AddPreRender(m_model.get());
     }
     return true;
 }

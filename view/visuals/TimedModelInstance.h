@@ -1,6 +1,8 @@
 #pragma once
 #include "view/visuals/EffectInstance.h"
 
+#include <memory>
+
 class SceneNode;
 
 // A model or particle tree shown for a set time at the point an effect was
@@ -8,7 +10,7 @@ class SceneNode;
 class TimedModelInstance : public EffectInstance {
 public:
     // Owns the tree; a null tree shows nothing for the same time.
-    TimedModelInstance(SceneNode* model, float lifetime);
+    TimedModelInstance(std::unique_ptr<SceneNode> model, float lifetime);
     ~TimedModelInstance() override;
     TimedModelInstance(const TimedModelInstance&) = delete;
     TimedModelInstance& operator=(const TimedModelInstance&) = delete;
@@ -16,11 +18,11 @@ public:
     bool Update(float frameTime, RenderList& renderList) override;
     bool Start(const Vector3& position, const Vector3& direction) override;
 
-    SceneNode* GetModel() const { return m_model; }
+    SceneNode* GetModel() const { return m_model.get(); }
     float GetTimeLeft() const { return m_timeLeft; }
 
 private:
-    SceneNode* m_model;
+    std::unique_ptr<SceneNode> m_model;
     float m_lifetime;
     float m_timeLeft = 0.0f;
 };

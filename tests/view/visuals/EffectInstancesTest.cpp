@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -54,8 +56,9 @@ TEST(EffectInstancesTest, FinishedInstancesAreDeletedAndTheWalkGoesOn)
 
 TEST(TimedModelInstanceTest, DrawnWhileTimeIsLeftAndTurnedAlongItsDirection)
 {
-    auto* node = new SceneNode;
-    TimedModelInstance instance(node, 1.0f);
+    auto owned = std::make_unique<SceneNode>();
+    SceneNode* node = owned.get();
+    TimedModelInstance instance(std::move(owned), 1.0f);
     ASSERT_TRUE(instance.Start(Vector3(4, 5, 6), Vector3(1, 0, 0)));
     // +y along +x: a quarter turn clockwise about z.
     const float* m = node->GetMatrix().m;
@@ -118,8 +121,9 @@ TEST(FloatingTextInstanceTest, DriftsAndFadesOverItsLastHalfSecond)
 TEST(DebrisInstanceTest, FliesAlongItsDirectionFallsAndShrinksForOneSecond)
 {
     Random::Program().Restart(1);
-    auto* node = new SceneNode;
-    DebrisInstance debris(node);
+    auto owned = std::make_unique<SceneNode>();
+    SceneNode* node = owned.get();
+    DebrisInstance debris(std::move(owned));
     ASSERT_TRUE(debris.Start(Vector3(5, 10, 0), Vector3(1, 0, 0)));
     // Draws 41, 18467, 6334 fill z, y, x.
     EXPECT_NEAR(debris.GetSpin().z, (41 * 0.001001f - 0.5f) * 10, 1e-4f);

@@ -249,7 +249,7 @@ TEST_F(Visuals, AMissileBlendsFromItsBayOverItsFirstThreeTenths)
     Pooled<Projectile> missile(Projectile::Fire(Vector3(30, 0, 0), 1));
     ASSERT_NE(missile.object, nullptr);
     const Vector3 bay(0, 0, 0);
-    QalProjectile visual(missile->id, new SceneNode, bay);
+    QalProjectile visual(missile->id, std::make_unique<SceneNode>(), bay);
     RenderList list;
     const float expected[] = {1.0f / 3, 2.0f / 3, 1.0f, 1.0f};
     for (float fraction : expected) {
@@ -258,7 +258,7 @@ TEST_F(Visuals, AMissileBlendsFromItsBayOverItsFirstThreeTenths)
     }
 
     Pooled<Projectile> bullet(Projectile::Fire(Vector3(12, 5, 0), 2));
-    QalProjectile shot(bullet->id, new SceneNode);
+    QalProjectile shot(bullet->id, std::make_unique<SceneNode>());
     bullet->position = Vector3(12, 9, 0);
     shot.Update(0.1f, list);
     EXPECT_FLOAT_EQ(PositionOf(shot.GetModel()).y, 9.0f);
@@ -299,7 +299,7 @@ TEST_F(Visuals, ABallSpinsWithTheSquareOfItsSpeedAndShowsTheDrunkModelWhileCrazy
     Pooled<Ball> ball;
     ball->position = Vector3(5, 6, 0);
     ball->velocity = Vector3(0, 0, 0);
-    BallVisual visual(ball->id, new SceneNode);
+    BallVisual visual(ball->id, std::make_unique<SceneNode>());
     SceneNode* model = visual.GetStateModel(0);
     ASSERT_NE(model, nullptr);
     RenderList list;
