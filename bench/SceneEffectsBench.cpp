@@ -89,7 +89,7 @@ public:
     {
         root.SetDetailThreshold(0);
         for (int i = 0; i < kEmitters; ++i) {
-            SpriteEmitter* e = SpriteEmitter::Create(Files().emitter.c_str());
+            SpriteEmitter* e = SpriteEmitter::Create(Files().emitter.c_str()).release();
             e->SetDetailThreshold(0);
             e->SetPosition(Vector3(float(i % 25) * 4 - 50, float(i / 25) * 4 - 40, -100));
             root.AddChild(e);

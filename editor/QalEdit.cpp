@@ -1059,7 +1059,7 @@ void QalEdit::StartLevelMusic()
         m_pMusic.reset();
         if (index >= 0 && std::size_t(index) < m_Theme.music.size()) {
             const String& file = m_Theme.music[std::size_t(index)].file;
-            m_pMusic.reset(sound::StreamSource::Create(file));
+            m_pMusic = sound::StreamSource::Create(file);
             if (!m_pMusic) {
                 Log::Printf("QalGame::InitLevel : Could not load music '%s'", file.c_str());
             } else {

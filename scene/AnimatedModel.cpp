@@ -111,10 +111,10 @@ AnimatedModel* AnimatedModel::Load(const String& fileName)
     return nullptr;
 }
 
-AnimatedModelInstance* AnimatedModel::CreateInstance(const String& fileName)
+std::unique_ptr<AnimatedModelInstance> AnimatedModel::CreateInstance(const String& fileName)
 {
     AnimatedModel* model = Load(fileName);
-    return model != nullptr ? new AnimatedModelInstance(model) : nullptr;
+    return model != nullptr ? std::make_unique<AnimatedModelInstance>(model) : nullptr;
 }
 
 AnimatedModel::AnimatedModel(const String& fileName) : m_fileName(fileName), m_name(fileName)

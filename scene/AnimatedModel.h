@@ -26,9 +26,9 @@ public:
     // The live model of that file (letter case ignored; count unchanged),
     // or one newly read; null when the file does not load. Logs nothing.
     static AnimatedModel* Load(const String& fileName);
-    // A new instance owned by the caller, posed in the first state; null
-    // when the model does not load.
-    static AnimatedModelInstance* CreateInstance(const String& fileName);
+    // A new instance for the caller, posed in the first state; null when
+    // the model does not load.
+    static std::unique_ptr<AnimatedModelInstance> CreateInstance(const String& fileName);
     // The live models by lower-cased file name.
     static const std::map<String, AnimatedModel*>& Registry();
 

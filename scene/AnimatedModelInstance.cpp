@@ -10,16 +10,15 @@
 #include "scene/NodeAnimator.h"
 #include "scene/NodeVisitor.h"
 
-AnimatedModelInstance* AnimatedModelInstance::Load(const String& fileName, const String& shaderList)
+std::unique_ptr<AnimatedModelInstance> AnimatedModelInstance::Load(const String& fileName, const String& shaderList)
 {
-    AnimatedModelInstance* instance = AnimatedModel::CreateInstance(fileName);
+    std::unique_ptr<AnimatedModelInstance> instance = AnimatedModel::CreateInstance(fileName);
     if (instance == nullptr) {
         Log::Printf("AnimatedModelInstance::Load Could Not Load Animation: %s", fileName.c_str());
         return nullptr;
     }
     if (!shaderList.empty() && !instance->SetShader(shaderList)) {
         Log::Printf("AnimatedModelInstance::Load Could Not Set Shader: %s", shaderList.c_str());
-        delete instance;
         return nullptr;
     }
     return instance;

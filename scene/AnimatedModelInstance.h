@@ -24,8 +24,8 @@ public:
     // An instance of the animation file with the shaders of the list
     // (cycled over the meshes); an empty list leaves the items without a
     // shader, undrawn. Null after logging when the model or a shader does
-    // not load. The caller owns the instance.
-    static AnimatedModelInstance* Load(const String& fileName, const String& shaderList);
+    // not load.
+    static std::unique_ptr<AnimatedModelInstance> Load(const String& fileName, const String& shaderList);
 
     // Counts the model, builds the bone nodes and the items and selects
     // every bone's first state.

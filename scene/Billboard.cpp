@@ -13,12 +13,12 @@ Sphere TemplateSphere(const BillboardTemplate* t)
 }
 } // namespace
 
-Billboard* Billboard::Create(const String& fileName)
+std::unique_ptr<Billboard> Billboard::Create(const String& fileName)
 {
     BillboardTemplate* found = BillboardTemplate::Load(fileName);
     if (found == nullptr)
         return nullptr;
-    return new Billboard(found);
+    return std::make_unique<Billboard>(found);
 }
 
 Billboard::Billboard(BillboardTemplate* billboardTemplate) : m_template(billboardTemplate)

@@ -3,6 +3,8 @@
 #include "render/ColorRGBA.h"
 #include "scene/SceneNode.h"
 
+#include <memory>
+
 class BillboardTemplate;
 
 // A scene node showing one camera-facing (or upright) quad of its template
@@ -10,9 +12,9 @@ class BillboardTemplate;
 // sqrt(width^2 + height^2).
 class Billboard : public SceneNode {
 public:
-    // A new billboard owned by the caller, white, on the template of that
-    // file; null when the template cannot be loaded.
-    static Billboard* Create(const String& fileName);
+    // A new billboard for the caller, white, on the template of that file;
+    // null when the template cannot be loaded.
+    static std::unique_ptr<Billboard> Create(const String& fileName);
 
     // Counts the template.
     explicit Billboard(BillboardTemplate* billboardTemplate);

@@ -34,10 +34,10 @@ float NextNumber(Tokenizer& tokens) { return static_cast<float>(tokens.NextFloat
 SceneNode* MakeEffectNode(const String& type, const String& file)
 {
     if (type == "SpriteEmitter")
-        return SpriteEmitter::Create(file);
+        return SpriteEmitter::Create(file).release();
     if (type == "Light")
         return Light::Load(file);
-    return Billboard::Create(file);
+    return Billboard::Create(file).release();
 }
 
 // The node kinds this build can make. Kinds whose loaders are not part of
@@ -68,12 +68,12 @@ SceneNode* MakeNode(const NodeDesc& desc, SceneNode* parent, bool& failed)
         return parent;
     }
     if (type == "Model") {
-        SceneNode* node = ModelInstance::Load(desc.file, desc.shader);
+        SceneNode* node = ModelInstance::Load(desc.file, desc.shader).release();
         failed = node == nullptr;
         return node;
     }
     if (type == "Animation") {
-        SceneNode* node = AnimatedModelInstance::Load(desc.file, desc.shader);
+        SceneNode* node = AnimatedModelInstance::Load(desc.file, desc.shader).release();
         failed = node == nullptr;
         return node;
     }

@@ -11,18 +11,17 @@
 #include "scene/NodeVisitor.h"
 #include "scene/StateAnimController.h"
 
-ModelInstance* ModelInstance::Load(const String& modelFile, const String& shaderList)
+std::unique_ptr<ModelInstance> ModelInstance::Load(const String& modelFile, const String& shaderList)
 {
     MeshModel* model = MeshModel::Load(modelFile);
     if (model == nullptr) {
         Log::Printf("ModelInstance::Load Could Not Load Model: %s", modelFile.c_str());
         return nullptr;
     }
-    auto* instance = new ModelInstance;
+    auto instance = std::make_unique<ModelInstance>();
     instance->SetModel(model);
     if (!instance->SetShader(shaderList)) {
         Log::Printf("ModelInstance::Load Could Not Set Shader: %s", shaderList.c_str());
-        delete instance;
         return nullptr;
     }
     return instance;

@@ -12,8 +12,8 @@ class MeshModel;
 // a shader from a ":"-separated list (cycled), its sphere kept in world space.
 class ModelInstance : public SceneNode {
 public:
-    // A new instance owned by the caller, or null after logging.
-    static ModelInstance* Load(const String& modelFile, const String& shaderList);
+    // A new instance for the caller, or null after logging.
+    static std::unique_ptr<ModelInstance> Load(const String& modelFile, const String& shaderList);
 
     ModelInstance();
     // Shares the model and the items' shaders; items bound to this node.

@@ -12,12 +12,12 @@
 
 #include <cmath>
 
-SpriteEmitter* SpriteEmitter::Create(const String& fileName)
+std::unique_ptr<SpriteEmitter> SpriteEmitter::Create(const String& fileName)
 {
     SpriteEmitterTemplate* found = SpriteEmitterTemplate::Load(fileName);
     if (found == nullptr)
         return nullptr;
-    return new SpriteEmitter(found);
+    return std::make_unique<SpriteEmitter>(found);
 }
 
 SpriteEmitter::SpriteEmitter(SpriteEmitterTemplate* emitterTemplate) : m_template(emitterTemplate) { Build(); }

@@ -6,6 +6,7 @@
 #include "scene/SceneNode.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class Attractor;
@@ -20,7 +21,7 @@ class SpriteEmitter : public SceneNode {
 public:
     // A new emitter owned by the caller on the template of that file; null
     // when the template cannot be loaded.
-    static SpriteEmitter* Create(const String& fileName);
+    static std::unique_ptr<SpriteEmitter> Create(const String& fileName);
 
     // Counts the template and fills the free list with its pool.
     explicit SpriteEmitter(SpriteEmitterTemplate* emitterTemplate);

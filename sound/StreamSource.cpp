@@ -71,7 +71,7 @@ constexpr int kMaxHolesPerFill = 64;
 
 } // namespace
 
-StreamSource* StreamSource::Create(const String& file)
+std::unique_ptr<StreamSource> StreamSource::Create(const String& file)
 {
     if (!SoundDevice::Get().IsReady())
         return nullptr;
@@ -91,25 +91,22 @@ StreamSource* StreamSource::Create(const String& file)
         return nullptr;
     }
     alGetError();
-    auto* stream = new StreamSource;
+    std::unique_ptr<StreamSource> stream(new StreamSource);
     if (alGetError() != AL_NO_ERROR || stream->GetId() == 0) {
         Log::Write("sound::StreamSource::Create : Error in OpenAL during construction");
         delete memory;
-        delete stream;
         return nullptr;
     }
     if (ov_open_callbacks(memory, stream->m_decoder.get(), nullptr, 0, kCallbacks) < 0) {
         // A failed open leaves the data source to its caller.
         delete memory;
         Log::Printf("Could not open ogg stream from file '%s'", file.c_str());
-        delete stream;
         return nullptr;
     }
     stream->m_opened = true;
     const vorbis_info* info = ov_info(stream->m_decoder.get(), -1);
     if (!info || info->channels < 1 || info->channels > 2) {
         Log::Printf("sound::StreamSource::Create : Only mono and stereo streams can be played: '%s'", file.c_str());
-        delete stream;
         return nullptr;
     }
     stream->m_format = info->channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;

@@ -22,7 +22,7 @@ public:
     // A new stream, not yet playing, or null: without a ready sound device
     // (silently), for a file that cannot be read, an OpenAL failure, or data
     // that is not a mono or stereo Ogg Vorbis stream (each logged).
-    static StreamSource* Create(const String& file);
+    static std::unique_ptr<StreamSource> Create(const String& file);
     ~StreamSource() override;
 
     // Whether the stream starts again at its beginning when it ends.

@@ -250,8 +250,7 @@ QalView::~QalView()
     m_loadingScreen = nullptr;
     delete m_background;
     m_background = nullptr;
-    delete m_music;
-    m_music = nullptr;
+    m_music.reset();
     DeleteGameView();
     DeleteEditView();
     delete m_menu;
@@ -357,8 +356,7 @@ void QalView::StopMusic()
     m_music->Stop();
     m_music->UnqueueAll();
     m_musicPlaying = false;
-    delete m_music;
-    m_music = nullptr;
+    m_music.reset();
 }
 
 Game* QalView::CreateGame(const String& levelFile)

@@ -9,6 +9,8 @@
 #include "view/playing/PlayerSettings.h"
 #include "view/screens/LoadingScreen.h"
 
+#include <memory>
+
 class Game;
 class Menu;
 class Model;
@@ -90,7 +92,7 @@ public:
     float GetMouseSensitivity() const override { return m_mouseSensitivity; }
     const String& GetMusicFile() const { return m_musicFile; }
     // The menu music while it plays, and the menu's background scene.
-    sound::StreamSource* GetMusic() const { return m_music; }
+    sound::StreamSource* GetMusic() const { return m_music.get(); }
     SceneNode* GetBackground() const { return m_background; }
 
     // The settings file in the per-user folder.
@@ -148,7 +150,7 @@ private:
     void DeleteGameView();
     void DeleteEditView();
 
-    sound::StreamSource* m_music = nullptr;
+    std::unique_ptr<sound::StreamSource> m_music;
     SceneNode* m_background = nullptr;
     bool m_musicPlaying = false;
     Model* m_model = nullptr;

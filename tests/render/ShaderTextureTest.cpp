@@ -1,11 +1,14 @@
 #include "GlFixture.h"
 #include "ImageFiles.h"
 #include "ShaderTestSupport.h"
+#include "core/RefPtr.h"
 #include "render/GLSLShader.h"
+#include "render/MeshInstance.h"
 #include "render/Shader.h"
 #include "render/Texture.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -82,6 +85,42 @@ SHADER_END)");
     shader->Acquire();
     shader->Release();
     EXPECT_EQ(Texture::Count(), 0);
+    EXPECT_EQ(Shader::Count(), 0);
+}
+
+// Holders of a loaded shader: copies count, moves hand over, replacing lets
+// go, and the last holder to go frees the shader with its textures and takes
+// its name out of the registry.
+TEST_F(ShaderTextures, TheLastHolderOfALoadedShaderFreesItAndItsTextures)
+{
+    const std::string path = Write("held.shader", "SHADER_BEGIN LoadTexture $/red.tex SHADER_END");
+    const std::string other = Write("other.shader", "SHADER_BEGIN SHADER_END");
+    RefPtr<Shader> held(Shader::Load(path.c_str()));
+    ASSERT_TRUE(held) << LogText();
+    Texture* red = held->Textures()[0].Get();
+    EXPECT_EQ(held->RefCounted::Count(), 1);
+    {
+        const RefPtr<Shader> copy(held);
+        MeshInstance item;
+        item.SetShader(held.Get());
+        EXPECT_EQ(held->RefCounted::Count(), 3);
+        RefPtr<Shader> moved(std::move(held));
+        EXPECT_FALSE(held);
+        EXPECT_EQ(moved->RefCounted::Count(), 3);
+        held = std::move(moved);
+    }
+    EXPECT_EQ(held->RefCounted::Count(), 1);
+    EXPECT_EQ(red->RefCounted::Count(), 1);
+    EXPECT_EQ(Shader::Find(path.c_str()), held);
+
+    // Holding itself again keeps it; holding another lets it go.
+    held.Reset(held.Get());
+    EXPECT_EQ(Shader::Find(path.c_str()), held);
+    held.Reset(Shader::Load(other.c_str()));
+    ASSERT_TRUE(held) << LogText();
+    EXPECT_EQ(Shader::Find(path.c_str()), nullptr);
+    EXPECT_EQ(Texture::Count(), 0);
+    held.Reset();
     EXPECT_EQ(Shader::Count(), 0);
 }
 

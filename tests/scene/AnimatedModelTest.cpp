@@ -296,7 +296,7 @@ TEST_F(AnimatedModelTest, TracksStillPlayedAreReusedWithoutNewKeys)
     instance.reset();
     EXPECT_EQ(AnimatedModel::Registry().count("data/reuse.anim"), 0u);
 
-    instance.reset(AnimatedModel::CreateInstance(file));
+    instance = AnimatedModel::CreateInstance(file);
     ASSERT_TRUE(instance);
     EXPECT_EQ(instance->GetModel()->GetRootBones()[0]->track, track);
     EXPECT_EQ(track->Keys().size(), 31u);

@@ -40,7 +40,7 @@ TEST_F(EffectsDraw, AnEmitterAndALightningBeamAreDrawnThroughTheRenderList)
         camera->Apply();
 
         SceneNode root;
-        SpriteEmitter* emitter = SpriteEmitter::Create((m_user / "red.emitter").c_str());
+        SpriteEmitter* emitter = SpriteEmitter::Create((m_user / "red.emitter").c_str()).release();
         ASSERT_TRUE(emitter) << LogText();
         emitter->SetPosition(Vector3(0, 0, -10));
         // Too small in a 64-pixel window to pass the default size culling.

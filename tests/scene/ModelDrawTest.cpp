@@ -37,7 +37,7 @@ TEST_F(ModelDraw, AModelNodeDrawsItsMeshUnderItsWorldMatrix)
         SceneNode root;
         root.SetDetailThreshold(0);
         ModelInstance* model =
-            ModelInstance::Load((m_user / "square.txt").c_str(), (m_user / "entity.shader").c_str());
+            ModelInstance::Load((m_user / "square.txt").c_str(), (m_user / "entity.shader").c_str()).release();
         ASSERT_TRUE(model) << LogText();
         model->SetDetailThreshold(0);
         // Off to the right: the left half of the window stays empty.

@@ -152,7 +152,7 @@ TEST_F(ModelInstanceTest, ItemSpheresFollowWorldMatrixWithTheNodesOwnScale)
 {
     SceneNode root;
     root.SetScale(3);
-    ModelInstance* instance = ModelInstance::Load(model.c_str(), Shaders("a").c_str());
+    ModelInstance* instance = ModelInstance::Load(model.c_str(), Shaders("a").c_str()).release();
     ASSERT_TRUE(instance);
     instance->SetScale(2);
     root.AddChild(instance);

@@ -312,7 +312,7 @@ bool QalGame::LoadLevelTheme(const String& themeFile)
             m_music.reset();
             m_musicFile = "";
             if (CheckDataPath(file, "QalGame::LoadLevelTheme"))
-                m_music.reset(sound::StreamSource::Create(file));
+                m_music = sound::StreamSource::Create(file);
             if (!m_music) {
                 Log::Printf("QalGame::InitLevel : Could not load music '%s'", file.c_str());
             } else {
