@@ -6,14 +6,12 @@
 
 namespace sound {
 
-BufferSource* BufferSource::Create()
+std::unique_ptr<BufferSource> BufferSource::Create()
 {
     alGetError();
-    auto* source = new BufferSource;
-    if (alGetError() != AL_NO_ERROR || source->GetId() == 0) {
-        delete source;
+    std::unique_ptr<BufferSource> source(new BufferSource);
+    if (alGetError() != AL_NO_ERROR || source->GetId() == 0)
         return nullptr;
-    }
     return source;
 }
 

@@ -2,6 +2,8 @@
 #include "core/RefPtr.h"
 #include "sound/Source.h"
 
+#include <memory>
+
 namespace sound {
 
 class Buffer;
@@ -10,7 +12,7 @@ class Buffer;
 class BufferSource : public Source {
 public:
     // A new source, or null when OpenAL refuses one.
-    static BufferSource* Create();
+    static std::unique_ptr<BufferSource> Create();
     // Releases the buffer it holds.
     ~BufferSource() override;
 

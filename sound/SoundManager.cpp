@@ -56,11 +56,11 @@ bool SoundManager::Init(void* window)
     if (!SoundDevice::Get().IsReady())
         return false;
     while (m_pool.size() < kMaxPooledSources) {
-        sound::BufferSource* source = sound::BufferSource::Create();
+        std::unique_ptr<sound::BufferSource> source = sound::BufferSource::Create();
         if (!source)
             break;
         source->SetGain(m_gain);
-        m_pool.push_back(source);
+        m_pool.push_back(source.release());
     }
     for (std::size_t i = 0; i < kStreamSources && !m_pool.empty(); ++i) {
         delete m_pool.back();

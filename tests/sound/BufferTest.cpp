@@ -243,7 +243,7 @@ TEST_F(BufferTest, SourceKeepsItsBufferAliveAfterTheLastDefinitionLetsGo)
 {
     const std::string first = Write("a.wav", sound_test::MakeWave(8000, 1, 0.1));
     const std::string second = Write("b.wav", sound_test::MakeWave(16000, 1, 0.1));
-    sound::BufferSource* source = sound::BufferSource::Create();
+    std::unique_ptr<sound::BufferSource> source = sound::BufferSource::Create();
     ASSERT_NE(source, nullptr);
     sound::Buffer* a = sound::Buffer::Load(Describe(first, 0.5f, 0.0f, true));
     sound::Buffer* b = sound::Buffer::Load(Describe(second));
@@ -257,8 +257,8 @@ TEST_F(BufferTest, SourceKeepsItsBufferAliveAfterTheLastDefinitionLetsGo)
     a->Release();
     EXPECT_EQ(a->Count(), 1);
     EXPECT_TRUE(alIsBuffer(aId));
-    EXPECT_EQ(SourceValue(source, AL_BUFFER), static_cast<ALint>(aId));
-    EXPECT_EQ(SourceValue(source, AL_LOOPING), 1);
+    EXPECT_EQ(SourceValue(source.get(), AL_BUFFER), static_cast<ALint>(aId));
+    EXPECT_EQ(SourceValue(source.get(), AL_LOOPING), 1);
     float pitch = 0.0f;
     alGetSourcef(source->GetId(), AL_PITCH, &pitch);
     EXPECT_FLOAT_EQ(pitch, 0.5f);
@@ -266,7 +266,7 @@ TEST_F(BufferTest, SourceKeepsItsBufferAliveAfterTheLastDefinitionLetsGo)
     // The same buffer again keeps it, and the source as it was.
     source->SetBuffer(a);
     EXPECT_EQ(a->Count(), 1);
-    EXPECT_EQ(SourceValue(source, AL_BUFFER), static_cast<ALint>(aId));
+    EXPECT_EQ(SourceValue(source.get(), AL_BUFFER), static_cast<ALint>(aId));
 
     // Null leaves the binding alone.
     source->SetBuffer(nullptr);
@@ -276,12 +276,12 @@ TEST_F(BufferTest, SourceKeepsItsBufferAliveAfterTheLastDefinitionLetsGo)
     source->Play();
     source->SetBuffer(b);
     EXPECT_FALSE(alIsBuffer(aId));
-    EXPECT_EQ(SourceValue(source, AL_BUFFER), static_cast<ALint>(b->GetId()));
-    EXPECT_EQ(SourceValue(source, AL_LOOPING), 0);
+    EXPECT_EQ(SourceValue(source.get(), AL_BUFFER), static_cast<ALint>(b->GetId()));
+    EXPECT_EQ(SourceValue(source.get(), AL_LOOPING), 0);
     EXPECT_EQ(b->Count(), 2);
     EXPECT_EQ(alGetError(), AL_NO_ERROR);
 
-    delete source;
+    source.reset();
     EXPECT_EQ(b->Count(), 1);
     b->Release();
 }
