@@ -43,18 +43,14 @@ class Widget;
 // set while it is open and cleared while it is hidden.
 class Menu : public GuiInputDispatcher {
 public:
-    // Built, or null when the drawer cannot be created.
+    // Built with every screen, or null when the drawer cannot be created.
     static Menu* Create(Model* model, const MenuSettings& settings, int maxSamples,
                         platform::DisplayModes& modes = platform::DisplayModes::System());
-    Menu(Model* model, const MenuSettings& settings, int maxSamples,
-         platform::DisplayModes& modes = platform::DisplayModes::System());
     // Deletes the drawer and the profile handler; the screens go with the
     // window stack.
     ~Menu() override;
     Menu(const Menu&) = delete;
     Menu& operator=(const Menu&) = delete;
-
-    bool Build();
 
     // The screens and dialogs the menu moves between.
     enum class Screen {
@@ -122,7 +118,7 @@ public:
     // The player list, modal over the menu.
     void OpenProfileHandler();
     // Hides the menu over a running game or the editor.
-    void Close() { Set(0); }
+    void Close() { Set(StateFlags::None); }
 
     void OnHelpBack();
     void OnHelpBonuses();
@@ -160,6 +156,9 @@ public:
     ScrollList* GetLevelList() const;
 
 private:
+    // Only Create makes one, so that every screen exists once it is handed out.
+    Menu(Model* model, const MenuSettings& settings, int maxSamples, platform::DisplayModes& modes);
+    bool Build();
     // Pushes, lays out, skins, centres and hides a window; false (the
     // window deleted) when the stack refuses it.
     bool AddWindow(Widget* window);
