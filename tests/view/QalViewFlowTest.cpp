@@ -273,13 +273,13 @@ TEST_F(QalViewFlow, ContinueGameOnTheMainScreenActsOnlyWithASavedGame)
     // The player is told why, until the main screen is left.
     auto* heading = dynamic_cast<TextWidget*>(TheMenu().Find("main.heading"));
     ASSERT_NE(heading, nullptr);
-    EXPECT_EQ(heading->text, "The level could not be loaded");
+    EXPECT_EQ(std::string(heading->text.c_str()), "The level could not be loaded");
     GuiEvent options;
     options.code = GuiEvent::Click;
     options.target = TheMenu().Find("main.settings");
     DeliverToScreen(options);
     TheMenu().ShowMainScreen();
-    EXPECT_EQ(heading->text, "Main Menu");
+    EXPECT_EQ(std::string(heading->text.c_str()), "Main Menu");
 }
 
 TEST_F(QalViewFlow, SaveAndAbortWithoutAGameChangeNothing)

@@ -126,11 +126,11 @@ TEST_F(MenuLevelCreation, ALevelThatCannotBeWrittenIsNotAddedAndTheScreenSaysSo)
     testing_support::WriteWholeFile(UserCopyOf("data/levels").Std(), "not a folder");
     ASSERT_TRUE(Build());
     ClickNamed("main.start");
-    const String before = m_menu->GetLevelFile();
+    const std::string before = m_menu->GetLevelFile().c_str();
     ClickNamed("levels.new");
     EXPECT_EQ(Text("levels.heading"), "The level could not be made");
     EXPECT_EQ(m_model->levelList.levels.size(), 2u);
-    EXPECT_EQ(m_menu->GetLevelFile(), before);
+    EXPECT_EQ(std::string(m_menu->GetLevelFile().c_str()), before);
     const auto& rows = m_menu->GetLevelList()->GetContent().GetChildren();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(static_cast<GridWidget*>(rows.back())->GetChildren().size(), 2u);
