@@ -10,9 +10,5 @@ public:
     explicit InGameScreen(Menu& menu);
 
 private:
-    void OnOptions();
-    void OnHelp();
-    void OnQuit();
-
     Menu& m_menu;
 };

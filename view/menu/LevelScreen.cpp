@@ -61,38 +61,42 @@ LevelScreen::LevelScreen(Menu& menu) : MenuWindow("levels", 0, 0, 575, GetScreen
     GridWidget* difficulty = new GridWidget("levels.difficultyButtons", 0, 0, 200, 96, 3, 1);
     SetRows(*difficulty, {{0.33f}, {0.34f}, {0.33f}});
     SetColumns(*difficulty, {{1.0f}});
-    difficulty->SetCell(0, 0,
-                        MakeDifficultyOption("levels.startEasy", "Easy", m_easy,
-                                             MemberCallback(this, &LevelScreen::OnEasy)),
-                        0);
-    difficulty->SetCell(1, 0,
-                        MakeDifficultyOption("levels.startNormal", "Medium", m_medium,
-                                             MemberCallback(this, &LevelScreen::OnMedium)),
-                        0);
-    difficulty->SetCell(2, 0,
-                        MakeDifficultyOption("levels.startHard", "Hard", m_hard,
-                                             MemberCallback(this, &LevelScreen::OnHard)),
-                        0);
+    const struct {
+        const char* name;
+        const char* label;
+        CheckBox** box;
+        float factor;
+    } options[] = {{"levels.startEasy", "Easy", &m_easy, 0.75f},
+                   {"levels.startNormal", "Medium", &m_medium, 1.0f},
+                   {"levels.startHard", "Hard", &m_hard, 1.5f}};
+    unsigned line = 0;
+    for (const auto& option : options)
+        difficulty->SetCell(line++, 0, MakeDifficultyOption(option.name, option.label, *option.box, option.factor),
+                            0);
     buttons->SetCell(0, 1, difficulty, 18);
     // Back and Start, each with the editor's way beneath it: edit the
     // selected level, or make a new one.
-    GridWidget* left = new GridWidget("levels.buttons.left", 0, 0, 0, 0, 2, 1);
-    SetRows(*left, {{0, 32, 8, 8}, {0, 32, 8, 8}});
-    SetColumns(*left, {{1.0f}});
-    PutAction(*left, 0, 0, "levels.back", "Back", MemberCallback(this, &LevelScreen::Leave), 18, 128, 32);
-    PutAction(*left, 1, 0, "levels.edit", "Edit level", MemberCallback(this, &LevelScreen::OnEdit), 18, 128, 32);
-    buttons->SetCell(0, 0, left, 0);
-    GridWidget* right = new GridWidget("levels.buttons.right", 0, 0, 0, 0, 2, 1);
-    SetRows(*right, {{0, 32, 8, 8}, {0, 32, 8, 8}});
-    SetColumns(*right, {{1.0f}});
-    PutAction(*right, 0, 0, "levels.start", "Start", MemberCallback(this, &LevelScreen::OnStart), 18, 128, 32);
-    PutAction(*right, 1, 0, "levels.new", "New level", MemberCallback(this, &LevelScreen::OnNew), 18, 128, 32);
-    buttons->SetCell(0, 2, right, 0);
+    const Action left[] = {{"levels.back", "Back", MemberCallback(this, &LevelScreen::Leave)},
+                           {"levels.edit", "Edit level", [this] { m_menu.EditLevel(false); }}};
+    const Action right[] = {{"levels.start", "Start", MemberCallback(&m_menu, &Menu::StartSelectedLevel)},
+                            {"levels.new", "New level", MemberCallback(this, &LevelScreen::OnNew)}};
+    buttons->SetCell(0, 0, MakeButtonPair("levels.buttons.left", left), 0);
+    buttons->SetCell(0, 2, MakeButtonPair("levels.buttons.right", right), 0);
     SetCell(2, 0, buttons, 0);
 }
 
+GridWidget* LevelScreen::MakeButtonPair(const String& name, const Action (&actions)[2])
+{
+    GridWidget* pair = new GridWidget(name, 0, 0, 0, 0, 2, 1);
+    SetRows(*pair, {{0, 32, 8, 8}, {0, 32, 8, 8}});
+    SetColumns(*pair, {{1.0f}});
+    for (unsigned i = 0; i < 2; ++i)
+        PutAction(*pair, i, 0, actions[i].name, actions[i].caption, actions[i].handler, 18, 128, 32);
+    return pair;
+}
+
 GridWidget* LevelScreen::MakeDifficultyOption(const String& name, const String& label, CheckBox*& box,
-                                              const MemberCallback& handler)
+                                              float factor)
 {
     GridWidget* option = new GridWidget(name, 0, 0, 0, 0, 1, 2);
     SetRows(*option, {{1.0f}});
@@ -100,7 +104,7 @@ GridWidget* LevelScreen::MakeDifficultyOption(const String& name, const String& 
     PutText(*option, 0, 0, name + ".label", label, 20);
     box = new CheckBox(name + ".checkbox", 32, 32);
     box->AddListener(this);
-    OnClick(box->GetName(), handler);
+    OnClick(box->GetName(), [this, factor] { m_menu.SetDifficulty(factor); });
     option->SetCell(0, 1, box, 17);
     return option;
 }
@@ -166,31 +170,6 @@ void LevelScreen::OnTile(Widget& target)
     m_selected = &tile;
     tile.selected = true;
     SetHeading(kSelectLevel);
-}
-
-void LevelScreen::OnStart()
-{
-    m_menu.StartSelectedLevel();
-}
-
-void LevelScreen::OnEdit()
-{
-    m_menu.EditLevel(false);
-}
-
-void LevelScreen::OnEasy()
-{
-    m_menu.SetDifficulty(0.75f);
-}
-
-void LevelScreen::OnMedium()
-{
-    m_menu.SetDifficulty(1.0f);
-}
-
-void LevelScreen::OnHard()
-{
-    m_menu.SetDifficulty(1.5f);
 }
 
 void LevelScreen::OnNew()

@@ -32,17 +32,19 @@ public:
 private:
     void AddTile(GridWidget& row, unsigned column, int levelIndex);
     void OnTile(Widget& tile);
-    void OnStart();
-    void OnEdit();
+    struct Action {
+        const char* name;
+        const char* caption;
+        Handler handler;
+    };
+    // Two buttons, one above the other.
+    GridWidget* MakeButtonPair(const String& name, const Action (&actions)[2]);
     // A new empty level at the end of the list, saved with the list, and
     // selected; a level file that cannot be written adds nothing, and the
     // heading says so.
     void OnNew();
-    void OnEasy();
-    void OnMedium();
-    void OnHard();
-    GridWidget* MakeDifficultyOption(const String& name, const String& label, CheckBox*& box,
-                                     const MemberCallback& handler);
+    // A labelled box whose click sets the menu's difficulty to the factor.
+    GridWidget* MakeDifficultyOption(const String& name, const String& label, CheckBox*& box, float factor);
 
     Menu& m_menu;
     TextWidget* m_heading;

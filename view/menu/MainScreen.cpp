@@ -25,14 +25,17 @@ MainScreen::MainScreen(Menu& menu) : MenuWindow("uberMain", 0, 0, 300, 368, 3, 1
     SetRows(inner, {{0, 32}, {0, 0, 0, 7}, {0, 32}, {0, 32}, {0, 32}, {0, 32}, {0, 32}, {0, 32}, {0, 32, 0, 24}});
     m_heading = PutText(inner, 0, 0, "main.heading", kTitle, 18, 144, 400, 20);
     RefreshWelcome();
-    PutAction(inner, 2, 0, "main.start", "Start game", MemberCallback(this, &MainScreen::OnStart));
+    PutAction(inner, 2, 0, "main.start", "Start game", [this] {
+        m_menu.HideMainScreens();
+        m_menu.ShowLevelSelection();
+    });
     // The game saved when the player last quit, with its lives and score.
     m_continue = PutAction(inner, 3, 0, "main.load", "Continue game", MemberCallback(&m_menu, &Menu::ContinueSavedGame));
-    PutAction(inner, 4, 0, "main.settings", "Options", MemberCallback(this, &MainScreen::OnSettings));
+    PutAction(inner, 4, 0, "main.settings", "Options", [this] { m_menu.LeaveMainScreensFor(Menu::Screen::Options); });
     PutAction(inner, 5, 0, "main.highscore", "Highscores", MemberCallback(this, &MainScreen::OnHighscores));
-    PutAction(inner, 6, 0, "main.credits", "Help", MemberCallback(this, &MainScreen::OnHelp));
+    PutAction(inner, 6, 0, "main.credits", "Help", [this] { m_menu.LeaveMainScreensFor(Menu::Screen::Help); });
     // The row left free holds the way into the level editor.
-    PutAction(inner, 7, 0, "main.editor", "Level Editor", MemberCallback(this, &MainScreen::OnEditor));
+    PutAction(inner, 7, 0, "main.editor", "Level Editor", [this] { m_menu.EditLevel(true); });
     PutAction(inner, 8, 0, "main.quit", "Quit", MemberCallback(&m_menu, &Menu::RequestExit));
     SetCell(2, 0, m_buttons, 0);
 }
@@ -80,32 +83,9 @@ void MainScreen::Hide()
     m_heading->text = kTitle;
 }
 
-void MainScreen::OnStart()
-{
-    m_menu.HideMainScreens();
-    m_menu.ShowLevelSelection();
-}
-
-void MainScreen::OnSettings()
-{
-    m_menu.HideMainScreens();
-    m_menu.Show(Menu::Screen::Options);
-}
-
 void MainScreen::OnHighscores()
 {
     m_menu.FillHighscores();
     m_menu.Show(Menu::Screen::Highscores);
     m_menu.HideMainScreens();
-}
-
-void MainScreen::OnHelp()
-{
-    m_menu.HideMainScreens();
-    m_menu.Show(Menu::Screen::Help);
-}
-
-void MainScreen::OnEditor()
-{
-    m_menu.EditLevel(true);
 }

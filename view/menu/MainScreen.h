@@ -25,11 +25,7 @@ public:
     void Hide() override;
 
 private:
-    void OnStart();
-    void OnSettings();
     void OnHighscores();
-    void OnHelp();
-    void OnEditor();
 
     Menu& m_menu;
     TextWidget* m_playerName;

@@ -110,7 +110,8 @@ bool Menu::Build()
     if (!m_drawer)
         return false;
     BuildProfileHandler();
-    BuildHelp();
+    if (!BuildHelp())
+        return false;
 
     SoundManager* sound = SoundManager::Get();
     const int master = Percent(sound ? sound->GetMasterVolume() : 1.0f);
@@ -149,7 +150,7 @@ void Menu::BuildProfileHandler()
     m_profileHandler->Hide();
 }
 
-void Menu::BuildHelp()
+bool Menu::BuildHelp()
 {
     m_help = new GameHelpDialog();
     m_drawer->ApplyGfx(*m_help);
@@ -158,14 +159,23 @@ void Menu::BuildHelp()
     m_help->SetBonusesCallback(MemberCallback(this, &Menu::OnHelpBonuses));
     m_help->SetCreditsCallback(MemberCallback(this, &Menu::OnHelpCredits));
     m_help->Hide();
-    m_windows.Push(m_help);
+    if (!m_windows.Push(m_help)) {
+        Widget::Delete(m_help);
+        m_help = nullptr;
+        return false;
+    }
 
     m_bonusHelp = new BonusHelpScreen();
     m_drawer->ApplyGfx(*m_bonusHelp);
     CentreWidget(*m_bonusHelp);
     m_bonusHelp->SetBackHandler(MemberCallback(this, &Menu::ShowHelp));
     m_bonusHelp->Hide();
-    m_windows.Push(m_bonusHelp);
+    if (!m_windows.Push(m_bonusHelp)) {
+        Widget::Delete(m_bonusHelp);
+        m_bonusHelp = nullptr;
+        return false;
+    }
+    return true;
 }
 
 void Menu::BuildEscapes()

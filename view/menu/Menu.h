@@ -77,6 +77,12 @@ public:
     void ShowMainScreen();
     void HideMainScreens();
     void Show(Screen screen);
+    // From the main or in-game screen to another one.
+    void LeaveMainScreensFor(Screen screen)
+    {
+        HideMainScreens();
+        Show(screen);
+    }
     // The game menu in place of the level or main screen: the screen the
     // menu shows over a running game and over the editor, where Escape
     // goes back to them.
@@ -163,7 +169,9 @@ private:
     // window deleted) when the stack refuses it.
     bool AddWindow(Widget* window);
     void BuildProfileHandler();
-    void BuildHelp();
+    // The help and the bonus help; false (nothing left over) when the stack
+    // refuses one.
+    bool BuildHelp();
     void BuildEscapes();
     // Asks for the first player's name while there is no profile, and makes
     // the profile once a name is given.

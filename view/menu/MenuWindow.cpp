@@ -8,25 +8,25 @@ MenuWindow::MenuWindow(const String& name, int x, int y, int width, int height, 
 {
 }
 
-void MenuWindow::On(int code, const String& name, const MemberCallback& handler)
+void MenuWindow::On(int code, const String& name, const Handler& handler)
 {
     m_events.push_back({code, name, [handler](Widget&) { handler(); }});
 }
 
-void MenuWindow::On(int code, const String& name, const BasicMemberCallback<Widget&>& handler)
+void MenuWindow::On(int code, const String& name, const TargetHandler& handler)
 {
-    m_events.push_back({code, name, [handler](Widget& target) { handler(target); }});
+    m_events.push_back({code, name, handler});
 }
 
 Button* MenuWindow::PutAction(GridWidget& grid, unsigned row, unsigned column, const String& name,
-                              const String& caption, const MemberCallback& handler, int cellFlags, int width,
+                              const String& caption, const Handler& handler, int cellFlags, int width,
                               int height)
 {
     OnClick(name, handler);
     return PutButton(grid, row, column, name, caption, this, cellFlags, width, height);
 }
 
-void MenuWindow::OnKey(int key, const MemberCallback& handler)
+void MenuWindow::OnKey(int key, const Handler& handler)
 {
     m_keys.emplace_back(key, handler);
 }
@@ -40,7 +40,8 @@ void MenuWindow::OnEvent(const GuiEvent& event)
     const String& name = event.target->GetName();
     for (const Entry& entry : m_events)
         if (entry.code == event.code && entry.name == name) {
-            entry.handler(*event.target);
+            if (entry.handler)
+                entry.handler(*event.target);
             return;
         }
 }
@@ -51,7 +52,8 @@ void MenuWindow::Receive(const GuiEvent& event)
         return;
     for (const auto& key : m_keys)
         if (key.first == event.x) {
-            key.second();
+            if (key.second)
+                key.second();
             return;
         }
 }

@@ -21,24 +21,28 @@ public:
 protected:
     MenuWindow(const String& name, int x, int y, int width, int height, unsigned rows, unsigned columns);
 
-    // Events of this code on widgets of this name go to the handler; the
-    // second form hands it the event's target.
-    void On(int code, const String& name, const MemberCallback& handler);
-    void On(int code, const String& name, const BasicMemberCallback<Widget&>& handler);
+    using Handler = std::function<void()>;
+    using TargetHandler = std::function<void(Widget&)>;
+
+    // Events of this code on widgets of this name go to the handler (a
+    // member callback or a lambda); the second form hands it the event's
+    // target.
+    void On(int code, const String& name, const Handler& handler);
+    void On(int code, const String& name, const TargetHandler& handler);
     // A click on the widget of this name.
-    void OnClick(const String& name, const MemberCallback& handler) { On(GuiEvent::Click, name, handler); }
+    void OnClick(const String& name, const Handler& handler) { On(GuiEvent::Click, name, handler); }
     // A button placed in the grid's cell whose click calls the handler.
     Button* PutAction(GridWidget& grid, unsigned row, unsigned column, const String& name, const String& caption,
-                      const MemberCallback& handler, int cellFlags = 0, int width = 0, int height = 0);
+                      const Handler& handler, int cellFlags = 0, int width = 0, int height = 0);
     // The key (a virtual-key code) calls the handler.
-    void OnKey(int key, const MemberCallback& handler);
+    void OnKey(int key, const Handler& handler);
 
 private:
     struct Entry {
         int code;
         String name;
-        std::function<void(Widget&)> handler;
+        TargetHandler handler;
     };
     std::vector<Entry> m_events;
-    std::vector<std::pair<int, MemberCallback>> m_keys;
+    std::vector<std::pair<int, Handler>> m_keys;
 };
