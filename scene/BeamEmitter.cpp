@@ -44,7 +44,7 @@ void ReadEnd(const XMLNode* root, const char* name, BeamEmitter::End& end)
 
 } // namespace
 
-BeamEmitter* BeamEmitter::Load(const String& fileName)
+std::unique_ptr<BeamEmitter> BeamEmitter::Load(const String& fileName)
 {
     std::unique_ptr<XMLNode> root(XMLNode::ParseFile(fileName));
     if (!root) {
@@ -54,7 +54,7 @@ BeamEmitter* BeamEmitter::Load(const String& fileName)
     auto description = std::make_unique<BeamEmitter>();
     if (!description->Read(root.get()))
         return nullptr;
-    return description.release();
+    return description;
 }
 
 bool BeamEmitter::Read(const XMLNode* root)

@@ -1,6 +1,8 @@
 #pragma once
 #include "core/String.h"
 
+#include <memory>
+
 class XMLNode;
 
 namespace format {
@@ -17,8 +19,8 @@ public:
         float radius = 0.0f;
     };
 
-    // A new description owned by the caller, or null after logging.
-    static BeamEmitter* Load(const String& fileName);
+    // A new description for the caller, or null after logging.
+    static std::unique_ptr<BeamEmitter> Load(const String& fileName);
 
     // Fills the fields from the root element; false (logged) unless it is
     // an element named "beam_emitter" whose shader name is a safe data path.

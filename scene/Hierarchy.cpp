@@ -36,7 +36,7 @@ SceneNode* MakeEffectNode(const String& type, const String& file)
     if (type == "SpriteEmitter")
         return SpriteEmitter::Create(file).release();
     if (type == "Light")
-        return Light::Load(file);
+        return Light::Load(file).release();
     return Billboard::Create(file).release();
 }
 

@@ -7,12 +7,12 @@
 #include "scene/SceneNode.h"
 #include "scene/SpriteEmitter.h"
 
-SceneNode* InstanceBuilder::Build(SceneNode* root)
+std::unique_ptr<SceneNode> InstanceBuilder::Build(SceneNode* root)
 {
     m_current = nullptr;
     if (root != nullptr)
         root->Accept(this);
-    SceneNode* result = m_current;
+    std::unique_ptr<SceneNode> result(m_current);
     m_current = nullptr;
     return result;
 }

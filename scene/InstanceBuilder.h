@@ -1,15 +1,17 @@
 #pragma once
 #include "scene/NodeVisitor.h"
 
+#include <memory>
+
 // Makes a deep copy of a scene tree, each node by its kind's copy
 // constructor.
 class InstanceBuilder : public NodeVisitor {
 public:
     InstanceBuilder() = default;
 
-    // The copy of the tree under root, owned by the caller; null for a null
-    // root.
-    SceneNode* Build(SceneNode* root);
+    // The copy of the tree under root, for the caller; null for a null root
+    // and for a root left out of copies.
+    std::unique_ptr<SceneNode> Build(SceneNode* root);
 
     void VisitLight(Light* node) override;
     void VisitBillboard(Billboard* node) override;

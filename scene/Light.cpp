@@ -58,7 +58,7 @@ bool ReadKeys(Tokenizer& tokens, Light& light)
 
 } // namespace
 
-Light* Light::Load(const String& fileName)
+std::unique_ptr<Light> Light::Load(const String& fileName)
 {
     std::unique_ptr<Tokenizer> tokens = OpenBlockFile(fileName, "LIGHT_BEGIN");
     if (!tokens)
@@ -66,7 +66,7 @@ Light* Light::Load(const String& fileName)
     auto light = std::make_unique<Light>();
     if (!ReadKeys(*tokens, *light))
         return nullptr;
-    return light.release();
+    return light;
 }
 
 Light::Light()

@@ -2,6 +2,8 @@
 #include "render/LightRecord.h"
 #include "scene/SceneNode.h"
 
+#include <memory>
+
 // A scene node carrying one light: whenever it is rendered (and on) it
 // submits its record, placed at the node's world position, to the render
 // list, which hands each item its nearest lights.
@@ -13,9 +15,9 @@ public:
     static constexpr int kMaxRangeSteps = 100000;
 
     // Reads a light file ("LIGHT_BEGIN" ... "LIGHT_END") into a new light
-    // owned by the caller; null when the file cannot be read or is malformed
+    // for the caller; null when the file cannot be read or is malformed
     // (nothing is logged).
-    static Light* Load(const String& fileName);
+    static std::unique_ptr<Light> Load(const String& fileName);
 
     // Directional, black, on, attenuation 0.1 (range 14.143), spot exponent
     // 0 and cutoff 180.

@@ -28,7 +28,7 @@ ModelRef& ModelRef::operator=(const ModelRef& other)
     m_doLoad = other.m_doLoad;
     m_file = other.m_file;
     if (other.m_tree != nullptr)
-        m_tree.reset(InstanceBuilder().Build(other.m_tree.get()));
+        m_tree = InstanceBuilder().Build(other.m_tree.get());
     XMLSerializable::operator=(other);
     return *this;
 }
@@ -65,7 +65,7 @@ SceneNode* ModelRef::GetInstance()
 
 std::unique_ptr<SceneNode> ModelRef::GetInstanceCopy()
 {
-    return std::unique_ptr<SceneNode>(InstanceBuilder().Build(GetInstance()));
+    return InstanceBuilder().Build(GetInstance());
 }
 
 void ModelRef::ResetInstance() { m_tree = std::make_unique<SceneNode>(); }

@@ -19,8 +19,8 @@ class SpriteEmitterTemplate;
 // (alive) or dead (expired without looping, back only by Reset).
 class SpriteEmitter : public SceneNode {
 public:
-    // A new emitter owned by the caller on the template of that file; null
-    // when the template cannot be loaded.
+    // A new emitter for the caller on the template of that file; null when
+    // the template cannot be loaded.
     static std::unique_ptr<SpriteEmitter> Create(const String& fileName);
 
     // Counts the template and fills the free list with its pool.

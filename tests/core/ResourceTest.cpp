@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -197,6 +199,146 @@ TEST_F(ResourceTest, ReplacingAHeldResource)
     held.Reset();
     EXPECT_EQ(m_deaths, 2);
     EXPECT_EQ(held, nullptr);
+}
+
+// Holders of loaded resources (registered, count 0 as a loader hands them out).
+class HolderTest : public ResourceTest {
+protected:
+    Texture* Load(const char* name)
+    {
+        auto* texture = new Texture(&m_deaths);
+        m_textures.Register(texture, name);
+        return texture;
+    }
+    bool Registered(const char* name) const { return m_textures.Get(name) != nullptr; }
+};
+
+TEST_F(HolderTest, CopiesCountAndTheLastHolderToGoDeletes)
+{
+    Texture* wall = Load("wall");
+    {
+        RefPtr<Texture> first(wall);
+        EXPECT_EQ(wall->Count(), 1);
+        {
+            const RefPtr<Texture> copied(first);
+            RefPtr<Texture> assigned;
+            assigned = first;
+            EXPECT_EQ(wall->Count(), 3);
+            EXPECT_EQ(copied, first);
+            EXPECT_EQ(assigned.Get(), wall);
+        }
+        EXPECT_EQ(wall->Count(), 1);
+        EXPECT_EQ(m_deaths, 0);
+        EXPECT_TRUE(Registered("wall"));
+    }
+    EXPECT_EQ(m_deaths, 1);
+    EXPECT_FALSE(Registered("wall"));
+}
+
+TEST_F(HolderTest, MovesHandTheHoldOverWithoutCounting)
+{
+    Texture* wall = Load("wall");
+    RefPtr<Texture> first(wall);
+    RefPtr<Texture> moved(std::move(first));
+    EXPECT_EQ(wall->Count(), 1);
+    EXPECT_EQ(first, nullptr);
+    EXPECT_EQ(moved, wall);
+
+    // Moving into a holder lets go of what it held.
+    Texture* floor = Load("floor");
+    RefPtr<Texture> other(floor);
+    other = std::move(moved);
+    EXPECT_EQ(m_deaths, 1);
+    EXPECT_FALSE(Registered("floor"));
+    EXPECT_EQ(other, wall);
+    EXPECT_EQ(wall->Count(), 1);
+    EXPECT_FALSE(moved);
+
+    // A holder moved into itself keeps its resource.
+    RefPtr<Texture>& same = other;
+    other = std::move(same);
+    EXPECT_EQ(other, wall);
+    EXPECT_EQ(wall->Count(), 1);
+
+    // Holders in a growing list are moved, never counted twice.
+    std::vector<RefPtr<Texture>> list;
+    for (int i = 0; i < 40; ++i)
+        list.push_back(other);
+    EXPECT_EQ(wall->Count(), 41);
+    list.clear();
+    EXPECT_EQ(wall->Count(), 1);
+    EXPECT_EQ(m_deaths, 1);
+}
+
+struct ReplaceCase {
+    const char* name;
+    bool holdFirst;    // the holder holds "first" before the replacement
+    const char* with;  // "first", "second" or "" (nothing)
+    int countOfFirst;  // afterwards, -1 when deleted
+    int deaths;
+};
+
+class HolderReplaceTest : public HolderTest, public ::testing::WithParamInterface<ReplaceCase> {};
+
+TEST_P(HolderReplaceTest, ResetHoldsTheReplacementAndLetsGoOfTheOld)
+{
+    const ReplaceCase& c = GetParam();
+    Texture* first = Load("first");
+    Texture* second = Load("second");
+    // A second holder keeps "second" alive, so only the replaced one can go.
+    const RefPtr<Texture> keepSecond(second);
+    RefPtr<Texture> held;
+    if (c.holdFirst)
+        held.Reset(first);
+    const String with = c.with;
+    Texture* replacement = with == "first" ? first : with == "second" ? second : nullptr;
+    held.Reset(replacement);
+    EXPECT_EQ(held, replacement);
+    EXPECT_EQ(m_deaths, c.deaths);
+    if (c.countOfFirst < 0) {
+        EXPECT_FALSE(Registered("first"));
+    } else {
+        ASSERT_TRUE(Registered("first"));
+        EXPECT_EQ(first->Count(), c.countOfFirst);
+    }
+    EXPECT_EQ(second->Count(), replacement == second ? 2 : 1);
+    // What is left goes with its last holder.
+    const RefPtr<Texture> rest(m_textures.Get("first"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HolderReplaceTest,
+    ::testing::Values(ReplaceCase{"ByItselfStaysAlive", true, "first", 1, 0},
+                      ReplaceCase{"ByAnotherDeletesTheOld", true, "second", -1, 1},
+                      ReplaceCase{"ByNothingDeletesTheOld", true, "", -1, 1},
+                      ReplaceCase{"EmptyByOne", false, "first", 1, 0},
+                      ReplaceCase{"EmptyByNothing", false, "", 0, 0}),
+    [](const ::testing::TestParamInfo<ReplaceCase>& info) { return info.param.name; });
+
+// The old resource's destructor may look at the holder: it already holds the
+// replacement then.
+class Watcher : public NamedResource {
+public:
+    Watcher(const RefPtr<Watcher>* holder, const Watcher** seen) : m_holder(holder), m_seen(seen) {}
+    ~Watcher() override { *m_seen = m_holder->Get(); }
+
+private:
+    const RefPtr<Watcher>* m_holder;
+    const Watcher** m_seen;
+};
+
+TEST(HolderOrder, TheOldGoesAfterTheHolderHoldsTheNew)
+{
+    RefPtr<Watcher> holder;
+    const Watcher* seenByFirst = nullptr;
+    const Watcher* seenByNext = nullptr;
+    holder.Reset(new Watcher(&holder, &seenByFirst));
+    auto* next = new Watcher(&holder, &seenByNext);
+    seenByNext = next; // overwritten when it goes
+    holder.Reset(next);
+    EXPECT_EQ(seenByFirst, next);
+    holder.Reset();
+    EXPECT_EQ(seenByNext, nullptr);
 }
 
 } // namespace

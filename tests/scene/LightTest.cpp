@@ -11,7 +11,7 @@ namespace {
 
 class LightTest : public EffectFiles {
 protected:
-    std::unique_ptr<Light> Load(const std::string& text) { return std::unique_ptr<Light>(Light::Load(Write("l.light", text).c_str())); }
+    std::unique_ptr<Light> Load(const std::string& text) { return Light::Load(Write("l.light", text).c_str()); }
 };
 
 struct RangeCase {

@@ -33,7 +33,7 @@ float EffectsGain()
 
 std::unique_ptr<format::BeamEmitter> LoadBeam(const char* file)
 {
-    return std::unique_ptr<format::BeamEmitter>(format::BeamEmitter::Load(file));
+    return format::BeamEmitter::Load(file);
 }
 
 // Every beam starts and ends at the given points, in its parent's
