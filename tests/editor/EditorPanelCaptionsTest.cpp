@@ -11,6 +11,7 @@
 #include "gui/GridWidget.h"
 #include "gui/FakeInputDevices.h"
 #include "gui/InputState.h"
+#include "gui/ListWidget.h"
 #include "gui/ScrollList.h"
 #include "gui/TextWidget.h"
 #include "gui/WidgetContainer.h"
@@ -97,6 +98,16 @@ protected:
         return faults.str();
     }
 
+    // What a button or a text shows, empty for other widgets.
+    static std::string Caption(const Widget& w)
+    {
+        if (auto* button = dynamic_cast<const Button*>(&w))
+            return button->caption.Std();
+        if (auto* text = dynamic_cast<const TextWidget*>(&w))
+            return text->text.Std();
+        return "";
+    }
+
     std::unique_ptr<Game> m_game;
     std::unique_ptr<QalEdit> m_editor;
     FakeInputDevices::Shared m_devices;
@@ -109,7 +120,7 @@ private:
         const std::string name = w.GetName().Std();
         // A list's grip is a sign, not a caption: it keeps its size in short lists.
         const std::string gripName = ".elevator.indicator";
-        const bool grip = name.size() > gripName.size() &&
+        const bool grip = name.size() >= gripName.size() &&
                           name.compare(name.size() - gripName.size(), gripName.size(), gripName) == 0;
         if (grip || std::find(passed.begin(), passed.end(), name) != passed.end())
             return;
@@ -164,20 +175,60 @@ TEST_P(EditorPanelCaptions, TheBrickEditorsPanelShowsEveryCaptionWhole)
         EXPECT_LE(row->GetAbsoluteY() + row->height, GetParam().height) << row->GetName().Std();
 }
 
-// The brick-type view's page, as the key B opens it.
+// The brick-type view's page, as the key B opens it, then with a brick
+// type of several hit points chosen (its fields and both of its effect
+// lists), then with an effect entry chosen: every caption whole, every part
+// of the page inside the window and clear of the others, so that none hides
+// another (the save result under "Save" included).
 TEST_P(EditorPanelCaptions, TheBrickTypeViewShowsEveryCaptionWhole)
 {
-    if (GetParam().height < 600)
-        GTEST_SKIP() << "the page is laid out for 800 x 600";
+    ASSERT_GT(m_game->description.GetBrickTypeCount(), 0);
+    m_game->description.brickTypes[0].hp = 3;
     Frame();
     Tap(SDL_SCANCODE_B);
     ASSERT_EQ(m_editor->GetMode(), QalEdit::kBrickTypes);
     Frame();
-    WidgetContainer* root = m_editor->GetBrickView()->GetRoot();
-    ASSERT_NE(root, nullptr);
-    EXPECT_EQ(Faults(*root), "");
-    for (Widget* part : root->GetChildren())
-        EXPECT_LE(part->GetAbsoluteY() + part->height, GetParam().height) << part->GetName().Std();
+    BrickView& view = *m_editor->GetBrickView();
+    const auto checkPage = [&](const char* shown) {
+        SCOPED_TRACE(shown);
+        WidgetContainer* root = view.GetRoot();
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(Faults(*root), "");
+        std::vector<const Widget*> parts;
+        for (const Widget* part : root->GetChildren()) {
+            if (!part->IsVisible())
+                continue;
+            const std::string name = part->GetName().Std();
+            EXPECT_GE(part->GetAbsoluteX(), 0) << name;
+            EXPECT_GE(part->GetAbsoluteY(), 0) << name;
+            EXPECT_LE(part->GetAbsoluteX() + part->width, GetParam().width) << name;
+            EXPECT_LE(part->GetAbsoluteY() + part->height, GetParam().height) << name;
+            for (const Widget* other : parts) {
+                const bool apart = part->x >= other->x + other->width || other->x >= part->x + part->width ||
+                                   part->y >= other->y + other->height || other->y >= part->y + part->height;
+                EXPECT_TRUE(apart) << name << " lies over " << other->GetName().Std() << " (\""
+                                   << Caption(*other) << "\")";
+            }
+            parts.push_back(part);
+        }
+    };
+    checkPage("no type chosen");
+
+    ASSERT_NO_FATAL_FAILURE(Click(view.GetRoot()->FindByName("main.bricklist.0")));
+    ASSERT_EQ(view.GetSelectedType(), 0);
+    for (const char* part : {"main.name", "main.hiAdd", "main.collisionModel", "On Ball bounce on Brick",
+                             "On Brick destruction"})
+        ASSERT_NE(view.GetRoot()->FindByName(part), nullptr) << part;
+    ASSERT_TRUE(view.GetRoot()->FindByName("On Ball bounce on Brick")->IsVisible());
+    checkPage("a type of three hit points chosen");
+
+    auto* effects = dynamic_cast<ScrollList*>(view.GetRoot()->FindByName("effects"));
+    ASSERT_NE(effects, nullptr);
+    ASSERT_FALSE(effects->GetContent().GetChildren().empty());
+    ASSERT_NO_FATAL_FAILURE(Click(effects->GetContent().GetChildren().front()));
+    ASSERT_EQ(view.GetSelectedEntry(), 0);
+    ASSERT_NE(view.GetRoot()->FindByName("Explosion"), nullptr);
+    checkPage("an effect entry chosen");
 }
 
 // The animation view's panel, as the key Y opens it, with a node holding a
