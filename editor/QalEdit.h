@@ -131,6 +131,18 @@ private:
     // After a sub-view's answer "k".
     void LeaveSubView();
     void PlaceCamera(const Matrix4& orbit, float distance);
+    // The keys of the brick editor, in the order HandleInput asks them.
+    // Y, B and T open a sub-view, Escape leaves the input to the menu.
+    void HandleModeKeys(InputState& input);
+    // The arrows and Page Up/Down move the brick cursor, with Ctrl the
+    // selection, by the step.
+    void MoveCursorOrSelection(InputState& input);
+    // Keypad plus and minus: 0.5, 1, 2, 3 and on.
+    void ChangeStep(InputState& input);
+    // Ctrl+Z and Ctrl+A.
+    void UndoOrSelectAll(InputState& input);
+    // The keys 1 to 7 turn the selection and the brick cursor.
+    void TurnKeys(InputState& input);
     void CameraKeys(InputState& input);
     void ShowDropItems();
     void UpdateCursorModel();
@@ -139,6 +151,16 @@ private:
     // The visuals of the bricks of that group (-1 all), a point of that
     // colour on every light brick.
     void QueueBricks(float dt, RenderList& list, int group, const ColorRGBA& lightColour);
+    // All groups' bricks, drawn at once, then the animation view over them.
+    void DrawUnderAnimationView(float dt, RenderList& list);
+    // The current group's bricks, the selection, background, brick cursor,
+    // guides and panel; the level's music goes on.
+    void DrawBrickEditor(float dt, RenderList& list);
+    // Each selected brick's collision outline.
+    void QueueSelectionMarks(float dt, RenderList& list);
+    // The panel and the pointer, drawn when the list runs.
+    void QueueGui(float dt, RenderList& list);
+    // The origin mark, the box selection under way and the grid.
     void DrawGuides(RenderList& list) const;
     // The current group when it holds bricks of the level, else the lowest
     // group that does; the current one for a level without bricks.
