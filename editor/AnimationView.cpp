@@ -1,5 +1,7 @@
 #include "editor/AnimationView.h"
 
+#include <algorithm>
+
 #include "core/Transform.h"
 #include "editor/EditorGuiDrawer.h"
 #include "game/Game.h"
@@ -16,6 +18,7 @@
 #include "render/RenderList.h"
 #include "render/Sprite.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
@@ -24,7 +27,9 @@ namespace {
 // A third of a spinner's height for each of "+", the value and "-": the
 // font's height.
 constexpr int kKeySpinnerHeight = 45;
-constexpr int kKeyPanelHeight = 15 + kKeySpinnerHeight + 15 + 15 + 30;
+// Labels, spinners, position and rotation each under its title, turns.
+constexpr int kKeyPanelHeight = 15 + kKeySpinnerHeight + 4 * 15 + 30;
+constexpr unsigned kKeyPanelRows = 7;
 constexpr float kAngleLimit = 100.0f * 3.141592f;
 constexpr float kAngleStep = 3.141592f / 16.0f;
 constexpr float kAxisLength = 8.0f;
@@ -190,10 +195,10 @@ void AnimationView::BuildGui(const String&)
                              new Button("doBSpline", "Spline")};
     // The key's rows: labels, the spinners whole, its position and its
     // rotation across the panel, two rows of turn buttons.
-    m_pKeyPanel = new GridWidget("anim.KeyData", 0, 0, 200, kKeyPanelHeight, 5, 1);
+    m_pKeyPanel = new GridWidget("anim.KeyData", 0, 0, 200, kKeyPanelHeight, kKeyPanelRows, 1);
     m_pKeyPanel->SetColumn(0, 1.0f, 0, 0, 0);
-    static const int kKeyRows[5] = {15, kKeySpinnerHeight, 15, 15, 30};
-    for (unsigned row = 0; row < 5; ++row)
+    static const int kKeyRows[kKeyPanelRows] = {15, kKeySpinnerHeight, 15, 15, 15, 15, 30};
+    for (unsigned row = 0; row < kKeyPanelRows; ++row)
         m_pKeyPanel->SetRow(row, 0.0f, kKeyRows[row], 0, 0);
     auto* play = new Button("anim.play", "Stop");
     for (Button* button : treeButtons)
@@ -310,9 +315,13 @@ void AnimationView::BuildKeyPanel(int k)
                          new FloatSpinner(angleNames[i], 0, 0, 30, kKeySpinnerHeight, "+", "-", -kAngleLimit,
                                           kAngleLimit, kAngleStep, angles[i]),
                          192);
-    panel.SetCell(2, 0, new TextWidget("keys.keys.pos", 0, 0, 200, 15, ""), 192);
-    panel.SetCell(3, 0, new TextWidget("keys.keys.rot", 0, 0, 200, 15, ""), 192);
-    GridWidget& turns = FourColumns(panel, 4, 2);
+    // The values under their titles: with a minus sign on each, the
+    // longest fill the narrowest panel.
+    panel.SetCell(2, 0, new TextWidget("", 0, 0, 200, 15, "Pos :"), 192);
+    panel.SetCell(3, 0, new TextWidget("keys.keys.pos", 0, 0, 200, 15, ""), 192);
+    panel.SetCell(4, 0, new TextWidget("", 0, 0, 200, 15, "Rot :"), 192);
+    panel.SetCell(5, 0, new TextWidget("keys.keys.rot", 0, 0, 200, 15, ""), 192);
+    GridWidget& turns = FourColumns(panel, 6, 2);
     struct KeyButton {
         unsigned row, column;
         const char* name;
@@ -337,7 +346,7 @@ void AnimationView::ShowPosition(const AnimationKey& key)
     if (!m_pRoot)
         return;
     if (auto* text = dynamic_cast<TextWidget*>(m_pRoot->FindByName("keys.keys.pos")))
-        text->text = Text("Pos : %.2f, %.2f, %.2f", double(key.x), double(key.y), double(key.z));
+        text->text = Text("%.2f, %.2f, %.2f", double(key.x), double(key.y), double(key.z));
 }
 
 void AnimationView::StoreRotation(AnimationKey& key)
@@ -352,7 +361,7 @@ void AnimationView::StoreRotation(AnimationKey& key)
         return;
     if (auto* text = dynamic_cast<TextWidget*>(m_pRoot->FindByName("keys.keys.rot")))
         text->text =
-            Text("Rot : %.2f, %.2f, %.2f, %.2f", double(key.qx), double(key.qy), double(key.qz), double(key.qw));
+            Text("%.2f, %.2f, %.2f, %.2f", double(key.qx), double(key.qy), double(key.qz), double(key.qw));
 }
 
 void AnimationView::RotateSelectedKey(int axis, float angle)
@@ -386,7 +395,8 @@ void AnimationView::MoveSelectedKey(int axis, float distance)
     AnimationKey* key = SelectedKey();
     if (!key)
         return;
-    (axis == 0 ? key->x : axis == 1 ? key->y : key->z) += distance;
+    float& coordinate = axis == 0 ? key->x : axis == 1 ? key->y : key->z;
+    coordinate = std::clamp(coordinate + distance, -kPositionLimit, kPositionLimit);
     ShowPosition(*key);
 }
 

@@ -6,6 +6,8 @@
 #include "editor/BrickView.h"
 #include "editor/EditorGuiDrawer.h"
 #include "editor/QalEdit.h"
+#include "core/Quaternion.h"
+#include "game/Animation.h"
 #include "game/Game.h"
 #include "gui/Button.h"
 #include "gui/GridWidget.h"
@@ -247,9 +249,30 @@ TEST_P(EditorPanelCaptions, TheAnimationViewsPanelShowsEveryCaptionWhole)
         ASSERT_NO_FATAL_FAILURE(Click(root->FindByName(name)));
     }
     ASSERT_NE(root->FindByName("time.--"), nullptr);
-    // The key's position and rotation lines keep the texts the page has
-    // always shown; a rotation with signs runs longer than a narrow panel.
-    EXPECT_EQ(Faults(*root, {"keys.keys.pos", "keys.keys.rot"}), "");
+    // The longest position the keys can give, a minus sign on every
+    // coordinate, and a turn with a minus sign on every part of the
+    // rotation: both lines show whole.
+    AnimationView& view = *m_editor->GetAnimationView();
+    AnimationKey* key = view.SelectedKey();
+    ASSERT_NE(key, nullptr);
+    key->x = key->y = key->z = -AnimationView::kPositionLimit + 1.0f;
+    // Half a turn less a little about (1, 1, 1); the view reads the
+    // rotation back as minus signs on x, y and z.
+    Quaternion half;
+    half.Assign(0.57f, 0.57f, 0.57f, 0.17f);
+    Matrix4 turn;
+    half.ToMatrix(turn);
+    key->rotation.FromMatrix4(turn);
+    for (SDL_Scancode press : {SDL_SCANCODE_LEFT, SDL_SCANCODE_LEFT, SDL_SCANCODE_DOWN, SDL_SCANCODE_UP,
+                               SDL_SCANCODE_UP, SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_PAGEDOWN})
+        Tap(press);
+    ASSERT_NO_FATAL_FAILURE(Click(root->FindByName("kf.yaw-")));
+    EXPECT_EQ(key->x, -AnimationView::kPositionLimit);
+    EXPECT_EQ(key->z, -AnimationView::kPositionLimit);
+    EXPECT_EQ(key->y, -AnimationView::kPositionLimit);
+    EXPECT_TRUE(key->qx < 0.0f && key->qy < 0.0f && key->qz < 0.0f)
+        << key->qx << ", " << key->qy << ", " << key->qz;
+    EXPECT_EQ(Faults(*root), "");
     Widget* panel = root->FindByName("anim.anim.right");
     ASSERT_NE(panel, nullptr);
     for (Widget* row : static_cast<WidgetContainer*>(panel)->GetChildren())
