@@ -75,6 +75,14 @@ constexpr Vector3 kFieldCentre(PROJECTION_EYE.x, PROJECTION_EYE.y, 0.0f);
 constexpr float kGridSpacing = 4.0f;
 constexpr int kGridHalfLines = 10;
 
+// The grid's middle: its crossing nearest the field's centre, so that its
+// lines run through whole coordinates.
+Vector3 GridCentre()
+{
+    return Vector3(std::round(kFieldCentre.x / kGridSpacing) * kGridSpacing,
+                   std::round(kFieldCentre.y / kGridSpacing) * kGridSpacing, 0.0f);
+}
+
 using namespace platform;
 
 const ColorRGBA kLightInEditor{200, 200, 200, 255};
@@ -196,6 +204,10 @@ QalEdit::QalEdit(GameListener* gameListener, Game* game, GuiDrawerMaker drawers)
         camera->SetPosition(kFieldCentre + Vector3(0.0f, 0.0f, kStartDistance));
         camera->LookAt(kFieldCentre, Vector3(0.0f, 1.0f, 0.0f));
     }
+    // The brick cursor starts where the camera looks, on the grid, with no
+    // box spanned.
+    m_State.m_vCursor = m_State.m_vAnchor = GridCentre();
+    UpdateCursorModel();
 }
 
 QalEdit::~QalEdit()
@@ -1045,10 +1057,9 @@ void QalEdit::DrawGuides(RenderList& list) const
                 list.AddDebugLine(Ray(Vector3(xs[i], ys[j], zs[0]), Vector3(xs[i], ys[j], zs[1])));
             }
     }
-    // Centred on the grid line nearest the field's centre, so that its lines
-    // run through whole coordinates.
-    const float cx = std::round(kFieldCentre.x / kGridSpacing) * kGridSpacing;
-    const float cy = std::round(kFieldCentre.y / kGridSpacing) * kGridSpacing;
+    const Vector3 centre = GridCentre();
+    const float cx = centre.x;
+    const float cy = centre.y;
     const float reach = kGridSpacing * float(kGridHalfLines);
     for (int i = -kGridHalfLines; i < kGridHalfLines; ++i) {
         const float k = kGridSpacing * float(i);
