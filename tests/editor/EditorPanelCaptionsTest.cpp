@@ -1,7 +1,7 @@
 // The editor's panels at every window size the options offer, in a real
 // window with the editor's own drawer and font: every caption fits the
 // widget that shows it, and every widget lies inside the panel around it.
-#include "EditorGlFixture.h"
+#include "EditorWindowFixture.h"
 #include "editor/AnimationView.h"
 #include "editor/BrickView.h"
 #include "editor/EditorGuiDrawer.h"
@@ -31,41 +31,22 @@ struct WindowSize {
     int width, height;
 };
 
-class EditorPanelCaptions : public EditorGlFixture, public ::testing::WithParamInterface<WindowSize> {
+class EditorPanelCaptions : public EditorWindowFixture, public ::testing::WithParamInterface<WindowSize> {
 protected:
-    EditorPanelCaptions() : EditorGlFixture(GetParam().width, GetParam().height) {}
+    EditorPanelCaptions() : EditorWindowFixture(GetParam().width, GetParam().height, "data/levels/level01.lvl") {}
 
     void SetUp() override
     {
-        EditorGlFixture::SetUp();
+        EditorWindowFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_game.reset(Game::Create("data/gamedescription.game", "data/levels/level01.lvl", nullptr));
-        ASSERT_NE(m_game, nullptr);
-        m_editor.reset(QalEdit::Create(m_game.get(), m_game.get()));
-        ASSERT_NE(m_editor, nullptr) << LogText();
-        ASSERT_LT(m_game->AttachListener(m_editor.get()), GAME_MAX_PLAYERS);
-        m_editor->Set(7);
-        m_input.SetAbsoluteMode(true);
+        OpenEditor();
+        if (HasFatalFailure())
+            return;
         m_font = &static_cast<EditorGuiDrawer*>(m_editor->GetDrawer())->Text();
     }
-    void TearDown() override
-    {
-        if (m_editor && m_game)
-            m_game->DetachListener(m_editor.get());
-        m_editor.reset();
-        m_game.reset();
-        EditorGlFixture::TearDown();
-    }
 
-    void Frame(float dt = 0.05f)
-    {
-        m_input.Update(dt);
-        m_editor->HandleInput(7, m_input);
-        RenderList list;
-        m_editor->Draw(dt, list);
-        list.Execute(dt);
-    }
+    void Frame(float dt = 0.05f) { RunFrame(dt); }
     // A left click in the middle of the widget, then a frame in which the
     // view acts on it.
     void Click(Widget* w)
@@ -80,13 +61,6 @@ protected:
         FakeInputDevices::Button(m_devices, false);
         Frame(0.25f);
         Frame(0.25f);
-    }
-    void Tap(SDL_Scancode key)
-    {
-        FakeInputDevices::Key(m_devices, key, true);
-        Frame(0.02f);
-        FakeInputDevices::Key(m_devices, key, false);
-        Frame(0.02f);
     }
 
     // Every button's caption and every text's line under `root` that does
@@ -110,10 +84,6 @@ protected:
         return "";
     }
 
-    std::unique_ptr<Game> m_game;
-    std::unique_ptr<QalEdit> m_editor;
-    FakeInputDevices::Shared m_devices;
-    InputState m_input{std::make_unique<FakeInputDevices>(m_devices)};
     TextObject* m_font = nullptr;
 
 private:
