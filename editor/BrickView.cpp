@@ -16,6 +16,7 @@
 #include "gui/TextInput.h"
 #include "gui/TextWidget.h"
 #include "gui/Toggle.h"
+#include "platform/VirtualKey.h"
 #include "render/Camera.h"
 #include "render/OGL.h"
 #include "render/RenderList.h"
@@ -482,9 +483,10 @@ unsigned char BrickView::HandleInput(unsigned char mask, InputState& input)
     }
     const unsigned char r = GuiInputDispatcher::HandleInput(mask, input);
     if ((kinds & Mouse) && (kinds & Keyboard)) {
-        if (input.KeyReleased(27) || input.KeyReleased(116))
+        // Escape or F5 leaves; Enter writes the effect dump to the log.
+        if (input.KeyReleased(platform::kVkEscape) || input.KeyReleased(platform::kVkF1 + 4))
             return kLeave;
-        if (input.KeyReleased(13) && m_pTheme && m_pGame)
+        if (input.KeyReleased(platform::kVkReturn) && m_pTheme && m_pGame)
             m_pTheme->DumpEffects(*m_pGame);
     }
     return r;
