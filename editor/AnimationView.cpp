@@ -13,6 +13,7 @@
 #include "gui/ScrollList.h"
 #include "gui/Spinner.h"
 #include "gui/TextWidget.h"
+#include "platform/VirtualKey.h"
 #include "render/Camera.h"
 #include "render/OGL.h"
 #include "render/RenderList.h"
@@ -23,6 +24,8 @@
 #include <cstdio>
 
 namespace {
+
+using namespace platform;
 
 // A third of a spinner's height for each of "+", the value and "-": the
 // font's height.
@@ -498,7 +501,7 @@ unsigned char AnimationView::HandleInput(unsigned char mask, InputState& input)
         }
     }
     const unsigned char r = GuiInputDispatcher::HandleInput(mask, input);
-    if ((kinds & Mouse) && (kinds & Keyboard) && (input.KeyReleased(27) || input.KeyReleased(116)))
+    if ((kinds & Mouse) && (kinds & Keyboard) && (input.KeyReleased(kVkEscape) || input.KeyReleased(kVkF1 + 4)))
         return kLeave;
 
     if (SelectedKey()) {
@@ -508,8 +511,9 @@ unsigned char AnimationView::HandleInput(unsigned char mask, InputState& input)
             int axis;
             float sign;
         };
-        static const Move kMoves[] = {{37, true, 0, -1.0f}, {39, true, 0, 1.0f}, {38, true, 2, -1.0f},
-                                      {40, true, 2, 1.0f},  {33, false, 1, 1.0f}, {34, false, 1, -1.0f}};
+        static const Move kMoves[] = {{kVkLeft, true, 0, -1.0f},     {kVkRight, true, 0, 1.0f},
+                                      {kVkUp, true, 2, -1.0f},       {kVkDown, true, 2, 1.0f},
+                                      {kVkPageUp, false, 1, 1.0f},   {kVkPageDown, false, 1, -1.0f}};
         for (const Move& move : kMoves)
             if (input.KeyPressedRepeat(move.key) || (move.onRelease && input.KeyReleased(move.key)))
                 MoveSelectedKey(move.axis, move.sign * m_fStep);
@@ -525,17 +529,17 @@ unsigned char AnimationView::HandleInput(unsigned char mask, InputState& input)
         }
     }
 
-    if (input.KeyReleased(107)) {
+    if (input.KeyReleased(kVkAdd)) {
         if (m_fStep == 0.5f)
             m_fStep = 0.0f;
         m_fStep += 1.0f;
     }
-    if (input.KeyReleased(109)) {
+    if (input.KeyReleased(kVkSubtract)) {
         m_fStep -= 1.0f;
         if (m_fStep < 1.0f)
             m_fStep = 0.5f;
     }
-    if (input.KeyReleased(8))
+    if (input.KeyReleased(kVkBackspace))
         m_bResetCamera = true;
 
     Camera* camera = rnd::OGL::GetInstance().GetCamera();
@@ -543,11 +547,11 @@ unsigned char AnimationView::HandleInput(unsigned char mask, InputState& input)
         const Vector2 delta = input.mouseDelta;
         float size[2];
         GetScreenSize(size);
-        if (input.IsKeyDown(1) && input.mousePosition.x < EditorGuiDrawer::ViewShare(size[0])) {
+        if (input.IsKeyDown(kVkLeftButton) && input.mousePosition.x < EditorGuiDrawer::ViewShare(size[0])) {
             camera->Yaw(delta.x * 4.0f);
             camera->Pitch(delta.y * 4.0f);
         }
-        if (input.IsKeyDown(2)) {
+        if (input.IsKeyDown(kVkRightButton)) {
             camera->MoveLocalZ(delta.y * 100.0f);
             camera->MoveLocal(delta.x * 100.0f);
         }
