@@ -513,17 +513,28 @@ TEST_F(EditorFromTheMenu, AnAnimatedGroupAndEditedTextsAreSavedReopenedAndPlayed
     EXPECT_EQ(m_view->GetEditView(), nullptr);
     game = m_model->m_pGame;
     ASSERT_EQ(game->bricks.size(), 1u);
-    const Brick* brick = game->bricks.front();
+    const int brickId = game->bricks.front()->id;
     // The group moves its brick from where it was placed by the key's x.
-    const float movedX = brick->initial.m[12] + keyX;
+    const float movedX = game->bricks.front()->initial.m[12] + keyX;
+    // Where the brick is now; NAN once a ball has taken it or the game is
+    // over and gone.
+    const auto brickX = [&] {
+        if (m_model->m_pGame != game)
+            return NAN;
+        for (const Brick* brick : game->bricks)
+            if (brick->id == brickId)
+                return brick->GetMatrix().m[12];
+        return NAN;
+    };
     // The level start holds the game until the player clicks.
     const bool followed = FramesUntil([&] {
         Button(true);
         Frame(1.0f / 60.0f);
         Button(false);
-        return std::fabs(brick->GetMatrix().m[12] - movedX) < 1e-3f;
+        return std::isnan(brickX()) || std::fabs(brickX() - movedX) < 1e-3f;
     }, 600);
-    EXPECT_TRUE(followed) << "the brick is at x = " << brick->GetMatrix().m[12] << ", not " << movedX;
+    EXPECT_TRUE(followed && !std::isnan(brickX())) << "the brick is at x = " << brickX() << ", not " << movedX;
+    ASSERT_EQ(m_model->m_pGame, game);
     EXPECT_FALSE(game->gameOver);
     EXPECT_EQ(game->level.texts[0].string.Std(), "made here");
 }
