@@ -656,31 +656,43 @@ unsigned char QalEdit::HandleInput(unsigned char mask, InputState& input)
         CameraKeys(input);
 
     if (kinds & Mouse) {
-        if (Camera* camera = rnd::OGL::GetInstance().GetCamera()) {
-            const Vector2 d = input.mouseDelta;
-            float size[2];
-            GetScreenSize(size);
-            // Dragging over the panel leaves the camera alone.
-            if (input.IsKeyDown(kVkLeftButton) && input.mousePosition.x < EditorGuiDrawer::ViewShare(size[0])) {
-                camera->Yaw(d.x * 4.0f);
-                camera->Pitch(d.y * 4.0f);
-            }
-            if (input.IsKeyDown(kVkRightButton)) {
-                camera->MoveLocalZ(d.y * 100.0f);
-                camera->MoveLocal(d.x * 100.0f);
-            }
-        }
-        if (m_pDrawer && m_Drawers.cursor)
-            if (Sprite* pointer = m_Drawers.cursor(*m_pDrawer)) {
-                float size[2];
-                GetScreenSize(size);
-                float p[2];
-                GuiToScreen(p, int(size[0] * input.mousePosition.x),
-                            int(size[1] - size[1] * input.mousePosition.y));
-                pointer->SetPosition2D(p[0] + 16.0f, p[1] - 16.0f);
-            }
+        DragCamera(input);
+        MovePointer(input);
     }
     return r;
+}
+
+void QalEdit::DragCamera(const InputState& input)
+{
+    Camera* camera = rnd::OGL::GetInstance().GetCamera();
+    if (!camera)
+        return;
+    const Vector2 d = input.mouseDelta;
+    float size[2];
+    GetScreenSize(size);
+    // Dragging over the panel leaves the camera alone.
+    if (input.IsKeyDown(kVkLeftButton) && input.mousePosition.x < EditorGuiDrawer::ViewShare(size[0])) {
+        camera->Yaw(d.x * 4.0f);
+        camera->Pitch(d.y * 4.0f);
+    }
+    if (input.IsKeyDown(kVkRightButton)) {
+        camera->MoveLocalZ(d.y * 100.0f);
+        camera->MoveLocal(d.x * 100.0f);
+    }
+}
+
+void QalEdit::MovePointer(const InputState& input)
+{
+    if (!m_pDrawer || !m_Drawers.cursor)
+        return;
+    Sprite* pointer = m_Drawers.cursor(*m_pDrawer);
+    if (!pointer)
+        return;
+    float size[2];
+    GetScreenSize(size);
+    float p[2];
+    GuiToScreen(p, int(size[0] * input.mousePosition.x), int(size[1] - size[1] * input.mousePosition.y));
+    pointer->SetPosition2D(p[0] + 16.0f, p[1] - 16.0f);
 }
 
 void QalEdit::HandleModeKeys(InputState& input)
