@@ -34,7 +34,7 @@ GameHud::GameHud(Game& game) : m_game(game) {}
 
 GridWidget* GameHud::Build(float width)
 {
-    const float right = width * 0.20125f;
+    const float right = width * kColumnShare;
     const float scale = std::min(right * 0.00776397f, 1.5f);
     m_panel = new PowerGui;
     m_status = new StatusWidget(&m_game);

@@ -29,6 +29,9 @@ public:
         kBars
     };
 
+    // The share of the screen's width the column takes.
+    static constexpr float kColumnShare = 0.20125f;
+
     explicit GameHud(Game& game);
     GameHud(const GameHud&) = delete;
     GameHud& operator=(const GameHud&) = delete;

@@ -139,8 +139,8 @@ void QalGame::BuildLayout(float width, float height)
 {
     m_main = new GridWidget("game.main", 0, 0, int(width), int(height), 1, 2);
     m_main->SetRow(0, 1.0f, 0, 0, 0);
-    m_main->SetColumn(0, 0.79875f, 0, 0, 0);
-    m_main->SetColumn(1, 0.20125f, 0, 0, 0);
+    m_main->SetColumn(0, 1.0f - GameHud::kColumnShare, 0, 0, 0);
+    m_main->SetColumn(1, GameHud::kColumnShare, 0, 0, 0);
 
     // The play area: the left column less an 8-pixel margin at the top and
     // the left, with no widget in it.

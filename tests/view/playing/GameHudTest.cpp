@@ -31,7 +31,7 @@ protected:
         // Laid out in the fifth of the screen the playing view gives it; the
         // window stack owns it, as the playing view's does.
         GridWidget* column = hud->Build(float(kWidth));
-        column->width = int(kWidth * 0.20125f);
+        column->width = int(kWidth * GameHud::kColumnShare);
         column->height = kHeight;
         column->Layout();
         windows.Push(column);
