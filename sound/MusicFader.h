@@ -41,7 +41,6 @@ public:
     void SetTarget(float target);
     bool IsFading() const { return m_fading; }
     float GetVolume() const { return m_volume; }
-    float GetTarget() const { return m_target; }
 
     void Update(float dt);
     // Silent and paused; the fade's volume and target are kept.

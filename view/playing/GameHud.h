@@ -37,8 +37,8 @@ public:
     GameHud& operator=(const GameHud&) = delete;
 
     // The column "game.main.right", sized for a screen `width` pixels wide.
-    // Whoever places it owns it (its window stack deletes it); the HUD only
-    // feeds it, so it must not outlive the column.
+    // Built once. Whoever places it owns it (its window stack deletes it);
+    // the HUD only feeds it, and is not fed once the column is gone.
     GridWidget* Build(float width);
 
     // A level starts: the info panel empties and the status panel shows the
@@ -50,9 +50,7 @@ public:
     // which of each pair of opposite bars shows, then the panel's slides.
     void Update(float dt);
 
-    PowerGui* GetPanel() const { return m_panel; }
     StatusWidget* GetStatus() const { return m_status; }
-    WeaponWidget* GetWeapon() const { return m_weapon; }
     RiskBar* GetBar(Bar bar) const { return m_bars[bar]; }
     InfoWidget* GetInfo() const { return m_info; }
 
