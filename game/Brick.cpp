@@ -212,41 +212,47 @@ double Enlargement(double z)
 
 // The outline of a box is the projection of the box, a convex polygon whose
 // lines hold a disc of the inner radius about the centre (the projection of
-// a ball inside the box). Pushing every line out by g then stays within the
-// polygon scaled about the centre by 1 + g / inner radius, whatever the
-// polygon's corners, so the scaled projected box holds the grown outline.
+// the widest disc about the placement, level with it, inside the box).
+// Pushing every line out by g then stays within the polygon scaled about the
+// centre by 1 + g / inner radius, whatever the polygon's corners, so the
+// scaled projected box holds the grown outline.
 void Brick::BoundBoxMesh()
 {
     if (!mesh.IsBox() || !(mesh.centre == Vector3(0.0f, 0.0f, 0.0f)))
         return;
     const Vector3& half = mesh.BoxHalfSize();
     const float* m = m_boundsMatrix.m;
-    const double hx = half.x, hy = half.y, hz = half.z;
+    const double size[3] = {half.x, half.y, half.z};
     // Half sizes of the box about the placement that holds the turned box.
-    const double ex = std::fabs(m[0]) * hx + std::fabs(m[4]) * hy + std::fabs(m[8]) * hz;
-    const double ey = std::fabs(m[1]) * hx + std::fabs(m[5]) * hy + std::fabs(m[9]) * hz;
-    const double ez = std::fabs(m[2]) * hx + std::fabs(m[6]) * hy + std::fabs(m[10]) * hz;
-    // The matrix stretches no direction by less than |det| / |adjugate|.
+    const double ex = std::fabs(m[0]) * size[0] + std::fabs(m[4]) * size[1] + std::fabs(m[8]) * size[2];
+    const double ey = std::fabs(m[1]) * size[0] + std::fabs(m[5]) * size[1] + std::fabs(m[9]) * size[2];
+    const double ez = std::fabs(m[2]) * size[0] + std::fabs(m[6]) * size[1] + std::fabs(m[10]) * size[2];
+    // The faces across axis i have the normal u x v of the other two
+    // columns and lie size[i] |det| / |u x v| from the placement; a level
+    // disc reaches them at radius size[i] |det| / |(u x v) in x and y|.
     const double a[3][3] = {{m[0], m[1], m[2]}, {m[4], m[5], m[6]}, {m[8], m[9], m[10]}};
-    double adjugate = 0.0;
+    double reach[3] = {0.0, 0.0, 0.0};
     double det = 0.0;
     for (int i = 0; i < 3; ++i) {
         const double* u = a[(i + 1) % 3];
         const double* v = a[(i + 2) % 3];
-        const double cx = u[1] * v[2] - u[2] * v[1];
-        const double cy = u[2] * v[0] - u[0] * v[2];
-        const double cz = u[0] * v[1] - u[1] * v[0];
-        adjugate += cx * cx + cy * cy + cz * cz;
+        const double nx = u[1] * v[2] - u[2] * v[1];
+        const double ny = u[2] * v[0] - u[0] * v[2];
+        const double nz = u[0] * v[1] - u[1] * v[0];
+        reach[i] = std::sqrt(nx * nx + ny * ny);
         if (i == 0)
-            det = a[0][0] * cx + a[0][1] * cy + a[0][2] * cz;
+            det = a[0][0] * nx + a[0][1] * ny + a[0][2] * nz;
     }
+    double disc = HUGE_VAL;
+    for (int i = 0; i < 3; ++i)
+        if (reach[i] > 0.0)
+            disc = std::min(disc, size[i] * std::fabs(det) / reach[i]);
     const double tx = m[12], ty = m[13], tz = m[14];
     const double eyeX = PROJECTION_EYE.x, eyeY = PROJECTION_EYE.y;
     // The whole box well in front of the eye, so that it projects as seen.
-    if (!(tz + ez < double(PROJECTION_EYE.z) - 1.0) || !(adjugate > 0.0))
+    if (!(tz + ez < double(PROJECTION_EYE.z) - 1.0) || !(disc < HUGE_VAL))
         return;
-    const double stretch = std::fabs(det) / std::sqrt(adjugate);
-    const double inner = std::min({hx, hy, hz}) * stretch * Enlargement(tz) * 0.999 - kRounding;
+    const double inner = disc * Enlargement(tz) * 0.999 - kRounding;
     const double near = Enlargement(tz - ez), far = Enlargement(tz + ez);
     const double x0 = std::min((tx - ex - eyeX) * near, (tx - ex - eyeX) * far) + eyeX;
     const double x1 = std::max((tx + ex - eyeX) * near, (tx + ex - eyeX) * far) + eyeX;
