@@ -54,6 +54,7 @@ void Brick::Reset()
     m_outline.clear();
     m_outlineValid = true;
     m_reachKnown = false;
+    m_turnValid = false;
 }
 
 const BrickType* Brick::GetType() const
@@ -220,13 +221,55 @@ void Brick::BoundBoxMesh()
 {
     if (!mesh.IsBox() || !(mesh.centre == Vector3(0.0f, 0.0f, 0.0f)))
         return;
-    const Vector3& half = mesh.BoxHalfSize();
     const float* m = m_boundsMatrix.m;
+    const float turn[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
+    const Vector3& half = mesh.BoxHalfSize();
+    // What depends on the turn and the size alone is kept while the brick
+    // only moves.
+    if (!m_turnValid || std::memcmp(turn, m_turn, sizeof(turn)) != 0 ||
+        std::memcmp(&half, &m_turnHalf, sizeof(half)) != 0) {
+        std::memcpy(m_turn, turn, sizeof(turn));
+        m_turnHalf = half;
+        m_turnValid = true;
+        TurnBoxMesh();
+    }
+    const double ex = m_extent[0], ey = m_extent[1], ez = m_extent[2];
+    const double tx = m[12], ty = m[13], tz = m[14];
+    const double eyeX = PROJECTION_EYE.x, eyeY = PROJECTION_EYE.y;
+    // The whole box well in front of the eye, so that it projects as seen.
+    if (!(tz + ez < double(PROJECTION_EYE.z) - 1.0) || !(m_levelDisc < HUGE_VAL))
+        return;
+    const double inner = m_levelDisc * Enlargement(tz) * 0.999 - kRounding;
+    const double near = Enlargement(tz - ez), far = Enlargement(tz + ez);
+    const double x0 = std::min((tx - ex - eyeX) * near, (tx - ex - eyeX) * far) + eyeX;
+    const double x1 = std::max((tx + ex - eyeX) * near, (tx + ex - eyeX) * far) + eyeX;
+    const double y0 = std::min((ty - ey - eyeY) * near, (ty - ey - eyeY) * far) + eyeY;
+    const double y1 = std::max((ty + ey - eyeY) * near, (ty + ey - eyeY) * far) + eyeY;
+    const double slack = kRounding + 1e-5 * (std::fabs(x0) + std::fabs(x1) + std::fabs(y0) + std::fabs(y1));
+    m_shapeMinX = float(x0 - slack);
+    m_shapeMaxX = float(x1 + slack);
+    m_shapeMinY = float(y0 - slack);
+    m_shapeMaxY = float(y1 + slack);
+    // Slightly more than the inverse, which only widens the bounds.
+    m_innerScale = float(1.0001 / inner);
+    const bool finite = std::isfinite(m_shapeMinX) && std::isfinite(m_shapeMaxX) && std::isfinite(m_shapeMinY) &&
+                        std::isfinite(m_shapeMaxY) && std::isfinite(m_innerScale) && std::isfinite(centre.x) &&
+                        std::isfinite(centre.y);
+    // The centre must lie inside the box with room for the disc, else the
+    // scaling says nothing.
+    m_reachKnown = finite && inner > double(kRounding) && m_shapeMinX <= centre.x && centre.x <= m_shapeMaxX &&
+                   m_shapeMinY <= centre.y && centre.y <= m_shapeMaxY;
+}
+
+void Brick::TurnBoxMesh()
+{
+    const float* m = m_boundsMatrix.m;
+    const Vector3& half = mesh.BoxHalfSize();
     const double size[3] = {half.x, half.y, half.z};
     // Half sizes of the box about the placement that holds the turned box.
-    const double ex = std::fabs(m[0]) * size[0] + std::fabs(m[4]) * size[1] + std::fabs(m[8]) * size[2];
-    const double ey = std::fabs(m[1]) * size[0] + std::fabs(m[5]) * size[1] + std::fabs(m[9]) * size[2];
-    const double ez = std::fabs(m[2]) * size[0] + std::fabs(m[6]) * size[1] + std::fabs(m[10]) * size[2];
+    m_extent[0] = std::fabs(m[0]) * size[0] + std::fabs(m[4]) * size[1] + std::fabs(m[8]) * size[2];
+    m_extent[1] = std::fabs(m[1]) * size[0] + std::fabs(m[5]) * size[1] + std::fabs(m[9]) * size[2];
+    m_extent[2] = std::fabs(m[2]) * size[0] + std::fabs(m[6]) * size[1] + std::fabs(m[10]) * size[2];
     // The faces across axis i have the normal u x v of the other two
     // columns and lie size[i] |det| / |u x v| from the placement; a level
     // disc reaches them at radius size[i] |det| / |(u x v) in x and y|.
@@ -243,41 +286,17 @@ void Brick::BoundBoxMesh()
         if (i == 0)
             det = a[0][0] * nx + a[0][1] * ny + a[0][2] * nz;
     }
-    double disc = HUGE_VAL;
+    m_levelDisc = HUGE_VAL;
     for (int i = 0; i < 3; ++i)
         if (reach[i] > 0.0)
-            disc = std::min(disc, size[i] * std::fabs(det) / reach[i]);
-    const double tx = m[12], ty = m[13], tz = m[14];
-    const double eyeX = PROJECTION_EYE.x, eyeY = PROJECTION_EYE.y;
-    // The whole box well in front of the eye, so that it projects as seen.
-    if (!(tz + ez < double(PROJECTION_EYE.z) - 1.0) || !(disc < HUGE_VAL))
-        return;
-    const double inner = disc * Enlargement(tz) * 0.999 - kRounding;
-    const double near = Enlargement(tz - ez), far = Enlargement(tz + ez);
-    const double x0 = std::min((tx - ex - eyeX) * near, (tx - ex - eyeX) * far) + eyeX;
-    const double x1 = std::max((tx + ex - eyeX) * near, (tx + ex - eyeX) * far) + eyeX;
-    const double y0 = std::min((ty - ey - eyeY) * near, (ty - ey - eyeY) * far) + eyeY;
-    const double y1 = std::max((ty + ey - eyeY) * near, (ty + ey - eyeY) * far) + eyeY;
-    const double slack = kRounding + 1e-5 * (std::fabs(x0) + std::fabs(x1) + std::fabs(y0) + std::fabs(y1));
-    m_shapeMinX = float(x0 - slack);
-    m_shapeMaxX = float(x1 + slack);
-    m_shapeMinY = float(y0 - slack);
-    m_shapeMaxY = float(y1 + slack);
-    m_innerRadius = float(inner);
-    const bool finite = std::isfinite(m_shapeMinX) && std::isfinite(m_shapeMaxX) && std::isfinite(m_shapeMinY) &&
-                        std::isfinite(m_shapeMaxY) && std::isfinite(m_innerRadius) && std::isfinite(centre.x) &&
-                        std::isfinite(centre.y);
-    // The centre must lie inside the box with room for the disc, else the
-    // scaling says nothing.
-    m_reachKnown = finite && m_innerRadius > kRounding && m_shapeMinX <= centre.x && centre.x <= m_shapeMaxX &&
-                   m_shapeMinY <= centre.y && centre.y <= m_shapeMaxY;
+            m_levelDisc = std::min(m_levelDisc, size[i] * std::fabs(det) / reach[i]);
 }
 
 bool Brick::OutlineBounds(float grow, float& minX, float& minY, float& maxX, float& maxY) const
 {
     if (!m_reachKnown || !(grow >= 0.0f) || !std::isfinite(grow))
         return false;
-    const float scale = (1.0f + (grow + kRounding) / m_innerRadius) * 1.001f;
+    const float scale = (1.0f + (grow + kRounding) * m_innerScale) * 1.001f;
     minX = centre.x + scale * (m_shapeMinX - centre.x) - kRounding;
     maxX = centre.x + scale * (m_shapeMaxX - centre.x) + kRounding;
     minY = centre.y + scale * (m_shapeMinY - centre.y) - kRounding;

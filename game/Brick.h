@@ -65,6 +65,7 @@ public:
     void ForgetBounds()
     {
         m_boundsValid = false;
+        m_turnValid = false;
         mesh.ForgetTurned();
     }
 
@@ -115,6 +116,8 @@ private:
     // The projected box of a box mesh and the radius of a disc about the
     // centre inside it, from which OutlineBounds grows its boxes.
     void BoundBoxMesh();
+    // The parts of it that follow from the turn and the box's size alone.
+    void TurnBoxMesh();
 
     GameDescription* m_description = nullptr;
     // What the bounds were last built from.
@@ -127,8 +130,16 @@ private:
     mutable std::vector<CollisionLine> m_outline;
     mutable bool m_outlineValid = false;
     // The box holding the projected mesh and the radius of a disc about the
-    // centre that the projected mesh holds; valid with m_reachKnown.
+    // centre that the projected mesh holds (kept as the scale that grows
+    // the box); valid with m_reachKnown.
     float m_shapeMinX = 0.0f, m_shapeMinY = 0.0f, m_shapeMaxX = 0.0f, m_shapeMaxY = 0.0f;
-    float m_innerRadius = 0.0f;
+    float m_innerScale = 0.0f;
     bool m_reachKnown = false;
+    // The turn (rotation part) and box size they were worked out for, the
+    // half sizes of the turned box and the widest level disc inside it.
+    float m_turn[9] = {};
+    Vector3 m_turnHalf;
+    double m_extent[3] = {};
+    double m_levelDisc = 0.0;
+    bool m_turnValid = false;
 };
