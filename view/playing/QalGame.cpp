@@ -366,9 +366,7 @@ SceneNode* QalGame::Background()
 
 void QalGame::PushModal(Widget& dialog)
 {
-    m_windows.modal = false;
-    m_windows.Push(&dialog);
-    m_windows.modal = true;
+    m_windows.PushModal(&dialog);
 }
 
 LevelStartPhase QalGame::GetLevelStartPhase() const

@@ -83,7 +83,7 @@ TEST_F(PlayingView, TheLevelStartLogsReplaysTheGameAndHoldsTwoSeconds)
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->IsVisible());
     EXPECT_EQ(view->GetWindows().GetWindows().back(), dialog);
-    EXPECT_TRUE(view->GetWindows().modal);
+    EXPECT_TRUE(view->GetWindows().IsModal());
     // The level's number in the level list.
     auto* status = dynamic_cast<StatusWidget*>(Find("game.main.right.statusWidget"));
     ASSERT_NE(status, nullptr);
