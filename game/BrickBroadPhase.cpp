@@ -173,6 +173,15 @@ bool BrickBroadPhase::KeptBound(const Brick& brick, float radius, Entry& entry)
                       std::memcmp(&kept.dx, &brick.displacement.x, sizeof(float)) == 0 &&
                       std::memcmp(&kept.dy, &brick.displacement.y, sizeof(float)) == 0;
     if (same) {
+        // A brick that stood still since the last build is likely to stand
+        // on: its exact box, made once, then serves every build.
+        if (kept.entry.rough) {
+            kept.entry.brick = entry.brick;
+            Entry exact = kept.entry;
+            if (ClipBrick(brick, radius, exact))
+                kept.entry = exact;
+            kept.entry.rough = false;
+        }
         entry.minX = kept.entry.minX;
         entry.minY = kept.entry.minY;
         entry.maxX = kept.entry.maxX;
