@@ -35,7 +35,6 @@
 #include "render/Sprite.h"
 #include "scene/Hierarchy.h"
 #include "scene/SceneNode.h"
-#include "sound/StreamSource.h"
 #include "view/visuals/BrickVisual.h"
 
 #include <GL/gl.h>
@@ -229,7 +228,7 @@ QalEdit::~QalEdit()
     m_pAnimationView.reset();
     m_pBrickView.reset();
     m_pCursorModel.reset();
-    m_pMusic.reset();
+    m_Music.Close();
     m_State.m_Selection.clear();
 }
 
@@ -1056,22 +1055,13 @@ void QalEdit::StartLevelMusic()
     const int index = m_pGame->level.music;
     if (index != m_iMusicIndex) {
         m_iMusicIndex = index;
-        m_pMusic.reset();
+        m_Music.Close();
         if (index >= 0 && std::size_t(index) < m_Theme.music.size()) {
             const String& file = m_Theme.music[std::size_t(index)].file;
-            m_pMusic.reset(sound::StreamSource::Create(file));
-            if (!m_pMusic) {
+            if (!m_Music.Open(file, 1.0f))
                 Log::Printf("QalGame::InitLevel : Could not load music '%s'", file.c_str());
-            } else {
-                m_pMusic->SetLooping(true);
-                m_pMusic->SetGain(1.0f);
-                m_pMusic->Play();
-            }
         }
     }
-    if (m_pMusic) {
-        m_pMusic->Update();
-        if (m_pMusic->IsStopped())
-            m_pMusic->Pause(false);
-    }
+    // The editor plays its music at full gain and never fades it.
+    m_Music.Update(0.0f);
 }

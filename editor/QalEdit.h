@@ -4,6 +4,7 @@
 #include "editor/EditorState.h"
 #include "editor/GuiDrawerMaker.h"
 #include "gui/GuiEvent.h"
+#include "sound/MusicFader.h"
 #include "view/EditorView.h"
 #include "view/visuals/Theme.h"
 
@@ -21,9 +22,6 @@ class SceneNode;
 class ScrollList;
 class TextView;
 class TextWidget;
-namespace sound {
-class StreamSource;
-}
 
 // The level editor: a second view on the running game, which stands paused
 // under it. Bricks are placed, picked, copied, mirrored, moved, turned and
@@ -104,7 +102,7 @@ public:
     TextView* GetTextView() const { return m_pTextView.get(); }
     AnimationView* GetAnimationView() const { return m_pAnimationView.get(); }
     BrickView* GetBrickView() const { return m_pBrickView.get(); }
-    sound::StreamSource* GetMusic() const { return m_pMusic.get(); }
+    sound::StreamSource* GetMusic() const { return m_Music.GetStream(); }
     int GetMusicIndex() const { return m_iMusicIndex; }
     const Matrix4& GetCameraOrbit() const { return m_CameraOrbit; }
 
@@ -158,7 +156,9 @@ private:
     int m_iMode = kBricks;
     Matrix4 m_CameraOrbit;
     float m_fCameraDistance = kStartDistance;
-    std::unique_ptr<sound::StreamSource> m_pMusic;
+    // A stream that ran dry while a sub-view had the frame goes on where
+    // it stopped.
+    sound::MusicFader m_Music{sound::MusicFader::Restart::WhereStopped};
     int m_iMusicIndex = -1;
     std::unique_ptr<QalGuiDrawerBase> m_pDrawer;
     GridWidget* m_pMainPanel = nullptr;
