@@ -23,7 +23,10 @@ constexpr int BRICK_GROUP_COUNT = 12;
 // follows its group's animation, takes damage from balls, projectiles and
 // explosions and may explode. For collisions it keeps a flat outline in the
 // play plane: a circle for round types, else the silhouette of its collision
-// mesh seen from the projection eye. Bricks come from the brick pool (2048).
+// mesh seen from the projection eye. The silhouette is built when it is first
+// asked for after a move, from the placement the bounds were last built
+// from, so a brick no ball comes near never builds it. Bricks come from the
+// brick pool (2048).
 class Brick : public Transform, public ModelObject<Brick> {
 public:
     Brick();
@@ -43,8 +46,17 @@ public:
     // built from: rebuilt from the same inputs they would come out the same.
     // What depends on the rotation alone is kept while the brick only moves.
     bool Update(const Matrix4& groupTransform, float dt);
-    // Recomputes the projected circle and the outline from the world transform.
+    // Recomputes the projected circle from the world transform; the outline
+    // follows from that transform when next asked for.
     void UpdateBounds();
+    // The silhouette lines of the last built bounds, with outward normals;
+    // empty for round types and for meshes without faces.
+    const std::vector<CollisionLine>& Outline() const;
+    // A box in the play plane that holds the outline grown by grow on every
+    // side (the area a ball of that radius can touch), worked out from the
+    // placement alone, without building the outline. False when the brick's
+    // shape gives no such box: only the outline then tells.
+    bool OutlineBounds(float grow, float& minX, float& minY, float& maxX, float& maxY) const;
     // Counts the rebuilds of the bounds over the brick's whole pooled life:
     // bounds of equal count are the same bounds.
     uint64_t BoundsRevision() const { return m_boundsRevision; }
@@ -53,6 +65,7 @@ public:
     void ForgetBounds()
     {
         m_boundsValid = false;
+        m_turnValid = false;
         mesh.ForgetTurned();
     }
 
@@ -89,7 +102,6 @@ public:
     Vector3 velocity;
     Vector3 displacement;
     CollisionMesh mesh;
-    std::vector<CollisionLine> outline;
     // The bounding circle in the play plane.
     Vector3 centre;
     float radius = 0.0f;
@@ -99,6 +111,13 @@ public:
 private:
     // Whether the bounds were built from this world transform and type.
     bool BoundsAreFor(const BrickType& type) const;
+    // The silhouette for the transform the bounds were built from.
+    void BuildOutline() const;
+    // The projected box of a box mesh and the radius of a disc about the
+    // centre inside it, from which OutlineBounds grows its boxes.
+    void BoundBoxMesh();
+    // The parts of it that follow from the turn and the box's size alone.
+    void TurnBoxMesh();
 
     GameDescription* m_description = nullptr;
     // What the bounds were last built from.
@@ -108,4 +127,19 @@ private:
     bool m_boundsRound = false;
     bool m_boundsValid = false;
     uint64_t m_boundsRevision = 0;
+    mutable std::vector<CollisionLine> m_outline;
+    mutable bool m_outlineValid = false;
+    // The box holding the projected mesh and the radius of a disc about the
+    // centre that the projected mesh holds (kept as the scale that grows
+    // the box); valid with m_reachKnown.
+    float m_shapeMinX = 0.0f, m_shapeMinY = 0.0f, m_shapeMaxX = 0.0f, m_shapeMaxY = 0.0f;
+    float m_innerScale = 0.0f;
+    bool m_reachKnown = false;
+    // The turn (rotation part) and box size they were worked out for, the
+    // half sizes of the turned box and the widest level disc inside it.
+    float m_turn[9] = {};
+    Vector3 m_turnHalf;
+    double m_extent[3] = {};
+    double m_levelDisc = 0.0;
+    bool m_turnValid = false;
 };

@@ -53,6 +53,7 @@ bool BrickBroadPhase::BoundBrick(const Brick& brick, float radius, Entry& entry)
     if (!Finite(cx) || !Finite(cy))
         return false;
 
+    entry.rough = false;
     if (brick.GetType()->isRound) {
         const float reach = brick.radius + radius + kSlack;
         if (!Finite(reach))
@@ -61,55 +62,72 @@ bool BrickBroadPhase::BoundBrick(const Brick& brick, float radius, Entry& entry)
         entry.maxX = cx + std::fabs(reach);
         entry.minY = cy - std::fabs(reach);
         entry.maxY = cy + std::fabs(reach);
+    } else if (brick.OutlineBounds(radius + kSlack, entry.minX, entry.minY, entry.maxX, entry.maxY)) {
+        entry.rough = true;
     } else {
-        if (brick.outline.empty()) {
-            // No outline, no contact.
-            entry.minX = entry.minY = 1.0f;
-            entry.maxX = entry.maxY = -1.0f;
-            return true;
-        }
-        // Clipped in coordinates about the centre, so that the far start
-        // box costs no precision near the brick.
-        const double far = 2.0 * kFar;
-        std::vector<Point2>& polygon = m_polygon;
-        polygon.clear();
-        polygon.push_back({-far, -far});
-        polygon.push_back({far, -far});
-        polygon.push_back({far, far});
-        polygon.push_back({-far, far});
-        std::vector<Point2>& scratch = m_scratch;
-        for (const CollisionLine& line : brick.outline) {
-            const Vector3 n = line.Normal();
-            // The line pushed out by the ball's radius, as the sweep uses it.
-            const double qx = double(line.point.x) - cx + double(n.x) * (radius + kSlack);
-            const double qy = double(line.point.y) - cy + double(n.y) * (radius + kSlack);
-            const double c = double(n.x) * qx + double(n.y) * qy;
-            if (!std::isfinite(c) || !Finite(n.x) || !Finite(n.y))
-                return false;
-            Clip(polygon, scratch, n.x, n.y, c);
-            if (polygon.empty())
-                break;
-        }
-        if (polygon.empty()) {
-            entry.minX = entry.minY = 1.0f;
-            entry.maxX = entry.maxY = -1.0f;
-            return true;
-        }
-        double x0 = polygon[0].x, x1 = x0, y0 = polygon[0].y, y1 = y0;
-        for (const Point2& p : polygon) {
-            x0 = std::min(x0, p.x);
-            x1 = std::max(x1, p.x);
-            y0 = std::min(y0, p.y);
-            y1 = std::max(y1, p.y);
-        }
-        if (x0 < -kFar || x1 > kFar || y0 < -kFar || y1 > kFar)
-            return false;
-        entry.minX = float(cx + x0);
-        entry.maxX = float(cx + x1);
-        entry.minY = float(cy + y0);
-        entry.maxY = float(cy + y1);
+        return ClipBrick(brick, radius, entry);
     }
+    return Stretch(brick, entry);
+}
 
+bool BrickBroadPhase::ClipBrick(const Brick& brick, float radius, Entry& entry)
+{
+    const float cx = brick.centre.x, cy = brick.centre.y;
+    if (!Finite(cx) || !Finite(cy))
+        return false;
+    entry.rough = false;
+    const std::vector<CollisionLine>& outline = brick.Outline();
+    if (outline.empty()) {
+        // No outline, no contact.
+        entry.minX = entry.minY = 1.0f;
+        entry.maxX = entry.maxY = -1.0f;
+        return true;
+    }
+    // Clipped in coordinates about the centre, so that the far start
+    // box costs no precision near the brick.
+    const double far = 2.0 * kFar;
+    std::vector<Point2>& polygon = m_polygon;
+    polygon.clear();
+    polygon.push_back({-far, -far});
+    polygon.push_back({far, -far});
+    polygon.push_back({far, far});
+    polygon.push_back({-far, far});
+    std::vector<Point2>& scratch = m_scratch;
+    for (const CollisionLine& line : outline) {
+        const Vector3 n = line.Normal();
+        // The line pushed out by the ball's radius, as the sweep uses it.
+        const double qx = double(line.point.x) - cx + double(n.x) * (radius + kSlack);
+        const double qy = double(line.point.y) - cy + double(n.y) * (radius + kSlack);
+        const double c = double(n.x) * qx + double(n.y) * qy;
+        if (!std::isfinite(c) || !Finite(n.x) || !Finite(n.y))
+            return false;
+        Clip(polygon, scratch, n.x, n.y, c);
+        if (polygon.empty())
+            break;
+    }
+    if (polygon.empty()) {
+        entry.minX = entry.minY = 1.0f;
+        entry.maxX = entry.maxY = -1.0f;
+        return true;
+    }
+    double x0 = polygon[0].x, x1 = x0, y0 = polygon[0].y, y1 = y0;
+    for (const Point2& p : polygon) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    if (x0 < -kFar || x1 > kFar || y0 < -kFar || y1 > kFar)
+        return false;
+    entry.minX = float(cx + x0);
+    entry.maxX = float(cx + x1);
+    entry.minY = float(cy + y0);
+    entry.maxY = float(cy + y1);
+    return Stretch(brick, entry);
+}
+
+bool BrickBroadPhase::Stretch(const Brick& brick, Entry& entry)
+{
     // The ball's step is tested relative to the brick's movement in this
     // frame: stretch the box over that displacement.
     const float dx = brick.displacement.x, dy = brick.displacement.y;
@@ -120,6 +138,26 @@ bool BrickBroadPhase::BoundBrick(const Brick& brick, float radius, Entry& entry)
     entry.minY = std::min(entry.minY, entry.minY + dy) - kSlack;
     entry.maxY = std::max(entry.maxY, entry.maxY + dy) + kSlack;
     return true;
+}
+
+void BrickBroadPhase::Refine(Entry& entry)
+{
+    entry.rough = false;
+    Entry exact = entry;
+    // An exact box that cannot be made leaves the rough one, which holds
+    // the area all the same.
+    if (!ClipBrick(*entry.brick, m_maxRadius, exact))
+        return;
+    entry.minX = exact.minX;
+    entry.minY = exact.minY;
+    entry.maxX = exact.maxX;
+    entry.maxY = exact.maxY;
+    const Brick& brick = *entry.brick;
+    if (brick.id >= 0 && size_t(brick.id) < m_keptOfId.size()) {
+        Kept& kept = m_keptOfId[size_t(brick.id)];
+        if (kept.brick == &brick && kept.revision == brick.BoundsRevision())
+            kept.entry = entry;
+    }
 }
 
 bool BrickBroadPhase::KeptBound(const Brick& brick, float radius, Entry& entry)
@@ -135,10 +173,20 @@ bool BrickBroadPhase::KeptBound(const Brick& brick, float radius, Entry& entry)
                       std::memcmp(&kept.dx, &brick.displacement.x, sizeof(float)) == 0 &&
                       std::memcmp(&kept.dy, &brick.displacement.y, sizeof(float)) == 0;
     if (same) {
+        // A brick that stood still since the last build is likely to stand
+        // on: its exact box, made once, then serves every build.
+        if (kept.entry.rough) {
+            kept.entry.brick = entry.brick;
+            Entry exact = kept.entry;
+            if (ClipBrick(brick, radius, exact))
+                kept.entry = exact;
+            kept.entry.rough = false;
+        }
         entry.minX = kept.entry.minX;
         entry.minY = kept.entry.minY;
         entry.maxX = kept.entry.maxX;
         entry.maxY = kept.entry.maxY;
+        entry.rough = kept.entry.rough;
         return kept.bounded;
     }
     kept.brick = &brick;
@@ -279,9 +327,17 @@ bool BrickBroadPhase::Query(const Ball& ball, std::vector<Brick*>& out)
             for (int index : m_cells[size_t(row * m_columns + column)]) {
                 if (m_stamp[size_t(index)] == m_query)
                     continue;
-                const Entry& entry = m_entries[size_t(index)];
+                Entry& entry = m_entries[size_t(index)];
                 if (entry.maxX < minX || entry.minX > maxX || entry.maxY < minY || entry.minY > maxY)
                     continue;
+                // A removed brick may already serve again from the pool.
+                if (!entry.active)
+                    continue;
+                if (entry.rough) {
+                    Refine(entry);
+                    if (entry.maxX < minX || entry.minX > maxX || entry.maxY < minY || entry.minY > maxY)
+                        continue;
+                }
                 consider(index);
             }
 

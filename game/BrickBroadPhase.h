@@ -14,7 +14,10 @@ class Brick;
 // or the circle grown by it, stretched over the brick's displacement in the
 // frame), and the candidates come back in list order, so the earliest-contact
 // rule sees them in the same order as the plain scan. A brick whose area
-// cannot be bounded is a candidate for every ball.
+// cannot be bounded is a candidate for every ball. Bricks go into the cells
+// by a rougher box when the brick offers one without its outline; the exact
+// box is worked out only when a ball's step reaches the rough one, so bricks
+// no ball comes near never build their outlines.
 class BrickBroadPhase {
 public:
     // Builds from the bricks in list order. Balls with a radius above
@@ -40,6 +43,8 @@ private:
         float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
         bool active = false;
         bool everywhere = false;
+        // The box holds the exact one but is not it yet.
+        bool rough = false;
     };
 
     // The box of a brick at its last build, reused while its bounds, its
@@ -58,6 +63,12 @@ private:
     // Cuts the convex polygon by the half-plane n . p <= c.
     static void Clip(std::vector<Point2>& polygon, std::vector<Point2>& scratch, double nx, double ny, double c);
     bool BoundBrick(const Brick& brick, float radius, Entry& entry);
+    // The exact box of a brick: the outline's half-planes clipped.
+    bool ClipBrick(const Brick& brick, float radius, Entry& entry);
+    // The box stretched over the brick's movement in the frame.
+    static bool Stretch(const Brick& brick, Entry& entry);
+    // Replaces a rough box by the exact one, here and in what is kept.
+    void Refine(Entry& entry);
     // BoundBrick, or the box kept from the last build when nothing it
     // depends on changed.
     bool KeptBound(const Brick& brick, float radius, Entry& entry);

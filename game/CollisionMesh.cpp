@@ -13,6 +13,26 @@ void CollisionMesh::Clear()
     adjacency.clear();
     m_edgeLinesValid = false;
     m_turnedValid = false;
+    m_isBox = false;
+    m_boxHalfSize = Vector3(0.0f, 0.0f, 0.0f);
+}
+
+void CollisionMesh::MakeBox(const Vector3& halfSize)
+{
+    Clear();
+    const float w = halfSize.x, h = halfSize.y, d = halfSize.z;
+    AddPlane(Vector3(0.0f, h, 0.0f), Vector3(0.0f, 1.0f, 0.0f));
+    AddPlane(Vector3(0.0f, -h, 0.0f), Vector3(0.0f, -1.0f, 0.0f));
+    AddPlane(Vector3(w, 0.0f, 0.0f), Vector3(1.0f, 0.0f, 0.0f));
+    AddPlane(Vector3(-w, 0.0f, 0.0f), Vector3(-1.0f, 0.0f, 0.0f));
+    AddPlane(Vector3(0.0f, 0.0f, d), Vector3(0.0f, 0.0f, 1.0f));
+    AddPlane(Vector3(0.0f, 0.0f, -d), Vector3(0.0f, 0.0f, -1.0f));
+    static const int kEdges[12][2] = {{0, 2}, {0, 3}, {0, 4}, {0, 5}, {1, 2}, {1, 3},
+                                      {1, 4}, {1, 5}, {4, 2}, {4, 3}, {5, 2}, {5, 3}};
+    for (const auto& edge : kEdges)
+        AddAdjacency(edge[0], edge[1]);
+    m_boxHalfSize = halfSize;
+    m_isBox = true;
 }
 
 void CollisionMesh::AddPlane(const Vector3& point, const Vector3& normal)
@@ -24,6 +44,7 @@ void CollisionMesh::AddPlane(const Vector3& point, const Vector3& normal)
     adjacency.emplace_back();
     m_edgeLinesValid = false;
     m_turnedValid = false;
+    m_isBox = false;
 }
 
 void CollisionMesh::AddAdjacency(int plane, int neighbour)
@@ -34,6 +55,7 @@ void CollisionMesh::AddAdjacency(int plane, int neighbour)
     adjacency[size_t(plane)].push_back(neighbour);
     m_edgeLinesValid = false;
     m_turnedValid = false;
+    m_isBox = false;
 }
 
 namespace {

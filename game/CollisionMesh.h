@@ -20,6 +20,13 @@ public:
     // Records that the two planes share an edge; an index that names no plane
     // is ignored.
     void AddAdjacency(int plane, int neighbour);
+    // Clears, then makes the closed box |x| <= halfSize.x, |y| <= halfSize.y,
+    // |z| <= halfSize.z: six faces and their twelve edges.
+    void MakeBox(const Vector3& halfSize);
+    // Whether the mesh is the box MakeBox made (no plane or list was added
+    // since), and that box's half size.
+    bool IsBox() const { return m_isBox; }
+    const Vector3& BoxHalfSize() const { return m_boxHalfSize; }
 
     // The edges between a face that looks towards the eye and one that does
     // not, as lines in the mesh's own coordinates; out is emptied first.
@@ -62,4 +69,6 @@ private:
     mutable std::vector<Vector3> m_turnedPoints, m_turnedNormals;
     mutable std::vector<CollisionLine> m_turnedEdges;
     mutable bool m_turnedValid = false;
+    Vector3 m_boxHalfSize;
+    bool m_isBox = false;
 };

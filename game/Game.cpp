@@ -54,7 +54,28 @@ Game::Game(Model* ownerModel) : pad(PAD_START_HALF_WIDTH), owner(ownerModel)
 
 void Game::Update(float dt)
 {
-    // 1. Input.
+    TakeInput();
+    if (paused || gameOver)
+        return;
+    AdvanceClocks(dt);
+    ChangeGameState(dt);
+    RunTimersAndAnimation(dt);
+    MoveBricksWithGroups(dt);
+    AccelerateBalls(dt);
+    RunOutSpeedPower(dt);
+    BeginBallSteps(dt);
+    if (droidTime > 0.0f)
+        droid.Update(dt, balls);
+    RunBallPasses(dt);
+    UpdateProjectiles(dt);
+    // The beam goes once its energy is used up.
+    pad.hasGravity = pad.hasGravity && pad.energy > 0.0f;
+    FinishDestroyedBricks();
+    UpdateDropItems(dt);
+}
+
+void Game::TakeInput()
+{
     pad.flameFiring = false;
     pad.HandleInput(inputFlags, this);
     gravityPull = (inputFlags & GAME_INPUT_GRAVITY) && !balls.empty() && pad.hasGravity;
@@ -63,21 +84,18 @@ void Game::Update(float dt)
     if (levelEnd && (inputFlags & GAME_INPUT_CONTINUE) && bricks.empty() && balls.empty())
         levelEnd = false;
     inputFlags = 0;
+}
 
-    // 2.
-    if (paused || gameOver)
-        return;
-
-    // 3.
+void Game::AdvanceClocks(float dt)
+{
     levelTime += dt;
     PowerUpFactory::TimeSinceDrop() += dt;
     pad.gravityActive = false;
     pad.Update(dt);
+}
 
-    // 4.
-    ChangeGameState(dt);
-
-    // 5. Timers and the level's animation.
+void Game::RunTimersAndAnimation(float dt)
+{
     timeScaleTime -= dt;
     crazyBallTime -= dt;
     droidTime -= dt;
@@ -85,8 +103,10 @@ void Game::Update(float dt)
     level.UpdateGroups();
     if (timeScaleTime < 0.0f)
         timeScale = 1.0f;
+}
 
-    // 6. Bricks follow their groups; finished ones are collected.
+void Game::MoveBricksWithGroups(float dt)
+{
     destroyedBricks.clear();
     for (auto it = bricks.begin(); it != bricks.end();) {
         Brick* brick = *it;
@@ -99,36 +119,41 @@ void Game::Update(float dt)
             ++it;
         }
     }
+}
 
-    // 7. Speed.
-    if (!balls.empty()) {
-        const float d = dt * level.acceleration;
-        ballSpeed += d;
-        normalBallSpeed += d;
-        if (ballSpeed > level.maxspeed)
-            ballSpeed = level.maxspeed;
+void Game::AccelerateBalls(float dt)
+{
+    if (balls.empty())
+        return;
+    const float d = dt * level.acceleration;
+    ballSpeed += d;
+    normalBallSpeed += d;
+    if (ballSpeed > level.maxspeed)
+        ballSpeed = level.maxspeed;
+}
+
+void Game::RunOutSpeedPower(float dt)
+{
+    if (!(speedPowerTime > 0.0f))
+        return;
+    speedPowerTime -= dt;
+    if (speedPowerTime < 0.0f) {
+        ballSpeed = normalBallSpeed;
+        speedPowerTime = 0.0f;
     }
+}
 
-    // 8. Speed power.
-    if (speedPowerTime > 0.0f) {
-        speedPowerTime -= dt;
-        if (speedPowerTime < 0.0f) {
-            ballSpeed = normalBallSpeed;
-            speedPowerTime = 0.0f;
-        }
-    }
-
-    // 9.
+void Game::BeginBallSteps(float dt)
+{
     movingBalls.assign(balls.begin(), balls.end());
     for (Ball* ball : movingBalls)
         ball->BeginStep(dt);
+}
 
-    // 10.
-    if (droidTime > 0.0f)
-        droid.Update(dt, balls);
-
-    // 11. Ball passes. Brick bounds stay fixed during the passes, so one grid
-    // serves them all; anything that changes the bricks meanwhile drops it.
+void Game::RunBallPasses(float dt)
+{
+    // Brick bounds stay fixed during the passes, so one grid serves them
+    // all; anything that changes the bricks meanwhile drops it.
     if (useBroadPhase && movingBalls.size() * bricks.size() >= kBroadPhaseWork) {
         float largest = kLargestBallRadius;
         for (const Ball* ball : movingBalls)
@@ -139,15 +164,12 @@ void Game::Update(float dt)
         BallPass(movingBalls, dt);
     movingBalls.clear();
     broadPhase.Invalidate();
+}
 
-    // 12.
-    UpdateProjectiles(dt);
-
-    // 13. The beam goes once its energy is used up.
-    pad.hasGravity = pad.hasGravity && pad.energy > 0.0f;
-
-    // 14. Destroyed bricks, in the order they were destroyed. An explosion
-    // only starts further bricks, which finish in a later frame.
+void Game::FinishDestroyedBricks()
+{
+    // In the order they were destroyed. An explosion only starts further
+    // bricks, which finish in a later frame.
     for (std::size_t i = 0; i < destroyedBricks.size(); ++i) {
         Brick* brick = destroyedBricks[i];
         if (brick->explosionRadius > 0.0f)
@@ -172,8 +194,10 @@ void Game::Update(float dt)
         RemoveBrick(brick->id);
     }
     destroyedBricks.clear();
+}
 
-    // 15. Drop items.
+void Game::UpdateDropItems(float dt)
+{
     finishedItems.clear();
     for (DropItem* item : items)
         if (!item->Update(dt * timeScale, this) || item->position.y < -1.0f)
@@ -188,102 +212,102 @@ void Game::BallPass(std::vector<Ball*>& moving, float dt)
     std::size_t kept = 0;
     for (std::size_t i = 0; i < moving.size(); ++i) {
         Ball* ball = moving[i];
-
-        // 1. A ball whose dying time has run out.
         if (ball->IsDead()) {
+            // Its dying time has run out.
             BallRemoved(ball->id);
             EraseFirst(balls, ball);
             Ball::GiveBack(ball);
             continue;
         }
-
-        // 2. The gravity beam.
-        Vector3 force(0.0f, 0.0f, 0.0f);
-        if (gravityPull) {
-            const Vector3 v = pad.position - ball->position;
-            pad.gravityActive = true;
-            const float lengthSquared = Vector3::Dot(v, v);
-            if (lengthSquared > pad.halfWidth * pad.halfWidth) {
-                pad.energy -= dt * 1200.0f;
-                force = v.Divide(std::sqrt(lengthSquared)) * 300.0f;
-            } else {
-                force = v;
-            }
-        }
-
-        // 3.
-        ball->Update(difficulty * ballSpeed, force + Vector3(0.0f, level.gravity, 0.0f), crazyBallTime);
-
-        // 4. Lost below the field.
+        ball->Update(difficulty * ballSpeed, GravityBeamForce(*ball, dt) + Vector3(0.0f, level.gravity, 0.0f),
+                     crazyBallTime);
         if (ball->position.y + 2.0f * ball->GetRadius() < 0.0f) {
-            BallLost(ball->id);
-            BallRemoved(ball->id);
-            EraseFirst(balls, ball);
-            Ball::GiveBack(ball);
-            noBallLost = false;
+            LoseBall(ball);
             continue;
         }
-
-        // 5. Contact search, 6. response.
         BallContact contact;
         bool barrier = false;
-        Brick* brick = nullptr;
-        {
-            barrier = CollideWalls(ball, contact);
-            if (pad.CollideBall(ball, contact))
-                contact.kind = BallContact::Pad;
-            else if (droidTime > 0.0f && droid.CollideBall(ball, contact))
-                contact.kind = BallContact::Droid;
-            brick = FindContact(ball, contact);
-        }
-
-        bool heldByMagnet = false;
-        switch (contact.kind) {
-        case BallContact::Wall:
-            // The barrier gives up a charge only for a bounce it really makes.
-            if (barrier)
-                --barrierCount;
-            ball->BounceOffPlane(contact);
-            BallHitWall(ball->id);
-            break;
-        case BallContact::Brick:
-            if (brick && contact.time < 1.1f) {
-                const bool destroyed = brick->OnHit(this, ball, contact);
-                const bool bounced = ball->BounceOffBrick(brick, contact);
-                if (destroyed) {
-                    BallHitBrick(brick->id, ball->id);
-                    destroyedBricks.push_back(brick);
-                    TakeOutBrick(brick);
-                } else if (bounced) {
-                    BallHitBrick(brick->id, ball->id);
-                }
-                if (bounced)
-                    ball->TakeAfterType();
-            }
-            break;
-        case BallContact::Pad:
-            counters.Increment(4);
-            if (pad.BounceBall(ball, contact)) {
-                EraseFirst(balls, ball);
-                heldByMagnet = true;
-            } else {
-                BallHitPad(ball->id, false);
-            }
-            break;
-        case BallContact::Droid:
-            droid.BounceBall(ball, contact);
-            BallHitPad(ball->id, true);
-            break;
-        default:
-            break;
-        }
-
-        // 7.
+        Brick* brick = SearchContact(ball, contact, barrier);
+        const bool heldByMagnet = AnswerContact(ball, contact, barrier, brick);
         if (heldByMagnet || !(ball->GetRemainingTime() > 0.0f))
             continue;
         moving[kept++] = ball;
     }
     moving.resize(kept);
+}
+
+Vector3 Game::GravityBeamForce(const Ball& ball, float dt)
+{
+    if (!gravityPull)
+        return Vector3(0.0f, 0.0f, 0.0f);
+    const Vector3 v = pad.position - ball.position;
+    pad.gravityActive = true;
+    const float lengthSquared = Vector3::Dot(v, v);
+    if (!(lengthSquared > pad.halfWidth * pad.halfWidth))
+        return v;
+    pad.energy -= dt * 1200.0f;
+    return v.Divide(std::sqrt(lengthSquared)) * 300.0f;
+}
+
+void Game::LoseBall(Ball* ball)
+{
+    BallLost(ball->id);
+    BallRemoved(ball->id);
+    EraseFirst(balls, ball);
+    Ball::GiveBack(ball);
+    noBallLost = false;
+}
+
+Brick* Game::SearchContact(Ball* ball, BallContact& contact, bool& barrier)
+{
+    barrier = CollideWalls(ball, contact);
+    if (pad.CollideBall(ball, contact))
+        contact.kind = BallContact::Pad;
+    else if (droidTime > 0.0f && droid.CollideBall(ball, contact))
+        contact.kind = BallContact::Droid;
+    return FindContact(ball, contact);
+}
+
+bool Game::AnswerContact(Ball* ball, const BallContact& contact, bool barrier, Brick* brick)
+{
+    switch (contact.kind) {
+    case BallContact::Wall:
+        // The barrier gives up a charge only for a bounce it really makes.
+        if (barrier)
+            --barrierCount;
+        ball->BounceOffPlane(contact);
+        BallHitWall(ball->id);
+        return false;
+    case BallContact::Brick:
+        if (brick && contact.time < 1.1f) {
+            const bool destroyed = brick->OnHit(this, ball, contact);
+            const bool bounced = ball->BounceOffBrick(brick, contact);
+            if (destroyed) {
+                BallHitBrick(brick->id, ball->id);
+                destroyedBricks.push_back(brick);
+                TakeOutBrick(brick);
+            } else if (bounced) {
+                BallHitBrick(brick->id, ball->id);
+            }
+            if (bounced)
+                ball->TakeAfterType();
+        }
+        return false;
+    case BallContact::Pad:
+        counters.Increment(4);
+        if (pad.BounceBall(ball, contact)) {
+            EraseFirst(balls, ball);
+            return true;
+        }
+        BallHitPad(ball->id, false);
+        return false;
+    case BallContact::Droid:
+        droid.BounceBall(ball, contact);
+        BallHitPad(ball->id, true);
+        return false;
+    default:
+        return false;
+    }
 }
 
 // The walls in their order; true when the barrier holds the contact at the end.

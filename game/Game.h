@@ -17,6 +17,7 @@
 #include <vector>
 
 class Ball;
+class LevelList;
 class Brick;
 class DropItem;
 class Model;
@@ -186,8 +187,54 @@ public:
     void SetOutlineCache(bool enabled) { useOutlineCache = enabled; }
 
 private:
+    // The steps of a frame, in their order.
+    // Acts on the input bits of SetInputFlags and clears them.
+    void TakeInput();
+    // The level's clock, the time since the last drop and the pad.
+    void AdvanceClocks(float dt);
+    // The power-up timers and the level's animation.
+    void RunTimersAndAnimation(float dt);
+    // Bricks follow their groups; finished ones go to destroyedBricks.
+    void MoveBricksWithGroups(float dt);
+    // The level's acceleration while balls are in play.
+    void AccelerateBalls(float dt);
+    // A speed power that runs out gives back the normal speed.
+    void RunOutSpeedPower(float dt);
+    // Every ball in play starts its step as one of the moving balls.
+    void BeginBallSteps(float dt);
+    // Up to GAME_MAX_BALL_PASSES passes over the moving balls.
+    void RunBallPasses(float dt);
+    // Explosions, drops and score of the destroyed bricks; then removes them.
+    void FinishDestroyedBricks();
+    // Moves the drop items; finished and fallen ones are removed.
+    void UpdateDropItems(float dt);
+
+    // The per-frame rules, in their order.
+    // The last ball is lost: a new one on the pad for a life, or the game
+    // is over.
+    void ReplaceLastBall();
+    // Weapons fall near the end of a level.
+    void DropWeaponsNearTheEnd(float dt);
+    // No brick left to destroy: the next level once the field is empty,
+    // else the level-end phase.
+    void EndLevel();
+    // Bonus, then the next level of the list (or the game ends when no level
+    // of it has a brick to destroy).
+    void GoToNextLevel(const LevelList* list, const String& current, const String& next);
+    // The last bricks and balls go within seconds, scoring nothing.
+    void StartLevelEndPhase();
+
     // One pass over the moving balls.
     void BallPass(std::vector<Ball*>& moving, float dt);
+    // The gravity beam's pull on the ball, at the beam's energy cost.
+    Vector3 GravityBeamForce(const Ball& ball, float dt);
+    // A ball that fell below the field: lost and given back.
+    void LoseBall(Ball* ball);
+    // Walls, pad, droid and bricks in that order; barrier tells whether the
+    // barrier holds the contact among the walls.
+    Brick* SearchContact(Ball* ball, BallContact& contact, bool& barrier);
+    // The bounce and its events; true when the pad's magnet took the ball.
+    bool AnswerContact(Ball* ball, const BallContact& contact, bool barrier, Brick* brick);
     // The contact search of one ball; returns the brick that holds the
     // contact when the brick test won.
     Brick* FindContact(Ball* ball, BallContact& contact);

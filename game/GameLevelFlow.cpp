@@ -191,53 +191,60 @@ void Game::ReleaseAll()
 
 void Game::ChangeGameState(float dt)
 {
-    // 1. The bricks that must still go.
     destructibleCount = CountDestructible(bricks);
+    if (!gameOver && destructibleCount > 0 && balls.empty() && !pad.HoldsBalls())
+        ReplaceLastBall();
+    DropWeaponsNearTheEnd(dt);
+    if (destructibleCount == 0)
+        EndLevel();
+}
 
-    // 2. The last ball is lost.
-    if (!gameOver && destructibleCount > 0 && balls.empty() && !pad.HoldsBalls()) {
-        if (lives > 0) {
-            ballSpeed = normalBallSpeed = level.normalspeed;
-            speedPowerTime = 0.0f;
-            pad.Reset();
-            if (Ball::FreeCount() > 0) {
-                // The life is taken only for a ball that is really given,
-                // so that retrying on an empty pool cannot drain the lives.
-                Ball* ball = Ball::Create();
-                ball->SetPosition(pad.position);
-                if (pad.AttachBall(ball)) {
-                    --lives;
-                    BallCreated(ball->id);
-                } else {
-                    Ball::GiveBack(ball);
-                }
-            } else {
-                Log::Write("Game::ChangeGameState : Critical Error! No balls to create");
-            }
-            noBallLost = false;
-        } else {
-            pad.Reset();
-            gameOver = true;
-            paused = true;
-            levelEnd = false;
-            levelTime = 0.0f;
-        }
-    }
-
-    // 3. Weapons fall near the end, the sooner the fewer bricks are left.
-    if (destructibleCount >= 1 && destructibleCount <= 10 && pad.ammunition <= 0 && !balls.empty()) {
-        weaponDropTimer += dt;
-        if (!levelEnd && weaponDropTimer > float(destructibleCount) * 5.0f) {
-            static const int kWeapons[3] = {POWER_GUN_PAD, POWER_MINI_GUN, POWER_FLAME_THROWER};
-            const int r = Random::Program().Next() % 3;
-            SpawnPowerUp(0, kWeapons[r], Vector3(level.width * 0.5f, level.height, 0.0f));
-            weaponDropTimer = 0.0f;
-        }
-    }
-
-    // 4. No brick left to destroy.
-    if (destructibleCount != 0)
+void Game::ReplaceLastBall()
+{
+    if (lives <= 0) {
+        pad.Reset();
+        gameOver = true;
+        paused = true;
+        levelEnd = false;
+        levelTime = 0.0f;
         return;
+    }
+    ballSpeed = normalBallSpeed = level.normalspeed;
+    speedPowerTime = 0.0f;
+    pad.Reset();
+    if (Ball::FreeCount() > 0) {
+        // The life is taken only for a ball that is really given, so that
+        // retrying on an empty pool cannot drain the lives.
+        Ball* ball = Ball::Create();
+        ball->SetPosition(pad.position);
+        if (pad.AttachBall(ball)) {
+            --lives;
+            BallCreated(ball->id);
+        } else {
+            Ball::GiveBack(ball);
+        }
+    } else {
+        Log::Write("Game::ChangeGameState : Critical Error! No balls to create");
+    }
+    noBallLost = false;
+}
+
+void Game::DropWeaponsNearTheEnd(float dt)
+{
+    // The sooner the fewer bricks are left.
+    if (destructibleCount < 1 || destructibleCount > 10 || pad.ammunition > 0 || balls.empty())
+        return;
+    weaponDropTimer += dt;
+    if (!levelEnd && weaponDropTimer > float(destructibleCount) * 5.0f) {
+        static const int kWeapons[3] = {POWER_GUN_PAD, POWER_MINI_GUN, POWER_FLAME_THROWER};
+        const int r = Random::Program().Next() % 3;
+        SpawnPowerUp(0, kWeapons[r], Vector3(level.width * 0.5f, level.height, 0.0f));
+        weaponDropTimer = 0.0f;
+    }
+}
+
+void Game::EndLevel()
+{
     weaponDropTimer = 0.0f;
     const String current = level.levelFile;
     const LevelList* list = owner && !owner->levelList.levels.empty() ? &owner->levelList : nullptr;
@@ -247,40 +254,48 @@ void Game::ChangeGameState(float dt)
         owner->SetLevelReached(next);
 
     if (bricks.empty() && balls.empty()) {
-        if (levelEnd)
-            return; // waits for the player's continue
-        Log::Printf("Ended Level '%s' in %3.1f sek", current.c_str(), levelTime);
-        score += counters.GetBonus();
-        counters.Clear();
-        // A list in which no level has a brick to destroy would load a level
-        // every frame for ever; once every level of it came up empty in a
-        // row, the game ends instead.
-        const int listLength = list ? int(list->levels.size()) : 1;
-        if (levelsWithoutBricks >= listLength) {
-            Log::Printf("Game::ChangeGameState : No level of the list has a brick to destroy, the game ends after '%s'",
-                        current.c_str());
-            AnnounceBallsOnPad(*this);
-            pad.Reset();
-            gameOver = true;
-            paused = true;
-            levelEnd = false;
-            return;
-        }
-        if (!list)
-            Log::Printf("Game::ChangeGameState : No level list, '%s' starts again", current.c_str());
-        else
-            LoadDescription(list->GetNextGame(current));
-        LoadLevel(next);
-        gameOver = false;
-        levelEnd = false;
-        noBallLost = true;
+        if (!levelEnd)
+            GoToNextLevel(list, current, next);
+        // else it waits for the player's continue
         return;
     }
+    if (!levelEnd)
+        StartLevelEndPhase();
+}
 
-    if (levelEnd)
+void Game::GoToNextLevel(const LevelList* list, const String& current, const String& next)
+{
+    Log::Printf("Ended Level '%s' in %3.1f sek", current.c_str(), levelTime);
+    score += counters.GetBonus();
+    counters.Clear();
+    // A list in which no level has a brick to destroy would load a level
+    // every frame for ever; once every level of it came up empty in a row,
+    // the game ends instead.
+    const int listLength = list ? int(list->levels.size()) : 1;
+    if (levelsWithoutBricks >= listLength) {
+        Log::Printf("Game::ChangeGameState : No level of the list has a brick to destroy, the game ends after '%s'",
+                    current.c_str());
+        AnnounceBallsOnPad(*this);
+        pad.Reset();
+        gameOver = true;
+        paused = true;
+        levelEnd = false;
         return;
-    // The level-end phase: the last bricks vanish one after the other within
-    // about two seconds and score nothing; the balls die within a second.
+    }
+    if (!list)
+        Log::Printf("Game::ChangeGameState : No level list, '%s' starts again", current.c_str());
+    else
+        LoadDescription(list->GetNextGame(current));
+    LoadLevel(next);
+    gameOver = false;
+    levelEnd = false;
+    noBallLost = true;
+}
+
+void Game::StartLevelEndPhase()
+{
+    // The last bricks vanish one after the other within about two seconds
+    // and score nothing; the balls die within a second.
     const int n = int(bricks.size());
     const float step = n > 3 ? 2.0f / float(n) : 0.3f;
     int k = 1;

@@ -189,12 +189,12 @@ public:
         const float cx = brick.centre.x, cy = brick.centre.y;
         // The outline lies within the bounding circle.
         const float reach = std::max(r, 0.5f) + 0.5f;
-        if (brick.outline.empty()) {
+        if (brick.Outline().empty()) {
             Shape(cx - reach, cy - reach, cx + reach, cy + reach, colour,
                   [&](float x, float y) { return std::hypot(x - cx, y - cy) <= r; });
             return;
         }
-        const std::vector<CollisionLine>& lines = brick.outline;
+        const std::vector<CollisionLine>& lines = brick.Outline();
         auto inside = [&](float x, float y, float shrink) {
             for (const CollisionLine& line : lines) {
                 const Vector3 n = line.Normal();

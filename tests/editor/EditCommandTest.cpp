@@ -391,14 +391,14 @@ TEST_F(EditCommands, MovedAndTurnedBricksHaveTheirBoundsWhereTheyAre)
         SCOPED_TRACE(when);
         for (Brick* brick : bricks) {
             const Vector3 centre = brick->centre;
-            const std::vector<CollisionLine> outline = brick->outline;
+            const std::vector<CollisionLine> outline = brick->Outline();
             brick->UpdateBounds();
             EXPECT_EQ(brick->centre.x, centre.x);
             EXPECT_EQ(brick->centre.y, centre.y);
-            ASSERT_EQ(brick->outline.size(), outline.size());
+            ASSERT_EQ(brick->Outline().size(), outline.size());
             for (std::size_t i = 0; i < outline.size(); ++i) {
-                EXPECT_EQ(brick->outline[i].point.x, outline[i].point.x);
-                EXPECT_EQ(brick->outline[i].direction.y, outline[i].direction.y);
+                EXPECT_EQ(brick->Outline()[i].point.x, outline[i].point.x);
+                EXPECT_EQ(brick->Outline()[i].direction.y, outline[i].direction.y);
             }
         }
     };

@@ -276,7 +276,7 @@ protected:
                             double(brick->centre.y), double(brick->radius), double(brick->velocity.x),
                             double(brick->velocity.y));
                 std::string bounds = line.Std();
-                for (const CollisionLine& edge : brick->outline) {
+                for (const CollisionLine& edge : brick->Outline()) {
                     line.Format(" %a %a %a %a", double(edge.point.x), double(edge.point.y),
                                 double(edge.direction.x), double(edge.direction.y));
                     bounds += line.Std();

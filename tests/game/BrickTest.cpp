@@ -82,9 +82,9 @@ TEST_F(BrickCreate, TakesPointsHitPointsAndBoxFromItsType)
     ASSERT_EQ(b->mesh.planes.size(), 6u);
     EXPECT_EQ(b->mesh.points[2], Vector3(2, 0, 0));
     EXPECT_EQ(b->mesh.points[5], Vector3(0, 0, -1));
-    EXPECT_FALSE(b->outline.empty());
+    EXPECT_FALSE(b->Outline().empty());
     // Its outline surrounds its projected centre.
-    EXPECT_TRUE(ContainsCircle(b->outline, b->centre, 0.0f));
+    EXPECT_TRUE(ContainsCircle(b->Outline(), b->centre, 0.0f));
 
     EXPECT_EQ(Make(5)->explosionRadius, 8.0f);
     EXPECT_TRUE(Make(4)->mesh.Empty());
@@ -103,13 +103,13 @@ TEST_F(BrickCreate, BoxUnderTheEyeHasFourOutlineLinesFacingOutwards)
 {
     Brick* b = Make(0, At(39, 37.5f, 0));
     ASSERT_TRUE(b);
-    ASSERT_EQ(b->outline.size(), 4u);
+    ASSERT_EQ(b->Outline().size(), 4u);
     // The front face at z = 1 seen from z = 70 grows by 70 / 69.
     const float k = 70.0f / 69.0f;
-    EXPECT_TRUE(ContainsCircle(b->outline, Vector3(39 + 2 * k - 0.001f, 37.5f + k - 0.001f, 0), 0.0f));
-    EXPECT_FALSE(ContainsCircle(b->outline, Vector3(39 + 2 * k + 0.001f, 37.5f, 0), 0.0f));
-    EXPECT_FALSE(ContainsCircle(b->outline, Vector3(39, 37.5f - k - 0.001f, 0), 0.0f));
-    for (const CollisionLine& line : b->outline) {
+    EXPECT_TRUE(ContainsCircle(b->Outline(), Vector3(39 + 2 * k - 0.001f, 37.5f + k - 0.001f, 0), 0.0f));
+    EXPECT_FALSE(ContainsCircle(b->Outline(), Vector3(39 + 2 * k + 0.001f, 37.5f, 0), 0.0f));
+    EXPECT_FALSE(ContainsCircle(b->Outline(), Vector3(39, 37.5f - k - 0.001f, 0), 0.0f));
+    for (const CollisionLine& line : b->Outline()) {
         EXPECT_EQ(line.point.z, 0.0f);
         EXPECT_NEAR(line.direction.Length(), 1.0f, 1e-5f);
         // Outward normal: away from the centre.

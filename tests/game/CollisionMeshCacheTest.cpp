@@ -89,13 +89,13 @@ TEST_F(ShippedCollisionModels, BoxModelUnderTheEyeGivesTheSameOutlineAsTheBox)
     Brick* a = Brick::Create(&description, where, 0, "", 0);
     Brick* b = Brick::Create(&description, where, 1, "", 0);
     ASSERT_TRUE(a && b);
-    EXPECT_EQ(a->outline.size(), 4u);
-    EXPECT_EQ(b->outline.size(), 4u);
+    EXPECT_EQ(a->Outline().size(), 4u);
+    EXPECT_EQ(b->Outline().size(), 4u);
     // Same polygon: every corner test agrees.
     for (float x = 36.5f; x < 41.6f; x += 0.25f)
         for (float y = 35.0f; y < 40.1f; y += 0.25f)
-            EXPECT_EQ(ContainsCircle(a->outline, Vector3(x, y, 0), 0.0f),
-                      ContainsCircle(b->outline, Vector3(x, y, 0), 0.0f))
+            EXPECT_EQ(ContainsCircle(a->Outline(), Vector3(x, y, 0), 0.0f),
+                      ContainsCircle(b->Outline(), Vector3(x, y, 0), 0.0f))
                 << x << " " << y;
     EXPECT_TRUE(description.meshCache.Holds("data/models/collision/cube.txt"));
     Brick::GiveBack(a);
@@ -181,7 +181,7 @@ TEST_F(CollisionModelFile, BricksOfATypeWithABrokenModelPassThroughSilently)
     Brick* b = Brick::Create(&description, Matrix4(), 0, "", 0);
     ASSERT_TRUE(a && b);
     EXPECT_TRUE(a->mesh.Empty());
-    EXPECT_TRUE(a->outline.empty());
+    EXPECT_TRUE(a->Outline().empty());
     EXPECT_EQ(log.Count("Could not load collision model 'data/broken.txt'"), 1);
     Ball ball;
     BallContact contact;

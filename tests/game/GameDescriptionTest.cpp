@@ -182,7 +182,7 @@ TEST(ShippedGameDescription, CoversEveryKindOfBrickAndRoundTripsExactly)
             EXPECT_GT(brick->radius, description.brickTypes[size_t(id)].radius);
         } else {
             EXPECT_FALSE(brick->mesh.Empty()) << id;
-            EXPECT_GE(brick->outline.size(), 4u) << id;
+            EXPECT_GE(brick->Outline().size(), 4u) << id;
         }
         Brick::GiveBack(brick);
     }

@@ -5,6 +5,7 @@
 // the saved game and the hall of fame in a temporary per-user folder.
 #include "Autopilot.h"
 #include "LogCapture.h"
+#include "QuietListener.h"
 #include "WorkingFolder.h"
 #include "core/Random.h"
 #include "core/XMLNode.h"
@@ -61,14 +62,12 @@ struct LevelRecord {
 
 // Listens to the game like a view would and keeps the books of each level;
 // at every level start it checks that the pools hold exactly the new level.
-class Referee : public GameListener {
+class Referee : public QuietListener {
 public:
     Game* game = nullptr;
     std::vector<LevelRecord> levels;
     std::vector<std::string> problems;
 
-    void MovePad(float) override {}
-    void SetInputFlags(int) override {}
     void InitLevel(String levelFile) override
     {
         LevelRecord record;
@@ -83,8 +82,6 @@ public:
         Expect(DropItem::FreeCount() == DROP_ITEM_POOL_SIZE && game->items.empty(), "no drop item lives");
         Expect(Projectile::FreeCount() == PROJECTILE_POOL_SIZE && game->projectiles.empty(), "no projectile lives");
     }
-    bool AddBrick(int, int, Matrix4, String, int) override { return true; }
-    bool MoveBrick(int, Matrix4) override { return true; }
     bool RemoveBrick(int brickId) override
     {
         if (!game->levelEnd && !levels.empty()) {
@@ -94,8 +91,6 @@ public:
         }
         return true;
     }
-    bool BallHitBrick(int, int) override { return true; }
-    bool BallHitWall(int) override { return true; }
     bool BallHitPad(int, bool byDroid) override
     {
         if (!byDroid)
@@ -103,11 +98,6 @@ public:
         ++padHitsInRun;
         return true;
     }
-    bool BallCreated(int) override { return true; }
-    bool BallRemoved(int) override { return true; }
-    bool Explode(Vector3, float, float) override { return true; }
-    bool Fire(int, int, Vector3) override { return true; }
-    bool ProjectileRemoved(int) override { return true; }
     bool ItemCaught(int powerId) override
     {
         LevelRecord& level = levels.back();
@@ -126,13 +116,6 @@ public:
         ++levels.back().ballsLost;
         return true;
     }
-    bool SpawnPowerUp(int, int, Vector3) override { return true; }
-    bool RemovePowerUp(int) override { return true; }
-    void SetAnimationTime(float) override {}
-    void ResetBrickTransforms() override {}
-    void ResetGroupTransforms() override {}
-    void AdvanceAnimation(float) override {}
-    bool SetTexts(std::vector<LevelText>&) override { return true; }
 
     int padHitsInRun = 0;
 

@@ -6,6 +6,7 @@
 // a brick that has to go for longer than the loop bound counts as stuck.
 #include "Autopilot.h"
 #include "LogCapture.h"
+#include "QuietListener.h"
 #include "WorkingFolder.h"
 #include "core/Random.h"
 #include "game/Ball.h"
@@ -69,7 +70,7 @@ std::vector<Case> Cases()
 }
 
 // Hears when each ball last touched the pad or a brick that has to go.
-class LoopWatch : public GameListener {
+class LoopWatch : public QuietListener {
 public:
     explicit LoopWatch(const Game& game) : m_game(game) {}
 
@@ -99,19 +100,12 @@ public:
         }
     }
 
-    void MovePad(float) override {}
-    void SetInputFlags(int) override {}
-    void InitLevel(String) override {}
-    bool AddBrick(int, int, Matrix4, String, int) override { return true; }
-    bool MoveBrick(int, Matrix4) override { return true; }
-    bool RemoveBrick(int) override { return true; }
     bool BallHitBrick(int brickId, int ballId) override
     {
         if (const Brick* brick = Brick::Get(brickId); brick && MustBeDestroyed(*brick))
             Touch(ballId);
         return true;
     }
-    bool BallHitWall(int) override { return true; }
     bool BallHitPad(int ballId, bool) override
     {
         ++padHits;
@@ -128,22 +122,11 @@ public:
         m_lastTouch.erase(ballId);
         return true;
     }
-    bool Explode(Vector3, float, float) override { return true; }
-    bool Fire(int, int, Vector3) override { return true; }
-    bool ProjectileRemoved(int) override { return true; }
-    bool ItemCaught(int) override { return true; }
     bool BallLost(int ballId) override
     {
         m_lastTouch.erase(ballId);
         return true;
     }
-    bool SpawnPowerUp(int, int, Vector3) override { return true; }
-    bool RemovePowerUp(int) override { return true; }
-    void SetAnimationTime(float) override {}
-    void ResetBrickTransforms() override {}
-    void ResetGroupTransforms() override {}
-    void AdvanceAnimation(float) override {}
-    bool SetTexts(std::vector<LevelText>&) override { return true; }
 
 private:
     void Touch(int ballId) { m_lastTouch[ballId] = m_game.levelTime; }

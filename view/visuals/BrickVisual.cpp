@@ -99,7 +99,7 @@ void BrickVisual::DrawCollision(float, RenderList& renderList)
     if (m_brick->GetType()->isRound) {
         renderList.AddDebugPoint(Sphere(m_brick->centre, m_brick->radius));
     } else {
-        for (const CollisionLine& edge : m_brick->outline) {
+        for (const CollisionLine& edge : m_brick->Outline()) {
             const Vector3 p = edge.point;
             const Vector3 n = edge.Normal();
             renderList.AddDebugLine(Ray(p - n * 5.0f, p + n * 5.0f));

@@ -202,10 +202,10 @@ TEST_F(LevelWidgetTest, EachShippedLevelsTileShowsThatLevelsBricks)
             // The point deepest inside the brick's outline (a wedge's own
             // point lies on its slope).
             float bx = brick->centre.x, y = brick->centre.y, deepest = -1e9f;
-            for (float dy = -2.0f; dy <= 2.0f && !brick->outline.empty(); dy += 0.25f)
+            for (float dy = -2.0f; dy <= 2.0f && !brick->Outline().empty(); dy += 0.25f)
                 for (float dx = -2.0f; dx <= 2.0f; dx += 0.25f) {
                     float depth = 1e9f;
-                    for (const CollisionLine& line : brick->outline) {
+                    for (const CollisionLine& line : brick->Outline()) {
                         const Vector3 n = line.Normal();
                         depth = std::min(depth, -(n.x * (brick->centre.x + dx - line.point.x) +
                                                   n.y * (brick->centre.y + dy - line.point.y)));

@@ -4,6 +4,7 @@
 // starts for game events and the frame-rate rule, the last-ball sequence,
 // caught items, and what it leaves behind when it goes.
 #include "PlayingFixture.h"
+#include "PowerUpTimes.h"
 #include "core/Random.h"
 #include "game/Brick.h"
 #include "game/BrickType.h"
@@ -234,12 +235,7 @@ TEST_F(PlayingView, EachPowerUpBarShowsWhileItsTimeRuns)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        game->pad.magnetTime = 0.0f;
-        game->droidTime = game->crazyBallTime = game->timeScaleTime = game->speedPowerTime = 0.0f;
-        game->timeScale = 1.0f;
-        game->ballSpeed = game->normalBallSpeed = game->level.normalspeed;
-        ball->SetSizeFactor(1.0f);
-        ball->SetSizeTime(0.0f);
+        EndEveryPowerUp(*game, *ball);
         c.set();
         // Long enough for the panel's slides in and out to end.
         for (int frame = 0; frame < 40; ++frame)

@@ -84,8 +84,8 @@ TEST(BrickCollisionDrawingTest, RoundBricksShowTheirCentreOthersTheirEdges)
                 EXPECT_FLOAT_EQ(list.DebugSpheres()[0].sphere.centre.x, 10.0f);
                 EXPECT_TRUE(list.DebugLinesRecorded().empty());
             } else {
-                ASSERT_FALSE(brick->outline.empty());
-                EXPECT_EQ(list.DebugLinesRecorded().size(), 2 * brick->outline.size());
+                ASSERT_FALSE(brick->Outline().empty());
+                EXPECT_EQ(list.DebugLinesRecorded().size(), 2 * brick->Outline().size());
                 EXPECT_TRUE(list.DebugSpheres().empty());
             }
         }
