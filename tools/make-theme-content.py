@@ -1101,17 +1101,21 @@ VAR n FLOAT 0""", """  GET_T t
 
 def sky_shader(name, script):
     shader = ROOT + "/backgrounds/default/" + name + ".shader"
-    write(shader, """// The %s backdrop, textured by its script.
+    # Nothing of a level lies behind the sky's plane: it is drawn first,
+    # opaque, testing and writing no depth, its texels not multiplied by white.
+    write(shader, """// The %s backdrop, textured by its script; drawn first, under everything.
 SHADER_BEGIN
 TYPE ENTITY
+PASS SKY
 SCRIPTED_TEXTURE
 LOAD_TEXTURE_SCRIPT 0 %s
 RUN_TEXTURE_SCRIPT 0 0
 {
-  { EnableVertexArray  EnableTextureArray  Enable texture2d  BindTexture 0  Blend one zero }
+  { EnableVertexArray  EnableTextureArray  Enable texture2d  BindTexture 0  Blend one zero
+    SetTextureEnv texture_env_mode replace }
   { SetVertexArray mesh.coords  SetTextureArray mesh.textureCoords1 }
   { SetStaticColor 255 255 255 255  EnableStaticColor  Draw }
-  { DisableTextureArray  DisableVertexArray  Disable texture2d }
+  { DisableTextureArray  DisableVertexArray  Disable texture2d  SetTextureEnv texture_env_mode modulate }
 }
 SHADER_END
 """ % (name, script))
