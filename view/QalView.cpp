@@ -694,11 +694,10 @@ bool QalView::Update(float frameTime)
     // Behind the idle menu the opaque sky covers the whole window and
     // nothing tests depth, so a clear would only be one more pass over every
     // pixel; a game, the editor or the splash draw on a cleared frame.
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     const bool skyCoversWindow = m_background && !m_gameView && !m_editView && !m_splashScreen;
-    if (!skyCoversWindow) {
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    if (!skyCoversWindow)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
 
     ReadInput(frameTime);
     AnimateBackground(frameTime);
