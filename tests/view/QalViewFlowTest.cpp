@@ -624,16 +624,16 @@ TEST_F(QalViewFlow, TheMenuBackgroundPushesItsBalloonsAwayFromThePointer)
 }
 
 // The idle menu draws on the last frame without clearing it: its sky must
-// cover every pixel, however wide the window, and the balloons must show
-// whatever the depth buffer still holds.
+// cover every pixel, also of a window three times as wide as high, and the
+// balloons must show whatever the depth buffer still holds.
 TEST_F(QalViewFlow, TheIdleMenuSkyCoversAWideWindowOverWhateverTheLastFrameLeft)
 {
     testing_support::WriteWholeFile(m_user / "Kestrine/Vorlix/data/ViewSettings.xml",
-                                    "<xml><view width=1280 height=480 fullscreen=0 aaSamples=0 /></xml>");
+                                    "<xml><view width=1280 height=400 fullscreen=0 aaSamples=0 /></xml>");
     ASSERT_TRUE(Create());
     ASSERT_NE(m_view->GetBackground(), nullptr);
     ASSERT_EQ(rnd::OGL::GetInstance().Width(), 1280);
-    ASSERT_EQ(rnd::OGL::GetInstance().Height(), 480);
+    ASSERT_EQ(rnd::OGL::GetInstance().Height(), 400);
     const auto frame = [&] {
         // Red where the sky would leave a gap; the nearest depth everywhere,
         // which hides every particle that tests against it.
@@ -644,8 +644,9 @@ TEST_F(QalViewFlow, TheIdleMenuSkyCoversAWideWindowOverWhateverTheLastFrameLeft)
         ASSERT_TRUE(m_view->Update(0.02f));
     };
     frame();
-    const int xs[] = {0, 1, 640, 1278, 1279};
-    const int ys[] = {0, 1, 240, 478, 479};
+    // The sides and corners, beyond the middle third where the menu's panels lie.
+    const int xs[] = {0, 1, 200, 1080, 1278, 1279};
+    const int ys[] = {0, 1, 200, 398, 399};
     for (int x : xs)
         for (int y : ys) {
             const Rgba p = Pixel(x, y);
@@ -656,8 +657,8 @@ TEST_F(QalViewFlow, TheIdleMenuSkyCoversAWideWindowOverWhateverTheLastFrameLeft)
 
     // The balloons add light to the sky: a frame without them is darker.
     const auto brightness = [] {
-        std::vector<unsigned char> rgba(size_t(1280) * 480 * 4);
-        glReadPixels(0, 0, 1280, 480, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        std::vector<unsigned char> rgba(size_t(1280) * 400 * 4);
+        glReadPixels(0, 0, 1280, 400, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
         long sum = 0;
         for (size_t i = 0; i < rgba.size(); i += 4)
             sum += rgba[i] + rgba[i + 1] + rgba[i + 2];
@@ -671,7 +672,7 @@ TEST_F(QalViewFlow, TheIdleMenuSkyCoversAWideWindowOverWhateverTheLastFrameLeft)
     ASSERT_NE(balloons, nullptr);
     balloons->SetVisible(false);
     frame();
-    EXPECT_GT(withBalloons, brightness() + 1280L * 480 / 100);
+    EXPECT_GT(withBalloons, brightness() + 1280L * 400 / 100);
     balloons->SetVisible(true);
 }
 
