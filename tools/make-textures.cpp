@@ -1,4 +1,4 @@
-// make-textures <generated root> <brick palette> <clouds script>
+// make-textures <generated root> <brick palette> [<texture script> <picture>]...
 // Draws the effect textures: "data/particle/glow.png", a 64 x 64 white
 // disc whose alpha falls from 255 at the centre to 0 at the rim along
 // (1 - r^2)^2, so particles and glows show as soft round spots.
@@ -7,10 +7,11 @@
 // face, top and side shades; "data/models/bricks/palette_flat.png" holds
 // the shades with the colour's alpha, "palette_lit.png" the colour itself in
 // every row, opaque. Unused texels are black.
-// And the sky behind the menu and the loading clock,
-// "data/backgrounds/gradients/clouds.png", painted by its texture script
-// (tools/clouds.texscript) here rather than when the game loads: as a plain
-// texture it needs no mipmaps, and the sky is only ever magnified.
+// And the skies: the one behind the menu and the loading clock and the
+// levels' backdrops, each painted by its texture script into the picture
+// named after it (below the generated root) here rather than when the game
+// loads: as plain textures they need no mipmaps, and skies are only ever
+// magnified.
 #include "PngFile.h"
 #include "core/Tokenizer.h"
 #include "texscript/TextureCanvas.h"
@@ -111,8 +112,8 @@ bool WriteScripted(const std::string& script, const std::string& path)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: make-textures <generated root> <brick palette> <clouds script>\n");
+    if (argc < 3 || argc % 2 != 1) {
+        std::fprintf(stderr, "usage: make-textures <generated root> <brick palette> [<texture script> <picture>]...\n");
         return 2;
     }
     if (!WriteGlow(argv[1])) {
@@ -123,9 +124,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "make-textures: cannot draw the brick palette from %s\n", argv[2]);
         return 1;
     }
-    if (!WriteScripted(argv[3], std::string(argv[1]) + "/data/backgrounds/gradients/clouds.png")) {
-        std::fprintf(stderr, "make-textures: cannot paint the sky from %s\n", argv[3]);
-        return 1;
-    }
+    for (int i = 3; i + 1 < argc; i += 2)
+        if (!WriteScripted(argv[i], std::string(argv[1]) + "/" + argv[i + 1])) {
+            std::fprintf(stderr, "make-textures: cannot paint %s from %s\n", argv[i + 1], argv[i]);
+            return 1;
+        }
     return 0;
 }

@@ -97,8 +97,9 @@ protected:
                 ASSERT_TRUE(zip.Add(name, testing_support::ReadWholeFile(std::string(VORLIX_SOURCE_DIR) + "/" + name),
                                     true));
             // The pictures the build draws, as the game's package holds them:
-            // the particles' and the brick palette.
-            for (const std::string folder : {"data/particle/", "data/models/bricks/"}) {
+            // the particles', the brick palette and the skies.
+            for (const std::string folder : {"data/particle/", "data/models/bricks/", "data/backgrounds/gradients/",
+                                             "data/backgrounds/default/"}) {
                 const fs::path generated = fs::path(VORLIX_GENERATED_DATA) / folder;
                 for (const auto& entry : fs::directory_iterator(generated))
                     ASSERT_TRUE(zip.Add(folder + entry.path().filename().string(),

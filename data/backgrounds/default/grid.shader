@@ -1,10 +1,8 @@
-// The grid backdrop, textured by its script; drawn first, under everything.
+// The grid backdrop, painted by tools/backdrops/grid.txs; drawn first, under everything.
 SHADER_BEGIN
 TYPE ENTITY
 PASS SKY
-SCRIPTED_TEXTURE
-LOAD_TEXTURE_SCRIPT 0 data/backgrounds/default/grid.txs
-RUN_TEXTURE_SCRIPT 0 0
+LoadTexture data/backgrounds/default/grid.tex
 {
   { EnableVertexArray  EnableTextureArray  Enable texture2d  BindTexture 0  Blend one zero
     SetTextureEnv texture_env_mode replace }

@@ -1,10 +1,8 @@
-// The night backdrop, textured by its script; drawn first, under everything.
+// The night backdrop, painted by tools/backdrops/night.txs; drawn first, under everything.
 SHADER_BEGIN
 TYPE ENTITY
 PASS SKY
-SCRIPTED_TEXTURE
-LOAD_TEXTURE_SCRIPT 0 data/backgrounds/default/night.txs
-RUN_TEXTURE_SCRIPT 0 0
+LoadTexture data/backgrounds/default/night.tex
 {
   { EnableVertexArray  EnableTextureArray  Enable texture2d  BindTexture 0  Blend one zero
     SetTextureEnv texture_env_mode replace }
