@@ -88,6 +88,7 @@ bool GameApplication::Update(float frameTime)
         return false;
     if (m_view->Update(frameTime))
         return true;
+    m_view->StopMusic();
     if (!m_view->NeedsRestart())
         return false;
     return RebuildView();

@@ -1,5 +1,7 @@
 #include "editor/AnimationView.h"
 
+#include <algorithm>
+
 #include "core/Transform.h"
 #include "editor/EditorGuiDrawer.h"
 #include "game/Game.h"
@@ -11,20 +13,26 @@
 #include "gui/ScrollList.h"
 #include "gui/Spinner.h"
 #include "gui/TextWidget.h"
+#include "platform/VirtualKey.h"
 #include "render/Camera.h"
 #include "render/OGL.h"
 #include "render/RenderList.h"
 #include "render/Sprite.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
 namespace {
 
+using namespace platform;
+
 // A third of a spinner's height for each of "+", the value and "-": the
 // font's height.
 constexpr int kKeySpinnerHeight = 45;
-constexpr int kKeyPanelHeight = 15 + kKeySpinnerHeight + 15 + 15 + 30;
+// Labels, spinners, position and rotation each under its title, turns.
+constexpr int kKeyPanelHeight = 15 + kKeySpinnerHeight + 4 * 15 + 30;
+constexpr unsigned kKeyPanelRows = 7;
 constexpr float kAngleLimit = 100.0f * 3.141592f;
 constexpr float kAngleStep = 3.141592f / 16.0f;
 constexpr float kAxisLength = 8.0f;
@@ -190,10 +198,10 @@ void AnimationView::BuildGui(const String&)
                              new Button("doBSpline", "Spline")};
     // The key's rows: labels, the spinners whole, its position and its
     // rotation across the panel, two rows of turn buttons.
-    m_pKeyPanel = new GridWidget("anim.KeyData", 0, 0, 200, kKeyPanelHeight, 5, 1);
+    m_pKeyPanel = new GridWidget("anim.KeyData", 0, 0, 200, kKeyPanelHeight, kKeyPanelRows, 1);
     m_pKeyPanel->SetColumn(0, 1.0f, 0, 0, 0);
-    static const int kKeyRows[5] = {15, kKeySpinnerHeight, 15, 15, 30};
-    for (unsigned row = 0; row < 5; ++row)
+    static const int kKeyRows[kKeyPanelRows] = {15, kKeySpinnerHeight, 15, 15, 15, 15, 30};
+    for (unsigned row = 0; row < kKeyPanelRows; ++row)
         m_pKeyPanel->SetRow(row, 0.0f, kKeyRows[row], 0, 0);
     auto* play = new Button("anim.play", "Stop");
     for (Button* button : treeButtons)
@@ -310,9 +318,13 @@ void AnimationView::BuildKeyPanel(int k)
                          new FloatSpinner(angleNames[i], 0, 0, 30, kKeySpinnerHeight, "+", "-", -kAngleLimit,
                                           kAngleLimit, kAngleStep, angles[i]),
                          192);
-    panel.SetCell(2, 0, new TextWidget("keys.keys.pos", 0, 0, 200, 15, ""), 192);
-    panel.SetCell(3, 0, new TextWidget("keys.keys.rot", 0, 0, 200, 15, ""), 192);
-    GridWidget& turns = FourColumns(panel, 4, 2);
+    // The values under their titles: with a minus sign on each, the
+    // longest fill the narrowest panel.
+    panel.SetCell(2, 0, new TextWidget("", 0, 0, 200, 15, "Pos :"), 192);
+    panel.SetCell(3, 0, new TextWidget("keys.keys.pos", 0, 0, 200, 15, ""), 192);
+    panel.SetCell(4, 0, new TextWidget("", 0, 0, 200, 15, "Rot :"), 192);
+    panel.SetCell(5, 0, new TextWidget("keys.keys.rot", 0, 0, 200, 15, ""), 192);
+    GridWidget& turns = FourColumns(panel, 6, 2);
     struct KeyButton {
         unsigned row, column;
         const char* name;
@@ -337,7 +349,7 @@ void AnimationView::ShowPosition(const AnimationKey& key)
     if (!m_pRoot)
         return;
     if (auto* text = dynamic_cast<TextWidget*>(m_pRoot->FindByName("keys.keys.pos")))
-        text->text = Text("Pos : %.2f, %.2f, %.2f", double(key.x), double(key.y), double(key.z));
+        text->text = Text("%.2f, %.2f, %.2f", double(key.x), double(key.y), double(key.z));
 }
 
 void AnimationView::StoreRotation(AnimationKey& key)
@@ -352,7 +364,7 @@ void AnimationView::StoreRotation(AnimationKey& key)
         return;
     if (auto* text = dynamic_cast<TextWidget*>(m_pRoot->FindByName("keys.keys.rot")))
         text->text =
-            Text("Rot : %.2f, %.2f, %.2f, %.2f", double(key.qx), double(key.qy), double(key.qz), double(key.qw));
+            Text("%.2f, %.2f, %.2f, %.2f", double(key.qx), double(key.qy), double(key.qz), double(key.qw));
 }
 
 void AnimationView::RotateSelectedKey(int axis, float angle)
@@ -386,7 +398,8 @@ void AnimationView::MoveSelectedKey(int axis, float distance)
     AnimationKey* key = SelectedKey();
     if (!key)
         return;
-    (axis == 0 ? key->x : axis == 1 ? key->y : key->z) += distance;
+    float& coordinate = axis == 0 ? key->x : axis == 1 ? key->y : key->z;
+    coordinate = std::clamp(coordinate + distance, -kPositionLimit, kPositionLimit);
     ShowPosition(*key);
 }
 
@@ -488,7 +501,7 @@ unsigned char AnimationView::HandleInput(unsigned char mask, InputState& input)
         }
     }
     const unsigned char r = GuiInputDispatcher::HandleInput(mask, input);
-    if ((kinds & Mouse) && (kinds & Keyboard) && (input.KeyReleased(27) || input.KeyReleased(116)))
+    if ((kinds & Mouse) && (kinds & Keyboard) && (input.KeyReleased(kVkEscape) || input.KeyReleased(kVkF1 + 4)))
         return kLeave;
 
     if (SelectedKey()) {
@@ -498,8 +511,9 @@ unsigned char AnimationView::HandleInput(unsigned char mask, InputState& input)
             int axis;
             float sign;
         };
-        static const Move kMoves[] = {{37, true, 0, -1.0f}, {39, true, 0, 1.0f}, {38, true, 2, -1.0f},
-                                      {40, true, 2, 1.0f},  {33, false, 1, 1.0f}, {34, false, 1, -1.0f}};
+        static const Move kMoves[] = {{kVkLeft, true, 0, -1.0f},     {kVkRight, true, 0, 1.0f},
+                                      {kVkUp, true, 2, -1.0f},       {kVkDown, true, 2, 1.0f},
+                                      {kVkPageUp, false, 1, 1.0f},   {kVkPageDown, false, 1, -1.0f}};
         for (const Move& move : kMoves)
             if (input.KeyPressedRepeat(move.key) || (move.onRelease && input.KeyReleased(move.key)))
                 MoveSelectedKey(move.axis, move.sign * m_fStep);
@@ -515,17 +529,17 @@ unsigned char AnimationView::HandleInput(unsigned char mask, InputState& input)
         }
     }
 
-    if (input.KeyReleased(107)) {
+    if (input.KeyReleased(kVkAdd)) {
         if (m_fStep == 0.5f)
             m_fStep = 0.0f;
         m_fStep += 1.0f;
     }
-    if (input.KeyReleased(109)) {
+    if (input.KeyReleased(kVkSubtract)) {
         m_fStep -= 1.0f;
         if (m_fStep < 1.0f)
             m_fStep = 0.5f;
     }
-    if (input.KeyReleased(8))
+    if (input.KeyReleased(kVkBackspace))
         m_bResetCamera = true;
 
     Camera* camera = rnd::OGL::GetInstance().GetCamera();
@@ -533,11 +547,11 @@ unsigned char AnimationView::HandleInput(unsigned char mask, InputState& input)
         const Vector2 delta = input.mouseDelta;
         float size[2];
         GetScreenSize(size);
-        if (input.IsKeyDown(1) && input.mousePosition.x < EditorGuiDrawer::ViewShare(size[0])) {
+        if (input.IsKeyDown(kVkLeftButton) && input.mousePosition.x < EditorGuiDrawer::ViewShare(size[0])) {
             camera->Yaw(delta.x * 4.0f);
             camera->Pitch(delta.y * 4.0f);
         }
-        if (input.IsKeyDown(2)) {
+        if (input.IsKeyDown(kVkRightButton)) {
             camera->MoveLocalZ(delta.y * 100.0f);
             camera->MoveLocal(delta.x * 100.0f);
         }

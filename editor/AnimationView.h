@@ -27,6 +27,9 @@ public:
     // HandleInput's answer that asks the editor to leave the view.
     static constexpr unsigned char kLeave = 'k';
     static constexpr float kTurn = 3.141592f / 32.0f;
+    // The keys move a key no further from its node than this on each axis,
+    // so that its position line has a longest form the panel holds.
+    static constexpr float kPositionLimit = 999.99f;
 
     // Both are the same Game: SetAnimationTime and AdvanceAnimation go to
     // the listener, the level is read and edited in place. Neither is owned.

@@ -16,6 +16,7 @@
 #include "gui/TextInput.h"
 #include "gui/TextWidget.h"
 #include "gui/Toggle.h"
+#include "platform/VirtualKey.h"
 #include "render/Camera.h"
 #include "render/OGL.h"
 #include "render/RenderList.h"
@@ -41,9 +42,78 @@ String TypeEntryName(int index)
     return name;
 }
 
+// The type editor's measures: its left edge on the page, labels wide
+// enough for "EXPLODE :", spinners whose three parts are each as high as
+// the font, file selectors whose "..." is too.
+constexpr int kEditorLeft = 150;
+constexpr int kLabelWidth = 70;
+constexpr int kLineHeight = 15;
+constexpr int kGap = 3;
+constexpr int kSpinnerWidth = 38;
+constexpr int kSpinnerHeight = 45;
+constexpr int kToggleSize = 30;
+constexpr int kFileHeight = 18;
+// Model files shown at once.
+constexpr int kFileRows = 4;
+
 TextWidget* Label(int x, int y, const char* text)
 {
-    return new TextWidget("", x, y, 50, 15, text);
+    return new TextWidget("", x, y, kLabelWidth, kLineHeight, text);
+}
+
+struct Rect {
+    int x, y, width, height;
+};
+
+// Where the page's parts go, relative to its top-left corner, a margin in
+// from the window's. The type editor's fields keep their places; only its
+// file selectors change width.
+struct Page {
+    int width, height;
+    Rect typeList, addType, save, saveStatus, effects;
+    int fileWidth;
+    Rect bounceEffects, destroyEffects, entryEffects;
+};
+
+// The margin round the page.
+constexpr int kMargin = 5;
+
+// The page for 800 x 600 and larger windows.
+constexpr Page kFullPage{800 - 2 * kMargin,
+                         600 - 2 * kMargin,
+                         {0, 0, 145, 300},
+                         {0, 303, 100, 15},
+                         {0, 336, 100, 15},
+                         {0, 354, 145, 15},
+                         {0, 372, 210, 218},
+                         400,
+                         {454, 260, EffectListWidget::kWidth, EffectListWidget::kHeight},
+                         {454, 420, EffectListWidget::kWidth, EffectListWidget::kHeight},
+                         {300, 300, EffectListWidget::kWidth, EffectListWidget::kHeight}};
+
+// The page for 640 x 480: shorter lists, the effect lists of the chosen type
+// one over the other beside the list of effect entries, under the type's
+// fields.
+constexpr Page kCompactPage{640 - 2 * kMargin,
+                            480 - 2 * kMargin,
+                            {0, 0, 145, 200},
+                            {0, 203, 100, 15},
+                            {0, 221, 100, 15},
+                            {0, 239, 145, 15},
+                            {0, 257, 210, 213},
+                            354,
+                            {215, 260, EffectListWidget::kWidth, 105},
+                            {215, 365, EffectListWidget::kWidth, 105},
+                            {215, 257, EffectListWidget::kWidth, EffectListWidget::kHeight}};
+
+// The page that fits the window.
+const Page& PageForScreen()
+{
+    float size[2];
+    GetScreenSize(size);
+    if (size[0] >= float(kFullPage.width + 2 * kMargin) && size[1] >= float(kFullPage.height + 2 * kMargin))
+        return kFullPage;
+    return kCompactPage;
 }
 
 } // namespace
@@ -108,11 +178,14 @@ void BrickView::BuildGui()
     m_pBounceList = m_pDestroyList = m_pEntryList = nullptr;
     m_boundWidgets.clear();
 
-    m_pRoot = new WidgetContainer("main", 5, 5, 800, 600);
+    const Page& page = PageForScreen();
+    m_pRoot = new WidgetContainer("main", kMargin, kMargin, page.width, page.height);
     m_pRoot->Show();
     m_windows.Push(m_pRoot);
 
-    m_pBrickList = new ScrollList("main.bricklist", 0, 0, 145, 300, kElevatorWidth, kElevatorButtons);
+    const Rect& list = page.typeList;
+    m_pBrickList = new ScrollList("main.bricklist", list.x, list.y, list.width, list.height, kElevatorWidth,
+                                  kElevatorButtons);
     m_pRoot->AddChild(m_pBrickList);
     if (m_pGame) {
         const std::vector<BrickType>& types = m_pGame->description.brickTypes;
@@ -126,69 +199,101 @@ void BrickView::BuildGui()
     }
     m_pBrickList->SetScroll(typeScroll);
 
-    Add(new Button("main.addBrickType", 0, 303, 100, 15, "Add Type"));
-    Add(new Button("main.save", 0, 336, 100, 15, "Save"));
-    m_pRoot->AddChild(new TextWidget("main.saveStatus", 0, 354, 145, 15, m_saveStatus));
+    const Rect& add = page.addType;
+    Add(new Button("main.addBrickType", add.x, add.y, add.width, add.height, "Add Type"));
+    Add(new Button("main.save", page.save.x, page.save.y, page.save.width, page.save.height, "Save"));
+    const Rect& status = page.saveStatus;
+    m_pRoot->AddChild(new TextWidget("main.saveStatus", status.x, status.y, status.width, status.height, m_saveStatus));
 
     if (SelectedType()) {
-        BuildTypeEditor(m_iSelectedType);
+        BuildTypeEditor(m_iSelectedType, page.fileWidth);
         BuildBrickEffectsPanel();
     }
     BuildEffectsPanel(effectScroll);
 }
 
-void BrickView::BuildTypeEditor(int typeIndex)
+void BrickView::BuildTypeEditor(int typeIndex, int fileWidth)
 {
     // The type as the collision model's owner reads it.
     BrickType& type = *m_pGame->description.GetBrickID(unsigned(typeIndex));
+    // Labels in the first column, each field after its label; rows as high
+    // as a spinner, whose "+", value and "-" each take the font's height.
+    const int field = kEditorLeft + kLabelWidth + kGap;
+    const auto labelAt = [this](int x, int row, const char* text) {
+        m_pRoot->AddChild(Label(x, row + (kSpinnerHeight - kLineHeight) / 2, text));
+    };
+    const auto afterLabel = [](int x) { return x + kLabelWidth + kGap; };
 
-    m_pRoot->AddChild(Label(150, 0, "Name :"));
-    auto* name = new TextInput("main.name", 200, 0, 100, 15, type.name);
+    m_pRoot->AddChild(Label(kEditorLeft, 0, "Name :"));
+    auto* name = new TextInput("main.name", field, 0, 100, kLineHeight, type.name);
     name->alignment = 18;
     name->SetActive(true);
     name->Show();
     Add(name, true);
-    Add(new Button("main.apply", 300, 0, 50, 15, "Apply"));
+    Add(new Button("main.apply", field + 100 + kGap, 0, 50, kLineHeight, "Apply"));
 
-    m_pRoot->AddChild(Label(150, 33, "HP :"));
-    Add(new IntSpinner("main.hp", 200, 33, 30, 30, "+", "-", 0, 10, 1, &type.hp), true);
-    m_pRoot->AddChild(Label(236, 33, "INDEST :"));
-    Add(new Toggle("main.indest", 286, 33, 30, 30, "Yes", "No", &type.indestructible), true);
-    m_pRoot->AddChild(Label(322, 33, "EXPLODE :"));
-    Add(new Toggle("main.explode", 372, 33, 30, 30, "Yes", "No", &type.explosion), true);
-    m_pRoot->AddChild(Label(400, 33, "Is Light :"));
-    // The light flag's toggle has always shared the explosion toggle's name.
-    Add(new Toggle("main.explode", 450, 33, 30, 30, "Yes", "No", &type.isLight), true);
-
-    m_pRoot->AddChild(Label(150, 66, "SCORE :"));
-    Add(new IntSpinner("main.score", 200, 66, 30, 30, "+", "-", 0, 10000, 100, &type.points), true);
-    m_pRoot->AddChild(Label(150, 96, "SIZES :"));
-    struct Size {
+    // Hit points and the three flags.
+    int row = kLineHeight + 5;
+    labelAt(kEditorLeft, row, "HP :");
+    Add(new IntSpinner("main.hp", field, row, kSpinnerWidth, kSpinnerHeight, "+", "-", 0, 10, 1, &type.hp), true);
+    struct Flag {
+        const char* label;
         const char* name;
-        int x;
-        float* value;
+        bool* value;
     };
-    const Size sizes[] = {{"main.width", 200, &type.width}, {"main.height", 233, &type.height},
-                          {"main.depth", 266, &type.depth}};
-    for (const Size& size : sizes)
-        Add(new FloatSpinner(size.name, size.x, 99, 30, 30, "+", "-", 0.0f, 30.0f, 0.5f, size.value), true);
-    m_pRoot->AddChild(Label(150, 129, "RADIUS :"));
-    Add(new FloatSpinner("main.radius", 200, 132, 30, 30, "+", "-", 0.0f, 30.0f, 0.5f, &type.radius), true);
-    Add(new Toggle("main.round", 250, 132, 80, 30, "Is Round", "Is not round", &type.isRound), true);
+    // The light flag's toggle has always shared the explosion toggle's name.
+    const Flag flags[] = {{"INDEST :", "main.indest", &type.indestructible},
+                          {"EXPLODE :", "main.explode", &type.explosion},
+                          {"Is Light :", "main.explode", &type.isLight}};
+    int x = field + kSpinnerWidth + kGap;
+    for (const Flag& flag : flags) {
+        labelAt(x, row, flag.label);
+        const int toggleTop = row + (kSpinnerHeight - kToggleSize) / 2;
+        Add(new Toggle(flag.name, afterLabel(x), toggleTop, kToggleSize, kToggleSize, "Yes", "No", flag.value), true);
+        x = afterLabel(x) + kToggleSize + kGap;
+    }
 
-    auto* collision = new TxtFileSelector("main.collisionModel", 200, 172, 400, 15, &type.collisionModel);
+    // Score, radius and roundness.
+    row += kSpinnerHeight + kGap;
+    labelAt(kEditorLeft, row, "SCORE :");
+    Add(new IntSpinner("main.score", field, row, kSpinnerWidth, kSpinnerHeight, "+", "-", 0, 10000, 100, &type.points),
+        true);
+    x = field + kSpinnerWidth + kGap;
+    labelAt(x, row, "RADIUS :");
+    Add(new FloatSpinner("main.radius", afterLabel(x), row, kSpinnerWidth, kSpinnerHeight, "+", "-", 0.0f, 30.0f,
+                         0.5f, &type.radius),
+        true);
+    x = afterLabel(x) + kSpinnerWidth + kGap;
+    Add(new Toggle("main.round", x, row + (kSpinnerHeight - kToggleSize) / 2, 90, kToggleSize, "Is Round",
+                   "Is not round", &type.isRound),
+        true);
+
+    // The three sizes.
+    row += kSpinnerHeight + kGap;
+    labelAt(kEditorLeft, row, "SIZES :");
+    float* sizes[] = {&type.width, &type.height, &type.depth};
+    const char* sizeNames[] = {"main.width", "main.height", "main.depth"};
+    for (int i = 0; i < 3; ++i)
+        Add(new FloatSpinner(sizeNames[i], field + i * (kSpinnerWidth + kGap), row, kSpinnerWidth, kSpinnerHeight, "+",
+                             "-", 0.0f, 30.0f, 0.5f, sizes[i]),
+            true);
+
+    // The collision model and the model files.
+    row += kSpinnerHeight + kGap;
+    auto* collision = new TxtFileSelector("main.collisionModel", field, row, fileWidth, kFileHeight,
+                                          &type.collisionModel);
     collision->SetSpawner(m_pChooser);
     Add(collision, true);
-
-    m_pHiFileList = new ListWidget("main.hiFileList", 200, 197, 400, 50);
+    row += kFileHeight + kGap;
+    m_pHiFileList = new ListWidget("main.hiFileList", field, row, fileWidth, kFileRows * kFileHeight);
     Add(m_pHiFileList);
     if (m_pTheme)
         for (ModelRef& model : m_pTheme->GetBrickVisual(typeIndex).visuals) {
-            auto* selector = new HiFileSelector(model.GetFile(), 0, 0, 400, 15, &model);
+            auto* selector = new HiFileSelector(model.GetFile(), 0, 0, fileWidth, kFileHeight, &model);
             selector->SetSpawner(m_pChooser);
             m_pHiFileList->AddChild(selector);
         }
-    Add(new Button("main.hiAdd", 603, 197, 50, 15, "Add"));
+    Add(new Button("main.hiAdd", field + fileWidth + kGap, row, 50, kFileHeight, "Add"));
 }
 
 void BrickView::BuildBrickEffectsPanel()
@@ -199,12 +304,17 @@ void BrickView::BuildBrickEffectsPanel()
     // Theme entries keep their places when others are appended, so the
     // lists may keep pointing into this one.
     BrickTheme& element = m_pTheme->GetBrickVisual(m_iSelectedType);
-    m_pBounceList = new EffectListWidget("On Ball bounce on Brick", 461, 220, &element.ballBounceEffects);
+    const Page& page = PageForScreen();
+    const Rect& bounce = page.bounceEffects;
+    m_pBounceList = new EffectListWidget("On Ball bounce on Brick", bounce.x, bounce.y, &element.ballBounceEffects,
+                                         bounce.height);
     // A brick of one hit point never survives a hit.
     if (type->hp <= 1)
         m_pBounceList->Hide();
     m_pRoot->AddChild(m_pBounceList);
-    m_pDestroyList = new EffectListWidget("On Brick destruction", 461, 420, &element.destroyEffects);
+    const Rect& destroy = page.destroyEffects;
+    m_pDestroyList = new EffectListWidget("On Brick destruction", destroy.x, destroy.y, &element.destroyEffects,
+                                          destroy.height);
     m_pRoot->AddChild(m_pDestroyList);
 }
 
@@ -238,9 +348,12 @@ void BrickView::MakeEffectEntries()
 
 void BrickView::BuildEffectsPanel(float scroll)
 {
-    // Wide enough for the longest entry, a ball state with " (brick destroy)".
-    // It ends at the bottom of an 800 x 600 window.
-    m_pEffects = new ScrollList("effects", 0, 354, 210, 241, kElevatorWidth, kElevatorButtons);
+    // Wide enough for the longest entry, a ball state with " (brick destroy)";
+    // it ends at the bottom of the page.
+    const Page& page = PageForScreen();
+    const Rect& effects = page.effects;
+    m_pEffects = new ScrollList("effects", effects.x, effects.y, effects.width, effects.height, kElevatorWidth,
+                                kElevatorButtons);
     Add(m_pEffects);
     MakeEffectEntries();
     for (std::size_t i = 0; i < m_Entries.size(); ++i) {
@@ -253,7 +366,8 @@ void BrickView::BuildEffectsPanel(float scroll)
     m_pEffects->SetScroll(scroll);
     if (m_iSelectedEntry >= 0 && std::size_t(m_iSelectedEntry) < m_Entries.size()) {
         const EffectEntry& entry = m_Entries[std::size_t(m_iSelectedEntry)];
-        m_pEntryList = new EffectListWidget(entry.name, 300, 300, entry.list);
+        const Rect& at = page.entryEffects;
+        m_pEntryList = new EffectListWidget(entry.name, at.x, at.y, entry.list, at.height);
         m_pRoot->AddChild(m_pEntryList);
     }
 }
@@ -369,9 +483,10 @@ unsigned char BrickView::HandleInput(unsigned char mask, InputState& input)
     }
     const unsigned char r = GuiInputDispatcher::HandleInput(mask, input);
     if ((kinds & Mouse) && (kinds & Keyboard)) {
-        if (input.KeyReleased(27) || input.KeyReleased(116))
+        // Escape or F5 leaves; Enter writes the effect dump to the log.
+        if (input.KeyReleased(platform::kVkEscape) || input.KeyReleased(platform::kVkF1 + 4))
             return kLeave;
-        if (input.KeyReleased(13) && m_pTheme && m_pGame)
+        if (input.KeyReleased(platform::kVkReturn) && m_pTheme && m_pGame)
             m_pTheme->DumpEffects(*m_pGame);
     }
     return r;

@@ -80,7 +80,8 @@ private:
     };
 
     void BuildGui();
-    void BuildTypeEditor(int typeIndex);
+    // The collision and model file selectors are that wide.
+    void BuildTypeEditor(int typeIndex, int fileWidth);
     void BuildBrickEffectsPanel();
     void BuildEffectsPanel(float scroll);
     void MakeEffectEntries();
@@ -93,7 +94,9 @@ private:
     // Adds a widget to the root with this view as listener.
     Widget* Add(Widget* widget, bool bound = false);
 
-    // Kept as given: the view edits the game's types in place and sends it nothing.
+    // The game as listener, given to every sub-view alike. This view sends
+    // the game no command: it changes the types in the game's description
+    // in place, so it only holds the pointer.
     [[maybe_unused]] GameListener* m_pListener;
     Game* m_pGame;
     Theme* m_pTheme;

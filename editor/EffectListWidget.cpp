@@ -14,6 +14,7 @@ namespace {
 
 constexpr float kElevatorWidth = 25.0f;
 constexpr float kElevatorButtons = 20.0f;
+constexpr int kListTop = 20;
 
 TextWidget* Entry(unsigned id, const String& name)
 {
@@ -26,14 +27,15 @@ TextWidget* Entry(unsigned id, const String& name)
 
 } // namespace
 
-EffectListWidget::EffectListWidget(const String& title, int xPos, int yPos, EffectTypeList* list)
-    : WidgetContainer(title, xPos, yPos, kWidth, kHeight), m_list(list)
+EffectListWidget::EffectListWidget(const String& title, int xPos, int yPos, EffectTypeList* list, int panelHeight)
+    : WidgetContainer(title, xPos, yPos, kWidth, panelHeight), m_list(list)
 {
     m_add = new Button("add", 153, 23, 30, 15, "-->");
     m_remove = new Button("del", 153, 41, 30, 15, "Del");
     AddChild(m_add);
     AddChild(m_remove);
-    AddChild(new TextWidget("", 0, 4, 130, 15, title));
+    // As wide as the list under it, so that the longest title shows whole.
+    AddChild(new TextWidget("", 0, 4, 150, 15, title));
     m_add->AddListener(this);
     m_remove->AddListener(this);
     Fill();
@@ -51,8 +53,10 @@ void EffectListWidget::Fill()
         }
         *old = nullptr;
     }
-    m_types = new ScrollList("", 0, 20, 150, 130, kElevatorWidth, kElevatorButtons);
-    m_ids = new ScrollList("", 186, 20, 150, 130, kElevatorWidth, kElevatorButtons);
+    // The lists fill the panel under the title.
+    const int listHeight = height - kListTop;
+    m_types = new ScrollList("", 0, kListTop, 150, listHeight, kElevatorWidth, kElevatorButtons);
+    m_ids = new ScrollList("", 186, kListTop, 150, listHeight, kElevatorWidth, kElevatorButtons);
     AddChild(m_types);
     AddChild(m_ids);
 

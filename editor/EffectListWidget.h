@@ -5,7 +5,7 @@ class Button;
 class EffectTypeList;
 class ScrollList;
 
-// A 336 x 150 panel that edits one effect list: on the left every named
+// A panel 336 wide, 150 high unless told otherwise, that edits one effect list: on the left every named
 // effect type, on the right the ids of the list, "-->" copies the chosen
 // type into the list and "Del" takes every occurrence of the chosen id out.
 // A change shows at the owner's next Fill, which makes both lists anew.
@@ -15,8 +15,8 @@ public:
     static constexpr int kHeight = 150;
 
     // Named by the title at (x, y); the list is not owned and must outlive
-    // the widget.
-    EffectListWidget(const String& title, int x, int y, EffectTypeList* list);
+    // the widget. A lower panel gives its two lists the height it lacks.
+    EffectListWidget(const String& title, int x, int y, EffectTypeList* list, int height = kHeight);
 
     // Makes both lists anew when something changed; the owner calls it once
     // per frame.

@@ -29,13 +29,13 @@
 #include "gui/ScrollList.h"
 #include "gui/Spinner.h"
 #include "gui/TextWidget.h"
+#include "platform/VirtualKey.h"
 #include "render/Camera.h"
 #include "render/OGL.h"
 #include "render/RenderList.h"
 #include "render/Sprite.h"
 #include "scene/Hierarchy.h"
 #include "scene/SceneNode.h"
-#include "sound/StreamSource.h"
 #include "view/visuals/BrickVisual.h"
 
 #include <GL/gl.h>
@@ -74,26 +74,15 @@ constexpr Vector3 kFieldCentre(PROJECTION_EYE.x, PROJECTION_EYE.y, 0.0f);
 constexpr float kGridSpacing = 4.0f;
 constexpr int kGridHalfLines = 10;
 
-// Windows virtual keys.
-enum Key {
-    kLeftButton = 1,
-    kRightButton = 2,
-    kBackspace = 8,
-    kShift = 16,
-    kCtrl = 17,
-    kEscape = 27,
-    kSpace = 32,
-    kPageUp = 33,
-    kPageDown = 34,
-    kLeft = 37,
-    kUp = 38,
-    kRight = 39,
-    kDown = 40,
-    kDelete = 46,
-    kAdd = 107,
-    kSubtract = 109,
-    kF1 = 112,
-};
+// The grid's middle: its crossing nearest the field's centre, so that its
+// lines run through whole coordinates.
+Vector3 GridCentre()
+{
+    return Vector3(std::round(kFieldCentre.x / kGridSpacing) * kGridSpacing,
+                   std::round(kFieldCentre.y / kGridSpacing) * kGridSpacing, 0.0f);
+}
+
+using namespace platform;
 
 const ColorRGBA kLightInEditor{200, 200, 200, 255};
 const ColorRGBA kLightInAnimation{255, 255, 0, 255};
@@ -214,6 +203,10 @@ QalEdit::QalEdit(GameListener* gameListener, Game* game, GuiDrawerMaker drawers)
         camera->SetPosition(kFieldCentre + Vector3(0.0f, 0.0f, kStartDistance));
         camera->LookAt(kFieldCentre, Vector3(0.0f, 1.0f, 0.0f));
     }
+    // The brick cursor starts where the camera looks, on the grid, with no
+    // box spanned.
+    m_State.m_vCursor = m_State.m_vAnchor = GridCentre();
+    UpdateCursorModel();
 }
 
 QalEdit::~QalEdit()
@@ -229,7 +222,7 @@ QalEdit::~QalEdit()
     m_pAnimationView.reset();
     m_pBrickView.reset();
     m_pCursorModel.reset();
-    m_pMusic.reset();
+    m_Music.Close();
     m_State.m_Selection.clear();
 }
 
@@ -643,76 +636,15 @@ unsigned char QalEdit::HandleInput(unsigned char mask, InputState& input)
 
     const unsigned char r = GuiInputDispatcher::HandleInput(mask, input);
     if (hasInput) {
-        const float s = m_State.m_fStep;
-        // a. Modes and the menu.
-        if (input.KeyReleased('Y'))
-            EnterMode(kAnimation);
-        else if (input.KeyReleased('B'))
-            EnterMode(kBrickTypes);
-        else if (input.KeyReleased('T'))
-            EnterMode(kTexts);
-        else if (input.KeyReleased(kEscape))
-            Set(Active);
-
-        // b. The cursor, or with Ctrl the selection.
-        const bool ctrl = input.IsKeyDown(kCtrl);
-        struct Move {
-            int key;
-            bool onRelease;
-            Vector3 step;
-        };
-        const Move kMoves[] = {{kUp, true, Vector3(0, 0, -s)},     {kDown, true, Vector3(0, 0, s)},
-                               {kLeft, true, Vector3(-s, 0, 0)},   {kRight, true, Vector3(s, 0, 0)},
-                               {kPageUp, false, Vector3(0, s, 0)}, {kPageDown, false, Vector3(0, -s, 0)}};
-        for (const Move& move : kMoves) {
-            if (!input.KeyPressedRepeat(move.key) && !(move.onRelease && input.KeyReleased(move.key)))
-                continue;
-            if (ctrl)
-                Transform(move.step, Vector3(), false);
-            else
-                m_State.m_vCursor += move.step;
-        }
-
-        // c. The step.
-        float& step = m_State.m_fStep;
-        if (input.KeyReleased(kAdd))
-            step = step == 0.5f ? 1.0f : step + 1.0f;
-        if (input.KeyReleased(kSubtract)) {
-            step -= 1.0f;
-            if (step < 1.0f)
-                step = 0.5f;
-        }
-
-        // d to f.
+        HandleModeKeys(input);
+        MoveCursorOrSelection(input);
+        ChangeStep(input);
         if (HasSelection())
             HandleShortcuts(mask, input);
         HandleGroupKeys(mask, input);
         PlaceBrick(mask, input);
-
-        // g.
-        if (ctrl && input.KeyReleased('Z'))
-            m_State.Undo();
-        else if (ctrl && input.KeyReleased('A'))
-            m_State.SelectAll();
-
-        // h. Turns, of the selection and the brick cursor.
-        const float fine = m_State.m_fStep * kFineTurn;
-        if (input.KeyReleased('1'))
-            Transform(Vector3(), Vector3(kKeyTurn, 0, 0), false);
-        else if (input.KeyReleased('2'))
-            Transform(Vector3(), Vector3(0, kKeyTurn, 0), false);
-        else if (input.KeyReleased('3'))
-            Transform(Vector3(), Vector3(0, 0, kKeyTurn), false);
-        else if (input.KeyReleased('4'))
-            Transform(Vector3(), Vector3(), true);
-        else if (input.KeyReleased('5'))
-            Transform(Vector3(), Vector3(fine, 0, 0), false);
-        else if (input.KeyReleased('6'))
-            Transform(Vector3(), Vector3(0, fine, 0), false);
-        else if (input.KeyReleased('7'))
-            Transform(Vector3(), Vector3(0, 0, fine), false);
-
-        // i.
+        UndoOrSelectAll(input);
+        TurnKeys(input);
         UpdateCursorModel();
     }
     ShowDropItems();
@@ -723,37 +655,124 @@ unsigned char QalEdit::HandleInput(unsigned char mask, InputState& input)
         CameraKeys(input);
 
     if (kinds & Mouse) {
-        if (Camera* camera = rnd::OGL::GetInstance().GetCamera()) {
-            const Vector2 d = input.mouseDelta;
-            float size[2];
-            GetScreenSize(size);
-            // Dragging over the panel leaves the camera alone.
-            if (input.IsKeyDown(kLeftButton) && input.mousePosition.x < EditorGuiDrawer::ViewShare(size[0])) {
-                camera->Yaw(d.x * 4.0f);
-                camera->Pitch(d.y * 4.0f);
-            }
-            if (input.IsKeyDown(kRightButton)) {
-                camera->MoveLocalZ(d.y * 100.0f);
-                camera->MoveLocal(d.x * 100.0f);
-            }
-        }
-        if (m_pDrawer && m_Drawers.cursor)
-            if (Sprite* pointer = m_Drawers.cursor(*m_pDrawer)) {
-                float size[2];
-                GetScreenSize(size);
-                float p[2];
-                GuiToScreen(p, int(size[0] * input.mousePosition.x),
-                            int(size[1] - size[1] * input.mousePosition.y));
-                pointer->SetPosition2D(p[0] + 16.0f, p[1] - 16.0f);
-            }
+        DragCamera(input);
+        MovePointer(input);
     }
     return r;
+}
+
+void QalEdit::DragCamera(const InputState& input)
+{
+    Camera* camera = rnd::OGL::GetInstance().GetCamera();
+    if (!camera)
+        return;
+    const Vector2 d = input.mouseDelta;
+    float size[2];
+    GetScreenSize(size);
+    // Dragging over the panel leaves the camera alone.
+    if (input.IsKeyDown(kVkLeftButton) && input.mousePosition.x < EditorGuiDrawer::ViewShare(size[0])) {
+        camera->Yaw(d.x * 4.0f);
+        camera->Pitch(d.y * 4.0f);
+    }
+    if (input.IsKeyDown(kVkRightButton)) {
+        camera->MoveLocalZ(d.y * 100.0f);
+        camera->MoveLocal(d.x * 100.0f);
+    }
+}
+
+void QalEdit::MovePointer(const InputState& input)
+{
+    if (!m_pDrawer || !m_Drawers.cursor)
+        return;
+    Sprite* pointer = m_Drawers.cursor(*m_pDrawer);
+    if (!pointer)
+        return;
+    float size[2];
+    GetScreenSize(size);
+    float p[2];
+    GuiToScreen(p, int(size[0] * input.mousePosition.x), int(size[1] - size[1] * input.mousePosition.y));
+    pointer->SetPosition2D(p[0] + 16.0f, p[1] - 16.0f);
+}
+
+void QalEdit::HandleModeKeys(InputState& input)
+{
+    if (input.KeyReleased('Y'))
+        EnterMode(kAnimation);
+    else if (input.KeyReleased('B'))
+        EnterMode(kBrickTypes);
+    else if (input.KeyReleased('T'))
+        EnterMode(kTexts);
+    else if (input.KeyReleased(kVkEscape))
+        Set(Active);
+}
+
+void QalEdit::MoveCursorOrSelection(InputState& input)
+{
+    const float s = m_State.m_fStep;
+    const bool ctrl = input.IsKeyDown(kVkCtrl);
+    struct Move {
+        int key;
+        bool onRelease;
+        Vector3 step;
+    };
+    const Move kMoves[] = {{kVkUp, true, Vector3(0, 0, -s)},     {kVkDown, true, Vector3(0, 0, s)},
+                           {kVkLeft, true, Vector3(-s, 0, 0)},   {kVkRight, true, Vector3(s, 0, 0)},
+                           {kVkPageUp, false, Vector3(0, s, 0)}, {kVkPageDown, false, Vector3(0, -s, 0)}};
+    for (const Move& move : kMoves) {
+        if (!input.KeyPressedRepeat(move.key) && !(move.onRelease && input.KeyReleased(move.key)))
+            continue;
+        if (ctrl)
+            Transform(move.step, Vector3(), false);
+        else
+            m_State.m_vCursor += move.step;
+    }
+}
+
+void QalEdit::ChangeStep(InputState& input)
+{
+    float& step = m_State.m_fStep;
+    if (input.KeyReleased(kVkAdd))
+        step = step == 0.5f ? 1.0f : step + 1.0f;
+    if (input.KeyReleased(kVkSubtract)) {
+        step -= 1.0f;
+        if (step < 1.0f)
+            step = 0.5f;
+    }
+}
+
+void QalEdit::UndoOrSelectAll(InputState& input)
+{
+    if (!input.IsKeyDown(kVkCtrl))
+        return;
+    if (input.KeyReleased('Z'))
+        m_State.Undo();
+    else if (input.KeyReleased('A'))
+        m_State.SelectAll();
+}
+
+void QalEdit::TurnKeys(InputState& input)
+{
+    const float fine = m_State.m_fStep * kFineTurn;
+    if (input.KeyReleased('1'))
+        Transform(Vector3(), Vector3(kKeyTurn, 0, 0), false);
+    else if (input.KeyReleased('2'))
+        Transform(Vector3(), Vector3(0, kKeyTurn, 0), false);
+    else if (input.KeyReleased('3'))
+        Transform(Vector3(), Vector3(0, 0, kKeyTurn), false);
+    else if (input.KeyReleased('4'))
+        Transform(Vector3(), Vector3(), true);
+    else if (input.KeyReleased('5'))
+        Transform(Vector3(), Vector3(fine, 0, 0), false);
+    else if (input.KeyReleased('6'))
+        Transform(Vector3(), Vector3(0, fine, 0), false);
+    else if (input.KeyReleased('7'))
+        Transform(Vector3(), Vector3(0, 0, fine), false);
 }
 
 void QalEdit::CameraKeys(InputState& input)
 {
     Camera* camera = rnd::OGL::GetInstance().GetCamera();
-    if (input.KeyReleased(kBackspace)) {
+    if (input.KeyReleased(kVkBackspace)) {
         ::Transform orbit;
         orbit.RotateX(input.mouseDelta.x);
         orbit.RotateY(input.mouseDelta.y);
@@ -775,9 +794,9 @@ void QalEdit::CameraKeys(InputState& input)
 
 void QalEdit::HandleShortcuts(unsigned char, InputState& input)
 {
-    if (input.KeyReleased(kDelete))
+    if (input.KeyReleased(kVkDelete))
         m_State.Execute(std::make_unique<DeleteCommand>(m_State.m_Selection, &m_State));
-    if (!input.IsKeyDown(kCtrl))
+    if (!input.IsKeyDown(kVkCtrl))
         return;
     if (input.KeyReleased('C')) {
         m_State.Execute(std::make_unique<CopyCommand>(m_State.m_Selection, &m_State, m_State.m_iCurrentGroup));
@@ -799,7 +818,7 @@ void QalEdit::HandleShortcuts(unsigned char, InputState& input)
 
 void QalEdit::HandleGroupKeys(unsigned char, InputState& input)
 {
-    const bool shift = input.IsKeyDown(kShift);
+    const bool shift = input.IsKeyDown(kVkShift);
     if (!shift && !m_State.m_bBoxSelecting) {
         m_State.m_vAnchor = m_State.m_vCursor;
     } else if (shift && !m_State.m_bBoxSelecting) {
@@ -810,7 +829,7 @@ void QalEdit::HandleGroupKeys(unsigned char, InputState& input)
         m_State.m_vAnchor = m_State.m_vCursor;
     }
     for (int n = 1; n <= kGroups; ++n)
-        if (input.KeyReleased(kF1 + n - 1)) {
+        if (input.KeyReleased(kVkF1 + n - 1)) {
             SetCurrentGroup(n % kGroups);
             break;
         }
@@ -818,7 +837,7 @@ void QalEdit::HandleGroupKeys(unsigned char, InputState& input)
 
 void QalEdit::PlaceBrick(unsigned char, InputState& input)
 {
-    if (input.KeyReleased(kSpace))
+    if (input.KeyReleased(kVkSpace))
         m_State.PlaceBrick();
 }
 
@@ -954,15 +973,7 @@ void QalEdit::Draw(float dt, RenderList& list)
         return;
     }
     if (m_iMode == kAnimation) {
-        QueueBackground(list, Vector3(39.0f, 37.5f, -1.0f));
-        QueueBricks(dt, list, -1, kLightInAnimation);
-        // The level first, then the view's tree and panel over it.
-        if (HasWindow()) {
-            list.Execute(dt);
-            glClear(GL_DEPTH_BUFFER_BIT);
-        }
-        if (m_pAnimationView)
-            m_pAnimationView->Draw(dt, list);
+        DrawUnderAnimationView(dt, list);
         return;
     }
     if (m_iMode == kBrickTypes) {
@@ -970,33 +981,54 @@ void QalEdit::Draw(float dt, RenderList& list)
             m_pBrickView->Draw(dt, list);
         return;
     }
-    if (Get() == Active)
-        return;
+    // Under the menu only the cleared screen shows.
+    if (Get() != Active)
+        DrawBrickEditor(dt, list);
+}
 
-    // a. The bricks of the current group.
+void QalEdit::DrawUnderAnimationView(float dt, RenderList& list)
+{
+    QueueBackground(list, Vector3(39.0f, 37.5f, -1.0f));
+    QueueBricks(dt, list, -1, kLightInAnimation);
+    // The level first, then the view's tree and panel over it.
+    if (HasWindow()) {
+        list.Execute(dt);
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    if (m_pAnimationView)
+        m_pAnimationView->Draw(dt, list);
+}
+
+void QalEdit::DrawBrickEditor(float dt, RenderList& list)
+{
     QueueBricks(dt, list, m_State.m_iCurrentGroup, kLightInEditor);
-    // b. The selection marks.
-    for (const Brick* brick : m_State.SelectedBricks())
-        if (BrickVisual* visual = FindVisual(brick->id))
-            visual->DrawCollision(dt, list);
-    // c, d.
+    QueueSelectionMarks(dt, list);
     QueueBackground(list, Vector3(0.0f, 0.0f, -50.0f));
     if (m_pCursorModel)
         list.AddPreRender(m_pCursorModel.get());
-    // f to h.
     DrawGuides(list);
     // The scene goes first, so that its lines do not cover the panel; the
     // GUI is drawn when the list runs again. The frame's time is counted
     // then, once.
     if (HasWindow())
         list.Execute(0.0f);
-    // e.
-    if (m_pDrawer) {
-        m_pDrawer->frameTime = dt;
-        list.AddPreRender(m_pDrawer.get());
-    }
-    // j.
+    QueueGui(dt, list);
     StartLevelMusic();
+}
+
+void QalEdit::QueueSelectionMarks(float dt, RenderList& list)
+{
+    for (const Brick* brick : m_State.SelectedBricks())
+        if (BrickVisual* visual = FindVisual(brick->id))
+            visual->DrawCollision(dt, list);
+}
+
+void QalEdit::QueueGui(float dt, RenderList& list)
+{
+    if (!m_pDrawer)
+        return;
+    m_pDrawer->frameTime = dt;
+    list.AddPreRender(m_pDrawer.get());
 }
 
 void QalEdit::QueueBricks(float dt, RenderList& list, int group, const ColorRGBA& lightColour)
@@ -1036,10 +1068,9 @@ void QalEdit::DrawGuides(RenderList& list) const
                 list.AddDebugLine(Ray(Vector3(xs[i], ys[j], zs[0]), Vector3(xs[i], ys[j], zs[1])));
             }
     }
-    // Centred on the grid line nearest the field's centre, so that its lines
-    // run through whole coordinates.
-    const float cx = std::round(kFieldCentre.x / kGridSpacing) * kGridSpacing;
-    const float cy = std::round(kFieldCentre.y / kGridSpacing) * kGridSpacing;
+    const Vector3 centre = GridCentre();
+    const float cx = centre.x;
+    const float cy = centre.y;
     const float reach = kGridSpacing * float(kGridHalfLines);
     for (int i = -kGridHalfLines; i < kGridHalfLines; ++i) {
         const float k = kGridSpacing * float(i);
@@ -1056,22 +1087,13 @@ void QalEdit::StartLevelMusic()
     const int index = m_pGame->level.music;
     if (index != m_iMusicIndex) {
         m_iMusicIndex = index;
-        m_pMusic.reset();
+        m_Music.Close();
         if (index >= 0 && std::size_t(index) < m_Theme.music.size()) {
             const String& file = m_Theme.music[std::size_t(index)].file;
-            m_pMusic.reset(sound::StreamSource::Create(file));
-            if (!m_pMusic) {
+            if (!m_Music.Open(file, 1.0f))
                 Log::Printf("QalGame::InitLevel : Could not load music '%s'", file.c_str());
-            } else {
-                m_pMusic->SetLooping(true);
-                m_pMusic->SetGain(1.0f);
-                m_pMusic->Play();
-            }
         }
     }
-    if (m_pMusic) {
-        m_pMusic->Update();
-        if (m_pMusic->IsStopped())
-            m_pMusic->Pause(false);
-    }
+    // The editor plays its music at full gain and never fades it.
+    m_Music.Update(0.0f);
 }

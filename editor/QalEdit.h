@@ -4,6 +4,7 @@
 #include "editor/EditorState.h"
 #include "editor/GuiDrawerMaker.h"
 #include "gui/GuiEvent.h"
+#include "sound/MusicFader.h"
 #include "view/EditorView.h"
 #include "view/visuals/Theme.h"
 
@@ -21,9 +22,6 @@ class SceneNode;
 class ScrollList;
 class TextView;
 class TextWidget;
-namespace sound {
-class StreamSource;
-}
 
 // The level editor: a second view on the running game, which stands paused
 // under it. Bricks are placed, picked, copied, mirrored, moved, turned and
@@ -104,7 +102,7 @@ public:
     TextView* GetTextView() const { return m_pTextView.get(); }
     AnimationView* GetAnimationView() const { return m_pAnimationView.get(); }
     BrickView* GetBrickView() const { return m_pBrickView.get(); }
-    sound::StreamSource* GetMusic() const { return m_pMusic.get(); }
+    sound::StreamSource* GetMusic() const { return m_Music.GetStream(); }
     int GetMusicIndex() const { return m_iMusicIndex; }
     const Matrix4& GetCameraOrbit() const { return m_CameraOrbit; }
 
@@ -131,7 +129,24 @@ private:
     // After a sub-view's answer "k".
     void LeaveSubView();
     void PlaceCamera(const Matrix4& orbit, float distance);
+    // The keys of the brick editor, in the order HandleInput asks them.
+    // Y, B and T open a sub-view, Escape leaves the input to the menu.
+    void HandleModeKeys(InputState& input);
+    // The arrows and Page Up/Down move the brick cursor, with Ctrl the
+    // selection, by the step.
+    void MoveCursorOrSelection(InputState& input);
+    // Keypad plus and minus: 0.5, 1, 2, 3 and on.
+    void ChangeStep(InputState& input);
+    // Ctrl+Z and Ctrl+A.
+    void UndoOrSelectAll(InputState& input);
+    // The keys 1 to 7 turn the selection and the brick cursor.
+    void TurnKeys(InputState& input);
     void CameraKeys(InputState& input);
+    // The left button turns the camera (not over the panel), the right
+    // one moves it.
+    void DragCamera(const InputState& input);
+    // The drawer's pointer hangs from the mouse point.
+    void MovePointer(const InputState& input);
     void ShowDropItems();
     void UpdateCursorModel();
     // The theme's background of the level at that point, updated and queued.
@@ -139,6 +154,16 @@ private:
     // The visuals of the bricks of that group (-1 all), a point of that
     // colour on every light brick.
     void QueueBricks(float dt, RenderList& list, int group, const ColorRGBA& lightColour);
+    // All groups' bricks, drawn at once, then the animation view over them.
+    void DrawUnderAnimationView(float dt, RenderList& list);
+    // The current group's bricks, the selection, background, brick cursor,
+    // guides and panel; the level's music goes on.
+    void DrawBrickEditor(float dt, RenderList& list);
+    // Each selected brick's collision outline.
+    void QueueSelectionMarks(float dt, RenderList& list);
+    // The panel and the pointer, drawn when the list runs.
+    void QueueGui(float dt, RenderList& list);
+    // The origin mark, the box selection under way and the grid.
     void DrawGuides(RenderList& list) const;
     // The current group when it holds bricks of the level, else the lowest
     // group that does; the current one for a level without bricks.
@@ -158,7 +183,9 @@ private:
     int m_iMode = kBricks;
     Matrix4 m_CameraOrbit;
     float m_fCameraDistance = kStartDistance;
-    std::unique_ptr<sound::StreamSource> m_pMusic;
+    // A stream that ran dry while a sub-view had the frame goes on where
+    // it stopped.
+    sound::MusicFader m_Music{sound::MusicFader::Restart::WhereStopped};
     int m_iMusicIndex = -1;
     std::unique_ptr<QalGuiDrawerBase> m_pDrawer;
     GridWidget* m_pMainPanel = nullptr;

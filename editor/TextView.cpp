@@ -7,6 +7,7 @@
 #include "gui/InputState.h"
 #include "gui/QalGuiDrawerBase.h"
 #include "gui/Screen.h"
+#include "platform/VirtualKey.h"
 #include "render/RenderList.h"
 #include "render/Sprite.h"
 #include "view/playing/LevelInfoDialog.h"
@@ -123,7 +124,7 @@ unsigned char TextView::HandleInput(unsigned char mask, InputState& input)
             cursor->SetPosition2D(px + kPointerHalf, py - kPointerHalf);
         }
     }
-    if ((kinds & Mouse) && (kinds & Keyboard) && input.KeyReleased(27)) {
+    if ((kinds & Mouse) && (kinds & Keyboard) && input.KeyReleased(platform::kVkEscape)) {
         // Escape keeps the edit, as "Ok" does.
         Apply();
         m_bClose = false;

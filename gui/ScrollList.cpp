@@ -5,12 +5,6 @@
 
 #include <algorithm>
 
-namespace {
-// Shared by all scroll lists: a page step needs a non-click event since
-// the last one, so one press moves one page.
-bool g_pageStepArmed = true;
-} // namespace
-
 ScrollList::ScrollList(const String& name, int xPos, int yPos, int w, int h, float elevatorWidth, float buttonHeight)
     : GridWidget(name, xPos, yPos, w, h, 1, 2), m_elevatorWidth(elevatorWidth), m_buttonHeight(buttonHeight)
 {
@@ -128,16 +122,16 @@ void ScrollList::OnEvent(const GuiEvent& e)
     Measure(fraction, over);
     const float scroll = m_content->scroll;
     if (e.code == GuiEvent::Click) {
-        if (g_pageStepArmed && e.target == m_pageUp) {
-            g_pageStepArmed = false;
+        if (m_pageStepArmed && e.target == m_pageUp) {
+            m_pageStepArmed = false;
             SetScroll(scroll + fraction * over);
-        } else if (g_pageStepArmed && e.target == m_pageDown) {
-            g_pageStepArmed = false;
+        } else if (m_pageStepArmed && e.target == m_pageDown) {
+            m_pageStepArmed = false;
             SetScroll(scroll - fraction * over);
         }
         return;
     }
-    g_pageStepArmed = true;
+    m_pageStepArmed = true;
     if (e.code == GuiEvent::Held) {
         if (e.target == m_indicator && !m_dragging) {
             m_dragging = true;

@@ -44,6 +44,9 @@ private:
     float m_elevatorWidth;
     float m_buttonHeight;
     float m_scroll = 0.0f;
+    // A page step needs a non-click event since the last one, so one press
+    // moves one page.
+    bool m_pageStepArmed = true;
     bool m_dragging = false;
     int m_dragStartY = 0;
     float m_dragStartScroll = 0.0f;

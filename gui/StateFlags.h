@@ -4,7 +4,7 @@
 // keyboard (7 all, 0 none).
 class StateFlags {
 public:
-    enum Bits : unsigned char { Active = 1, Mouse = 2, Keyboard = 4, All = 7 };
+    enum Bits : unsigned char { None = 0, Active = 1, Mouse = 2, Keyboard = 4, All = 7 };
 
     virtual ~StateFlags() = default;
     unsigned char Get() const { return m_state; }

@@ -78,7 +78,7 @@ void Widget::Delete(Widget* widget)
         if (widget->m_parent)
             widget->m_parent->RemoveChild(widget);
         if (widget->m_stack)
-            widget->m_stack->Forget(widget);
+            widget->m_stack->Remove(widget);
         widget->m_active = false;
         widget->m_visible = false;
         widget->m_listeners.clear();
@@ -102,7 +102,7 @@ Widget::~Widget()
     if (m_parent)
         m_parent->RemoveChild(this);
     if (m_stack)
-        m_stack->Forget(this);
+        m_stack->Remove(this);
     // Deleted directly while it waited for a deferred delete.
     std::vector<Widget*>& pending = PendingDeletes();
     if (!pending.empty())

@@ -14,7 +14,7 @@ WindowStack::~WindowStack()
     }
 }
 
-void WindowStack::Forget(const Widget* window)
+void WindowStack::Remove(const Widget* window)
 {
     m_windows.erase(std::remove(m_windows.begin(), m_windows.end(), window), m_windows.end());
 }
@@ -30,19 +30,21 @@ void WindowStack::Raise(Widget* window)
     m_windows.push_back(window);
 }
 
-void WindowStack::Push(Widget* window)
+bool WindowStack::Push(Widget* window)
 {
-    if (modal || !window)
-        return;
+    if (m_modal || !window)
+        return false;
     if (WindowStack* other = window->GetWindowStack(); other && other != this)
-        other->Forget(window);
+        other->Remove(window);
     window->SetWindowStack(this);
     Raise(window);
+    return true;
 }
 
-void WindowStack::Remove(Widget* window)
+void WindowStack::PushModal(Widget* window)
 {
-    m_windows.erase(std::remove(m_windows.begin(), m_windows.end(), window), m_windows.end());
+    m_modal = false;
+    m_modal = Push(window);
 }
 
 void WindowStack::RouteMouse(int code, int x, int y, int modifiers)
@@ -63,12 +65,12 @@ void WindowStack::RouteMouse(int code, int x, int y, int modifiers)
         Widget* window = *it;
         if (!HasWindow(window) || !window->IsActive())
             continue;
-        if (!modal && !window->HitTest(x, y))
+        if (!m_modal && !window->HitTest(x, y))
             continue;
         window->PostEvent(event.RetargetedTo(window));
         if (code == GuiEvent::Held && !m_captured) {
             m_captured = true;
-            if (!modal && HasWindow(window))
+            if (!m_modal && HasWindow(window))
                 Raise(window);
         }
         return;

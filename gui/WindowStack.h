@@ -16,27 +16,31 @@ public:
     WindowStack(const WindowStack&) = delete;
     WindowStack& operator=(const WindowStack&) = delete;
 
-    // Refused while modal; otherwise the window becomes the topmost. A window
-    // of another stack leaves that one.
-    void Push(Widget* window);
-    // Unlinks the window without deleting it; the caller owns it again.
-    void Remove(Widget* window);
+    // The window becomes the topmost; a window of another stack leaves that
+    // one. Refused (false) for null and while a modal window is up: the
+    // caller then still owns the window.
+    bool Push(Widget* window);
+    // Pushes the window as the modal one, also over an earlier modal window:
+    // every mouse event goes to the topmost active window until PopModal.
+    void PushModal(Widget* window);
+    // Ends the modal state; the window stays in the stack, shown or hidden
+    // as its owner leaves it.
+    void PopModal() { m_modal = false; }
+    bool IsModal() const { return m_modal; }
+    // Unlinks the window without deleting it; the caller owns it again. A
+    // window being destroyed leaves its stack this way.
+    void Remove(const Widget* window);
     void RouteMouse(int code, int x, int y, int modifiers);
     void SendKey(int code, int x, int y, int modifiers);
     void DrawAll(GuiDrawer& drawer);
 
     const std::vector<Widget*>& GetWindows() const { return m_windows; }
     bool HasWindow(const Widget* window) const;
-    // Takes the window out without deleting it: a window being destroyed
-    // leaves its stack this way.
-    void Forget(const Widget* window);
-
-    // Written directly by the owner of a modal dialog.
-    bool modal = false;
 
 private:
     void Raise(Widget* window);
 
     std::vector<Widget*> m_windows;
+    bool m_modal = false;
     bool m_captured = false;
 };

@@ -17,7 +17,11 @@ public:
     virtual ~ApplicationView() = default;
     // One frame; false to end or (with NeedsRestart) to rebuild the view.
     virtual bool Update(float frameTime) = 0;
-    virtual bool NeedsRestart() = 0;
+    // Whether the frames ended to rebuild the view; asking changes nothing.
+    virtual bool NeedsRestart() const = 0;
+    // Silences the view's music once its frames have ended, before the view
+    // is rebuilt or the program ends.
+    virtual void StopMusic() = 0;
     // Shows the pause screen over a playing view.
     virtual void PauseGame() = 0;
     // The playing view's level-start members; false without a playing view.

@@ -599,12 +599,13 @@ void QalView::SaveProgress()
 bool QalView::HandleMenuRequests(float frameTime, bool& result)
 {
     Menu& menu = *m_menu;
-    if (menu.saveRequest) {
-        menu.saveRequest = false;
+    MenuRequests& requests = menu.Requests();
+    if (requests.save) {
+        requests.save = false;
         SaveProgress();
     }
-    if (menu.startRequest) {
-        menu.startRequest = false;
+    if (requests.start) {
+        requests.start = false;
         const bool started = ContinueGame(menu.GetLevelFile());
         if (!started)
             DropUnshownGame();
@@ -613,8 +614,8 @@ bool QalView::HandleMenuRequests(float frameTime, bool& result)
         result = true;
         return false;
     }
-    if (menu.editorRequest) {
-        menu.editorRequest = false;
+    if (requests.editor) {
+        requests.editor = false;
         // Without an editor the menu stays as it is.
         if (m_editorFactory) {
             const String levelFile = menu.GetLevelFile();
@@ -627,7 +628,7 @@ bool QalView::HandleMenuRequests(float frameTime, bool& result)
         }
         Log::Write("QalView::Update : No level editor in this program");
     }
-    if (menu.applyRequest) {
+    if (requests.apply) {
         // Not cleared: the view is rebuilt with the new display settings.
         m_restart = true;
         m_fullscreen = menu.IsFullscreenChecked();
@@ -639,7 +640,7 @@ bool QalView::HandleMenuRequests(float frameTime, bool& result)
         result = false;
         return false;
     }
-    if (menu.exitRequest) {
+    if (requests.exit) {
         // The quit dialog promises the progress is kept, also on the way out.
         SaveProgress();
         Present(frameTime);
@@ -653,17 +654,17 @@ bool QalView::HandleMenuRequests(float frameTime, bool& result)
         else if (m_editView && m_editView->Get() == StateFlags::Active)
             m_editView->Set(StateFlags::All);
     }
-    if (menu.volumesChanged) {
-        menu.volumesChanged = false;
+    if (requests.volumesChanged) {
+        requests.volumesChanged = false;
         ApplyVolumes();
     }
-    if (menu.sensitivityChanged) {
-        menu.sensitivityChanged = false;
+    if (requests.sensitivityChanged) {
+        requests.sensitivityChanged = false;
         m_mouseSensitivity = menu.GetMouseSensitivity();
         m_keySensitivity = menu.GetKeySensitivity();
     }
-    if (menu.abortRequest) {
-        menu.abortRequest = false;
+    if (requests.abort) {
+        requests.abort = false;
         SaveProgress();
         // A game kept to be continued is not over: it enters the hall of
         // fame when the continued game ends.
@@ -671,12 +672,10 @@ bool QalView::HandleMenuRequests(float frameTime, bool& result)
             m_model->m_pGame->gameOver = true;
         EndGame();
     }
-    if (menu.loadRequest) {
-        menu.loadRequest = false;
+    if (requests.load) {
+        requests.load = false;
         LoadSavedGame();
-        // A saved level that does not load leaves the menu where it was.
-        if (!m_gameView)
-            menu.ShowMainScreen();
+        menu.SavedGameStarted(m_gameView != nullptr);
     }
     return true;
 }
@@ -741,12 +740,6 @@ bool QalView::Update(float frameTime)
         m_splashScreen->Update(frameTime, m_renderList);
     Present(frameTime);
     return true;
-}
-
-bool QalView::NeedsRestart()
-{
-    StopMusic();
-    return m_restart;
 }
 
 void QalView::PauseGame()

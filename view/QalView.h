@@ -46,7 +46,8 @@ public:
     QalView& operator=(const QalView&) = delete;
 
     bool Update(float frameTime) override;
-    bool NeedsRestart() override;
+    bool NeedsRestart() const override { return m_restart; }
+    void StopMusic() override;
     void PauseGame() override;
     bool GetLevelStartPhase(LevelStartPhase& phase) const override;
     void SetLevelStartPhase(const LevelStartPhase& phase) override;
@@ -137,7 +138,6 @@ private:
     void DropUnshownGame();
     // Ends the frame early: draws what is queued and shows it.
     void Present(float frameTime);
-    void StopMusic();
     // Onto the model's game and given all input; deleted when the game
     // takes no more listeners.
     template <class View>

@@ -322,23 +322,28 @@ TEST_F(EditorFromTheMenu, ANewLevelIsEditedSavedResumedAndPlayed)
         std::vector<BrickRow> bricks;
         size_t selected;
     };
+    // The rows count from where the brick cursor starts; a mirror copy
+    // across x lands on the far side of the origin.
+    const Vector3 start = state.m_vCursor;
+    const auto At = [&](float dx, float dy) { return Row(type, group, start.x + dx, start.y + dy, 0.0f); };
+    const auto Mirrored = [&](float dx, float dy) { return Row(type, group, -(start.x + dx), start.y + dy, 0.0f); };
     // The cursor keys move by the step when pressed and again when let go.
     const std::vector<Step> steps = {
-        {"Space places at the cursor", [&] { Tap(SDL_SCANCODE_SPACE); }, {Row(type, group, 0, 0, 0)}, 0},
+        {"Space places at the cursor", [&] { Tap(SDL_SCANCODE_SPACE); }, {At(0, 0)}, 0},
         {"Right, Space",
          [&] {
              Tap(SDL_SCANCODE_RIGHT);
              Tap(SDL_SCANCODE_SPACE);
          },
-         {Row(type, group, 0, 0, 0), Row(type, group, 2, 0, 0)},
+         {At(0, 0), At(2, 0)},
          0},
         {"Ctrl+A, Ctrl+C copy onto the sources",
          [&] {
              Tap(SDL_SCANCODE_A, SDL_SCANCODE_LCTRL);
              Tap(SDL_SCANCODE_C, SDL_SCANCODE_LCTRL);
          },
-         {Row(type, group, 0, 0, 0), Row(type, group, 0, 0, 0), Row(type, group, 2, 0, 0),
-          Row(type, group, 2, 0, 0)},
+         {At(0, 0), At(0, 0), At(2, 0),
+          At(2, 0)},
          2},
         {"Ctrl+Right, Ctrl+PageUp thrice move the copies",
          [&] {
@@ -346,23 +351,23 @@ TEST_F(EditorFromTheMenu, ANewLevelIsEditedSavedResumedAndPlayed)
              for (int i = 0; i < 3; ++i)
                  Tap(SDL_SCANCODE_PAGEUP, SDL_SCANCODE_LCTRL);
          },
-         {Row(type, group, 0, 0, 0), Row(type, group, 2, 0, 0), Row(type, group, 2, 3, 0),
-          Row(type, group, 4, 3, 0)},
+         {At(0, 0), At(2, 0), At(2, 3),
+          At(4, 3)},
          2},
         {"Ctrl+M mirror-copies them across x",
          [&] { Tap(SDL_SCANCODE_M, SDL_SCANCODE_LCTRL); },
-         {Row(type, group, -4, 3, 0), Row(type, group, -2, 3, 0), Row(type, group, 0, 0, 0),
-          Row(type, group, 2, 0, 0), Row(type, group, 2, 3, 0), Row(type, group, 4, 3, 0)},
+         {Mirrored(4, 3), Mirrored(2, 3), At(0, 0),
+          At(2, 0), At(2, 3), At(4, 3)},
          2},
         {"Delete takes the mirrored pair",
          [&] { Tap(SDL_SCANCODE_DELETE); },
-         {Row(type, group, 0, 0, 0), Row(type, group, 2, 0, 0), Row(type, group, 2, 3, 0),
-          Row(type, group, 4, 3, 0)},
+         {At(0, 0), At(2, 0), At(2, 3),
+          At(4, 3)},
          0},
         {"Ctrl+Z brings it back",
          [&] { Tap(SDL_SCANCODE_Z, SDL_SCANCODE_LCTRL); },
-         {Row(type, group, -4, 3, 0), Row(type, group, -2, 3, 0), Row(type, group, 0, 0, 0),
-          Row(type, group, 2, 0, 0), Row(type, group, 2, 3, 0), Row(type, group, 4, 3, 0)},
+         {Mirrored(4, 3), Mirrored(2, 3), At(0, 0),
+          At(2, 0), At(2, 3), At(4, 3)},
          2},
     };
     for (const Step& step : steps) {
@@ -508,15 +513,28 @@ TEST_F(EditorFromTheMenu, AnAnimatedGroupAndEditedTextsAreSavedReopenedAndPlayed
     EXPECT_EQ(m_view->GetEditView(), nullptr);
     game = m_model->m_pGame;
     ASSERT_EQ(game->bricks.size(), 1u);
-    const Brick* brick = game->bricks.front();
+    const int brickId = game->bricks.front()->id;
+    // The group moves its brick from where it was placed by the key's x.
+    const float movedX = game->bricks.front()->initial.m[12] + keyX;
+    // Where the brick is now; NAN once a ball has taken it or the game is
+    // over and gone.
+    const auto brickX = [&] {
+        if (m_model->m_pGame != game)
+            return NAN;
+        for (const Brick* brick : game->bricks)
+            if (brick->id == brickId)
+                return brick->GetMatrix().m[12];
+        return NAN;
+    };
     // The level start holds the game until the player clicks.
     const bool followed = FramesUntil([&] {
         Button(true);
         Frame(1.0f / 60.0f);
         Button(false);
-        return std::fabs(brick->GetMatrix().m[12] - keyX) < 1e-3f;
+        return std::isnan(brickX()) || std::fabs(brickX() - movedX) < 1e-3f;
     }, 600);
-    EXPECT_TRUE(followed) << "the brick is at x = " << brick->GetMatrix().m[12];
+    EXPECT_TRUE(followed && !std::isnan(brickX())) << "the brick is at x = " << brickX() << ", not " << movedX;
+    ASSERT_EQ(m_model->m_pGame, game);
     EXPECT_FALSE(game->gameOver);
     EXPECT_EQ(game->level.texts[0].string.Std(), "made here");
 }

@@ -29,7 +29,8 @@ public:
         updateResults.pop_front();
         return result;
     }
-    bool NeedsRestart() override { return restart; }
+    bool NeedsRestart() const override { return restart; }
+    void StopMusic() override { ++musicStops; }
     void PauseGame() override { m_trace.push_back("pause game"); }
     bool IsEditorOpen() const override { return editorOpen; }
     bool GetLevelStartPhase(LevelStartPhase& out) const override
@@ -48,6 +49,7 @@ public:
 
     std::deque<bool> updateResults;
     bool restart = false;
+    int musicStops = 0;
     bool hasGameView = false;
     bool editorOpen = false;
     LevelStartPhase phase;

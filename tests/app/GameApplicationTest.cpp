@@ -256,8 +256,12 @@ TEST_F(GameApplicationTest, RebuildOpensTheEditorAgainWhenItWasOpen)
 TEST_F(GameApplicationTest, ViewEndingWithoutRestartEndsTheProgram)
 {
     ASSERT_EQ(m_app.Initialize(), "");
-    m_host.lastView->updateResults = {false};
+    m_host.lastView->updateResults = {true, false};
+    // The music plays on while frames go on, and stops once they end.
+    EXPECT_TRUE(m_app.Update(0.01f));
+    EXPECT_EQ(m_host.lastView->musicStops, 0);
     EXPECT_FALSE(m_app.Update(0.01f));
+    EXPECT_EQ(m_host.lastView->musicStops, 1);
     EXPECT_EQ(m_host.viewsAsked, 1);
     EXPECT_EQ(m_app.Terminate(), "");
     EXPECT_EQ(m_host.trace.back(), "model deleted");

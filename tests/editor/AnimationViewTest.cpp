@@ -143,8 +143,8 @@ TEST_F(AnimationViewTest, BuildsThePanelWithTheGroupsAndNodesOfTheLevel)
     // Node 0 is selected with its one key.
     EXPECT_EQ(Entries("keys.keys"), std::vector<std::string>{"Key 0"});
     EXPECT_EQ(Focused("anim.animation"), "anim.animation.0");
-    EXPECT_EQ(Caption("keys.keys.pos"), "Pos : 0.00, 0.00, 0.00");
-    EXPECT_EQ(Caption("keys.keys.rot"), "Rot : 0.00, 0.00, 0.00, 1.00");
+    EXPECT_EQ(Caption("keys.keys.pos"), "0.00, 0.00, 0.00");
+    EXPECT_EQ(Caption("keys.keys.rot"), "0.00, 0.00, 0.00, 1.00");
     const struct {
         const char* name;
         const char* caption;
@@ -270,7 +270,7 @@ TEST_F(AnimationViewTest, KeysMoveAndTurnTheSelectedKey)
         EXPECT_EQ(Key(1, 0).x, -6.0f) << "the other key stays";
     }
     Tap(SDL_SCANCODE_RIGHT);
-    EXPECT_EQ(Caption("keys.keys.pos"), "Pos : 8.00, 0.00, 0.00");
+    EXPECT_EQ(Caption("keys.keys.pos"), "8.00, 0.00, 0.00");
 
     // Each digit turns about its own axis; the quaternion is the one of the
     // turned matrix.
@@ -280,7 +280,7 @@ TEST_F(AnimationViewTest, KeysMoveAndTurnTheSelectedKey)
     } turns[] = {{SDL_SCANCODE_1, 0}, {SDL_SCANCODE_2, 1}, {SDL_SCANCODE_3, 2}};
     for (const auto& turn : turns) {
         Tap(SDL_SCANCODE_4);
-        EXPECT_EQ(Caption("keys.keys.rot"), "Rot : 0.00, 0.00, 0.00, 1.00");
+        EXPECT_EQ(Caption("keys.keys.rot"), "0.00, 0.00, 0.00, 1.00");
         Tap(turn.key);
         Transform expected;
         if (turn.axis == 0)
@@ -309,7 +309,7 @@ TEST_F(AnimationViewTest, KeysMoveAndTurnTheSelectedKey)
     Tap(SDL_SCANCODE_1);
     const AnimationKey byKey = Key(1, 1);
     Click("kf.idrot");
-    EXPECT_EQ(Caption("keys.keys.rot"), "Rot : 0.00, 0.00, 0.00, 1.00");
+    EXPECT_EQ(Caption("keys.keys.rot"), "0.00, 0.00, 0.00, 1.00");
     Click("kf.yaw+");
     EXPECT_FLOAT_EQ(Key(1, 1).qx, byKey.qx);
     EXPECT_FLOAT_EQ(Key(1, 1).qw, byKey.qw);
@@ -350,7 +350,7 @@ TEST_F(AnimationViewTest, NewAndDelEditTheKeysOfTheSelectedNode)
     EXPECT_EQ(Entries("keys.keys"), (std::vector<std::string>{"Key 0", "Key 1", "Key 2"}));
     EXPECT_EQ(view->GetSelectedKey(), 0);
     EXPECT_EQ(Focused("keys.keys"), "keys.keys.0");
-    EXPECT_EQ(Caption("keys.keys.pos"), "Pos : -6.00, 0.00, 0.00");
+    EXPECT_EQ(Caption("keys.keys.pos"), "-6.00, 0.00, 0.00");
     Click("keys.keys.removeKey");
     ASSERT_EQ(NodeAnimation(1).keys.size(), 2u);
     EXPECT_EQ(Key(1, 0).x, 6.0f);
@@ -366,7 +366,7 @@ TEST_F(AnimationViewTest, NewAndDelEditTheKeysOfTheSelectedNode)
     Click("keys.keys.newKey");
     EXPECT_EQ(NodeAnimation(3).keys.size(), 1u);
     EXPECT_EQ(Entries("keys.keys"), std::vector<std::string>{"Key 0"});
-    EXPECT_EQ(Caption("keys.keys.rot"), "Rot : 0.00, 0.00, 0.00, 1.00");
+    EXPECT_EQ(Caption("keys.keys.rot"), "0.00, 0.00, 0.00, 1.00");
 }
 
 // Playing advances the level by the frame time; posed, the level stands at

@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -373,12 +374,15 @@ TEST_F(BrickViewTest, TheTypeEditorEditsTheChosenTypeWithinItsRanges)
     BrickType& tough = Type(kTough);
     const BrickType plain = Type(kPlain);
     // The two toggles that share a name, told apart by their places (a
-    // click brings a widget to the end of its container's children).
-    auto explodeAt = [this](int x) -> Widget* {
-        for (Widget* toggle : Named("main.explode"))
-            if (toggle->x == x)
-                return &static_cast<Toggle*>(toggle)->GetButton();
-        return nullptr;
+    // click brings a widget to the end of its container's children): the
+    // explosion's stands left of the light's.
+    auto explodeToggle = [this](bool leftOne) -> Widget* {
+        std::vector<Widget*> toggles = Named("main.explode");
+        if (toggles.size() != 2)
+            return nullptr;
+        if ((toggles[0]->x < toggles[1]->x) != leftOne)
+            std::swap(toggles[0], toggles[1]);
+        return &static_cast<Toggle*>(toggles[0])->GetButton();
     };
     const struct {
         const char* what;
@@ -394,8 +398,8 @@ TEST_F(BrickViewTest, TheTypeEditorEditsTheChosenTypeWithinItsRanges)
         {"radius down", [&] { return Find("main.radius.--"); }, [&] { return std::fabs(tough.radius - 1.9495f) < 1e-4f; }},
         {"indestructible", [&] { return &static_cast<Toggle*>(Find("main.indest"))->GetButton(); },
          [&] { return tough.indestructible; }},
-        {"explosion", [&] { return explodeAt(372); }, [&] { return tough.explosion; }},
-        {"light", [&] { return explodeAt(450); }, [&] { return tough.isLight; }},
+        {"explosion", [&] { return explodeToggle(true); }, [&] { return tough.explosion; }},
+        {"light", [&] { return explodeToggle(false); }, [&] { return tough.isLight; }},
         {"round", [&] { return &static_cast<Toggle*>(Find("main.round"))->GetButton(); },
          [&] { return tough.isRound; }},
     };

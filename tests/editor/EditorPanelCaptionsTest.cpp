@@ -1,16 +1,19 @@
 // The editor's panels at every window size the options offer, in a real
 // window with the editor's own drawer and font: every caption fits the
 // widget that shows it, and every widget lies inside the panel around it.
-#include "EditorGlFixture.h"
+#include "EditorWindowFixture.h"
 #include "editor/AnimationView.h"
 #include "editor/BrickView.h"
 #include "editor/EditorGuiDrawer.h"
 #include "editor/QalEdit.h"
+#include "core/Quaternion.h"
+#include "game/Animation.h"
 #include "game/Game.h"
 #include "gui/Button.h"
 #include "gui/GridWidget.h"
 #include "gui/FakeInputDevices.h"
 #include "gui/InputState.h"
+#include "gui/ListWidget.h"
 #include "gui/ScrollList.h"
 #include "gui/TextWidget.h"
 #include "gui/WidgetContainer.h"
@@ -28,41 +31,22 @@ struct WindowSize {
     int width, height;
 };
 
-class EditorPanelCaptions : public EditorGlFixture, public ::testing::WithParamInterface<WindowSize> {
+class EditorPanelCaptions : public EditorWindowFixture, public ::testing::WithParamInterface<WindowSize> {
 protected:
-    EditorPanelCaptions() : EditorGlFixture(GetParam().width, GetParam().height) {}
+    EditorPanelCaptions() : EditorWindowFixture(GetParam().width, GetParam().height, "data/levels/level01.lvl") {}
 
     void SetUp() override
     {
-        EditorGlFixture::SetUp();
+        EditorWindowFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_game.reset(Game::Create("data/gamedescription.game", "data/levels/level01.lvl", nullptr));
-        ASSERT_NE(m_game, nullptr);
-        m_editor.reset(QalEdit::Create(m_game.get(), m_game.get()));
-        ASSERT_NE(m_editor, nullptr) << LogText();
-        ASSERT_LT(m_game->AttachListener(m_editor.get()), GAME_MAX_PLAYERS);
-        m_editor->Set(7);
-        m_input.SetAbsoluteMode(true);
+        OpenEditor();
+        if (HasFatalFailure())
+            return;
         m_font = &static_cast<EditorGuiDrawer*>(m_editor->GetDrawer())->Text();
     }
-    void TearDown() override
-    {
-        if (m_editor && m_game)
-            m_game->DetachListener(m_editor.get());
-        m_editor.reset();
-        m_game.reset();
-        EditorGlFixture::TearDown();
-    }
 
-    void Frame(float dt = 0.05f)
-    {
-        m_input.Update(dt);
-        m_editor->HandleInput(7, m_input);
-        RenderList list;
-        m_editor->Draw(dt, list);
-        list.Execute(dt);
-    }
+    void Frame(float dt = 0.05f) { RunFrame(dt); }
     // A left click in the middle of the widget, then a frame in which the
     // view acts on it.
     void Click(Widget* w)
@@ -78,13 +62,6 @@ protected:
         Frame(0.25f);
         Frame(0.25f);
     }
-    void Tap(SDL_Scancode key)
-    {
-        FakeInputDevices::Key(m_devices, key, true);
-        Frame(0.02f);
-        FakeInputDevices::Key(m_devices, key, false);
-        Frame(0.02f);
-    }
 
     // Every button's caption and every text's line under `root` that does
     // not show whole, one line each: its height beyond the widget's, or its
@@ -97,10 +74,16 @@ protected:
         return faults.str();
     }
 
-    std::unique_ptr<Game> m_game;
-    std::unique_ptr<QalEdit> m_editor;
-    FakeInputDevices::Shared m_devices;
-    InputState m_input{std::make_unique<FakeInputDevices>(m_devices)};
+    // What a button or a text shows, empty for other widgets.
+    static std::string Caption(const Widget& w)
+    {
+        if (auto* button = dynamic_cast<const Button*>(&w))
+            return button->caption.Std();
+        if (auto* text = dynamic_cast<const TextWidget*>(&w))
+            return text->text.Std();
+        return "";
+    }
+
     TextObject* m_font = nullptr;
 
 private:
@@ -109,7 +92,7 @@ private:
         const std::string name = w.GetName().Std();
         // A list's grip is a sign, not a caption: it keeps its size in short lists.
         const std::string gripName = ".elevator.indicator";
-        const bool grip = name.size() > gripName.size() &&
+        const bool grip = name.size() >= gripName.size() &&
                           name.compare(name.size() - gripName.size(), gripName.size(), gripName) == 0;
         if (grip || std::find(passed.begin(), passed.end(), name) != passed.end())
             return;
@@ -164,20 +147,60 @@ TEST_P(EditorPanelCaptions, TheBrickEditorsPanelShowsEveryCaptionWhole)
         EXPECT_LE(row->GetAbsoluteY() + row->height, GetParam().height) << row->GetName().Std();
 }
 
-// The brick-type view's page, as the key B opens it.
+// The brick-type view's page, as the key B opens it, then with a brick
+// type of several hit points chosen (its fields and both of its effect
+// lists), then with an effect entry chosen: every caption whole, every part
+// of the page inside the window and clear of the others, so that none hides
+// another (the save result under "Save" included).
 TEST_P(EditorPanelCaptions, TheBrickTypeViewShowsEveryCaptionWhole)
 {
-    if (GetParam().height < 600)
-        GTEST_SKIP() << "the page is laid out for 800 x 600";
+    ASSERT_GT(m_game->description.GetBrickTypeCount(), 0);
+    m_game->description.brickTypes[0].hp = 3;
     Frame();
     Tap(SDL_SCANCODE_B);
     ASSERT_EQ(m_editor->GetMode(), QalEdit::kBrickTypes);
     Frame();
-    WidgetContainer* root = m_editor->GetBrickView()->GetRoot();
-    ASSERT_NE(root, nullptr);
-    EXPECT_EQ(Faults(*root), "");
-    for (Widget* part : root->GetChildren())
-        EXPECT_LE(part->GetAbsoluteY() + part->height, GetParam().height) << part->GetName().Std();
+    BrickView& view = *m_editor->GetBrickView();
+    const auto checkPage = [&](const char* shown) {
+        SCOPED_TRACE(shown);
+        WidgetContainer* root = view.GetRoot();
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(Faults(*root), "");
+        std::vector<const Widget*> parts;
+        for (const Widget* part : root->GetChildren()) {
+            if (!part->IsVisible())
+                continue;
+            const std::string name = part->GetName().Std();
+            EXPECT_GE(part->GetAbsoluteX(), 0) << name;
+            EXPECT_GE(part->GetAbsoluteY(), 0) << name;
+            EXPECT_LE(part->GetAbsoluteX() + part->width, GetParam().width) << name;
+            EXPECT_LE(part->GetAbsoluteY() + part->height, GetParam().height) << name;
+            for (const Widget* other : parts) {
+                const bool apart = part->x >= other->x + other->width || other->x >= part->x + part->width ||
+                                   part->y >= other->y + other->height || other->y >= part->y + part->height;
+                EXPECT_TRUE(apart) << name << " lies over " << other->GetName().Std() << " (\""
+                                   << Caption(*other) << "\")";
+            }
+            parts.push_back(part);
+        }
+    };
+    checkPage("no type chosen");
+
+    ASSERT_NO_FATAL_FAILURE(Click(view.GetRoot()->FindByName("main.bricklist.0")));
+    ASSERT_EQ(view.GetSelectedType(), 0);
+    for (const char* part : {"main.name", "main.hiAdd", "main.collisionModel", "On Ball bounce on Brick",
+                             "On Brick destruction"})
+        ASSERT_NE(view.GetRoot()->FindByName(part), nullptr) << part;
+    ASSERT_TRUE(view.GetRoot()->FindByName("On Ball bounce on Brick")->IsVisible());
+    checkPage("a type of three hit points chosen");
+
+    auto* effects = dynamic_cast<ScrollList*>(view.GetRoot()->FindByName("effects"));
+    ASSERT_NE(effects, nullptr);
+    ASSERT_FALSE(effects->GetContent().GetChildren().empty());
+    ASSERT_NO_FATAL_FAILURE(Click(effects->GetContent().GetChildren().front()));
+    ASSERT_EQ(view.GetSelectedEntry(), 0);
+    ASSERT_NE(view.GetRoot()->FindByName("Explosion"), nullptr);
+    checkPage("an effect entry chosen");
 }
 
 // The animation view's panel, as the key Y opens it, with a node holding a
@@ -196,9 +219,30 @@ TEST_P(EditorPanelCaptions, TheAnimationViewsPanelShowsEveryCaptionWhole)
         ASSERT_NO_FATAL_FAILURE(Click(root->FindByName(name)));
     }
     ASSERT_NE(root->FindByName("time.--"), nullptr);
-    // The key's position and rotation lines keep the texts the page has
-    // always shown; a rotation with signs runs longer than a narrow panel.
-    EXPECT_EQ(Faults(*root, {"keys.keys.pos", "keys.keys.rot"}), "");
+    // The longest position the keys can give, a minus sign on every
+    // coordinate, and a turn with a minus sign on every part of the
+    // rotation: both lines show whole.
+    AnimationView& view = *m_editor->GetAnimationView();
+    AnimationKey* key = view.SelectedKey();
+    ASSERT_NE(key, nullptr);
+    key->x = key->y = key->z = -AnimationView::kPositionLimit + 1.0f;
+    // Half a turn less a little about (1, 1, 1); the view reads the
+    // rotation back as minus signs on x, y and z.
+    Quaternion half;
+    half.Assign(0.57f, 0.57f, 0.57f, 0.17f);
+    Matrix4 turn;
+    half.ToMatrix(turn);
+    key->rotation.FromMatrix4(turn);
+    for (SDL_Scancode press : {SDL_SCANCODE_LEFT, SDL_SCANCODE_LEFT, SDL_SCANCODE_DOWN, SDL_SCANCODE_UP,
+                               SDL_SCANCODE_UP, SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_PAGEDOWN})
+        Tap(press);
+    ASSERT_NO_FATAL_FAILURE(Click(root->FindByName("kf.yaw-")));
+    EXPECT_EQ(key->x, -AnimationView::kPositionLimit);
+    EXPECT_EQ(key->z, -AnimationView::kPositionLimit);
+    EXPECT_EQ(key->y, -AnimationView::kPositionLimit);
+    EXPECT_TRUE(key->qx < 0.0f && key->qy < 0.0f && key->qz < 0.0f)
+        << key->qx << ", " << key->qy << ", " << key->qz;
+    EXPECT_EQ(Faults(*root), "");
     Widget* panel = root->FindByName("anim.anim.right");
     ASSERT_NE(panel, nullptr);
     for (Widget* row : static_cast<WidgetContainer*>(panel)->GetChildren())

@@ -2,7 +2,7 @@
 // data: the mode-0 picture read back, and the editor that is not made when
 // a file of its drawer is missing.
 #include "DrawerFileCases.h"
-#include "EditorGlFixture.h"
+#include "EditorWindowFixture.h"
 #include "editor/QalEdit.h"
 #include "game/Brick.h"
 #include "game/Game.h"
@@ -31,55 +31,18 @@ namespace {
 namespace fs = std::filesystem;
 using gl_pixels::Rgba;
 
-class QalEditDraw : public EditorGlFixture {
+class QalEditDraw : public EditorWindowFixture {
 protected:
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 600;
 
-    QalEditDraw() : EditorGlFixture(kWidth, kHeight) {}
-
-    void SetUp() override
-    {
-        EditorGlFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        m_game.reset(Game::Create("data/gamedescription.game", "data/levels/level02.lvl", nullptr));
-        ASSERT_NE(m_game, nullptr);
-        m_input.SetAbsoluteMode(true);
-    }
-    void TearDown() override
-    {
-        if (m_editor && m_game)
-            m_game->DetachListener(m_editor.get());
-        m_editor.reset();
-        m_game.reset();
-        EditorGlFixture::TearDown();
-    }
-
-    void OpenEditor()
-    {
-        m_editor.reset(QalEdit::Create(m_game.get(), m_game.get()));
-        ASSERT_NE(m_editor, nullptr) << LogText();
-        ASSERT_LT(m_game->AttachListener(m_editor.get()), GAME_MAX_PLAYERS);
-        m_editor->Set(7);
-    }
+    QalEditDraw() : EditorWindowFixture(kWidth, kHeight, "data/levels/level02.lvl") {}
 
     // One frame as the application view runs it; the picture read back.
     std::vector<Rgba> Frame(float dt = 0.05f)
     {
-        m_input.Update(dt);
-        m_editor->HandleInput(7, m_input);
-        RenderList list;
-        m_editor->Draw(dt, list);
-        list.Execute(dt);
+        RunFrame(dt);
         return ReadPixels();
-    }
-    void Tap(SDL_Scancode key)
-    {
-        FakeInputDevices::Key(m_devices, key, true);
-        Frame(0.02f);
-        FakeInputDevices::Key(m_devices, key, false);
-        Frame(0.02f);
     }
 
     static const Rgba& At(const std::vector<Rgba>& pixels, int x, int y)
@@ -119,10 +82,6 @@ protected:
         return gl_pixels::At(50, 50);
     }
 
-    std::unique_ptr<Game> m_game;
-    FakeInputDevices::Shared m_devices;
-    InputState m_input{std::make_unique<FakeInputDevices>(m_devices)};
-    std::unique_ptr<QalEdit> m_editor;
 };
 
 // Mode 0: the bricks of the current group only, over the editor's grey, with
@@ -240,9 +199,7 @@ TEST_F(QalEditDraw, AShippedLevelOpensWithItsBricksInViewInTheirGroup)
 {
     for (const char* level : {"data/levels/level01.lvl", "data/levels/level03.lvl"}) {
         SCOPED_TRACE(level);
-        if (m_editor)
-            m_game->DetachListener(m_editor.get());
-        m_editor.reset();
+        CloseEditor();
         m_game.reset(Game::Create("data/gamedescription.game", level, nullptr));
         ASSERT_NE(m_game, nullptr);
         OpenEditor();

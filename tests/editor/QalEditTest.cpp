@@ -8,6 +8,7 @@
 #include "core/ZipWriter.h"
 #include "editor/AnimationView.h"
 #include "editor/QalEdit.h"
+#include "scene/SceneNode.h"
 #include "game/PowerUpFactory.h"
 #include "gui/Button.h"
 #include "gui/FakeInputDevices.h"
@@ -98,6 +99,14 @@ protected:
         if (drawerQueued)
             editor->GetDrawer()->DrawWindows(0);
         return answer;
+    }
+
+    // The fixture level's bricks lie round the origin: the cases that work
+    // there start the brick cursor on it.
+    void CursorToOrigin()
+    {
+        editor->State().m_vCursor = editor->State().m_vAnchor = Vector3();
+        Frame();
     }
 
     Widget* Find(const std::string& name) const
@@ -260,6 +269,25 @@ TEST_F(QalEditTest, AShippedLevelOpensOnItsBricksGroupWithThemOnTheGridInTheirPl
         for (const Vector3& p : at)
             EXPECT_TRUE(p.x > low.x && p.x < high.x && p.y > low.y && p.y < high.y)
                 << "(" << p.x << ", " << p.y << ") off the grid";
+
+        // The brick cursor starts on the grid's middle crossing, with no box
+        // spanned.
+        const Vector3 cursor = editor->State().m_vCursor;
+        EXPECT_TRUE(Near(cursor, (low + high) * 0.5f)) << cursor.x << ", " << cursor.y << ", " << cursor.z;
+        EXPECT_TRUE(Near(editor->State().m_vAnchor, cursor, 0.0f));
+        // The chosen type's model shows there; a brick placed there joins
+        // the group shown and is drawn with it.
+        Click("editor.plain");
+        ASSERT_NE(editor->GetCursorModel(), nullptr);
+        const Matrix4& model = editor->GetCursorModel()->GetMatrix();
+        EXPECT_TRUE(Near(Vector3(model.m[12], model.m[13], model.m[14]), cursor));
+        const std::size_t before = game->bricks.size();
+        Tap(SDL_SCANCODE_SPACE);
+        ASSERT_EQ(game->bricks.size(), before + 1);
+        const Brick* placed = game->bricks.back();
+        EXPECT_TRUE(Near(placed->GetPosition(), cursor));
+        EXPECT_EQ(placed->group, group);
+        EXPECT_EQ(editor->GetBrickVisuals().size(), game->bricks.size());
     }
 }
 
@@ -307,6 +335,7 @@ TEST_F(QalEditTest, AHalfPlayedLevelIsReadAgainWithEveryBrick)
 TEST_F(QalEditTest, PlaceCopyUndoDeleteUndoAndSaveEndInTheFixtureLevel)
 {
     OpenEditor("data/levels/level04.lvl");
+    CursorToOrigin();
     Click("editor.plain");
     EXPECT_EQ(editor->State().m_iPaletteType, kPlain);
     ASSERT_NE(editor->GetCursorModel(), nullptr);
@@ -522,6 +551,7 @@ TEST_F(QalEditTest, TurnKeysAndTheirUndoAreExactAndTheStepSetsTheFineTurn)
 TEST_F(QalEditTest, CursorKeysAndTheShiftBoxSelectTheCurrentGroup)
 {
     OpenEditor("data/levels/level04.lvl");
+    CursorToOrigin();
     Vector3& cursor = editor->State().m_vCursor;
     Tap(SDL_SCANCODE_UP);
     EXPECT_TRUE(Near(cursor, Vector3(0, 0, -2)));
@@ -572,6 +602,7 @@ TEST_F(QalEditTest, CursorKeysAndTheShiftBoxSelectTheCurrentGroup)
 TEST_F(QalEditTest, CtrlWithTheMouseMovesTheSelectionByTheCursorsTravelOnly)
 {
     OpenEditor("data/levels/level04.lvl");
+    CursorToOrigin();
     Brick* brick = Add(kPlain, Vector3(0, 0, 0), 1);
     Tap(SDL_SCANCODE_SPACE); // a pick at the cursor
     ASSERT_EQ(Selected(), std::vector<Brick*>{brick});

@@ -90,6 +90,23 @@ TEST_F(ScrollListTest, TwiceTheContentGivesHalfTheTrackAndAPageStepPerClick)
     EXPECT_FLOAT_EQ(list->GetContent().scroll, -95.0f);
 }
 
+TEST_F(ScrollListTest, APageStepOfOneListLeavesAnotherListsStepArmed)
+{
+    Fill(4);
+    auto* other = new ScrollList("other", 0, 200, 200, 106, 20.0f, 10.0f);
+    stack.Push(other);
+    for (int i = 0; i < 4; ++i)
+        other->AddItem(new Widget("other.item", 0, 0, 174, 50));
+    list->OnEvent(Event(&Child(*list, "levels.elevator.pgdown"), GuiEvent::Click));
+    EXPECT_FLOAT_EQ(list->GetContent().scroll, -50.0f);
+    // The first list's press is no press of the second one.
+    other->OnEvent(Event(&Child(*other, "other.elevator.pgdown"), GuiEvent::Click));
+    EXPECT_FLOAT_EQ(other->GetContent().scroll, -50.0f);
+    // Each list still moves one page per press.
+    list->OnEvent(Event(&Child(*list, "levels.elevator.pgdown"), GuiEvent::Click));
+    EXPECT_FLOAT_EQ(list->GetContent().scroll, -50.0f);
+}
+
 TEST_F(ScrollListTest, IndicatorNeverShrinksBelowTwelvePixels)
 {
     Fill(40);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -160,17 +161,42 @@ TEST_F(WindowFixture, ModalWindowTakesEveryEventAndRefusesPush)
     auto* dialog = new WidgetContainer("dialog", 0, 0, 50, 50);
     RecordingListener dialogListener;
     dialog->AddListener(&dialogListener);
-    stack.Push(dialog);
-    stack.modal = true;
-    auto* late = new WidgetContainer("late", 0, 0, 10, 10);
-    stack.Push(late);
+    stack.PushModal(dialog);
+    EXPECT_TRUE(stack.IsModal());
+    // Refused, and said so: the window stays the caller's.
+    auto late = std::make_unique<WidgetContainer>("late", 0, 0, 10, 10);
+    EXPECT_FALSE(stack.Push(late.get()));
+    EXPECT_EQ(late->GetWindowStack(), nullptr);
     EXPECT_EQ(stack.GetWindows().back(), dialog);
     EXPECT_EQ(stack.GetWindows().size(), 2u);
     Frame::Mouse(stack, GuiEvent::Click, 130, 120);
     stack.DrawAll(drawer);
     EXPECT_TRUE(listener.names.empty());
     EXPECT_EQ(dialogListener.names, (std::vector<std::string>{"dialog:256", "dialog:64"}));
-    delete late;
+
+    // A second modal window goes over the first; once the modal state ends
+    // a plain push is taken again and the pointer picks windows again.
+    auto* second = new WidgetContainer("second", 0, 0, 20, 20);
+    stack.PushModal(second);
+    EXPECT_TRUE(stack.IsModal());
+    EXPECT_EQ(stack.GetWindows().back(), second);
+    stack.PopModal();
+    EXPECT_FALSE(stack.IsModal());
+    EXPECT_TRUE(stack.Push(late.get()));
+    EXPECT_EQ(stack.GetWindows().back(), late.get());
+    dialogListener.names.clear();
+    Frame::Mouse(stack, GuiEvent::Click, 130, 120);
+    stack.DrawAll(drawer);
+    EXPECT_TRUE(dialogListener.names.empty()) << "outside the former modal window";
+    EXPECT_FALSE(listener.names.empty());
+
+    // Removing hands the window back; destroying one takes it out as well.
+    stack.Remove(late.get());
+    EXPECT_FALSE(stack.HasWindow(late.get()));
+    late.reset();
+    delete second;
+    EXPECT_EQ(stack.GetWindows().size(), 2u);
+    EXPECT_FALSE(stack.Push(nullptr));
 }
 
 TEST_F(WindowFixture, HeldRaisesTheWindowUnderThePointer)
@@ -201,9 +227,8 @@ TEST_F(WindowFixture, KeysTravelDownTheFocusChainButReachNoListener)
     auto* dialog = new KeyRecorder("dialog", 0, 0, 50, 50);
     auto* hidden = new KeyRecorder("hidden", 0, 0, 50, 50);
     stack.Push(dialog);
-    stack.Push(hidden);
+    stack.PushModal(hidden);
     hidden->Hide();
-    stack.modal = true;
     stack.SendKey(0, 0, 'a' + 0x100, 0);
     stack.DrawAll(drawer);
     EXPECT_EQ(recorder->keys, (std::vector<int>{'a'}));

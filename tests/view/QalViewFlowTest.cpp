@@ -2,6 +2,7 @@
 // requests (start, continue, abort, save, load, apply, exit), the pause and
 // show rule, the menu music, the editor's share through a fake editor, and
 // the settings brought into range when they are read.
+#include "menu/MenuEvents.h"
 #include "ShippedDataFixture.h"
 #include "core/FileLoadListener.h"
 #include "core/XMLNode.h"
@@ -144,9 +145,9 @@ TEST_F(QalViewFlow, AStartRequestShowsTheGameAndTheSameLevelContinuesWithoutRelo
     EXPECT_NE(m_view->GetBackground(), nullptr) << LogText();
     ASSERT_EQ(TheMenu().GetLevelFile(), Level(0));
 
-    TheMenu().startRequest = true;
+    TheMenu().Requests().start = true;
     EXPECT_TRUE(m_view->Update(0.02f));
-    EXPECT_FALSE(TheMenu().startRequest);
+    EXPECT_FALSE(TheMenu().Requests().start);
     Game* game = m_model->m_pGame;
     ASSERT_NE(game, nullptr) << LogText();
     EXPECT_EQ(game->level.levelFile, Level(0));
@@ -161,7 +162,7 @@ TEST_F(QalViewFlow, AStartRequestShowsTheGameAndTheSameLevelContinuesWithoutRelo
 
     // The same level again: the same game, its score untouched.
     game->score = 1234;
-    TheMenu().startRequest = true;
+    TheMenu().Requests().start = true;
     EXPECT_TRUE(m_view->Update(0.02f));
     EXPECT_EQ(m_model->m_pGame, game);
     EXPECT_EQ(m_view->GetGameView(), gameView);
@@ -205,9 +206,9 @@ TEST_F(QalViewFlow, QuitToTheMainMenuEndsTheGameKeepsItsProgressAndTheMenuMusicC
     m_model->m_pGame->levelStartLives = 4;
     EXPECT_TRUE(m_view->Update(0.02f));
 
-    TheMenu().abortRequest = true;
+    TheMenu().Requests().abort = true;
     EXPECT_TRUE(m_view->Update(0.02f));
-    EXPECT_FALSE(TheMenu().abortRequest);
+    EXPECT_FALSE(TheMenu().Requests().abort);
     EXPECT_EQ(m_model->m_pGame, nullptr);
     EXPECT_EQ(m_view->GetGameView(), nullptr);
     // No game: the menu shows itself again.
@@ -229,9 +230,9 @@ TEST_F(QalViewFlow, LoadingTheSavedGameRestoresItsLevelLivesScoreAndDifficulty)
     saved.startLifes = 5;
     saved.startScore = 777;
     saved.difficulty = 1.5f;
-    TheMenu().loadRequest = true;
+    TheMenu().Requests().load = true;
     EXPECT_TRUE(m_view->Update(0.02f));
-    EXPECT_FALSE(TheMenu().loadRequest);
+    EXPECT_FALSE(TheMenu().Requests().load);
     Game* game = m_model->m_pGame;
     ASSERT_NE(game, nullptr) << LogText();
     EXPECT_EQ(game->level.levelFile, Level(1));
@@ -256,37 +257,47 @@ TEST_F(QalViewFlow, ContinueGameOnTheMainScreenActsOnlyWithASavedGame)
     GuiEvent click;
     click.code = GuiEvent::Click;
     click.target = button;
-    TheMenu().OnEvent(click);
-    EXPECT_TRUE(TheMenu().loadRequest);
+    DeliverToScreen(click);
+    EXPECT_TRUE(TheMenu().Requests().load);
     EXPECT_TRUE(m_view->Update(0.02f));
     ASSERT_NE(m_model->m_pGame, nullptr);
     EXPECT_EQ(m_model->m_pGame->level.levelFile, Level(0));
     EXPECT_EQ(TheMenu().Get(), 0);
 
     // A saved level that no longer loads leaves the main screen up.
-    m_view->GetMenu()->abortRequest = true;
+    m_view->GetMenu()->Requests().abort = true;
     EXPECT_TRUE(m_view->Update(0.02f));
     m_model->highscoreTable.lastLevel = "data/levels/none.lvl";
-    TheMenu().OnEvent(click);
+    DeliverToScreen(click);
     EXPECT_TRUE(m_view->Update(0.02f));
     EXPECT_EQ(m_model->m_pGame, nullptr);
     EXPECT_TRUE(TheMenu().Find("uberMain")->IsActive());
     EXPECT_FALSE(TheMenu().Find("ingame")->IsActive());
+    // The player is told why, until the main screen is left.
+    auto* heading = dynamic_cast<TextWidget*>(TheMenu().Find("main.heading"));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(std::string(heading->text.c_str()), "The level could not be loaded");
+    GuiEvent options;
+    options.code = GuiEvent::Click;
+    options.target = TheMenu().Find("main.settings");
+    DeliverToScreen(options);
+    TheMenu().ShowMainScreen();
+    EXPECT_EQ(std::string(heading->text.c_str()), "Main Menu");
 }
 
 TEST_F(QalViewFlow, SaveAndAbortWithoutAGameChangeNothing)
 {
     ASSERT_TRUE(Create());
-    TheMenu().saveRequest = true;
-    TheMenu().abortRequest = true;
+    TheMenu().Requests().save = true;
+    TheMenu().Requests().abort = true;
     EXPECT_TRUE(m_view->Update(0.02f));
-    EXPECT_FALSE(TheMenu().saveRequest);
-    EXPECT_FALSE(TheMenu().abortRequest);
+    EXPECT_FALSE(TheMenu().Requests().save);
+    EXPECT_FALSE(TheMenu().Requests().abort);
     EXPECT_FALSE(std::filesystem::exists(HighscoreTable::FilePath().c_str()));
 
     // With a game the save goes to the file.
     ASSERT_TRUE(m_view->StartGame(Level(0)));
-    TheMenu().saveRequest = true;
+    TheMenu().Requests().save = true;
     EXPECT_TRUE(m_view->Update(0.02f));
     HighscoreTable saved;
     ASSERT_TRUE(saved.Load());
@@ -324,7 +335,7 @@ void StartFromTheLevelScreen(QalView& view, Model& model, int index)
     show.code = GuiEvent::Click;
     show.target = menu.Find("main.start");
     if (show.target && show.target->IsActive())
-        menu.OnEvent(show);
+        DeliverToScreen(show);
     ASSERT_TRUE(menu.Find("levels")->IsActive());
     std::vector<Widget*> pending = {menu.Find("levels.list")};
     LevelWidget* tile = nullptr;
@@ -341,9 +352,9 @@ void StartFromTheLevelScreen(QalView& view, Model& model, int index)
     click.code = GuiEvent::Click;
     click.target = tile;
     if (menu.GetSelectedLevel() != tile)
-        menu.OnEvent(click);
-    menu.OnEvent(click);
-    ASSERT_TRUE(menu.startRequest);
+        DeliverToScreen(click);
+    DeliverToScreen(click);
+    ASSERT_TRUE(menu.Requests().start);
     ASSERT_EQ(menu.GetLevelFile(), model.levelList.levels[size_t(index)].name);
     ASSERT_TRUE(view.Update(0.02f));
 }
@@ -406,12 +417,12 @@ TEST_F(QalViewFlow, VolumesAndSensitivitiesReachTheViewRoundedAsTheMenuHoldsThem
     EXPECT_FLOAT_EQ(m_view->GetEffectsVolume(), 0.57f);
     ASSERT_NE(SoundManager::Get(), nullptr);
     EXPECT_FLOAT_EQ(SoundManager::Get()->GetGain(), 0.57f);
-    EXPECT_FALSE(TheMenu().volumesChanged);
+    EXPECT_FALSE(TheMenu().Requests().volumesChanged);
     EXPECT_EQ(m_view->GetMouseSensitivity(), 2.5f);
 
-    TheMenu().sensitivityChanged = true;
+    TheMenu().Requests().sensitivityChanged = true;
     EXPECT_TRUE(m_view->Update(0.02f));
-    EXPECT_FALSE(TheMenu().sensitivityChanged);
+    EXPECT_FALSE(TheMenu().Requests().sensitivityChanged);
     EXPECT_EQ(m_view->GetMouseSensitivity(), TheMenu().GetMouseSensitivity());
     EXPECT_EQ(m_view->GetKeySensitivity(), TheMenu().GetKeySensitivity());
 }
@@ -426,7 +437,7 @@ TEST_F(QalViewFlow, AMusicFileThatCannotBeOpenedIsLoggedOncePerView)
     for (int i = 0; i < 5; ++i)
         EXPECT_TRUE(m_view->Update(0.02f));
     ASSERT_TRUE(m_view->StartGame(Level(0)));
-    TheMenu().abortRequest = true;
+    TheMenu().Requests().abort = true;
     EXPECT_TRUE(m_view->Update(0.02f));
     EXPECT_TRUE(m_view->Update(0.02f));
     EXPECT_EQ(Count(line), 1u);
@@ -448,10 +459,10 @@ TEST_F(QalViewFlow, AnApplyRequestEndsTheFrameForARebuildThatKeepsTheGameAndShow
     phase.phase = 2;
     m_view->SetLevelStartPhase(phase);
 
-    TheMenu().applyRequest = true;
+    TheMenu().Requests().apply = true;
     EXPECT_FALSE(m_view->Update(0.02f));
     EXPECT_TRUE(m_view->NeedsRestart());
-    EXPECT_TRUE(TheMenu().applyRequest);
+    EXPECT_TRUE(TheMenu().Requests().apply);
     EXPECT_EQ(m_view->IsFullscreen(), TheMenu().IsFullscreenChecked());
     EXPECT_EQ(m_view->GetAaSamples(), TheMenu().GetMultisample());
 
@@ -484,7 +495,7 @@ TEST_F(QalViewFlow, AnApplyRequestWhileTheEditorIsOpenRebuildsTheViewWithTheEdit
     ASSERT_TRUE(m_view->StartEditor(Level(1)));
     EXPECT_TRUE(m_view->IsEditorOpen());
     Game* game = m_model->m_pGame;
-    TheMenu().applyRequest = true;
+    TheMenu().Requests().apply = true;
     EXPECT_FALSE(m_view->Update(0.02f));
     EXPECT_TRUE(m_view->NeedsRestart());
     const bool editorOpen = m_view->IsEditorOpen();
@@ -510,10 +521,10 @@ TEST_F(QalViewFlow, AnApplyRequestWhileTheEditorIsOpenRebuildsTheViewWithTheEdit
 TEST_F(QalViewFlow, ExitAndWindowCloseEndTheProgramAndTheGameViewLeavesTheGameFirst)
 {
     ASSERT_TRUE(Create());
-    TheMenu().exitRequest = true;
+    TheMenu().Requests().exit = true;
     EXPECT_FALSE(m_view->Update(0.02f));
     EXPECT_FALSE(m_view->NeedsRestart());
-    TheMenu().exitRequest = false;
+    TheMenu().Requests().exit = false;
 
     ASSERT_TRUE(m_view->StartGame(Level(0)));
     QalGame* gameView = m_view->GetGameView();
@@ -523,7 +534,7 @@ TEST_F(QalViewFlow, ExitAndWindowCloseEndTheProgramAndTheGameViewLeavesTheGameFi
     EXPECT_EQ(m_view->GetGameView(), nullptr);
     ASSERT_NE(m_model->m_pGame, nullptr);
     EXPECT_FALSE(Listens(gameView));
-    EXPECT_TRUE(TheMenu().exitRequest);
+    EXPECT_TRUE(TheMenu().Requests().exit);
     EXPECT_FALSE(m_view->NeedsRestart());
     // The game's progress is kept on the way out.
     HighscoreTable saved;
@@ -534,9 +545,9 @@ TEST_F(QalViewFlow, ExitAndWindowCloseEndTheProgramAndTheGameViewLeavesTheGameFi
 TEST_F(QalViewFlow, TheEditorOpensOnTheMenusLevelTakesItsTurnInTheFrameAndGivesWayToAGame)
 {
     ASSERT_TRUE(Create(&FakeEditor::Make));
-    TheMenu().editorRequest = true;
+    TheMenu().Requests().editor = true;
     EXPECT_TRUE(m_view->Update(0.02f));
-    EXPECT_FALSE(TheMenu().editorRequest);
+    EXPECT_FALSE(TheMenu().Requests().editor);
     ASSERT_EQ(FakeEditor::record.made, 1);
     EditorView* editor = m_view->GetEditView();
     ASSERT_NE(editor, nullptr);
@@ -590,9 +601,9 @@ TEST_F(QalViewFlow, TheEditorOpensOnTheMenusLevelTakesItsTurnInTheFrameAndGivesW
 TEST_F(QalViewFlow, WithoutAnEditorOrWhenItCannotBeMadeTheRequestLeavesTheMenu)
 {
     ASSERT_TRUE(Create());
-    TheMenu().editorRequest = true;
+    TheMenu().Requests().editor = true;
     EXPECT_TRUE(m_view->Update(0.02f));
-    EXPECT_FALSE(TheMenu().editorRequest);
+    EXPECT_FALSE(TheMenu().Requests().editor);
     EXPECT_EQ(m_view->GetEditView(), nullptr);
     EXPECT_EQ(m_model->m_pGame, nullptr);
     EXPECT_EQ(TheMenu().Get(), StateFlags::All);

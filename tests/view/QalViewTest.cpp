@@ -73,10 +73,18 @@ TEST_F(QalViewTest, UpdateClearsToOpaqueBlackUntilTheWindowIsClosed)
     EXPECT_EQ(clear[3], 1.0f);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
+    // Asking whether the view is to be rebuilt leaves the menu music on;
+    // only the command stops it.
+    ASSERT_NE(view->GetMusic(), nullptr) << LogText();
+    EXPECT_FALSE(view->NeedsRestart());
+    EXPECT_NE(view->GetMusic(), nullptr);
+
     RequestClose();
     // The close asks the menu to end the program, which it does in the same frame.
     EXPECT_FALSE(view->Update(0.01f));
     EXPECT_FALSE(view->NeedsRestart());
+    view->StopMusic();
+    EXPECT_EQ(view->GetMusic(), nullptr);
 }
 
 // A display of the test's own, on which the test places the pointer.

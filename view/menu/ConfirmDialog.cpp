@@ -4,7 +4,7 @@
 #include "gui/TextWidget.h"
 #include "view/menu/MenuLayout.h"
 
-ConfirmDialog::ConfirmDialog() : GridWidget("confirmDialog", 0, 0, 400, 159, 4, 1)
+ConfirmDialog::ConfirmDialog() : MenuDialog("confirmDialog", 0, 0, 400, 159, 4, 1)
 {
     SetColumns(*this, {{1.0f, 0, 17, 17}});
     SetRows(*this, {{0, 32, 0, 7}, {0, 32, 0, 0}, {0, 32, 0, 0}, {0, 32, 0, 16}});
@@ -14,8 +14,9 @@ ConfirmDialog::ConfirmDialog() : GridWidget("confirmDialog", 0, 0, 400, 159, 4, 
     GridWidget* buttons = new GridWidget("confirmDialog.buttons", 0, 0, 0, 0, 1, 2);
     SetRows(*buttons, {{1.0f}});
     SetColumns(*buttons, {{0.5f}, {0.5f}});
-    PutButton(*buttons, 0, 0, "confirmDialog.buttons.cancel", "Cancel", this);
-    PutButton(*buttons, 0, 1, "confirmDialog.buttons.ok", "Ok", this);
+    PutAction(*buttons, 0, 0, "confirmDialog.buttons.cancel", "Cancel", CancelAction());
+    PutAction(*buttons, 0, 1, "confirmDialog.buttons.ok", "Ok", AcceptAction());
+    AnswerKeys();
     SetCell(3, 0, buttons, 0);
     Layout();
 }
@@ -29,41 +30,4 @@ void ConfirmDialog::SetTexts(const String& text, const String& name)
 {
     m_text->text = text;
     m_name->text = name;
-}
-
-void ConfirmDialog::Accept()
-{
-    m_accepted = true;
-    m_ok();
-}
-
-void ConfirmDialog::Cancel()
-{
-    m_cancelled = true;
-    m_cancel();
-}
-
-void ConfirmDialog::Receive(const GuiEvent& event)
-{
-    if (event.code != GuiEvent::Key)
-        return;
-    if (event.x == 13)
-        Accept();
-    else if (event.x == 27)
-        Cancel();
-}
-
-void ConfirmDialog::OnEvent(const GuiEvent& event)
-{
-    if (event.target == this || event.target == nullptr) {
-        RecordEvent(event);
-        return;
-    }
-    if (event.code != GuiEvent::Click)
-        return;
-    const String& name = event.target->GetName();
-    if (name == "confirmDialog.buttons.ok")
-        Accept();
-    else if (name == "confirmDialog.buttons.cancel")
-        Cancel();
 }

@@ -2,7 +2,7 @@
 
 #include "view/menu/MenuLayout.h"
 
-GameHelpDialog::GameHelpDialog() : GridWidget("help.gamehelp", 0, 0, 500, 343, 7, 1)
+GameHelpDialog::GameHelpDialog() : MenuDialog("help.gamehelp", 0, 0, 500, 343, 7, 1)
 {
     SetColumns(*this, {{1.0f, 0, 17, 27}});
     SetRows(*this, {{0, 32, 0, 7}, {0, 32}, {0, 32, 32, 0}, {0, 32}, {0, 32, 32, 0}, {0, 32}, {0, 32, 32, 16}});
@@ -10,25 +10,8 @@ GameHelpDialog::GameHelpDialog() : GridWidget("help.gamehelp", 0, 0, 500, 343, 7
     PutText(*this, 1, 0, "help.gamehelp.text", "Use your mouse to control the pad");
     PutText(*this, 2, 0, "help.gamehelp.text", "Bounce the ball on the pad and destroy");
     PutText(*this, 3, 0, "help.gamehelp.text", "all bricks to advance to the next level");
-    PutButton(*this, 4, 0, "help.gamehelp.bonuses", "Bonuses", this);
-    PutButton(*this, 5, 0, "help.gamehelp.credits", "Credits", this);
-    PutButton(*this, 6, 0, "help.gamehelp.back", "Back", this);
+    PutAction(*this, 4, 0, "help.gamehelp.bonuses", "Bonuses", MemberCallback(this, &GameHelpDialog::OnBonuses));
+    PutAction(*this, 5, 0, "help.gamehelp.credits", "Credits", MemberCallback(this, &GameHelpDialog::OnCredits));
+    PutAction(*this, 6, 0, "help.gamehelp.back", "Back", CancelAction());
     Layout();
-}
-
-void GameHelpDialog::OnEvent(const GuiEvent& event)
-{
-    if (event.target == this || event.target == nullptr) {
-        RecordEvent(event);
-        return;
-    }
-    if (event.code != GuiEvent::Click)
-        return;
-    const String& name = event.target->GetName();
-    if (name == "help.gamehelp.back")
-        m_back();
-    else if (name == "help.gamehelp.bonuses")
-        m_bonuses();
-    else if (name == "help.gamehelp.credits")
-        m_credits();
 }

@@ -3,53 +3,86 @@
 #include "gui/GuiEvent.h"
 #include "gui/GuiInputDispatcher.h"
 #include "render/DisplayModeEnumerator.h"
+#include "view/menu/MemberCallback.h"
+#include "view/menu/MenuRequests.h"
 #include "view/menu/MenuSettings.h"
 
-class Button;
-class CheckBox;
+#include <memory>
+#include <utility>
+#include <vector>
+
+class BonusHelpScreen;
+class CreditsScreen;
 class GameHelpDialog;
-class GridWidget;
+class GameOptionsScreen;
+class GraphicsOptionsScreen;
+class HighscoreScreen;
+class InGameScreen;
 class InputState;
+class LevelScreen;
 class LevelWidget;
+class MainScreen;
 class MenuDrawer;
 class Model;
+class OptionsScreen;
 class ProfileHandler;
 class ProfileNameDialog;
 class ProgressSavedDialog;
 class RenderList;
+class SaveNoticeScreen;
 class ScrollList;
-class Slider;
-class TextWidget;
+class SoundOptionsScreen;
 class Widget;
 
 // The controller of every menu screen: the main screen, level selection with
 // difficulty, options for graphics, sound and game, high scores, the in-game
-// menu, help and credits, and the menu dialogs. Its window stack holds every
-// screen; it hears its buttons and sliders and raises requests that the
-// application view reads and clears each frame. Its state is 7 while open,
-// 0 while hidden.
-class Menu : public GuiInputDispatcher, public WidgetListener {
+// menu, help and credits, and the menu dialogs. Each screen is a window of
+// its own class that hears its own widgets; the menu's window stack holds
+// them all, the menu moves between them and gathers their requests, which
+// the application view reads and clears each frame. Its state flags are all
+// set while it is open and cleared while it is hidden.
+class Menu : public GuiInputDispatcher {
 public:
-    // Built, or null when the drawer cannot be created.
+    // Built with every screen, or null when the drawer cannot be created.
     static Menu* Create(Model* model, const MenuSettings& settings, int maxSamples,
                         platform::DisplayModes& modes = platform::DisplayModes::System());
-    Menu(Model* model, const MenuSettings& settings, int maxSamples,
-         platform::DisplayModes& modes = platform::DisplayModes::System());
-    // Deletes the drawer; the screens go with the window stack.
+    // Deletes the drawer and the profile handler; the screens go with the
+    // window stack.
     ~Menu() override;
     Menu(const Menu&) = delete;
     Menu& operator=(const Menu&) = delete;
 
-    bool Build();
+    // The screens and dialogs the menu moves between.
+    enum class Screen {
+        Main, // the main screen, or the in-game one while a game runs
+        Welcome, // the main screen itself, also over a running game
+        Levels,
+        Options,
+        Graphics,
+        Sound,
+        Game,
+        Highscores,
+        InGame,
+        SaveNotice,
+        Credits,
+        Help,
+        QuitQuestion,
+    };
 
     unsigned char HandleInput(unsigned char mask, InputState& input) override;
-    void OnEvent(const GuiEvent& event) override;
     // Draws the menu over what the list holds (executing it), then the
     // first-start name prompt and the quit dialog's choices.
     void Update(float frameTime, RenderList& renderList);
 
     void ShowMainScreen();
     void HideMainScreens();
+    void Show(Screen screen);
+    // From the main or in-game screen to another one.
+    void LeaveMainScreensFor(Screen screen)
+    {
+        HideMainScreens();
+        Show(screen);
+    }
     // The game menu in place of the level or main screen: the screen the
     // menu shows over a running game and over the editor, where Escape
     // goes back to them.
@@ -58,16 +91,18 @@ public:
     // The graphics options from the view's settings, changes dropped.
     void ResetViewSettings();
     // New view settings after the view applied them.
-    void SetViewSettings(const MenuSettings& settings) { m_view = settings; }
-    const MenuSettings& GetViewSettings() const { return m_view; }
+    void SetViewSettings(const MenuSettings& settings);
+    const MenuSettings& GetViewSettings() const;
     bool IsFullscreenChecked() const;
     int GetResolutionWidth() const;
     int GetResolutionHeight() const;
     int GetRefreshRate() const;
-    int GetMultisample() const { return m_selectedSamples; }
+    int GetMultisample() const;
     void UpdateDifficultyWidgets();
     void FillHighscores();
-    void RequestExit() { exitRequest = true; }
+    void RequestExit() { m_requests.exit = true; }
+    MenuRequests& Requests() { return m_requests; }
+    const MenuRequests& Requests() const { return m_requests; }
     // Raises the start request for the selected level; the level screen
     // stays up until the view answers with LevelStarted.
     void StartSelectedLevel();
@@ -78,115 +113,107 @@ public:
     // Whether "Continue game" has a saved game to go on with; only then
     // the main screen offers it.
     bool HasSavedGame() const;
+    // Continues the saved game, if there is one, with the in-game screen up.
+    void ContinueSavedGame();
+    // The view's answer to the load request: a saved game whose level could
+    // not be played leaves the player on the main screen, told so.
+    void SavedGameStarted(bool started);
+    // The editor on the selected level; from the main screen, without a
+    // selected level, on the level last chosen.
+    void EditLevel(bool fromMainScreen);
+    // The player list, modal over the menu.
+    void OpenProfileHandler();
+    // Hides the menu over a running game or the editor.
+    void Close() { Set(StateFlags::None); }
 
     void OnHelpBack();
     void OnHelpBonuses();
     void OnHelpCredits();
     void ShowHelp();
+    // The level screen with its title and the difficulty shown.
+    void ShowLevelSelection();
 
     static const char* GetDifficultyName(float factor);
 
     const String& GetLevelFile() const { return m_levelFile; }
-    int GetMusicVolume() const { return m_musicVolume; }
-    int GetEffectsVolume() const { return m_effectsVolume; }
-    int GetMasterVolume() const { return m_masterVolume; }
+    // The level the start or editor request names.
+    void SetLevelFile(const String& file) { m_levelFile = file; }
+    int GetMusicVolume() const;
+    int GetEffectsVolume() const;
+    int GetMasterVolume() const;
     float GetDifficulty() const { return m_difficulty; }
-    // The saved game's difficulty, once the view continues it.
+    // The saved game's difficulty once the view continues it, or the
+    // player's choice.
     void SetDifficulty(float factor)
     {
         m_difficulty = factor;
         UpdateDifficultyWidgets();
     }
-    float GetMouseSensitivity() const { return m_mouseSensitivity; }
-    float GetKeySensitivity() const { return m_keySensitivity; }
+    float GetMouseSensitivity() const;
+    float GetKeySensitivity() const;
     MenuDrawer* GetDrawer() const { return m_drawer; }
+    Model* GetModel() const { return m_model; }
     // A screen or dialog by its name, or null.
     Widget* Find(const String& name);
-    LevelWidget* GetSelectedLevel() const { return m_selectedLevel; }
-    ProfileHandler* GetProfileHandler() const { return m_profileHandler; }
+    LevelWidget* GetSelectedLevel() const;
+    ProfileHandler* GetProfileHandler() const { return m_profileHandler.get(); }
     ProfileNameDialog* GetNameDialog() const { return m_nameDialog; }
     ProgressSavedDialog* GetProgressSaved() const { return m_progressSaved; }
-    ScrollList* GetLevelList() const { return m_levelList; }
-
-    // Set by the menu, read and cleared by the application view.
-    bool applyRequest = false;
-    bool startRequest = false;
-    bool editorRequest = false;
-    bool exitRequest = false;
-    bool volumesChanged = true;
-    bool sensitivityChanged = false;
-    bool abortRequest = false;
-    bool loadRequest = false;
-    bool saveRequest = false;
+    ScrollList* GetLevelList() const;
 
 private:
-    void BuildMain();
-    void BuildLevels();
-    void BuildOptions();
-    void BuildGraphicsOptions();
-    void BuildSoundOptions();
-    void BuildGameOptions();
-    void BuildHighscores();
-    void BuildInGame();
-    void BuildSaveNotice();
-    void BuildCredits();
-    // Appends, lays out, skins, centres and hides a screen.
-    void AddScreen(GridWidget* screen);
-    GridWidget* MakeDifficultyOption(const String& name, const String& label, CheckBox*& box);
-    void AddLevelWidget(GridWidget& row, unsigned column, int levelIndex);
-    void CreateLevel();
-    void ClickLevel(LevelWidget& widget);
-    void SetResolutionCaption();
-    void SetSamplesCaption();
-    void OnSlider(const String& name);
-    void OpenProfileHandler();
-    void ShowContinueWhenSaved();
-    // The level screen's heading: its title, or why the level did not start.
-    void SetLevelHeading(const char* text);
-    bool IsActive(const Widget* widget) const;
+    // Only Create makes one, so that every screen exists once it is handed out.
+    Menu(Model* model, const MenuSettings& settings, int maxSamples, platform::DisplayModes& modes);
+    bool Build();
+    // Pushes, lays out, skins, centres and hides a window; false (the
+    // window deleted) when the stack refuses it.
+    bool AddWindow(Widget* window);
+    void BuildProfileHandler();
+    // The help and the bonus help; false (nothing left over) when the stack
+    // refuses one.
+    bool BuildHelp();
+    void BuildEscapes();
+    // Asks for the first player's name while there is no profile, and makes
+    // the profile once a name is given.
+    void UpdateNamePrompt();
+    // Acts on the quit question's answer.
+    void UpdateQuitQuestion();
+    // Escape on the quit question: back to the game menu, the menu closed.
+    void ReturnToGame();
     void ShowWidget(Widget* widget);
     void HideWidget(Widget* widget);
 
+    // Deletes through the toolkit, so even during event delivery.
+    struct WidgetDeleter {
+        void operator()(Widget* widget) const;
+    };
+
     String m_levelFile;
-    int m_musicVolume;
-    int m_effectsVolume;
-    int m_masterVolume;
     float m_difficulty;
-    float m_mouseSensitivity;
-    float m_keySensitivity;
     Model* m_model;
-    MenuSettings m_view;
+    MenuRequests m_requests;
+    MenuSettings m_settings;
     DisplayModeEnumerator m_modes;
-    int m_selectedMode = 0;
     int m_maxSamples;
-    int m_selectedSamples = 0;
     MenuDrawer* m_drawer = nullptr;
 
-    GridWidget* m_main = nullptr;
-    TextWidget* m_playerName = nullptr;
-    GridWidget* m_mainButtons = nullptr;
-    // Owned by the menu while it is out of the main screen.
-    Button* m_continue = nullptr;
-    TextWidget* m_levelHeading = nullptr;
-    GridWidget* m_inGame = nullptr;
-    GridWidget* m_levels = nullptr;
-    GridWidget* m_options = nullptr;
-    GridWidget* m_gfxOptions = nullptr;
-    GridWidget* m_gameOptions = nullptr;
-    GridWidget* m_soundOptions = nullptr;
-    GridWidget* m_saveNotice = nullptr;
-    GridWidget* m_highscores = nullptr;
-    GridWidget* m_credits = nullptr;
+    MainScreen* m_main = nullptr;
+    LevelScreen* m_levels = nullptr;
+    OptionsScreen* m_options = nullptr;
+    GraphicsOptionsScreen* m_gfxOptions = nullptr;
+    SoundOptionsScreen* m_soundOptions = nullptr;
+    GameOptionsScreen* m_gameOptions = nullptr;
+    HighscoreScreen* m_highscores = nullptr;
+    InGameScreen* m_inGame = nullptr;
+    SaveNoticeScreen* m_saveNotice = nullptr;
+    CreditsScreen* m_credits = nullptr;
     ProgressSavedDialog* m_progressSaved = nullptr;
     GameHelpDialog* m_help = nullptr;
-    Widget* m_bonusHelp = nullptr;
-    ProfileHandler* m_profileHandler = nullptr;
+    BonusHelpScreen* m_bonusHelp = nullptr;
+    // The menu's always; the window stack lists it once it was shown.
+    std::unique_ptr<ProfileHandler, WidgetDeleter> m_profileHandler;
     ProfileNameDialog* m_nameDialog = nullptr;
-    TextWidget* m_scoreNames[10] = {};
-    TextWidget* m_scoreValues[10] = {};
-    ScrollList* m_levelList = nullptr;
-    LevelWidget* m_selectedLevel = nullptr;
-    CheckBox* m_easy = nullptr;
-    CheckBox* m_medium = nullptr;
-    CheckBox* m_hard = nullptr;
+    // What Escape or the right button does on each screen, the first active
+    // one deciding.
+    std::vector<std::pair<const Widget*, MemberCallback>> m_escapes;
 };

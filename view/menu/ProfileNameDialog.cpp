@@ -6,7 +6,7 @@
 #include "view/menu/MenuLayout.h"
 
 ProfileNameDialog::ProfileNameDialog(const String& heading, const String& name, bool withCancel)
-    : GridWidget("profileName", 0, 0, 350, 159, 4, 1)
+    : MenuDialog("profileName", 0, 0, 350, 159, 4, 1)
 {
     SetColumns(*this, {{1.0f, 0, 17, 27}});
     SetRows(*this, {{0, 32, 0, 7}, {0, 32}, {0, 32, 0, 8}, {0, 32, 0, 16}});
@@ -20,12 +20,14 @@ ProfileNameDialog::ProfileNameDialog(const String& heading, const String& name, 
         GridWidget* buttons = new GridWidget("profileName.buttons", 0, 0, 0, 0, 1, 2);
         SetRows(*buttons, {{1.0f}});
         SetColumns(*buttons, {{0.5f}, {0.5f}});
-        PutButton(*buttons, 0, 0, "profileName.buttons.cancel", "Cancel", this);
-        PutButton(*buttons, 0, 1, "profileName.buttons.ok", "Ok", this);
+        PutAction(*buttons, 0, 0, "profileName.buttons.cancel", "Cancel",
+                  CancelAction());
+        PutAction(*buttons, 0, 1, "profileName.buttons.ok", "Ok", AcceptAction());
         SetCell(3, 0, buttons, 0);
     } else {
-        PutButton(*this, 3, 0, "profileName.buttons.ok", "Ok", this);
+        PutAction(*this, 3, 0, "profileName.buttons.ok", "Ok", AcceptAction());
     }
+    AnswerKeys();
     SetFocus(m_input);
     Layout();
 }
@@ -54,40 +56,7 @@ void ProfileNameDialog::Show()
     m_input->SetCursor(int(m_input->text.length()));
 }
 
-void ProfileNameDialog::Accept()
+bool ProfileNameDialog::CanAccept() const
 {
-    m_accepted = !m_input->text.empty();
-    if (m_accepted)
-        m_ok();
-}
-
-void ProfileNameDialog::Cancel()
-{
-    m_cancelled = true;
-    m_cancel();
-}
-
-void ProfileNameDialog::Receive(const GuiEvent& event)
-{
-    if (event.code != GuiEvent::Key)
-        return;
-    if (event.x == 13)
-        Accept();
-    else if (event.x == 27)
-        Cancel();
-}
-
-void ProfileNameDialog::OnEvent(const GuiEvent& event)
-{
-    if (event.target == this || event.target == nullptr) {
-        RecordEvent(event);
-        return;
-    }
-    if (event.code != GuiEvent::Click)
-        return;
-    const String& name = event.target->GetName();
-    if (name == "profileName.buttons.ok")
-        Accept();
-    else if (name == "profileName.buttons.cancel")
-        Cancel();
+    return !m_input->text.empty();
 }

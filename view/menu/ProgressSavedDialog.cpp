@@ -4,7 +4,7 @@
 #include "view/menu/MenuLayout.h"
 
 ProgressSavedDialog::ProgressSavedDialog(MenuDrawer* drawer)
-    : GridWidget("progressSaved", 0, 0, 370, 350, 8, 3), m_drawer(drawer)
+    : MenuDialog("progressSaved", 0, 0, 370, 350, 8, 3), m_drawer(drawer)
 {
     SetColumns(*this, {{0, 32, 17, 17}, {1.0f, 0, 17, 17}, {0, 32, 17, 17}});
     SetRows(*this, {{0, 32, 0, 16}, {0, 32, 0, 4}, {0, 32, 0, 7}, {0, 32, 0, 4}, {0, 32, 0, 32}, {0, 32, 0, 8},
@@ -13,9 +13,12 @@ ProgressSavedDialog::ProgressSavedDialog(MenuDrawer* drawer)
     PutText(*this, 1, 1, "progressSaved.text", "Would you like to quit");
     m_what = PutText(*this, 2, 1, "progressSaved.text", "your current game?");
     m_promise = PutText(*this, 3, 1, "progressSaved.text", "Your progress will be saved.");
-    PutButton(*this, 5, 1, "progressSaved.quit", "Exit to Windows", this, 10, 256, 32);
-    PutButton(*this, 6, 1, "progressSaved.exitToMenu", "Quit to main menu", this, 10, 256, 32);
-    PutButton(*this, 7, 1, "progressSaved.return", "Continue playing", this, 10, 256, 32);
+    PutAction(*this, 5, 1, "progressSaved.quit", "Exit to Windows", MemberCallback(this, &ProgressSavedDialog::OnExit),
+              10, 256, 32);
+    PutAction(*this, 6, 1, "progressSaved.exitToMenu", "Quit to main menu",
+              MemberCallback(this, &ProgressSavedDialog::OnQuitToMenu), 10, 256, 32);
+    PutAction(*this, 7, 1, "progressSaved.return", "Continue playing",
+              MemberCallback(this, &ProgressSavedDialog::OnContinue), 10, 256, 32);
     Layout();
 }
 
@@ -25,21 +28,4 @@ void ProgressSavedDialog::SetEditing(bool editing)
         m_what->text = editing ? "the level editor?" : "your current game?";
     if (m_promise)
         m_promise->text = editing ? "Edits not saved are lost." : "Your progress will be saved.";
-}
-
-void ProgressSavedDialog::OnEvent(const GuiEvent& event)
-{
-    if (event.target == this || event.target == nullptr) {
-        RecordEvent(event);
-        return;
-    }
-    if (event.code != GuiEvent::Click)
-        return;
-    const String& name = event.target->GetName();
-    if (name == "progressSaved.return")
-        continuePlaying = true;
-    else if (name == "progressSaved.quit")
-        exitProgram = true;
-    else if (name == "progressSaved.exitToMenu")
-        quitToMenu = true;
 }

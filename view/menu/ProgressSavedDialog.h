@@ -1,5 +1,5 @@
 #pragma once
-#include "gui/GridWidget.h"
+#include "view/menu/MenuDialog.h"
 
 class MenuDrawer;
 class TextWidget;
@@ -7,11 +7,10 @@ class TextWidget;
 // The quit question of a running game: exit the program, quit to the main
 // menu or go on playing. A click sets its choice; the menu reads and clears
 // the choices every frame.
-class ProgressSavedDialog : public GridWidget {
+class ProgressSavedDialog : public MenuDialog {
 public:
     explicit ProgressSavedDialog(MenuDrawer* drawer);
 
-    void OnEvent(const GuiEvent& event) override;
     // Over the level editor nothing of a game is kept: the question names
     // the editor and promises no saved progress.
     void SetEditing(bool editing);
@@ -21,6 +20,10 @@ public:
     bool quitToMenu = false;
 
 private:
+    void OnContinue() { continuePlaying = true; }
+    void OnExit() { exitProgram = true; }
+    void OnQuitToMenu() { quitToMenu = true; }
+
     MenuDrawer* m_drawer;
     TextWidget* m_what = nullptr;
     TextWidget* m_promise = nullptr;

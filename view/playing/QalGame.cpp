@@ -15,6 +15,7 @@
 #include "gui/GuiDrawing.h"
 #include "gui/InputState.h"
 #include "gui/Screen.h"
+#include "platform/VirtualKey.h"
 #include "render/Camera.h"
 #include "render/OGL.h"
 #include "render/RenderList.h"
@@ -25,16 +26,10 @@
 #include "scene/Lightning.h"
 #include "scene/SceneNode.h"
 #include "sound/SoundManager.h"
-#include "sound/StreamSource.h"
 #include "view/playing/EndLevelDialog.h"
 #include "view/playing/GameOverDialog.h"
-#include "view/playing/InfoWidget.h"
 #include "view/playing/LevelInfoDialog.h"
 #include "view/playing/PlayerSettings.h"
-#include "view/playing/PowerGui.h"
-#include "view/playing/RiskBar.h"
-#include "view/playing/StatusWidget.h"
-#include "view/playing/WeaponWidget.h"
 #include "view/visuals/BallType.h"
 #include "view/visuals/DebrisInstance.h"
 #include "view/visuals/EffectInstances.h"
@@ -55,31 +50,17 @@ constexpr const char* kTextFont = "data/gui/guifont/font.bmfont";
 constexpr const char* kGameOverJingle = "data/sound/jingles/gameover.wav";
 constexpr const char* kLevelCompleteJingle = "data/sound/jingles/levelcomplete.wav";
 
-// Key codes of the frame's input.
-constexpr int kLeftButton = 1;
-constexpr int kRightButton = 2;
-constexpr int kReturn = 13;
-constexpr int kEscape = 27;
-constexpr int kSpace = 32;
-constexpr int kLeftArrow = 37;
-constexpr int kRightArrow = 39;
-constexpr int kPauseKey = 80;
+// The keys and buttons the view reads.
+using platform::kVkEscape;
+using platform::kVkLeft;
+using platform::kVkLeftButton;
+using platform::kVkReturn;
+using platform::kVkRight;
+using platform::kVkRightButton;
+using platform::kVkSpace;
+constexpr int kPauseKey = 'P';
 
 constexpr unsigned char kMouseAndKeys = StateFlags::Mouse | StateFlags::Keyboard;
-
-struct BarRow {
-    const char* name;
-    const char* label;
-    float maximum;
-};
-// In the order of QalGame::Bar.
-constexpr BarRow kBarRows[] = {
-    {"game.main.right.magnetoWidget", "Sticky", 20},     {"game.main.right.droidWidget", "Droid", 20},
-    {"game.main.right.slowmotionWidget", "Slow", 20},    {"game.main.right.overdriveWidget", "Overdrive", 20},
-    {"game.main.right.crazyBallsWidget", "Crazy", 10},   {"game.main.right.smallBallsWidget", "Small Ball", 10},
-    {"game.main.right.bigBallsWidget", "Big Ball", 10},  {"game.main.right.speedyBallsWidget", "Fast ball", 10},
-    {"game.main.right.slomoBallsWidget", "Slow ball", 10},
-};
 
 Camera* ViewCamera() { return rnd::OGL::GetInstance().GetCamera(); }
 
@@ -108,7 +89,7 @@ QalGame* QalGame::Create(GameListener* commandTarget, Game* game, const PlayerSe
 }
 
 QalGame::QalGame(GameListener* commandTarget, Game* game, const PlayerSettings* settings)
-    : m_game(game), m_settings(settings), m_commandTarget(commandTarget)
+    : m_game(game), m_settings(settings), m_commandTarget(commandTarget), m_hud(*game)
 {
 }
 
@@ -128,7 +109,7 @@ bool QalGame::Build()
 
     float size[2];
     GetScreenSize(size);
-    BuildHud(size[0], size[1]);
+    BuildLayout(size[0], size[1]);
 
     if (std::unique_ptr<format::BeamEmitter> beam{format::BeamEmitter::Load(kBarrierBeam)})
         m_barrier = std::make_unique<Lightning>(*beam, nullptr);
@@ -151,18 +132,15 @@ bool QalGame::Build()
     m_gameOverJingle.AddBuffer(kGameOverJingle);
     m_levelCompleteJingle.AddBuffer(kLevelCompleteJingle);
     m_leaveRequest = false;
-    m_musicFading = false;
-    m_musicVolume = 1.0f;
     return true;
 }
 
-void QalGame::BuildHud(float width, float height)
+void QalGame::BuildLayout(float width, float height)
 {
     m_main = new GridWidget("game.main", 0, 0, int(width), int(height), 1, 2);
     m_main->SetRow(0, 1.0f, 0, 0, 0);
-    m_main->SetColumn(0, 0.79875f, 0, 0, 0);
-    m_main->SetColumn(1, 0.20125f, 0, 0, 0);
-    const float right = width * 0.20125f;
+    m_main->SetColumn(0, 1.0f - GameHud::kColumnShare, 0, 0, 0);
+    m_main->SetColumn(1, GameHud::kColumnShare, 0, 0, 0);
 
     // The play area: the left column less an 8-pixel margin at the top and
     // the left, with no widget in it.
@@ -189,29 +167,7 @@ void QalGame::BuildHud(float width, float height)
         CentreWidget(*dialog);
     }
 
-    const float scale = std::min(right * 0.00776397f, 1.5f);
-    m_powerGui = new PowerGui;
-    m_status = new StatusWidget(m_game);
-    m_weapon = new WeaponWidget(scale, width > 800.0f ? "Flame Thrower" : "Flamer", &m_game->pad);
-    for (int i = 0; i < kBars; ++i)
-        m_bars[i] = new RiskBar(kBarRows[i].name, kBarRows[i].label, kBarRows[i].maximum, scale);
-    m_info = new InfoWidget(right * 0.00388199f * 0.75f);
-
-    GridWidget* column = new GridWidget("game.main.right", 0, 0, 0, 0, 2, 1);
-    column->SetColumn(0, 1.0f, 0, 0, 0);
-    column->SetRow(0, 0.7f, 0, 0, 0);
-    column->SetRow(1, 0.3f, 0, 0, 0);
-    column->SetCell(1, 0, m_info, 192);
-    column->SetCell(0, 0, m_powerGui, 192);
-    // Top to bottom in the panel.
-    for (Widget* child : {static_cast<Widget*>(m_status), static_cast<Widget*>(m_weapon),
-                          static_cast<Widget*>(m_bars[kDroid]), static_cast<Widget*>(m_bars[kMagneto]),
-                          static_cast<Widget*>(m_bars[kCrazyBalls]), static_cast<Widget*>(m_bars[kSlowMotion]),
-                          static_cast<Widget*>(m_bars[kOverdrive]), static_cast<Widget*>(m_bars[kSmallBalls]),
-                          static_cast<Widget*>(m_bars[kBigBalls]), static_cast<Widget*>(m_bars[kSpeedyBalls]),
-                          static_cast<Widget*>(m_bars[kSlowBalls])})
-        m_powerGui->AddChild(child);
-    m_main->SetCell(0, 1, column, 192);
+    m_main->SetCell(0, 1, m_hud.Build(width), 192);
     m_drawer->ApplyGfx(*m_main);
 }
 
@@ -221,7 +177,7 @@ QalGame::~QalGame()
     DeleteVisuals();
     EffectInstances::Get().Clear();
     m_pad.reset();
-    m_music.reset();
+    m_music.Close();
     m_drawer.reset();
     m_barrier.reset();
     m_barrierParticles.reset();
@@ -282,14 +238,10 @@ void QalGame::InitLevel(String levelFile)
             Fire(id, projectile->weapon, projectile->position);
 
     m_skipInputOnce = true;
-    m_phase = 1;
+    m_phase = Phase::kLevelStart;
     m_countdown = 2.0f;
 
-    m_info->SetText("");
-    m_info->SetTitle("");
-    m_info->SetModel(nullptr);
-    if (const Model* model = m_game->GetOwner())
-        m_status->SetLevel(model->levelList.IndexOf(m_game->level.levelFile) + 1);
+    m_hud.StartLevel();
     VertexBuffer::LogAllocations();
 }
 
@@ -308,31 +260,15 @@ bool QalGame::LoadLevelTheme(const String& themeFile)
     const int index = m_game->level.music;
     if (index >= 0 && size_t(index) < m_theme.music.size()) {
         const String& file = m_theme.music[size_t(index)].file;
-        if (!(m_music && m_musicFile == file)) {
-            m_music.reset();
-            m_musicFile = "";
-            if (CheckDataPath(file, "QalGame::LoadLevelTheme"))
-                m_music.reset(sound::StreamSource::Create(file));
-            if (!m_music) {
+        if (!(m_music.IsOpen() && m_music.GetFile() == file)) {
+            m_music.Close();
+            if (!CheckDataPath(file, "QalGame::LoadLevelTheme") || !m_music.Open(file, 0.0f))
                 Log::Printf("QalGame::InitLevel : Could not load music '%s'", file.c_str());
-            } else {
-                m_musicFile = file;
-                m_musicTarget = m_settings->GetMusicVolume();
-                m_musicFading = true;
-                m_musicVolume = 0.0f;
-                m_music->SetGain(0.0f);
-                m_music->SetLooping(true);
-                m_music->Play();
-            }
         }
     }
     // Every level fades its music in, also one kept from the level before.
-    if (m_music) {
-        m_musicTarget = m_settings->GetMusicVolume();
-        m_musicVolume = 0.0f;
-        m_musicFading = true;
-        m_music->SetGain(0.0f);
-    }
+    if (m_music.IsOpen())
+        m_music.FadeIn(m_settings->GetMusicVolume());
     if (SoundManager* sounds = SoundManager::Get())
         sounds->SetGain(m_settings->GetEffectsVolume());
     return true;
@@ -343,15 +279,7 @@ void QalGame::SetVolumes(float music, float effects, float master)
     SoundManager* sounds = SoundManager::Get();
     if (sounds)
         sounds->SetGain(effects);
-    if (m_music) {
-        m_musicTarget = music;
-        if (m_musicFading) {
-            m_music->SetGain(m_musicVolume);
-        } else {
-            m_musicVolume = music;
-            m_music->SetGain(m_settings->GetMusicVolume());
-        }
-    }
+    m_music.SetTarget(music);
     if (sounds)
         sounds->SetMasterVolume(master);
 }
@@ -366,9 +294,7 @@ SceneNode* QalGame::Background()
 
 void QalGame::PushModal(Widget& dialog)
 {
-    m_windows.modal = false;
-    m_windows.Push(&dialog);
-    m_windows.modal = true;
+    m_windows.PushModal(&dialog);
 }
 
 LevelStartPhase QalGame::GetLevelStartPhase() const
@@ -376,7 +302,7 @@ LevelStartPhase QalGame::GetLevelStartPhase() const
     LevelStartPhase phase;
     phase.timer = m_countdown;
     phase.startFlag = m_skipInputOnce ? 1 : 0;
-    phase.phase = m_phase;
+    phase.phase = static_cast<int32_t>(m_phase);
     return phase;
 }
 
@@ -384,7 +310,17 @@ void QalGame::SetLevelStartPhase(const LevelStartPhase& phase)
 {
     m_countdown = phase.timer;
     m_skipInputOnce = phase.startFlag != 0;
-    m_phase = phase.phase;
+    switch (phase.phase) {
+    case static_cast<int32_t>(Phase::kLevelStart):
+        m_phase = Phase::kLevelStart;
+        break;
+    case static_cast<int32_t>(Phase::kLastBallLost):
+        m_phase = Phase::kLastBallLost;
+        break;
+    default:
+        m_phase = Phase::kPlaying;
+        break;
+    }
 }
 
 // --- Input -----------------------------------------------------------------
@@ -415,35 +351,35 @@ unsigned char QalGame::HandleInput(unsigned char mask, InputState& input)
     }
 
     const bool finished = m_game->gameOver || m_game->levelEnd;
-    if (input.KeyReleased(kEscape) || input.KeyReleased(kRightButton) ||
+    if (input.KeyReleased(kVkEscape) || input.KeyReleased(kVkRightButton) ||
         (input.KeyReleased(kPauseKey) && !finished)) {
         flags |= GAME_INPUT_PAUSE;
         Set(StateFlags::Active);
     }
 
-    if (m_phase != 2 && m_commandTarget) {
+    if (m_phase != Phase::kLastBallLost && m_commandTarget) {
         m_commandTarget->MovePad(m_settings->GetMouseSensitivity() * input.mouseDelta.x);
         SteerPadByKeys(input);
-        if (input.IsKeyDown(kLeftButton) || input.IsKeyDown(kSpace)) {
+        if (input.IsKeyDown(kVkLeftButton) || input.IsKeyDown(kVkSpace)) {
             flags |= GAME_INPUT_GRAVITY | GAME_INPUT_FIRE;
             if (!m_game->levelEnd)
                 m_fireHeld = true;
         } else {
             m_fireHeld = false;
         }
-        if (input.KeyReleased(kSpace) && !m_game->gameOver) {
+        if (input.KeyReleased(kVkSpace) && !m_game->gameOver) {
             flags |= GAME_INPUT_LAUNCH;
             if (!m_fireHeld) {
                 flags |= GAME_INPUT_CONTINUE;
-                m_phase = 0;
+                m_phase = Phase::kPlaying;
             }
         }
-        if (input.KeyReleased(kLeftButton) || input.KeyReleased(kReturn)) {
+        if (input.KeyReleased(kVkLeftButton) || input.KeyReleased(kVkReturn)) {
             if (!m_game->levelEnd)
                 flags |= GAME_INPUT_LAUNCH;
             if (!m_fireHeld) {
                 flags |= GAME_INPUT_CONTINUE;
-                m_phase = 0;
+                m_phase = Phase::kPlaying;
             }
             if (m_game->gameOver)
                 m_leaveRequest = true;
@@ -466,11 +402,11 @@ void QalGame::SteerPadByKeys(InputState& input)
     const float ks = m_settings->GetKeySensitivity();
     const float dt = m_frameTime;
     const float v = std::min(m_keySpeed * ks * 0.01f, ks);
-    if (input.IsKeyDown(kLeftArrow)) {
+    if (input.IsKeyDown(kVkLeft)) {
         m_commandTarget->MovePad(-v * dt);
         m_keySpeed = (m_lastLeft ? m_keySpeed : 0.0f) + ks;
         m_lastLeft = true;
-    } else if (input.IsKeyDown(kRightArrow)) {
+    } else if (input.IsKeyDown(kVkRight)) {
         m_commandTarget->MovePad(v * dt);
         m_keySpeed = (m_lastLeft ? 0.0f : m_keySpeed) + ks;
         m_lastLeft = false;
@@ -491,21 +427,21 @@ void QalGame::Update(float frameTime, RenderList& renderList, bool)
     m_droid.Update(dt, renderList, m_game->GetDroidTime(), m_game->droid.position);
 
     m_countdown -= dt;
-    if (m_phase == 2)
+    if (m_phase == Phase::kLastBallLost)
         UpdateLastBallSequence();
-    if (m_phase != 1)
+    if (m_phase != Phase::kLevelStart)
         m_levelInfo->Hide();
 
-    UpdateMusic(dt);
+    m_music.Update(dt);
 
     if (SceneNode* background = Background()) {
         background->Update(sdt);
         renderList.AddPreRender(background);
     }
-    if (!m_game->gameOver && m_phase != 2)
+    if (!m_game->gameOver && m_phase != Phase::kLastBallLost)
         m_pad->Update(dt, renderList, m_game->pad);
 
-    const bool appearing = m_phase == 1 && m_countdown > 0.0f;
+    const bool appearing = m_phase == Phase::kLevelStart && m_countdown > 0.0f;
     for (BrickVisual* brick : m_bricks.Visuals()) {
         if (appearing)
             brick->DrawAppearing(sdt, renderList, 1.0f - m_countdown * 0.5f);
@@ -521,8 +457,7 @@ void QalGame::Update(float frameTime, RenderList& renderList, bool)
             visual->Update(sdt, renderList);
     EffectInstances::Get().Update(sdt, renderList);
 
-    FeedHud(dt);
-    m_powerGui->Update(dt);
+    m_hud.Update(dt);
     m_drawer->frameTime = dt;
     renderList.AddPreRender(m_drawer.get());
     UpdateDialogs();
@@ -539,7 +474,7 @@ void QalGame::Update(float frameTime, RenderList& renderList, bool)
 void QalGame::UpdateLastBallSequence()
 {
     if (m_countdown < 0.0f) {
-        m_phase = 0;
+        m_phase = Phase::kPlaying;
         return;
     }
     for (float& delay : m_explosionDelays) {
@@ -551,99 +486,22 @@ void QalGame::UpdateLastBallSequence()
     }
 }
 
-void QalGame::UpdateMusic(float dt)
-{
-    if (!m_music)
-        return;
-    if (m_musicFading) {
-        m_musicVolume += dt;
-        if (m_musicVolume > m_musicTarget) {
-            m_musicVolume = m_musicTarget;
-            m_musicFading = false;
-        }
-        m_music->SetGain(m_musicVolume);
-    }
-    m_music->Update();
-    if (m_music->IsStopped())
-        m_music->Play();
-}
-
-void QalGame::PauseMusic()
-{
-    if (!m_music)
-        return;
-    m_music->SetGain(0.0f);
-    m_music->Pause(true);
-}
-
-void QalGame::ResumeMusic(bool restoreGain)
-{
-    if (!m_music)
-        return;
-    m_music->Pause(false);
-    if (restoreGain)
-        m_music->SetGain(m_musicTarget);
-}
-
-void QalGame::FeedHud(float dt)
-{
-    Game& game = *m_game;
-    m_status->Update(dt);
-    m_weapon->Update(dt);
-    m_bars[kMagneto]->SetRemaining(dt, game.pad.magnetTime);
-    m_bars[kDroid]->SetRemaining(dt, game.GetDroidTime());
-    m_bars[kSlowMotion]->SetRemaining(dt, game.timeScaleTime);
-    m_bars[kOverdrive]->SetRemaining(dt, game.timeScaleTime);
-
-    // The speed bars measure against the game's normal speed, which grows
-    // during a level; the level's start speed would show a slowed ball as
-    // a fast one once the game has sped up.
-    const float speed = game.GetBallSpeed();
-    const float normal = game.GetNormalBallSpeed();
-    const float speedTime = game.speedPowerTime;
-    m_bars[kSlowBalls]->SetRemaining(dt, speed > normal ? 0.0f : speedTime);
-    m_bars[kSpeedyBalls]->SetRemaining(dt, speed < normal ? 0.0f : speedTime);
-
-    const float size = game.GetBallSize();
-    const float sizeTime = game.GetBallSizeTimeLeft();
-    m_bars[kSmallBalls]->SetRemaining(dt, size < 1.0f ? sizeTime : 0.0f);
-    m_bars[kBigBalls]->SetRemaining(dt, size > 1.0f ? sizeTime : 0.0f);
-
-    m_info->Update(dt);
-
-    if (game.timeScaleTime > 0.0f) {
-        if (game.timeScale > 1.0f) {
-            m_bars[kSlowMotion]->Hide();
-            m_bars[kOverdrive]->Show();
-        } else if (game.timeScale < 1.0f) {
-            m_bars[kSlowMotion]->Show();
-            m_bars[kOverdrive]->Hide();
-        }
-    }
-    if (speedTime > 0.0f) {
-        const bool fast = speed > normal;
-        (fast ? m_bars[kSpeedyBalls] : m_bars[kSlowBalls])->Show();
-        (fast ? m_bars[kSlowBalls] : m_bars[kSpeedyBalls])->Hide();
-    }
-    m_bars[kCrazyBalls]->SetRemaining(dt, game.GetCrazyBallTime());
-}
-
 void QalGame::UpdateDialogs()
 {
     if (m_game->gameOver) {
-        PauseMusic();
+        m_music.Pause();
         if (!m_gameOver->IsActive()) {
             m_gameOverJingle.Play();
             m_gameOver->Show();
             PushModal(*m_gameOver);
         }
     } else if (m_gameOver->IsActive()) {
-        ResumeMusic(true);
+        m_music.Resume(true);
         m_gameOver->Hide();
     }
 
     if (m_game->levelEnd) {
-        PauseMusic();
+        m_music.Pause();
         if (!m_endLevel->IsActive()) {
             m_levelCompleteJingle.Play();
             m_endLevel->Show();
@@ -651,7 +509,7 @@ void QalGame::UpdateDialogs()
         }
         m_endLevel->Refresh();
     } else if (m_endLevel->IsActive()) {
-        ResumeMusic(false);
+        m_music.Resume(false);
         m_endLevel->Hide();
     }
 }
@@ -799,7 +657,7 @@ bool QalGame::BallRemoved(int ballId)
     if (!m_game->levelEnd && m_game->balls.size() == 1 && !m_game->pad.HoldsBalls()) {
         for (float& delay : m_explosionDelays)
             delay = float(Random::Program().Next() % 101) * 0.01f + 0.2f;
-        m_phase = 2;
+        m_phase = Phase::kLastBallLost;
         m_countdown = 1.0f;
     }
     return true;
@@ -858,9 +716,7 @@ bool QalGame::ItemCaught(int powerId)
     text->Start(textPoint, Vector3(0.0f, 1.0f, 0.0f));
     EffectInstances::Get().Add(text);
 
-    m_info->SetTitle(item->executeText);
-    m_info->SetText(item->infoText);
-    m_info->SetModel(item->file.GetInstanceCopy());
+    m_hud.ShowItem(*item);
 
     SoundInstance* sound = new SoundInstance(&item->sound);
     sound->Start(textPoint, Vector3(0.0f, 0.0f, 0.0f));

@@ -4,8 +4,10 @@
 #include "gui/GuiInputDispatcher.h"
 #include "scene/ModelRef.h"
 #include "scene/TextObject.h"
+#include "sound/MusicFader.h"
 #include "sound/SoundBuffers.h"
 #include "view/ApplicationView.h"
+#include "view/playing/GameHud.h"
 #include "view/playing/VisualList.h"
 #include "view/visuals/BallVisual.h"
 #include "view/visuals/BrickVisual.h"
@@ -22,23 +24,14 @@ class Game;
 class GameGuiDrawer;
 class GameOverDialog;
 class GridWidget;
-class InfoWidget;
 class InputState;
 class LevelInfoDialog;
 class Lightning;
 class PlayerSettings;
-class PowerGui;
 class QalPad;
 class RenderList;
-class RiskBar;
 class SceneNode;
-class StatusWidget;
-class WeaponWidget;
 class Widget;
-
-namespace sound {
-class StreamSource;
-}
 
 // The playing view: shows one running game with its HUD and dialogs and
 // turns the player's keyboard and mouse into commands for it. Attached to
@@ -101,25 +94,24 @@ public:
 private:
     QalGame(GameListener* commandTarget, Game* game, const PlayerSettings* settings);
 
-    // The nine power-up bars, in the order of their table.
-    enum Bar {
-        kMagneto,
-        kDroid,
-        kSlowMotion,
-        kOverdrive,
-        kCrazyBalls,
-        kSmallBalls,
-        kBigBalls,
-        kSpeedyBalls,
-        kSlowBalls,
-        kBars
+    // What the view is showing of the game. The values travel in
+    // LevelStartPhase across a rebuild of the application view.
+    enum class Phase : int {
+        kPlaying = 0,
+        // The level info stays up and the bricks fly in until the first
+        // continue input.
+        kLevelStart = 1,
+        // The last ball is lost: the pad blows up for a second.
+        kLastBallLost = 2,
     };
     static constexpr int kExplosions = 7;
 
     // Construction after the base parts; false when the GUI drawer cannot
     // be made, which leaves the view unusable.
     bool Build();
-    void BuildHud(float width, float height);
+    // The main grid with its empty play area and the HUD column, and the
+    // game-over and end-level dialogs.
+    void BuildLayout(float width, float height);
     // Loads the theme when it is another than the one held, then the
     // level's music; false when the theme did not load.
     bool LoadLevelTheme(const String& themeFile);
@@ -130,11 +122,7 @@ private:
     void PushModal(Widget& dialog);
     // The theme's background for the level's index; null outside the list.
     SceneNode* Background();
-    void UpdateMusic(float dt);
-    void PauseMusic();
-    void ResumeMusic(bool restoreGain);
     void UpdateLastBallSequence();
-    void FeedHud(float dt);
     void UpdateDialogs();
     void UpdateBarrier(float dt, RenderList& renderList);
     void DeleteVisuals();
@@ -145,7 +133,8 @@ private:
     void StartEffects(EffectTypeList& list, const Vector3& position, const Vector3& direction);
     void StartRandomEffect(EffectTypeList& list, const Vector3& position, const Vector3& direction);
 
-    std::unique_ptr<sound::StreamSource> m_music;
+    // A stream that stopped starts again from its beginning.
+    sound::MusicFader m_music{sound::MusicFader::Restart::FromStart};
     Game* m_game = nullptr;
     const PlayerSettings* m_settings = nullptr;
     bool m_leaveRequest = false;
@@ -163,7 +152,7 @@ private:
     std::unique_ptr<GameGuiDrawer> m_drawer;
     float m_countdown = 0.0f;
     bool m_skipInputOnce = false;
-    int m_phase = 0;
+    Phase m_phase = Phase::kPlaying;
     // Widgets of the window stack, which owns them.
     GridWidget* m_main = nullptr;
     GameOverDialog* m_gameOver = nullptr;
@@ -174,15 +163,7 @@ private:
     bool m_themeLoaded = false;
     float m_explosionDelays[kExplosions] = {};
     bool m_fireHeld = false;
-    PowerGui* m_powerGui = nullptr;
-    StatusWidget* m_status = nullptr;
-    WeaponWidget* m_weapon = nullptr;
-    RiskBar* m_bars[kBars] = {};
-    InfoWidget* m_info = nullptr;
-    float m_musicTarget = 0.0f;
-    float m_musicVolume = 1.0f;
-    bool m_musicFading = false;
-    String m_musicFile;
+    GameHud m_hud;
     SoundBuffers m_gameOverJingle;
     SoundBuffers m_levelCompleteJingle;
     float m_frameTime = 0.0f;

@@ -114,4 +114,31 @@ TEST_F(MenuLevelCreation, ANewLevelTakesTheFirstFreeNumberAndIsSavedWithTheList)
     }
 }
 
+// A level file that cannot be written makes no level: the list, its tiles
+// and the level the menu names stay as they were, and the heading says so
+// until a level is made.
+TEST_F(MenuLevelCreation, ALevelThatCannotBeWrittenIsNotAddedAndTheScreenSaysSo)
+{
+    AddLevels(2);
+    AddProfile("Tess", 10);
+    // A file where the per-user level folder would be: no level file can
+    // be written under it.
+    testing_support::WriteWholeFile(UserCopyOf("data/levels").Std(), "not a folder");
+    ASSERT_TRUE(Build());
+    ClickNamed("main.start");
+    const std::string before = m_menu->GetLevelFile().c_str();
+    ClickNamed("levels.new");
+    EXPECT_EQ(Text("levels.heading"), "The level could not be made");
+    EXPECT_EQ(m_model->levelList.levels.size(), 2u);
+    EXPECT_EQ(std::string(m_menu->GetLevelFile().c_str()), before);
+    const auto& rows = m_menu->GetLevelList()->GetContent().GetChildren();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(static_cast<GridWidget*>(rows.back())->GetChildren().size(), 2u);
+
+    std::filesystem::remove(UserCopyOf("data/levels").Std());
+    ClickNamed("levels.new");
+    EXPECT_EQ(Text("levels.heading"), "Select Level");
+    EXPECT_EQ(m_model->levelList.levels.size(), 3u);
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 // The main menu in a real window, driven by scripted mouse and keys.
+#include "MenuEvents.h"
 #include "MenuFixture.h"
 #include "gui/CheckBox.h"
 #include "gui/GridWidget.h"
@@ -43,7 +44,7 @@ TEST_F(MenuTest, TheLevelListHoldsRowsOfFourTilesAndAnEmptyListLeavesNothingToSt
             // Nothing selected: starting or editing raises no request.
             EXPECT_EQ(m_menu->GetLevelFile(), "");
             m_menu->StartSelectedLevel();
-            EXPECT_FALSE(m_menu->startRequest);
+            EXPECT_FALSE(m_menu->Requests().start);
         } else {
             EXPECT_EQ(m_menu->GetLevelFile(), "data/levels/test0.lvl");
             ASSERT_NE(m_menu->GetSelectedLevel(), nullptr);
@@ -107,12 +108,12 @@ TEST_F(MenuTest, TheResolutionButtonWrapsAndASizeThatIsNoModeReadsNaWithOneLogLi
     EXPECT_EQ(Caption("settings.resolution.button"), "1024 x 768");
     ClickNamed("settings.gfx");
     ClickNamed("settings.gfx.back");
-    EXPECT_FALSE(m_menu->applyRequest) << "the same values as the view";
+    EXPECT_FALSE(m_menu->Requests().apply) << "the same values as the view";
     // Only the full-screen box changed: a rebuild is asked for.
     ClickNamed("settings.gfx");
     ClickNamed("settings.fullscreen.switch");
     ClickNamed("settings.gfx.back");
-    EXPECT_TRUE(m_menu->applyRequest);
+    EXPECT_TRUE(m_menu->Requests().apply);
     m_menu.reset();
 
     struct Case {
@@ -153,8 +154,8 @@ TEST_F(MenuTest, SlidersGiveVolumesInWholeRoundedPercentAndTheSensitivityRanges)
     EXPECT_EQ(m_menu->GetMusicVolume(), 29);
     EXPECT_EQ(m_menu->GetEffectsVolume(), 57);
     EXPECT_EQ(m_menu->GetMasterVolume(), 100) << "no sound manager reads as full volume";
-    EXPECT_TRUE(m_menu->volumesChanged) << "the first frame applies the volumes";
-    m_menu->volumesChanged = false;
+    EXPECT_TRUE(m_menu->Requests().volumesChanged) << "the first frame applies the volumes";
+    m_menu->Requests().volumesChanged = false;
 
     struct Case {
         const char* slider;
@@ -175,25 +176,25 @@ TEST_F(MenuTest, SlidersGiveVolumesInWholeRoundedPercentAndTheSensitivityRanges)
         Slider* slider = dynamic_cast<Slider*>(m_menu->Find(c.slider));
         ASSERT_NE(slider, nullptr);
         slider->SetValue(c.value);
-        m_menu->volumesChanged = m_menu->sensitivityChanged = false;
+        m_menu->Requests().volumesChanged = m_menu->Requests().sensitivityChanged = false;
         GuiEvent held;
         held.code = GuiEvent::Held;
         held.target = slider;
-        m_menu->OnEvent(held);
+        DeliverToScreen(held);
         const std::string name = c.slider;
         if (name.find("sensitivity") != std::string::npos || name.find("Sensitivity") != std::string::npos) {
-            EXPECT_TRUE(m_menu->sensitivityChanged);
+            EXPECT_TRUE(m_menu->Requests().sensitivityChanged);
             const float got = name.find("key") != std::string::npos ? m_menu->GetKeySensitivity()
                                                                     : m_menu->GetMouseSensitivity();
             EXPECT_NEAR(got, c.expected, 1e-5f);
         } else {
-            EXPECT_TRUE(m_menu->volumesChanged);
+            EXPECT_TRUE(m_menu->Requests().volumesChanged);
             const int got = name == "settings.musicVolume" ? m_menu->GetMusicVolume() : m_menu->GetMasterVolume();
             EXPECT_EQ(got, int(c.expected));
             // The same percent again raises nothing.
-            m_menu->volumesChanged = false;
-            m_menu->OnEvent(held);
-            EXPECT_FALSE(m_menu->volumesChanged);
+            m_menu->Requests().volumesChanged = false;
+            DeliverToScreen(held);
+            EXPECT_FALSE(m_menu->Requests().volumesChanged);
         }
     }
 }
@@ -261,7 +262,7 @@ TEST_F(MenuTest, AFirstStartAsksForANameThatMustNotBeEmptyAndStopsAtNineCharacte
     Frame();
     ProfileNameDialog* dialog = m_menu->GetNameDialog();
     ASSERT_NE(dialog, nullptr) << "no profile: the name prompt";
-    EXPECT_TRUE(m_menu->GetWindows().modal);
+    EXPECT_TRUE(m_menu->GetWindows().IsModal());
     EXPECT_FALSE(Shown("uberMain"));
     EXPECT_EQ(static_cast<TextWidget*>(dialog->FindByName("profileName.heading"))->text, "Welcome");
     EXPECT_EQ(dialog->FindByName("profileName.buttons.cancel"), nullptr);
@@ -289,7 +290,7 @@ TEST_F(MenuTest, AFirstStartAsksForANameThatMustNotBeEmptyAndStopsAtNineCharacte
     EXPECT_EQ(m_menu->GetNameDialog(), nullptr);
     ASSERT_EQ(m_model->profiles.size(), 1u);
     EXPECT_EQ(m_model->profiles.front().name, "maximilia");
-    EXPECT_FALSE(m_menu->GetWindows().modal);
+    EXPECT_FALSE(m_menu->GetWindows().IsModal());
     EXPECT_TRUE(Shown("uberMain"));
     EXPECT_EQ(Text("ubermain.playerName"), "Welcome maximilia");
     Frame();
@@ -322,9 +323,9 @@ TEST_F(MenuTest, ATileClickedOnceIsSelectedTwiceStartsItsLevelAndLockedTilesDoNo
     EXPECT_EQ(m_menu->GetSelectedLevel(), tile(2));
     EXPECT_TRUE(tile(2)->selected);
     EXPECT_FALSE(tile(0)->selected);
-    EXPECT_FALSE(m_menu->startRequest);
+    EXPECT_FALSE(m_menu->Requests().start);
     Click(*tile(2));
-    EXPECT_TRUE(m_menu->startRequest);
+    EXPECT_TRUE(m_menu->Requests().start);
     EXPECT_EQ(m_menu->GetLevelFile(), "data/levels/test2.lvl");
     // The screens change once the view has the game running.
     EXPECT_TRUE(Shown("levels"));
@@ -397,17 +398,17 @@ TEST_F(MenuTest, TheEditorIsReachedFromTheMainScreenAndFromTheSelectedLevel)
     AddProfile("Tess", 3);
     ASSERT_TRUE(Build());
     ClickNamed("main.editor");
-    EXPECT_TRUE(m_menu->editorRequest);
+    EXPECT_TRUE(m_menu->Requests().editor);
     EXPECT_EQ(m_menu->GetLevelFile(), "data/levels/test0.lvl");
-    m_menu->editorRequest = false;
+    m_menu->Requests().editor = false;
 
     ClickNamed("main.start");
     const auto& row = static_cast<GridWidget*>(m_menu->GetLevelList()->GetContent().GetChildren()[0])->GetChildren();
     ASSERT_EQ(static_cast<LevelWidget*>(row[1])->GetLevelIndex(), 1);
     Click(*row[1]);
     ClickNamed("levels.edit");
-    EXPECT_TRUE(m_menu->editorRequest);
-    EXPECT_FALSE(m_menu->startRequest);
+    EXPECT_TRUE(m_menu->Requests().editor);
+    EXPECT_FALSE(m_menu->Requests().start);
     EXPECT_EQ(m_menu->GetLevelFile(), "data/levels/test1.lvl");
 }
 
@@ -498,10 +499,10 @@ TEST_F(MenuTest, ContinueGameIsOfferedOnlyWhileAGameIsSaved)
     EXPECT_EQ(load->y, start->y + start->height);
     EXPECT_EQ(options->y, load->y + load->height);
     ClickNamed("main.load");
-    EXPECT_TRUE(m_menu->loadRequest);
+    EXPECT_TRUE(m_menu->Requests().load);
 
     // Not while the main screen is hidden either: shown with it.
-    m_menu->loadRequest = false;
+    m_menu->Requests().load = false;
     m_model->highscoreTable.lastLevel = "";
     Frame();
     EXPECT_EQ(m_menu->Find("main.load"), nullptr);
@@ -533,13 +534,13 @@ TEST_F(MenuTest, TheQuitDialogOfARunningGameAbortsExitsOrResumes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         m_menu->Set(7);
-        m_menu->abortRequest = m_menu->exitRequest = false;
+        m_menu->Requests().abort = m_menu->Requests().exit = false;
         m_menu->HideMainScreens();
         dialog->Show();
         Frame();
         ClickNamed(c.button);
-        EXPECT_EQ(m_menu->abortRequest, c.abort);
-        EXPECT_EQ(m_menu->exitRequest, c.exit);
+        EXPECT_EQ(m_menu->Requests().abort, c.abort);
+        EXPECT_EQ(m_menu->Requests().exit, c.exit);
         EXPECT_EQ(m_menu->Get(), c.state);
         EXPECT_TRUE(Shown(c.shown));
         dialog->exitProgram = false;

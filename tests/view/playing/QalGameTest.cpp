@@ -4,6 +4,7 @@
 // starts for game events and the frame-rate rule, the last-ball sequence,
 // caught items, and what it leaves behind when it goes.
 #include "PlayingFixture.h"
+#include "PowerUpTimes.h"
 #include "core/Random.h"
 #include "game/Brick.h"
 #include "game/BrickType.h"
@@ -83,7 +84,7 @@ TEST_F(PlayingView, TheLevelStartLogsReplaysTheGameAndHoldsTwoSeconds)
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->IsVisible());
     EXPECT_EQ(view->GetWindows().GetWindows().back(), dialog);
-    EXPECT_TRUE(view->GetWindows().modal);
+    EXPECT_TRUE(view->GetWindows().IsModal());
     // The level's number in the level list.
     auto* status = dynamic_cast<StatusWidget*>(Find("game.main.right.statusWidget"));
     ASSERT_NE(status, nullptr);
@@ -234,12 +235,7 @@ TEST_F(PlayingView, EachPowerUpBarShowsWhileItsTimeRuns)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        game->pad.magnetTime = 0.0f;
-        game->droidTime = game->crazyBallTime = game->timeScaleTime = game->speedPowerTime = 0.0f;
-        game->timeScale = 1.0f;
-        game->ballSpeed = game->normalBallSpeed = game->level.normalspeed;
-        ball->SetSizeFactor(1.0f);
-        ball->SetSizeTime(0.0f);
+        EndEveryPowerUp(*game, *ball);
         c.set();
         // Long enough for the panel's slides in and out to end.
         for (int frame = 0; frame < 40; ++frame)
