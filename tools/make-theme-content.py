@@ -12,6 +12,7 @@ the game loads:
   data/models/bricks/palette_*.tex    the brick palette textures (their pictures are
                                       drawn by make-textures from tools/brick-palette.txt)
   data/backgrounds/default/           the backdrops levels choose by number
+  tools/backdrops/                    their skies' texture scripts, painted at build time
   data/pad/droid/                     the droid
   data/particle/effects/              the particle effects: one-shot sprite emitters
 
@@ -31,6 +32,8 @@ import os
 
 ROOT = "data"
 SHADERS = "data/models/shaders"
+# The backdrops' texture scripts, which make-textures paints at build time.
+BACKDROP_SCRIPTS = "tools/backdrops/"
 
 # Colour name -> (r, g, b) and how it is drawn: "solid", "glass" (see-through)
 # or "glow" (added onto what is behind, for flames and flashes).
@@ -1100,30 +1103,44 @@ VAR n FLOAT 0""", """  GET_T t
 
 
 def sky_shader(name, script):
+    """The backdrop's shader and texture; make-textures paints the picture
+    from the script at build time, so the sky needs no mipmaps."""
     shader = ROOT + "/backgrounds/default/" + name + ".shader"
-    write(shader, """// The %s backdrop, textured by its script.
+    texture = ROOT + "/backgrounds/default/" + name + ".tex"
+    write(texture, """TEXTURE_BEGIN
+TYPE 2D
+FILE data/backgrounds/default/%s.png
+X_WRAP REPEAT
+Y_WRAP REPEAT
+MIN_FILTER LINEAR
+MAG_FILTER LINEAR
+TEXTURE_END
+""" % name)
+    # Nothing of a level lies behind the sky's plane: it is drawn first,
+    # opaque, testing and writing no depth, its texels not multiplied by white.
+    write(shader, """// The %s backdrop, painted by %s; drawn first, under everything.
 SHADER_BEGIN
 TYPE ENTITY
-SCRIPTED_TEXTURE
-LOAD_TEXTURE_SCRIPT 0 %s
-RUN_TEXTURE_SCRIPT 0 0
+PASS SKY
+LoadTexture %s
 {
-  { EnableVertexArray  EnableTextureArray  Enable texture2d  BindTexture 0  Blend one zero }
+  { EnableVertexArray  EnableTextureArray  Enable texture2d  BindTexture 0  Blend one zero
+    SetTextureEnv texture_env_mode replace }
   { SetVertexArray mesh.coords  SetTextureArray mesh.textureCoords1 }
   { SetStaticColor 255 255 255 255  EnableStaticColor  Draw }
-  { DisableTextureArray  DisableVertexArray  Disable texture2d }
+  { DisableTextureArray  DisableVertexArray  Disable texture2d  SetTextureEnv texture_env_mode modulate }
 }
 SHADER_END
-""" % (name, script))
+""" % (name, script, texture))
     return shader
 
 
 def painted_sky(name):
     """A texture script of the backdrop's own and the shader that runs it."""
     what, variables, body = PAINTED_SKIES[name]
-    script = ROOT + "/backgrounds/default/" + name + ".txs"
+    script = BACKDROP_SCRIPTS + name + ".txs"
     write(script, """// The %s backdrop: %s,
-// painted once when the shader loads.
+// painted at build time.
 CREATE_IMAGE sky 128 128 RGB
 %s
 BEGIN_TEXEL sky
@@ -1140,10 +1157,9 @@ RETURN sky
 def sky(name):
     """A texture script painting the backdrop and the shader that runs it."""
     low, top, star = SKIES[name]
-    d = ROOT + "/backgrounds/default/"
-    script = d + name + ".txs"
+    script = BACKDROP_SCRIPTS + name + ".txs"
     write(script, """// The %s backdrop: a gradient from the floor to the top with a faint
-// wave of haze and scattered stars, painted once when the shader loads.
+// wave of haze and scattered stars, painted at build time.
 CREATE_IMAGE sky 128 128 RGB
 VAR low FLOAT3 %.2f %.2f %.2f
 VAR top FLOAT3 %.2f %.2f %.2f
