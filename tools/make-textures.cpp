@@ -7,11 +7,10 @@
 // face, top and side shades; "data/models/bricks/palette_flat.png" holds
 // the shades with the colour's alpha, "palette_lit.png" the colour itself in
 // every row, opaque. Unused texels are black.
-// And the skies: the one behind the menu and the loading clock and the
-// levels' backdrops, each painted by its texture script into the picture
-// named after it (below the generated root) here rather than when the game
-// loads: as plain textures they need no mipmaps, and skies are only ever
-// magnified.
+// And the sky behind the menu and the loading clock, painted by its texture
+// script into the picture named after it (below the generated root) here
+// rather than when the game starts: as a plain texture it needs no mipmaps,
+// and it is only ever magnified, on every idle menu frame.
 #include "PngFile.h"
 #include "core/Tokenizer.h"
 #include "texscript/TextureCanvas.h"

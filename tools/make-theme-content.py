@@ -12,7 +12,6 @@ the game loads:
   data/models/bricks/palette_*.tex    the brick palette textures (their pictures are
                                       drawn by make-textures from tools/brick-palette.txt)
   data/backgrounds/default/           the backdrops levels choose by number
-  tools/backdrops/                    their skies' texture scripts, painted at build time
   data/pad/droid/                     the droid
   data/particle/effects/              the particle effects: one-shot sprite emitters
 
@@ -32,8 +31,8 @@ import os
 
 ROOT = "data"
 SHADERS = "data/models/shaders"
-# The backdrops' texture scripts, which make-textures paints at build time.
-BACKDROP_SCRIPTS = "tools/backdrops/"
+# The backdrops' texture scripts, which their shaders run when they load.
+BACKDROP_SCRIPTS = ROOT + "/backgrounds/default/"
 
 # Colour name -> (r, g, b) and how it is drawn: "solid", "glass" (see-through)
 # or "glow" (added onto what is behind, for flames and flashes).
@@ -1103,26 +1102,18 @@ VAR n FLOAT 0""", """  GET_T t
 
 
 def sky_shader(name, script):
-    """The backdrop's shader and texture; make-textures paints the picture
-    from the script at build time, so the sky needs no mipmaps."""
+    """The backdrop's shader, which paints its texture by the script when it
+    loads."""
     shader = ROOT + "/backgrounds/default/" + name + ".shader"
-    texture = ROOT + "/backgrounds/default/" + name + ".tex"
-    write(texture, """TEXTURE_BEGIN
-TYPE 2D
-FILE data/backgrounds/default/%s.png
-X_WRAP REPEAT
-Y_WRAP REPEAT
-MIN_FILTER LINEAR
-MAG_FILTER LINEAR
-TEXTURE_END
-""" % name)
     # Nothing of a level lies behind the sky's plane: it is drawn first,
     # opaque, testing and writing no depth, its texels not multiplied by white.
-    write(shader, """// The %s backdrop, painted by %s; drawn first, under everything.
+    write(shader, """// The %s backdrop, textured by its script; drawn first, under everything.
 SHADER_BEGIN
 TYPE ENTITY
 PASS SKY
-LoadTexture %s
+SCRIPTED_TEXTURE
+LOAD_TEXTURE_SCRIPT 0 %s
+RUN_TEXTURE_SCRIPT 0 0
 {
   { EnableVertexArray  EnableTextureArray  Enable texture2d  BindTexture 0  Blend one zero
     SetTextureEnv texture_env_mode replace }
@@ -1131,7 +1122,7 @@ LoadTexture %s
   { DisableTextureArray  DisableVertexArray  Disable texture2d  SetTextureEnv texture_env_mode modulate }
 }
 SHADER_END
-""" % (name, script, texture))
+""" % (name, script))
     return shader
 
 
@@ -1140,7 +1131,7 @@ def painted_sky(name):
     what, variables, body = PAINTED_SKIES[name]
     script = BACKDROP_SCRIPTS + name + ".txs"
     write(script, """// The %s backdrop: %s,
-// painted at build time.
+// painted once when the shader loads.
 CREATE_IMAGE sky 128 128 RGB
 %s
 BEGIN_TEXEL sky
@@ -1159,7 +1150,7 @@ def sky(name):
     low, top, star = SKIES[name]
     script = BACKDROP_SCRIPTS + name + ".txs"
     write(script, """// The %s backdrop: a gradient from the floor to the top with a faint
-// wave of haze and scattered stars, painted at build time.
+// wave of haze and scattered stars, painted once when the shader loads.
 CREATE_IMAGE sky 128 128 RGB
 VAR low FLOAT3 %.2f %.2f %.2f
 VAR top FLOAT3 %.2f %.2f %.2f

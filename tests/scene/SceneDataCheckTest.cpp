@@ -97,9 +97,8 @@ protected:
                 ASSERT_TRUE(zip.Add(name, testing_support::ReadWholeFile(std::string(VORLIX_SOURCE_DIR) + "/" + name),
                                     true));
             // The pictures the build draws, as the game's package holds them:
-            // the particles', the brick palette and the skies.
-            for (const std::string folder : {"data/particle/", "data/models/bricks/", "data/backgrounds/gradients/",
-                                             "data/backgrounds/default/"}) {
+            // the particles', the brick palette and the menu's sky.
+            for (const std::string folder : {"data/particle/", "data/models/bricks/", "data/backgrounds/gradients/"}) {
                 const fs::path generated = fs::path(VORLIX_GENERATED_DATA) / folder;
                 for (const auto& entry : fs::directory_iterator(generated))
                     ASSERT_TRUE(zip.Add(folder + entry.path().filename().string(),

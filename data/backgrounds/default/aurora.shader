@@ -1,8 +1,10 @@
-// The aurora backdrop, painted by tools/backdrops/aurora.txs; drawn first, under everything.
+// The aurora backdrop, textured by its script; drawn first, under everything.
 SHADER_BEGIN
 TYPE ENTITY
 PASS SKY
-LoadTexture data/backgrounds/default/aurora.tex
+SCRIPTED_TEXTURE
+LOAD_TEXTURE_SCRIPT 0 data/backgrounds/default/aurora.txs
+RUN_TEXTURE_SCRIPT 0 0
 {
   { EnableVertexArray  EnableTextureArray  Enable texture2d  BindTexture 0  Blend one zero
     SetTextureEnv texture_env_mode replace }

@@ -1,8 +1,10 @@
-// The grid backdrop, painted by tools/backdrops/grid.txs; drawn first, under everything.
+// The grid backdrop, textured by its script; drawn first, under everything.
 SHADER_BEGIN
 TYPE ENTITY
 PASS SKY
-LoadTexture data/backgrounds/default/grid.tex
+SCRIPTED_TEXTURE
+LOAD_TEXTURE_SCRIPT 0 data/backgrounds/default/grid.txs
+RUN_TEXTURE_SCRIPT 0 0
 {
   { EnableVertexArray  EnableTextureArray  Enable texture2d  BindTexture 0  Blend one zero
     SetTextureEnv texture_env_mode replace }
