@@ -7,7 +7,8 @@
 // installed; then 300 frames of play. Reports seconds, the files the
 // load opened (all and distinct), the loading frames drawn, frames a second,
 // the processor cores kept busy (processor time over wall time) and the
-// resident memory in play. Each run is one fresh process: repeat the program
+// resident memory in play, and the processor time per frame of the idle
+// menu and of play. Each run is one fresh process: repeat the program
 // for several samples. Needs an X display (xvfb-run) and the built package.
 #include "core/FileLoadListener.h"
 #include "core/Log.h"
@@ -102,6 +103,8 @@ private:
 struct Frames {
     double fps = 0.0;
     double cores = 0.0;
+    // Processor milliseconds a frame, whatever the pacing leaves idle.
+    double cpuMs = 0.0;
 };
 
 void BM_StartUpLevelLoadAndIdle(benchmark::State& state)
@@ -147,8 +150,10 @@ void BM_StartUpLevelLoadAndIdle(benchmark::State& state)
             for (int i = 0; i < count; ++i)
                 frame();
             const double wall = Since(wall0);
+            const double cpu = ProcessSeconds() - cpu0;
             result.fps = wall > 0.0 ? count / wall : 0.0;
-            result.cores = wall > 0.0 ? (ProcessSeconds() - cpu0) / wall : 0.0;
+            result.cores = wall > 0.0 ? cpu / wall : 0.0;
+            result.cpuMs = cpu * 1000.0 / count;
             return result;
         };
         // The splash runs its course; then the idle main menu.
@@ -188,9 +193,11 @@ void BM_StartUpLevelLoadAndIdle(benchmark::State& state)
         state.counters["load_frames"] = view->GetLoadingScreen()->GetFramesShown() - loadingFrames0;
         state.counters["play_fps"] = play.fps;
         state.counters["play_cores"] = play.cores;
+        state.counters["play_cpu_ms"] = play.cpuMs;
         state.counters["play_rss_mb"] = resident;
         state.counters["menu_fps"] = menu.fps;
         state.counters["menu_cores"] = menu.cores;
+        state.counters["menu_cpu_ms"] = menu.cpuMs;
         state.counters["samples"] = samples;
 
         view.reset();

@@ -1,4 +1,4 @@
-// make-textures <generated root> <brick palette>
+// make-textures <generated root> <brick palette> [<texture script> <picture>]...
 // Draws the effect textures: "data/particle/glow.png", a 64 x 64 white
 // disc whose alpha falls from 255 at the centre to 0 at the rim along
 // (1 - r^2)^2, so particles and glows show as soft round spots.
@@ -7,11 +7,21 @@
 // face, top and side shades; "data/models/bricks/palette_flat.png" holds
 // the shades with the colour's alpha, "palette_lit.png" the colour itself in
 // every row, opaque. Unused texels are black.
+// And the sky behind the menu and the loading clock, painted by its texture
+// script into the picture named after it (below the generated root) here
+// rather than when the game starts: as a plain texture it needs no mipmaps,
+// and it is only ever magnified, on every idle menu frame.
 #include "PngFile.h"
+#include "core/Tokenizer.h"
+#include "texscript/TextureCanvas.h"
+#include "texscript/TextureScriptParser.h"
+#include "texscript/TextureScriptSymbol.h"
+#include "texscript/TextureScriptSymbolTable.h"
 
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,12 +81,38 @@ bool WritePalette(const std::string& root, const std::string& paletteFile)
            png_file::WritePng(root + "/data/models/bricks/palette_lit.png", kWidth, kHeight, lit);
 }
 
+bool WriteScripted(const std::string& script, const std::string& path)
+{
+    std::unique_ptr<Tokenizer> text = Tokenizer::Open(script.c_str());
+    if (!text)
+        return false;
+    TextureScriptSymbolTable symbols;
+    TextureScriptParser parser(&symbols);
+    if (!parser.LoadScript(text.get()))
+        return false;
+    const TextureScriptSymbol* result = symbols.At(parser.ExecuteScript());
+    if (!result || !result->canvas || !result->canvas->HasImage())
+        return false;
+    const TextureCanvas& image = *result->canvas;
+    const int width = image.Width(), height = image.Height(), channels = image.Channels();
+    std::vector<unsigned char> rgba(size_t(width) * height * 4, 255);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            // The canvas's first row is the texture's bottom, the PNG's last.
+            const unsigned char* texel = image.Pixels() + (size_t(y) * width + size_t(x)) * size_t(channels);
+            unsigned char* out = &rgba[(size_t(height - 1 - y) * width + size_t(x)) * 4];
+            for (int c = 0; c < channels; ++c)
+                out[c] = texel[c];
+        }
+    return png_file::WritePng(path, width, height, rgba);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make-textures <generated root> <brick palette>\n");
+    if (argc < 3 || argc % 2 != 1) {
+        std::fprintf(stderr, "usage: make-textures <generated root> <brick palette> [<texture script> <picture>]...\n");
         return 2;
     }
     if (!WriteGlow(argv[1])) {
@@ -87,5 +123,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "make-textures: cannot draw the brick palette from %s\n", argv[2]);
         return 1;
     }
+    for (int i = 3; i + 1 < argc; i += 2)
+        if (!WriteScripted(argv[i], std::string(argv[1]) + "/" + argv[i + 1])) {
+            std::fprintf(stderr, "make-textures: cannot paint %s from %s\n", argv[i + 1], argv[i]);
+            return 1;
+        }
     return 0;
 }

@@ -31,6 +31,8 @@ import os
 
 ROOT = "data"
 SHADERS = "data/models/shaders"
+# The backdrops' texture scripts, which their shaders run when they load.
+BACKDROP_SCRIPTS = ROOT + "/backgrounds/default/"
 
 # Colour name -> (r, g, b) and how it is drawn: "solid", "glass" (see-through)
 # or "glow" (added onto what is behind, for flames and flashes).
@@ -1100,18 +1102,24 @@ VAR n FLOAT 0""", """  GET_T t
 
 
 def sky_shader(name, script):
+    """The backdrop's shader, which paints its texture by the script when it
+    loads."""
     shader = ROOT + "/backgrounds/default/" + name + ".shader"
-    write(shader, """// The %s backdrop, textured by its script.
+    # Nothing of a level lies behind the sky's plane: it is drawn first,
+    # opaque, testing and writing no depth, its texels not multiplied by white.
+    write(shader, """// The %s backdrop, textured by its script; drawn first, under everything.
 SHADER_BEGIN
 TYPE ENTITY
+PASS SKY
 SCRIPTED_TEXTURE
 LOAD_TEXTURE_SCRIPT 0 %s
 RUN_TEXTURE_SCRIPT 0 0
 {
-  { EnableVertexArray  EnableTextureArray  Enable texture2d  BindTexture 0  Blend one zero }
+  { EnableVertexArray  EnableTextureArray  Enable texture2d  BindTexture 0  Blend one zero
+    SetTextureEnv texture_env_mode replace }
   { SetVertexArray mesh.coords  SetTextureArray mesh.textureCoords1 }
   { SetStaticColor 255 255 255 255  EnableStaticColor  Draw }
-  { DisableTextureArray  DisableVertexArray  Disable texture2d }
+  { DisableTextureArray  DisableVertexArray  Disable texture2d  SetTextureEnv texture_env_mode modulate }
 }
 SHADER_END
 """ % (name, script))
@@ -1121,7 +1129,7 @@ SHADER_END
 def painted_sky(name):
     """A texture script of the backdrop's own and the shader that runs it."""
     what, variables, body = PAINTED_SKIES[name]
-    script = ROOT + "/backgrounds/default/" + name + ".txs"
+    script = BACKDROP_SCRIPTS + name + ".txs"
     write(script, """// The %s backdrop: %s,
 // painted once when the shader loads.
 CREATE_IMAGE sky 128 128 RGB
@@ -1140,8 +1148,7 @@ RETURN sky
 def sky(name):
     """A texture script painting the backdrop and the shader that runs it."""
     low, top, star = SKIES[name]
-    d = ROOT + "/backgrounds/default/"
-    script = d + name + ".txs"
+    script = BACKDROP_SCRIPTS + name + ".txs"
     write(script, """// The %s backdrop: a gradient from the floor to the top with a faint
 // wave of haze and scattered stars, painted once when the shader loads.
 CREATE_IMAGE sky 128 128 RGB

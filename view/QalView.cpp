@@ -688,8 +688,13 @@ bool QalView::Update(float frameTime)
         m_menu->RequestExit();
     }
 
+    // Behind the idle menu the opaque sky covers the whole window and
+    // nothing tests depth, so a clear would only be one more pass over every
+    // pixel; a game, the editor or the splash draw on a cleared frame.
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const bool skyCoversWindow = m_background && !m_gameView && !m_editView && !m_splashScreen;
+    if (!skyCoversWindow)
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     ReadInput(frameTime);
     AnimateBackground(frameTime);

@@ -30,7 +30,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -48,10 +47,6 @@ std::vector<std::string> DataFiles()
 {
     return testing_support::DataFiles(VORLIX_SOURCE_DIR);
 }
-
-// Hierarchies whose shaders paint their pictures with texture scripts, which
-// a program of this folder does not have; the view's data check loads them.
-const std::set<std::string> kScriptedScenes = {"data/backgrounds/gradients/clouds.hi"};
 
 // Whether a shader the hierarchy file names paints a texture by script:
 // the scripts are no part of the scene library, so such a file is loaded by
@@ -81,7 +76,7 @@ std::vector<std::string> SceneFiles()
 {
     std::vector<std::string> files;
     for (const std::string& name : testing_support::DataFilesOfKinds(VORLIX_SOURCE_DIR, {"hierarchy", "animation"}))
-        if (kScriptedScenes.count(name) == 0 && !RunsTextureScripts(name))
+        if (!RunsTextureScripts(name))
             files.push_back(name);
     return files;
 }
@@ -102,8 +97,8 @@ protected:
                 ASSERT_TRUE(zip.Add(name, testing_support::ReadWholeFile(std::string(VORLIX_SOURCE_DIR) + "/" + name),
                                     true));
             // The pictures the build draws, as the game's package holds them:
-            // the particles' and the brick palette.
-            for (const std::string folder : {"data/particle/", "data/models/bricks/"}) {
+            // the particles', the brick palette and the menu's sky.
+            for (const std::string folder : {"data/particle/", "data/models/bricks/", "data/backgrounds/gradients/"}) {
                 const fs::path generated = fs::path(VORLIX_GENERATED_DATA) / folder;
                 for (const auto& entry : fs::directory_iterator(generated))
                     ASSERT_TRUE(zip.Add(folder + entry.path().filename().string(),

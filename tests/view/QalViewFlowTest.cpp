@@ -13,14 +13,17 @@
 #include "gui/Widget.h"
 #include "gui/WidgetContainer.h"
 #include "platform/SdlMessagePump.h"
+#include "render/OGL.h"
 #include "scene/Attractor.h"
 #include "scene/AttractorList.h"
+#include "scene/SceneNode.h"
 #include "sound/SoundManager.h"
 #include "view/QalView.h"
 #include "view/menu/LevelWidget.h"
 #include "view/menu/Menu.h"
 #include "view/playing/QalGame.h"
 
+#include <GL/gl.h>
 #include <SDL.h>
 
 #include <memory>
@@ -629,6 +632,59 @@ TEST_F(QalViewFlow, TheMenuBackgroundPushesItsBalloonsAwayFromThePointer)
     EXPECT_EQ(attractor.GetStrength(), -200.0f);
     EXPECT_EQ(attractor.GetSphere().radius, 5.0f);
     EXPECT_TRUE(AttractorList::Instance().Attractors().empty());
+}
+
+// The idle menu draws on the last frame without clearing it: its sky must
+// cover every pixel, also of a window three times as wide as high, and the
+// balloons must show whatever the depth buffer still holds.
+TEST_F(QalViewFlow, TheIdleMenuSkyCoversAWideWindowOverWhateverTheLastFrameLeft)
+{
+    testing_support::WriteWholeFile(m_user / "Kestrine/Vorlix/data/ViewSettings.xml",
+                                    "<xml><view width=1280 height=400 fullscreen=0 aaSamples=0 /></xml>");
+    ASSERT_TRUE(Create());
+    ASSERT_NE(m_view->GetBackground(), nullptr);
+    ASSERT_EQ(rnd::OGL::GetInstance().Width(), 1280);
+    ASSERT_EQ(rnd::OGL::GetInstance().Height(), 400);
+    const auto frame = [&] {
+        // Red where the sky would leave a gap; the nearest depth everywhere,
+        // which hides every particle that tests against it.
+        glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+        glClearDepth(0.0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClearDepth(1.0);
+        ASSERT_TRUE(m_view->Update(0.02f));
+    };
+    frame();
+    // The sides and corners, beyond the middle third where the menu's panels lie.
+    const int xs[] = {0, 1, 200, 1080, 1278, 1279};
+    const int ys[] = {0, 1, 200, 398, 399};
+    for (int x : xs)
+        for (int y : ys) {
+            const Rgba p = Pixel(x, y);
+            // The sky is blue to white, never red nor black.
+            EXPECT_GE(int(p[2]), int(p[0])) << x << ", " << y;
+            EXPECT_GT(int(p[2]), 100) << x << ", " << y;
+        }
+
+    // The balloons add light to the sky: a frame without them is darker.
+    const auto brightness = [] {
+        std::vector<unsigned char> rgba(size_t(1280) * 400 * 4);
+        glReadPixels(0, 0, 1280, 400, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        long sum = 0;
+        for (size_t i = 0; i < rgba.size(); i += 4)
+            sum += rgba[i] + rgba[i + 1] + rgba[i + 2];
+        return sum;
+    };
+    const long withBalloons = brightness();
+    SceneNode* balloons = nullptr;
+    for (SceneNode* child : m_view->GetBackground()->GetChildren())
+        if (child->GetName() == "baloons")
+            balloons = child;
+    ASSERT_NE(balloons, nullptr);
+    balloons->SetVisible(false);
+    frame();
+    EXPECT_GT(withBalloons, brightness() + 1280L * 400 / 100);
+    balloons->SetVisible(true);
 }
 
 // A content package whose entries are damaged: what cannot be read says so

@@ -1,13 +1,15 @@
-// The deep backdrop, textured by its script.
+// The deep backdrop, textured by its script; drawn first, under everything.
 SHADER_BEGIN
 TYPE ENTITY
+PASS SKY
 SCRIPTED_TEXTURE
 LOAD_TEXTURE_SCRIPT 0 data/backgrounds/default/deep.txs
 RUN_TEXTURE_SCRIPT 0 0
 {
-  { EnableVertexArray  EnableTextureArray  Enable texture2d  BindTexture 0  Blend one zero }
+  { EnableVertexArray  EnableTextureArray  Enable texture2d  BindTexture 0  Blend one zero
+    SetTextureEnv texture_env_mode replace }
   { SetVertexArray mesh.coords  SetTextureArray mesh.textureCoords1 }
   { SetStaticColor 255 255 255 255  EnableStaticColor  Draw }
-  { DisableTextureArray  DisableVertexArray  Disable texture2d }
+  { DisableTextureArray  DisableVertexArray  Disable texture2d  SetTextureEnv texture_env_mode modulate }
 }
 SHADER_END
