@@ -102,8 +102,7 @@ bool GameApplication::RebuildView()
     const bool editorOpen = m_view->IsEditorOpen();
 
     Log::Write("\nBEFORE RELEASE");
-    delete m_view;
-    m_view = nullptr;
+    m_view.reset();
     Log::Write("\nAFTER RELEASE");
     String error;
     m_view = m_host.CreateView(m_model, editorOpen, error);
@@ -121,8 +120,7 @@ bool GameApplication::RebuildView()
 
 String GameApplication::Terminate()
 {
-    delete m_view;
-    m_view = nullptr;
+    m_view.reset();
     m_host.DeleteModel(m_model);
     m_model = nullptr;
     // A view that could not be rebuilt ends the program with its reason.

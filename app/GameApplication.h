@@ -2,7 +2,6 @@
 #include "app/Application.h"
 #include "app/GameHost.h"
 
-class ApplicationView;
 class Model;
 
 // The one concrete application: owns the model and the view, creates them
@@ -26,7 +25,7 @@ public:
     static constexpr int kInactiveWaitMilliseconds = 20;
 
     Model* GetModel() const { return m_model; }
-    ApplicationView* GetView() const { return m_view; }
+    ApplicationView* GetView() const { return m_view.get(); }
 
 private:
     // Adds the content package; when it cannot be opened (files then come
@@ -37,7 +36,7 @@ private:
     bool RebuildView();
 
     Model* m_model = nullptr;
-    ApplicationView* m_view = nullptr;
+    std::unique_ptr<ApplicationView> m_view;
     GameHost& m_host;
     // Why a rebuild failed, reported at shutdown.
     String m_rebuildError;

@@ -1,7 +1,9 @@
 #pragma once
 #include "core/String.h"
+#include "view/ApplicationView.h"
 
-class ApplicationView;
+#include <memory>
+
 class Model;
 
 // What the game application runs on: the model, the view and the window.
@@ -26,7 +28,7 @@ public:
     // A new view on the model (QalView::Create): null on failure, with the
     // reason, if any, in `error`. With `openEditor` the model's game opens
     // in the level editor rather than in the playing view.
-    virtual ApplicationView* CreateView(Model* model, bool openEditor, String& error) = 0;
+    virtual std::unique_ptr<ApplicationView> CreateView(Model* model, bool openEditor, String& error) = 0;
 
     // The window: activation, a close request, and a short rest while idle.
     virtual bool IsWindowActive() const = 0;

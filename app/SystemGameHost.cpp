@@ -18,7 +18,8 @@ SystemGameHost& SystemGameHost::Instance()
 
 Model* SystemGameHost::CreateModel()
 {
-    return Model::Create();
+    // Given back through DeleteModel.
+    return Model::Create().release();
 }
 
 void SystemGameHost::DeleteModel(Model* model)
@@ -46,7 +47,7 @@ bool SystemGameHost::PauseRunningGame(Model* model)
     return true;
 }
 
-ApplicationView* SystemGameHost::CreateView(Model* model, bool openEditor, String& error)
+std::unique_ptr<ApplicationView> SystemGameHost::CreateView(Model* model, bool openEditor, String& error)
 {
     // The loading screen turns its clock by the frame timer the main loop uses.
     return QalView::Create(

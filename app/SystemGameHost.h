@@ -11,7 +11,7 @@ public:
     void KeepUserFiles(Model* model) override;
     bool UpdateModel(Model* model, float frameTime) override;
     bool PauseRunningGame(Model* model) override;
-    ApplicationView* CreateView(Model* model, bool openEditor, String& error) override;
+    std::unique_ptr<ApplicationView> CreateView(Model* model, bool openEditor, String& error) override;
     bool IsWindowActive() const override;
     bool IsCloseRequested() const override;
     void WaitForMessage(int milliseconds) override;

@@ -55,12 +55,14 @@ private:
 struct Fixture {
     Fixture()
     {
-        game.reset(Game::Create("data/gamedescription.game", "data/levels/level01.lvl", nullptr));
+        game = Game::Create("data/gamedescription.game", "data/levels/level01.lvl", nullptr);
         if (!game || !theme.LoadFromFile(game->description.theme))
             return;
         GuiDrawerMaker maker;
-        maker.create = [](WindowStack* windows) -> QalGuiDrawerBase* { return EditorGuiDrawer::Create(windows); };
-        view.reset(BrickView::Create(game.get(), game.get(), &theme, maker));
+        maker.create = [](WindowStack* windows) -> std::unique_ptr<QalGuiDrawerBase> {
+            return EditorGuiDrawer::Create(windows);
+        };
+        view = BrickView::Create(game.get(), game.get(), &theme, maker);
         view->Set(7);
         view->InitLevel(game->level.levelFile);
         if (!view->GetRoot()) {

@@ -148,7 +148,7 @@ public:
     explicit Screen(Widget* (*build)())
     {
         m_windows.Push(build());
-        m_drawer.reset(GameGuiDrawer::Create(&m_windows));
+        m_drawer = GameGuiDrawer::Create(&m_windows);
         if (m_drawer)
             m_drawer->ApplyGfx(*m_windows.GetWindows()[0]);
     }

@@ -119,13 +119,13 @@ public:
         }
         m_old = fs::current_path();
         fs::current_path(root / "work");
-        model.reset(Model::Create());
+        model = Model::Create();
         game = model->CreateGame("data/levels/level01.lvl");
         if (!game) {
             error = "no game on level01";
             return;
         }
-        view.reset(QalGame::Create(game, game, &m_settings));
+        view = QalGame::Create(game, game, &m_settings);
         if (!view || !model->AttachToGame(view.get())) {
             error = "no playing view";
             return;

@@ -116,9 +116,9 @@ bool IsNode(const Game& game, int index)
 
 } // namespace
 
-AnimationView* AnimationView::Create(GameListener* listener, Game* game, GuiDrawerMaker drawers)
+std::unique_ptr<AnimationView> AnimationView::Create(GameListener* listener, Game* game, GuiDrawerMaker drawers)
 {
-    return new AnimationView(listener, game, std::move(drawers));
+    return std::unique_ptr<AnimationView>(new AnimationView(listener, game, std::move(drawers)));
 }
 
 AnimationView::AnimationView(GameListener* listener, Game* game, GuiDrawerMaker drawers)
@@ -147,7 +147,7 @@ void AnimationView::BuildGui(const String&)
 {
     if (!m_pDrawer) {
         if (m_Drawers.create)
-            m_pDrawer.reset(m_Drawers.create(&m_windows));
+            m_pDrawer = m_Drawers.create(&m_windows);
         if (!m_pDrawer)
             return;
     }

@@ -33,7 +33,8 @@ public:
 
     // Both are the same Game: SetAnimationTime and AdvanceAnimation go to
     // the listener, the level is read and edited in place. Neither is owned.
-    static AnimationView* Create(GameListener* listener, Game* game, GuiDrawerMaker drawers = GuiDrawerMaker());
+    static std::unique_ptr<AnimationView> Create(GameListener* listener, Game* game,
+                                                 GuiDrawerMaker drawers = GuiDrawerMaker());
     AnimationView(GameListener* listener, Game* game, GuiDrawerMaker drawers);
     ~AnimationView() override;
     AnimationView(const AnimationView&) = delete;

@@ -118,9 +118,9 @@ const Page& PageForScreen()
 
 } // namespace
 
-BrickView* BrickView::Create(GameListener* listener, Game* game, Theme* theme, GuiDrawerMaker drawers)
+std::unique_ptr<BrickView> BrickView::Create(GameListener* listener, Game* game, Theme* theme, GuiDrawerMaker drawers)
 {
-    return new BrickView(listener, game, theme, std::move(drawers));
+    return std::unique_ptr<BrickView>(new BrickView(listener, game, theme, std::move(drawers)));
 }
 
 BrickView::BrickView(GameListener* listener, Game* game, Theme* theme, GuiDrawerMaker drawers)
@@ -138,7 +138,7 @@ BrickView::~BrickView()
 void BrickView::InitLevel(String)
 {
     if (!m_pDrawer && m_Drawers.create)
-        m_pDrawer.reset(m_Drawers.create(&m_windows));
+        m_pDrawer = m_Drawers.create(&m_windows);
     if (m_pDrawer)
         BuildGui();
 }

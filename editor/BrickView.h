@@ -41,8 +41,8 @@ public:
 
     // Listener and game are the same Game; the theme is the editor's. None
     // is owned. Null on failure.
-    static BrickView* Create(GameListener* listener, Game* game, Theme* theme,
-                             GuiDrawerMaker drawers = GuiDrawerMaker());
+    static std::unique_ptr<BrickView> Create(GameListener* listener, Game* game, Theme* theme,
+                                             GuiDrawerMaker drawers = GuiDrawerMaker());
     ~BrickView() override;
     BrickView(const BrickView&) = delete;
     BrickView& operator=(const BrickView&) = delete;

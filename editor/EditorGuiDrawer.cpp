@@ -37,9 +37,9 @@ float EditorGuiDrawer::ViewShare(float screenWidth)
     return screenWidth > 0.0f ? 1.0f - float(PanelWidth(screenWidth)) / screenWidth : 0.0f;
 }
 
-EditorGuiDrawer* EditorGuiDrawer::Create(WindowStack* windows)
+std::unique_ptr<EditorGuiDrawer> EditorGuiDrawer::Create(WindowStack* windows)
 {
-    EditorGuiDrawer* drawer = new EditorGuiDrawer(windows);
+    std::unique_ptr<EditorGuiDrawer> drawer(new EditorGuiDrawer(windows));
     // The lines name the menu's and the in-game drawer and drop "data/" for
     // the sprites: the texts are kept as they have always been written,
     // since the logs are matched by them.
@@ -56,7 +56,6 @@ EditorGuiDrawer* EditorGuiDrawer::Create(WindowStack* windows)
         failure = "GameGuiDrawer::Create : Could not load 'gui/color_sprites/dark.shader'";
     if (failure) {
         Log::Printf("%s", failure);
-        delete drawer;
         return nullptr;
     }
     drawer->m_cursor.SetSize(kCursorSize, kCursorSize);

@@ -4,6 +4,8 @@
 #include "render/Sprite.h"
 #include "scene/TextObject.h"
 
+#include <memory>
+
 // The drawer of the level editor and its sub-views. It reads no gfx file:
 // every widget is drawn from two flat colour sprites, a blue one and a dark
 // one, and one white font; a 32 x 32 pointer is drawn over everything, and
@@ -28,7 +30,7 @@ public:
 
     // The drawer with its shader, font and sprites, or null after one log
     // line naming the first file that failed.
-    static EditorGuiDrawer* Create(WindowStack* windows);
+    static std::unique_ptr<EditorGuiDrawer> Create(WindowStack* windows);
     explicit EditorGuiDrawer(WindowStack* windows);
     // The sprites and the font go before the base.
     ~EditorGuiDrawer() override;

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 
 class QalGuiDrawerBase;
 class Sprite;
@@ -9,8 +10,8 @@ class WindowStack;
 // drawer's Create here, a test another drawer. A view without a maker, or
 // whose maker gives null, runs without GUI.
 struct GuiDrawerMaker {
-    // A new drawer over the stack, owned by the caller; null on failure.
-    std::function<QalGuiDrawerBase*(WindowStack*)> create;
+    // A new drawer over the stack; null on failure.
+    std::function<std::unique_ptr<QalGuiDrawerBase>(WindowStack*)> create;
     // The pointer sprite of a drawer that `create` made; null when it has
     // none.
     std::function<Sprite*(QalGuiDrawerBase&)> cursor;

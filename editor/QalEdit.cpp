@@ -140,7 +140,9 @@ bool WasPlayed(const Game& game)
 GuiDrawerMaker QalEdit::EditorDrawers()
 {
     GuiDrawerMaker maker;
-    maker.create = [](WindowStack* windows) -> QalGuiDrawerBase* { return EditorGuiDrawer::Create(windows); };
+    maker.create = [](WindowStack* windows) -> std::unique_ptr<QalGuiDrawerBase> {
+        return EditorGuiDrawer::Create(windows);
+    };
     maker.cursor = [](QalGuiDrawerBase& drawer) -> Sprite* {
         auto* editorDrawer = dynamic_cast<EditorGuiDrawer*>(&drawer);
         return editorDrawer ? &editorDrawer->Cursor() : nullptr;
@@ -148,12 +150,12 @@ GuiDrawerMaker QalEdit::EditorDrawers()
     return maker;
 }
 
-EditorView* QalEdit::CreateView(GameListener* gameListener, Game* game)
+std::unique_ptr<EditorView> QalEdit::CreateView(GameListener* gameListener, Game* game)
 {
     return Create(gameListener, game);
 }
 
-QalEdit* QalEdit::Create(GameListener* gameListener, Game* game, GuiDrawerMaker drawers)
+std::unique_ptr<QalEdit> QalEdit::Create(GameListener* gameListener, Game* game, GuiDrawerMaker drawers)
 {
     std::unique_ptr<QalEdit> editor(new QalEdit(gameListener, game, drawers));
     if (!editor->BuildGui()) {
@@ -161,31 +163,31 @@ QalEdit* QalEdit::Create(GameListener* gameListener, Game* game, GuiDrawerMaker 
         Log::Write("QalEdit::Create : Unable to create view");
         return nullptr;
     }
-    editor->m_pTextView.reset(TextView::Create(gameListener, game, drawers));
+    editor->m_pTextView = TextView::Create(gameListener, game, drawers);
     if (!editor->m_pTextView) {
         Log::Write("QalEdit::Create : Unable to create text view");
         return nullptr;
     }
     editor->m_pTextView->Set(StateFlags::All);
-    editor->m_pAnimationView.reset(AnimationView::Create(gameListener, game, drawers));
+    editor->m_pAnimationView = AnimationView::Create(gameListener, game, drawers);
     if (!editor->m_pAnimationView) {
         Log::Write("QalEdit::Create : Unable to create animation view");
         return nullptr;
     }
     editor->m_pAnimationView->Set(StateFlags::All);
-    editor->m_pBrickView.reset(BrickView::Create(gameListener, game, &editor->m_Theme, drawers));
+    editor->m_pBrickView = BrickView::Create(gameListener, game, &editor->m_Theme, drawers);
     if (!editor->m_pBrickView) {
         Log::Write("QalEdit::Create : Unable to create m_pBrickView view");
         return nullptr;
     }
     editor->m_pBrickView->Set(StateFlags::All);
-    return editor.release();
+    return editor;
 }
 
 QalEdit::QalEdit(GameListener* gameListener, Game* game, GuiDrawerMaker drawers)
     : m_pGameListener(gameListener), m_pGame(game), m_Drawers(std::move(drawers)), m_State(gameListener, game)
 {
-    m_pCursorModel.reset(LoadHierarchy(kCursorFile));
+    m_pCursorModel = LoadHierarchy(kCursorFile);
     if (m_pGame) {
         // A level that was played has lost bricks or moved them; the editor
         // edits the level as its file holds it, so saving keeps every brick.
@@ -232,7 +234,7 @@ bool QalEdit::BuildGui()
 {
     if (!m_pDrawer) {
         if (m_Drawers.create)
-            m_pDrawer.reset(m_Drawers.create(&m_windows));
+            m_pDrawer = m_Drawers.create(&m_windows);
         if (!m_pDrawer)
             return false;
     }

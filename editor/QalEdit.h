@@ -38,10 +38,11 @@ public:
     // The complete editor with its three sub-views, or null after a log
     // line. Both are the same Game; neither is owned. The GUI's drawers come
     // from `drawers` (the editor's own by default).
-    static QalEdit* Create(GameListener* gameListener, Game* game, GuiDrawerMaker drawers = EditorDrawers());
+    static std::unique_ptr<QalEdit> Create(GameListener* gameListener, Game* game,
+                                           GuiDrawerMaker drawers = EditorDrawers());
     // Create with the editor's own drawers, as the application view's
     // editor factory.
-    static EditorView* CreateView(GameListener* gameListener, Game* game);
+    static std::unique_ptr<EditorView> CreateView(GameListener* gameListener, Game* game);
     // EditorGuiDrawer::Create and its pointer sprite.
     static GuiDrawerMaker EditorDrawers();
 

@@ -19,16 +19,19 @@ constexpr float kPointerHalf = 16.0f;
 
 } // namespace
 
-TextView* TextView::Create(GameListener* listener, Game* game, GuiDrawerMaker drawers)
+std::unique_ptr<TextView> TextView::Create(GameListener* listener, Game* game, GuiDrawerMaker drawers)
 {
     GuiDrawerMaker page;
-    page.create = [](WindowStack* windows) -> QalGuiDrawerBase* { return GameGuiDrawer::Create(windows); };
+    page.create = [](WindowStack* windows) -> std::unique_ptr<QalGuiDrawerBase> {
+        return GameGuiDrawer::Create(windows);
+    };
     return Create(listener, game, std::move(drawers), std::move(page));
 }
 
-TextView* TextView::Create(GameListener* listener, Game* game, GuiDrawerMaker drawers, GuiDrawerMaker pageDrawers)
+std::unique_ptr<TextView> TextView::Create(GameListener* listener, Game* game, GuiDrawerMaker drawers,
+                                           GuiDrawerMaker pageDrawers)
 {
-    return new TextView(listener, game, std::move(drawers), std::move(pageDrawers));
+    return std::unique_ptr<TextView>(new TextView(listener, game, std::move(drawers), std::move(pageDrawers)));
 }
 
 TextView::TextView(GameListener* listener, Game* game, GuiDrawerMaker drawers, GuiDrawerMaker pageDrawers)
@@ -36,9 +39,9 @@ TextView::TextView(GameListener* listener, Game* game, GuiDrawerMaker drawers, G
 {
     // Either drawer may be missing; the view works without its drawing.
     if (pageDrawers.create)
-        m_pPageDrawer.reset(pageDrawers.create(&m_windows));
+        m_pPageDrawer = pageDrawers.create(&m_windows);
     if (m_Drawers.create)
-        m_pEditorDrawer.reset(m_Drawers.create(&m_windows));
+        m_pEditorDrawer = m_Drawers.create(&m_windows);
 
     float size[2];
     GetScreenSize(size);

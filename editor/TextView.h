@@ -24,9 +24,11 @@ public:
     // Both are the same Game; neither is owned. Null on failure. The
     // drawers' maker gives the editor drawer, whose pointer the view shows;
     // the page is drawn with the in-game look.
-    static TextView* Create(GameListener* listener, Game* game, GuiDrawerMaker drawers = GuiDrawerMaker());
+    static std::unique_ptr<TextView> Create(GameListener* listener, Game* game,
+                                            GuiDrawerMaker drawers = GuiDrawerMaker());
     // The same with the drawer of the page made by pageDrawers.
-    static TextView* Create(GameListener* listener, Game* game, GuiDrawerMaker drawers, GuiDrawerMaker pageDrawers);
+    static std::unique_ptr<TextView> Create(GameListener* listener, Game* game, GuiDrawerMaker drawers,
+                                            GuiDrawerMaker pageDrawers);
     ~TextView() override;
     TextView(const TextView&) = delete;
     TextView& operator=(const TextView&) = delete;

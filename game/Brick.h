@@ -36,7 +36,8 @@ public:
     // Takes a brick from the pool and sets it up from its type in the
     // description (which may be null: the brick then has no type). A group
     // outside 0 to 11 is logged and becomes 0. Null, changing nothing, when
-    // the pool has no free brick.
+    // the pool has no free brick. The brick stays the pool's: the caller (the
+    // game's brick list) gives it back through GiveBack or ReleaseList.
     static Brick* Create(GameDescription* description, const Matrix4& transform, int typeId, const String& dropItem,
                          int group);
 

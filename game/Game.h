@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <vector>
 
 class Ball;
@@ -50,7 +51,7 @@ public:
 
     // --- Level flow, lives and scoring (see GameLevelFlow.cpp) ---
     // A new game with that description and level.
-    static Game* Create(const String& descriptionFile, String levelFile, Model* owner);
+    static std::unique_ptr<Game> Create(const String& descriptionFile, String levelFile, Model* owner);
     void LoadDescription(String file);
     void LoadLevel(const String& levelFile);
     void Reset();

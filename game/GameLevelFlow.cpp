@@ -98,20 +98,18 @@ Game::~Game()
     Brick::LogStats("Brick");
 }
 
-Game* Game::Create(const String& descriptionFile, String levelFile, Model* owner)
+std::unique_ptr<Game> Game::Create(const String& descriptionFile, String levelFile, Model* owner)
 {
-    Game* game = new Game(owner);
+    auto game = std::make_unique<Game>(owner);
     game->LoadDescription(descriptionFile);
     // Without brick types no level can be played: every brick would take
     // the fallback type.
     if (game->description.brickTypes.empty()) {
         Log::Printf("Game::Create : No brick types in game description '%s'", descriptionFile.c_str());
-        delete game;
         return nullptr;
     }
     if (!LoadLevelSteps(*game, levelFile)) {
         Log::Printf("Game::Create : Unable to read level '%s'", levelFile.c_str());
-        delete game;
         return nullptr;
     }
     return game;

@@ -6,9 +6,9 @@
 #include "core/XMLObjectList.h"
 #include "game/Game.h"
 
-Model* Model::Create()
+std::unique_ptr<Model> Model::Create()
 {
-    Model* model = new Model();
+    auto model = std::make_unique<Model>();
     model->levelList.Load("data/Levels.xml");
     model->CheckSavedLevel();
     return model;
@@ -69,7 +69,8 @@ Game* Model::CreateGame(String levelName)
 {
     delete m_pGame;
     m_pGame = nullptr;
-    m_pGame = Game::Create(levelList.GetGameOf(levelName), levelName, this);
+    // The model deletes its game when it makes the next one or goes.
+    m_pGame = Game::Create(levelList.GetGameOf(levelName), levelName, this).release();
     if (!m_pGame) {
         Log::Printf("Model::CreateGame : Unable to create level: %s", levelName.c_str());
         return nullptr;

@@ -7,6 +7,7 @@
 #include "game/Profile.h"
 
 #include <list>
+#include <memory>
 
 class Game;
 class GameListener;
@@ -20,7 +21,7 @@ public:
     // A new model with its profiles and high scores, and the level list
     // "data/Levels.xml" (its per-user copy first, then the content package,
     // then the working folder).
-    static Model* Create();
+    static std::unique_ptr<Model> Create();
 
     // Reads the high scores and the profiles; a damaged per-user file is set
     // aside so that the save at the end does not replace it.

@@ -28,7 +28,9 @@ public:
     unsigned life = 0;
 
     // Takes the first free object, marks it alive and resets it. Null when the
-    // pool has no free object left.
+    // pool has no free object left. The pool keeps owning the object: the
+    // caller has it on loan until it hands it back through GiveBack or
+    // ReleaseList, and never deletes it.
     static T* Create();
     // Marks the object dead and appends its id to the free list. An object that
     // is not alive, or not from the pool, is ignored (so an id never enters the

@@ -38,21 +38,19 @@ Box BoxOf(const Widget& w)
 
 } // namespace
 
-GameGuiDrawer* GameGuiDrawer::Create(WindowStack* windows)
+std::unique_ptr<GameGuiDrawer> GameGuiDrawer::Create(WindowStack* windows)
 {
-    GameGuiDrawer* drawer = new GameGuiDrawer(windows);
+    std::unique_ptr<GameGuiDrawer> drawer(new GameGuiDrawer(windows));
     // These lines say "MenuDrawer" although this is the in-game drawer: the
     // texts are kept as they have always been written, since the logs are
     // matched by them.
     if (!drawer->SetGuiShader(kGuiShader)) {
         Log::Printf("MenuDrawer::Create : Could not load '%s'", kGuiShader);
-        delete drawer;
         return nullptr;
     }
     for (int i = 0; i < kFonts; ++i)
         if (!drawer->m_fonts[i].SetFont(kFontFiles[i])) {
             Log::Printf("MenuDrawer::Create : Could not load '%s'", kFontFiles[i]);
-            delete drawer;
             return nullptr;
         }
     return drawer;

@@ -4,6 +4,7 @@
 #include "gui/QalGuiDrawerBase.h"
 #include "scene/TextObject.h"
 
+#include <memory>
 #include <vector>
 
 // The drawer of the playing view's GUI (HUD column, power-up panel, in-game
@@ -19,7 +20,7 @@ public:
     static const char* const kFontFiles[kFonts];
 
     // The drawer with its shader and fonts, or null after one log line.
-    static GameGuiDrawer* Create(WindowStack* windows);
+    static std::unique_ptr<GameGuiDrawer> Create(WindowStack* windows);
     // Reads the gfx file (a missing one leaves the lists empty).
     explicit GameGuiDrawer(WindowStack* windows);
     ~GameGuiDrawer() override;

@@ -37,8 +37,9 @@ void Billboard::AddController(StateAnimController* controller)
 {
     if (controller == nullptr)
         return;
-    if (StateAnimController* copy = controller->CloneForBillboard(this))
-        m_controllers.push_back(copy);
+    // The node deletes its controllers.
+    if (std::unique_ptr<StateAnimController> copy = controller->CloneForBillboard(this))
+        m_controllers.push_back(copy.release());
     else
         SceneNode::AddController(controller);
 }

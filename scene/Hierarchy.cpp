@@ -192,7 +192,7 @@ SceneNode* CreateNode(const NodeDesc& desc, SceneNode* parent)
     return node;
 }
 
-SceneNode* LoadHierarchy(const String& fileName)
+std::unique_ptr<SceneNode> LoadHierarchy(const String& fileName)
 {
     std::unique_ptr<Tokenizer> tokens = Tokenizer::Open(fileName.c_str());
     if (!tokens)
@@ -203,5 +203,5 @@ SceneNode* LoadHierarchy(const String& fileName)
     std::unique_ptr<NodeDesc> desc = ReadNodeDesc(*tokens);
     if (!desc)
         return nullptr;
-    return CreateNode(*desc, nullptr);
+    return std::unique_ptr<SceneNode>(CreateNode(*desc, nullptr));
 }

@@ -10,9 +10,9 @@ class Tokenizer;
 // Reading of hierarchy files (".hi"): a tree of NODE_BEGIN ... NODE_END
 // blocks parsed into NodeDesc records, then built into scene nodes.
 
-// The root of the built tree, owned by the caller; null when the file cannot
-// be read or any block fails.
-SceneNode* LoadHierarchy(const String& fileName);
+// The root of the built tree; null when the file cannot be read or any block
+// fails.
+std::unique_ptr<SceneNode> LoadHierarchy(const String& fileName);
 // Parses the block whose NODE_BEGIN was just read; null on failure. Blocks
 // nested deeper than kMaxHierarchyDepth fail, so a hostile file cannot
 // exhaust the stack.

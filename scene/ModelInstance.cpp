@@ -78,8 +78,9 @@ void ModelInstance::AddController(StateAnimController* controller)
 {
     if (controller == nullptr)
         return;
-    if (StateAnimController* copy = controller->CloneForModelInstance(this))
-        m_controllers.push_back(copy);
+    // The node deletes its controllers.
+    if (std::unique_ptr<StateAnimController> copy = controller->CloneForModelInstance(this))
+        m_controllers.push_back(copy.release());
     else
         SceneNode::AddController(controller);
 }

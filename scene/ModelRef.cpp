@@ -43,7 +43,7 @@ void ModelRef::Bind()
 
 void ModelRef::LoadTree()
 {
-    m_tree.reset(LoadHierarchy(m_file));
+    m_tree = LoadHierarchy(m_file);
     if (m_tree == nullptr)
         m_tree = std::make_unique<SceneNode>();
 }

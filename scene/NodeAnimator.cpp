@@ -14,9 +14,11 @@ NodeAnimator::~NodeAnimator() = default;
 
 void NodeAnimator::SetBoneTrack(BoneTrack* track) { m_track.Reset(track); }
 
-StateAnimController* NodeAnimator::CloneForNode(SceneNode* node) const
+std::unique_ptr<StateAnimController> NodeAnimator::CloneForNode(SceneNode* node) const
 {
-    return node != nullptr ? new NodeAnimator(*this, &node->GetMatrix()) : nullptr;
+    if (node == nullptr)
+        return nullptr;
+    return std::unique_ptr<StateAnimController>(new NodeAnimator(*this, &node->GetMatrix()));
 }
 
 bool NodeAnimator::KeyPose(Matrix4& pose)

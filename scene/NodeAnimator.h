@@ -28,7 +28,7 @@ public:
 
     void Update(float dt) override;
     // A copy driving the node's local matrix; owned by the caller.
-    StateAnimController* CloneForNode(SceneNode* node) const override;
+    std::unique_ptr<StateAnimController> CloneForNode(SceneNode* node) const override;
 
 private:
     // The key pose of the current time into `pose`; false when there is none.

@@ -55,8 +55,9 @@ void SceneNode::AddController(StateAnimController* controller)
 {
     if (controller == nullptr)
         return;
-    if (StateAnimController* copy = controller->CloneForNode(this))
-        m_controllers.push_back(copy);
+    // The node deletes its controllers.
+    if (std::unique_ptr<StateAnimController> copy = controller->CloneForNode(this))
+        m_controllers.push_back(copy.release());
 }
 
 void SceneNode::Accept(NodeVisitor* visitor) { visitor->VisitNode(this); }

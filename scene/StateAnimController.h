@@ -2,6 +2,8 @@
 #include "core/RefPtr.h"
 #include "core/String.h"
 
+#include <memory>
+
 class AnimState;
 class AnimationSet;
 class SceneNode;
@@ -31,9 +33,12 @@ public:
     virtual const AnimState* SetFirstState();
     // The copy bound to a node of that kind, or null when the controller
     // does not apply to it.
-    virtual StateAnimController* CloneForNode(SceneNode* /*node*/) const { return nullptr; }
-    virtual StateAnimController* CloneForModelInstance(ModelInstance* /*node*/) const { return nullptr; }
-    virtual StateAnimController* CloneForBillboard(Billboard* /*node*/) const { return nullptr; }
+    virtual std::unique_ptr<StateAnimController> CloneForNode(SceneNode* /*node*/) const { return nullptr; }
+    virtual std::unique_ptr<StateAnimController> CloneForModelInstance(ModelInstance* /*node*/) const
+    {
+        return nullptr;
+    }
+    virtual std::unique_ptr<StateAnimController> CloneForBillboard(Billboard* /*node*/) const { return nullptr; }
 
     // Counts the new set, releases the old one; no state, time 0.
     void SetAnimationSet(AnimationSet* set);

@@ -2,6 +2,8 @@
 #include "gui/GuiInputDispatcher.h"
 #include "view/ModelViewBase.h"
 
+#include <memory>
+
 class Game;
 class RenderList;
 
@@ -13,7 +15,7 @@ class EditorView : public ModelViewBase, public GuiInputDispatcher {
 public:
     // Both arguments are the game: the first receives the editor's
     // commands, the second is read and written for level data.
-    using Factory = EditorView* (*)(GameListener* commandTarget, Game* game);
+    using Factory = std::unique_ptr<EditorView> (*)(GameListener* commandTarget, Game* game);
 
     ~EditorView() override = default;
     virtual void Draw(float frameTime, RenderList& renderList) = 0;

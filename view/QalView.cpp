@@ -114,10 +114,10 @@ MenuSettings QalView::GetMenuSettings() const
     return settings;
 }
 
-QalView* QalView::Create(Model* model, String& error, LoadingScreen::FrameTimer frameTimer,
-                         EditorView::Factory editorFactory, bool openEditor)
+std::unique_ptr<QalView> QalView::Create(Model* model, String& error, LoadingScreen::FrameTimer frameTimer,
+                                         EditorView::Factory editorFactory, bool openEditor)
 {
-    QalView* view = new QalView(model, std::move(frameTimer), editorFactory);
+    std::unique_ptr<QalView> view(new QalView(model, std::move(frameTimer), editorFactory));
     view->m_openEditor = openEditor;
     if (view->Initialize(error)) {
         view->m_started = true;
@@ -125,7 +125,6 @@ QalView* QalView::Create(Model* model, String& error, LoadingScreen::FrameTimer 
         return view;
     }
     Log::Printf("QalView::Create : Unable to create view: %s", error.c_str());
-    delete view;
     return nullptr;
 }
 
@@ -248,15 +247,12 @@ QalView::~QalView()
         FileLoadListener::Set(nullptr);
     delete m_loadingScreen;
     m_loadingScreen = nullptr;
-    delete m_background;
-    m_background = nullptr;
+    m_background.reset();
     m_music.reset();
     DeleteGameView();
     DeleteEditView();
-    delete m_menu;
-    m_menu = nullptr;
-    delete m_splashScreen;
-    m_splashScreen = nullptr;
+    m_menu.reset();
+    m_splashScreen.reset();
     if (m_windowOpened) {
         rnd::OGL::GetInstance().Terminate();
         SoundManager::Destroy();
@@ -276,23 +272,21 @@ String QalView::SettingsPath()
 }
 
 template <class View>
-void QalView::DeleteView(View*& view)
+void QalView::DeleteView(std::unique_ptr<View>& view)
 {
     if (!view)
         return;
     // The game must not call a listener that is gone.
     if (m_model && m_model->m_pGame)
-        m_model->RemoveFromGame(view);
-    delete view;
-    view = nullptr;
+        m_model->RemoveFromGame(view.get());
+    view.reset();
 }
 
 template <class View>
-bool QalView::Attach(View*& view)
+bool QalView::Attach(std::unique_ptr<View>& view)
 {
-    if (!m_model->AttachToGame(view)) {
-        delete view;
-        view = nullptr;
+    if (!m_model->AttachToGame(view.get())) {
+        view.reset();
         return false;
     }
     view->Set(StateFlags::All);
@@ -537,7 +531,7 @@ void QalView::AnimateBackground(float frameTime)
         attractors.Add(&m_attractor);
         m_background->SetPosition(Vector3(39.0f, 37.0f, -1.0f));
         m_background->Update(frameTime);
-        m_renderList.AddPreRender(m_background);
+        m_renderList.AddPreRender(m_background.get());
         attractors.Clear();
     }
     StartMusic();
@@ -555,8 +549,7 @@ unsigned char QalView::SplashInput(unsigned char mask)
     mask = m_splashScreen->OnInput(mask, m_inputState);
     if (!m_splashScreen->IsSet()) {
         // Finished in the last frame: the menu takes over from here.
-        delete m_splashScreen;
-        m_splashScreen = nullptr;
+        m_splashScreen.reset();
         if (m_menu)
             m_menu->Set(StateFlags::All);
     }

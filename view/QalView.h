@@ -41,8 +41,8 @@ public:
     // `editorFactory`; without one the editor request does nothing. With
     // `openEditor` a model's running game opens in the editor rather than
     // the playing view (the view rebuilt while the editor was open).
-    static QalView* Create(Model* model, String& error, LoadingScreen::FrameTimer frameTimer = {},
-                           EditorView::Factory editorFactory = nullptr, bool openEditor = false);
+    static std::unique_ptr<QalView> Create(Model* model, String& error, LoadingScreen::FrameTimer frameTimer = {},
+                                           EditorView::Factory editorFactory = nullptr, bool openEditor = false);
     ~QalView() override;
     QalView(const QalView&) = delete;
     QalView& operator=(const QalView&) = delete;
@@ -56,9 +56,9 @@ public:
     bool IsEditorOpen() const override { return m_editView != nullptr; }
 
     // The playing view, the editor and the menu, or null.
-    QalGame* GetGameView() const { return m_gameView; }
-    EditorView* GetEditView() const { return m_editView; }
-    Menu* GetMenu() const { return m_menu; }
+    QalGame* GetGameView() const { return m_gameView.get(); }
+    EditorView* GetEditView() const { return m_editView.get(); }
+    Menu* GetMenu() const { return m_menu.get(); }
 
     // Continues the model's game on the level (loading it when the game is
     // on another one) or starts a new game there; false when no game view
@@ -94,7 +94,7 @@ public:
     const String& GetMusicFile() const { return m_musicFile; }
     // The menu music while it plays, and the menu's background scene.
     sound::StreamSource* GetMusic() const { return m_music.get(); }
-    SceneNode* GetBackground() const { return m_background; }
+    SceneNode* GetBackground() const { return m_background.get(); }
 
     // The settings file in the per-user folder.
     static String SettingsPath();
@@ -103,7 +103,7 @@ public:
     // view lives.
     LoadingScreen* GetLoadingScreen() const { return m_loadingScreen; }
     // The splash screen while it shows, else null.
-    SplashScreen* GetSplashScreen() const { return m_splashScreen; }
+    SplashScreen* GetSplashScreen() const { return m_splashScreen.get(); }
     // Whether a splash screen was made in this process: only the first view
     // of a run shows one, not a view rebuilt for new display settings.
     static bool SplashShown() { return s_splashShown; }
@@ -143,20 +143,20 @@ private:
     // Onto the model's game and given all input; deleted when the game
     // takes no more listeners.
     template <class View>
-    bool Attach(View*& view);
+    bool Attach(std::unique_ptr<View>& view);
     // Out of the game's listeners, then deleted.
     template <class View>
-    void DeleteView(View*& view);
+    void DeleteView(std::unique_ptr<View>& view);
     void DeleteGameView();
     void DeleteEditView();
 
     std::unique_ptr<sound::StreamSource> m_music;
-    SceneNode* m_background = nullptr;
+    std::unique_ptr<SceneNode> m_background;
     bool m_musicPlaying = false;
     Model* m_model = nullptr;
-    Menu* m_menu = nullptr;
-    QalGame* m_gameView = nullptr;
-    EditorView* m_editView = nullptr;
+    std::unique_ptr<Menu> m_menu;
+    std::unique_ptr<QalGame> m_gameView;
+    std::unique_ptr<EditorView> m_editView;
     EditorView::Factory m_editorFactory = nullptr;
     bool m_openEditor = false;
     bool m_restart = false;
@@ -190,6 +190,6 @@ private:
     InputState m_inputState;
     LoadingScreen::FrameTimer m_frameTimer;
     LoadingScreen* m_loadingScreen = nullptr;
-    SplashScreen* m_splashScreen = nullptr;
+    std::unique_ptr<SplashScreen> m_splashScreen;
     static bool s_splashShown;
 };

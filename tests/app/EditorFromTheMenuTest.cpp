@@ -106,13 +106,13 @@ protected:
         PackageList::Instance().Clear();
         ASSERT_TRUE(PackageList::Instance().Add(VORLIX_DATA_CONTENT));
         SeedWindowedSettings();
-        m_model.reset(Model::Create());
+        m_model = Model::Create();
         ASSERT_NE(m_model, nullptr);
         m_model->AddProfile("Tess");
         // Far enough that the level made below is open to this player.
         m_model->profiles.front().level = 99;
         String error;
-        m_view.reset(QalView::Create(m_model.get(), error, {}, &QalEdit::CreateView));
+        m_view = QalView::Create(m_model.get(), error, {}, &QalEdit::CreateView);
         ASSERT_NE(m_view, nullptr) << error.Std() << LogText();
         for (int i = 0; i < 40 && m_view->GetSplashScreen(); ++i)
             Frame(0.25f);
@@ -585,7 +585,7 @@ TEST_F(EditorFromTheMenu, ApplyingDisplaySettingsKeepsTheEditorOpen)
     // The rebuild as the application does it.
     m_view.reset();
     String error;
-    m_view.reset(QalView::Create(m_model.get(), error, {}, &QalEdit::CreateView, true));
+    m_view = QalView::Create(m_model.get(), error, {}, &QalEdit::CreateView, true);
     ASSERT_NE(m_view, nullptr) << error.Std() << LogText();
     EXPECT_TRUE(m_view->IsFullscreen());
     EXPECT_EQ(m_view->GetGameView(), nullptr);
@@ -740,10 +740,10 @@ TEST_F(EditorFromTheMenu, WhatTheDesignerSavesIsWhatTheNextRunPlays)
     m_model.reset();
     PackageList::Instance().Clear();
     ASSERT_TRUE(PackageList::Instance().Add(VORLIX_DATA_CONTENT));
-    m_model.reset(Model::Create());
+    m_model = Model::Create();
     EXPECT_GE(m_model->levelList.IndexOf(madeLevel), 0) << madeLevel.Std();
     String error;
-    m_view.reset(QalView::Create(m_model.get(), error, {}, &QalEdit::CreateView));
+    m_view = QalView::Create(m_model.get(), error, {}, &QalEdit::CreateView);
     ASSERT_NE(m_view, nullptr) << error.Std();
     ASSERT_TRUE(m_view->StartGame(firstLevel)) << LogText();
     game = m_model->m_pGame;

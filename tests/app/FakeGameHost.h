@@ -4,6 +4,7 @@
 #include "view/ApplicationView.h"
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,7 +88,7 @@ public:
         gamePaused = true;
         return true;
     }
-    ApplicationView* CreateView(Model*, bool openEditor, String& error) override
+    std::unique_ptr<ApplicationView> CreateView(Model*, bool openEditor, String& error) override
     {
         editorAsked.push_back(openEditor);
         ViewResult result;
@@ -100,12 +101,13 @@ public:
             error = result.error;
             return nullptr;
         }
-        lastView = new FakeView(trace, viewsAsked);
+        auto view = std::make_unique<FakeView>(trace, viewsAsked);
+        lastView = view.get();
         lastView->hasGameView = result.hasGameView;
         lastView->phase = result.phase;
         lastView->updateResults = result.updateResults;
         lastView->restart = result.restart;
-        return lastView;
+        return view;
     }
     bool IsWindowActive() const override { return active; }
     bool IsCloseRequested() const override { return closeRequested; }

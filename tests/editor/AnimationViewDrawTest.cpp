@@ -24,7 +24,7 @@ protected:
         EditorGlFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_game.reset(Game::Create("data/gamedescription.game", "data/levels/level02.lvl", nullptr));
+        m_game = Game::Create("data/gamedescription.game", "data/levels/level02.lvl", nullptr);
         ASSERT_NE(m_game, nullptr);
         m_game->paused = true;
     }
@@ -67,8 +67,10 @@ protected:
 TEST_F(AnimationViewDraw, OpensDrawsThePanelAndTheTreeAndLeavesOnEscape)
 {
     GuiDrawerMaker maker;
-    maker.create = [](WindowStack* windows) -> QalGuiDrawerBase* { return GameGuiDrawer::Create(windows); };
-    m_view.reset(AnimationView::Create(m_game.get(), m_game.get(), maker));
+    maker.create = [](WindowStack* windows) -> std::unique_ptr<QalGuiDrawerBase> {
+        return GameGuiDrawer::Create(windows);
+    };
+    m_view = AnimationView::Create(m_game.get(), m_game.get(), maker);
     m_view->Set(7);
     m_view->InitLevel(m_game->level.levelFile);
     ASSERT_NE(m_view->GetRoot(), nullptr) << LogText();

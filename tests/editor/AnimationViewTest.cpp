@@ -76,11 +76,11 @@ protected:
         Open(level);
         spy = std::make_unique<SpyListener>(*game);
         GuiDrawerMaker maker;
-        maker.create = [this, withGui](WindowStack* windows) -> QalGuiDrawerBase* {
-            return withGui ? new WalkingDrawer(windows) : nullptr;
+        maker.create = [this, withGui](WindowStack* windows) -> std::unique_ptr<QalGuiDrawerBase> {
+            return withGui ? std::make_unique<WalkingDrawer>(windows) : nullptr;
         };
         maker.cursor = [this](QalGuiDrawerBase&) { return &cursor; };
-        view.reset(AnimationView::Create(spy.get(), game.get(), maker));
+        view = AnimationView::Create(spy.get(), game.get(), maker);
         ASSERT_NE(view, nullptr);
         view->Set(7);
         view->InitLevel(game->level.levelFile);

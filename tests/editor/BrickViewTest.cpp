@@ -57,7 +57,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         visuals_test::ClearGlobalDefinitions();
-        game.reset(Game::Create("data/gamedescription.game", "data/levels/level01.lvl", nullptr));
+        game = Game::Create("data/gamedescription.game", "data/levels/level01.lvl", nullptr);
         ASSERT_NE(game, nullptr);
         game->paused = true;
         theme = std::make_unique<Theme>();
@@ -79,11 +79,11 @@ protected:
     {
         view.reset();
         GuiDrawerMaker maker;
-        maker.create = [withGui](WindowStack* windows) -> QalGuiDrawerBase* {
-            return withGui ? new WalkingDrawer(windows) : nullptr;
+        maker.create = [withGui](WindowStack* windows) -> std::unique_ptr<QalGuiDrawerBase> {
+            return withGui ? std::make_unique<WalkingDrawer>(windows) : nullptr;
         };
         maker.cursor = [this](QalGuiDrawerBase&) { return &cursor; };
-        view.reset(BrickView::Create(game.get(), game.get(), theme.get(), maker));
+        view = BrickView::Create(game.get(), game.get(), theme.get(), maker);
         ASSERT_NE(view, nullptr);
         view->SetFileChooser(&chooser);
         driver.Attach([this] { return view.get(); }, [this] { return view->GetDrawer(); });
@@ -669,7 +669,9 @@ TEST_F(BrickViewTest, ALevelMadeInTheViewsIsSavedReopenedAndPlayed)
     Click("main.save");
 
     GuiDrawerMaker walking;
-    walking.create = [](WindowStack* windows) -> QalGuiDrawerBase* { return new WalkingDrawer(windows); };
+    walking.create = [](WindowStack* windows) -> std::unique_ptr<QalGuiDrawerBase> {
+        return std::make_unique<WalkingDrawer>(windows);
+    };
     std::unique_ptr<AnimationView> animation(AnimationView::Create(game.get(), game.get(), walking));
     ViewDriver animationDriver(kScreenW, kScreenH);
     animationDriver.Attach([&] { return animation.get(); }, [&] { return animation->GetDrawer(); });
@@ -708,7 +710,7 @@ TEST_F(BrickViewTest, ALevelMadeInTheViewsIsSavedReopenedAndPlayed)
     view.reset();
     game.reset();
 
-    game.reset(Game::Create("data/gamedescription.game", "data/levels/made.lvl", nullptr));
+    game = Game::Create("data/gamedescription.game", "data/levels/made.lvl", nullptr);
     ASSERT_NE(game, nullptr);
     ASSERT_EQ(game->description.GetBrickTypeCount(), kTypes + 1);
     EXPECT_EQ(Type(kTypes).name, "glow");

@@ -48,7 +48,7 @@ protected:
     void Open(const std::string& level)
     {
         state.reset();
-        game.reset(Game::Create("data/gamedescription.game", level.c_str(), nullptr));
+        game = Game::Create("data/gamedescription.game", level.c_str(), nullptr);
         ASSERT_NE(game, nullptr);
         game->paused = true;
         game->AttachListener(&recorder);

@@ -32,10 +32,10 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         visuals_test::ClearGlobalDefinitions();
-        game.reset(Game::Create("data/gamedescription.game", "data/levels/level01.lvl", nullptr));
+        game = Game::Create("data/gamedescription.game", "data/levels/level01.lvl", nullptr);
         ASSERT_NE(game, nullptr);
         game->paused = true;
-        editorDrawers.create = [](WindowStack* windows) -> QalGuiDrawerBase* {
+        editorDrawers.create = [](WindowStack* windows) -> std::unique_ptr<QalGuiDrawerBase> {
             return EditorGuiDrawer::Create(windows);
         };
         editorDrawers.cursor = [](QalGuiDrawerBase& drawer) { return &static_cast<EditorGuiDrawer&>(drawer).Cursor(); };
@@ -91,7 +91,7 @@ TEST_F(EditorViewsDraw, TheBrickViewDrawsItsListsAndThePreviewAndLeavesOnEscape)
 {
     theme = std::make_unique<Theme>();
     ASSERT_TRUE(theme->LoadFromFile(game->description.theme));
-    brickView.reset(BrickView::Create(game.get(), game.get(), theme.get(), editorDrawers));
+    brickView = BrickView::Create(game.get(), game.get(), theme.get(), editorDrawers);
     brickView->Set(7);
     brickView->InitLevel(game->level.levelFile);
     ASSERT_NE(brickView->GetRoot(), nullptr) << LogText();
@@ -123,7 +123,7 @@ TEST_F(EditorViewsDraw, TheBrickViewDrawsItsListsAndThePreviewAndLeavesOnEscape)
 
 TEST_F(EditorViewsDraw, TheTextViewDrawsTheDialogWithTheInGameLookAndLeavesOnEscape)
 {
-    textView.reset(TextView::Create(game.get(), game.get(), editorDrawers));
+    textView = TextView::Create(game.get(), game.get(), editorDrawers);
     ASSERT_NE(textView->GetPageDrawer(), nullptr) << LogText();
     ASSERT_NE(textView->GetEditorDrawer(), nullptr) << LogText();
     textView->Set(7);

@@ -26,7 +26,7 @@ protected:
         EditorGlFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_game.reset(Game::Create("data/gamedescription.game", m_level.c_str(), nullptr));
+        m_game = Game::Create("data/gamedescription.game", m_level.c_str(), nullptr);
         ASSERT_NE(m_game, nullptr);
         m_input.SetAbsoluteMode(true);
     }
@@ -40,7 +40,7 @@ protected:
     // The editor on the game, as the application view opens it.
     void OpenEditor()
     {
-        m_editor.reset(QalEdit::Create(m_game.get(), m_game.get()));
+        m_editor = QalEdit::Create(m_game.get(), m_game.get());
         ASSERT_NE(m_editor, nullptr) << LogText();
         ASSERT_LT(m_game->AttachListener(m_editor.get()), GAME_MAX_PLAYERS);
         m_editor->Set(7);

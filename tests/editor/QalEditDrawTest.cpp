@@ -200,7 +200,7 @@ TEST_F(QalEditDraw, AShippedLevelOpensWithItsBricksInViewInTheirGroup)
     for (const char* level : {"data/levels/level01.lvl", "data/levels/level03.lvl"}) {
         SCOPED_TRACE(level);
         CloseEditor();
-        m_game.reset(Game::Create("data/gamedescription.game", level, nullptr));
+        m_game = Game::Create("data/gamedescription.game", level, nullptr);
         ASSERT_NE(m_game, nullptr);
         OpenEditor();
         Frame();

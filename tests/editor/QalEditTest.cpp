@@ -65,9 +65,11 @@ protected:
     void CreateEditor()
     {
         GuiDrawerMaker maker;
-        maker.create = [](WindowStack* windows) -> QalGuiDrawerBase* { return new WalkingDrawer(windows); };
+        maker.create = [](WindowStack* windows) -> std::unique_ptr<QalGuiDrawerBase> {
+            return std::make_unique<WalkingDrawer>(windows);
+        };
         maker.cursor = [this](QalGuiDrawerBase&) { return &pointer; };
-        editor.reset(QalEdit::Create(game.get(), game.get(), maker));
+        editor = QalEdit::Create(game.get(), game.get(), maker);
         ASSERT_NE(editor, nullptr) << Log();
         ASSERT_LT(game->AttachListener(editor.get()), GAME_MAX_PLAYERS);
         editor->Set(7);

@@ -28,11 +28,15 @@ protected:
         view.reset();
         Open(level);
         GuiDrawerMaker editor;
-        editor.create = [](WindowStack* windows) -> QalGuiDrawerBase* { return new WalkingDrawer(windows); };
+        editor.create = [](WindowStack* windows) -> std::unique_ptr<QalGuiDrawerBase> {
+            return std::make_unique<WalkingDrawer>(windows);
+        };
         editor.cursor = [this](QalGuiDrawerBase&) { return &cursor; };
         GuiDrawerMaker page;
-        page.create = [](WindowStack* windows) -> QalGuiDrawerBase* { return new WalkingDrawer(windows); };
-        view.reset(TextView::Create(game.get(), game.get(), editor, page));
+        page.create = [](WindowStack* windows) -> std::unique_ptr<QalGuiDrawerBase> {
+            return std::make_unique<WalkingDrawer>(windows);
+        };
+        view = TextView::Create(game.get(), game.get(), editor, page);
         ASSERT_NE(view, nullptr);
         driver.Attach([this] { return view.get(); }, [this] { return view->GetPageDrawer(); });
         driver.Enter(*view, game->level.levelFile);

@@ -274,7 +274,7 @@ TEST_F(LevelFlow, EmptyLevelListReplaysTheLevel)
 {
     WriteList({});
     CreateModel();
-    Game* game = Game::Create("data/plain.game", "data/levels/two.lvl", model.get());
+    std::unique_ptr<Game> game = Game::Create("data/plain.game", "data/levels/two.lvl", model.get());
     ASSERT_NE(game, nullptr);
     Brick::ReleaseList(game->bricks);
     game->ChangeGameState(0.01f);
@@ -282,7 +282,7 @@ TEST_F(LevelFlow, EmptyLevelListReplaysTheLevel)
     EXPECT_EQ(game->bricks.size(), 1u);
     EXPECT_EQ(game->description.fileName, "data/plain.game");
     EXPECT_EQ(log.Count("Game::ChangeGameState : No level list, 'data/levels/two.lvl' starts again"), 1);
-    delete game;
+    game.reset();
 
     // An empty level with no list to go on to ends at once.
     game = Game::Create("data/plain.game", "data/levels/empty.lvl", nullptr);
@@ -290,7 +290,6 @@ TEST_F(LevelFlow, EmptyLevelListReplaysTheLevel)
     game->ChangeGameState(0.01f);
     EXPECT_TRUE(game->gameOver);
     EXPECT_EQ(log.Count("Game::LoadLevel : data/levels/empty.lvl"), 1);
-    delete game;
 }
 
 TEST_F(LevelFlow, ResetLeavesNothingOfTheOldRun)
@@ -464,7 +463,7 @@ TEST_P(CreateFailure, GivesNoGame)
 {
     testing_support::WriteWholeFile(work / "data/levels/broken.lvl", "<xml><level normalspeed=30 <bricks>");
     testing_support::WriteWholeFile(work / "data/none.game", "<xml><game dropItemSpeed=15 ></game></xml>");
-    Game* game = Game::Create(GetParam().description, GetParam().level, model.get());
+    const std::unique_ptr<Game> game = Game::Create(GetParam().description, GetParam().level, model.get());
     EXPECT_EQ(game, nullptr);
     EXPECT_EQ(log.Count(GetParam().logLine), 1) << GetParam().logLine;
     EXPECT_EQ(Ball::FreeCount(), BALL_POOL_SIZE);

@@ -74,7 +74,7 @@ protected:
         testing_support::WriteWholeFile(work / "data/Levels.xml", text);
     }
 
-    void CreateModel() { model.reset(Model::Create()); }
+    void CreateModel() { model = Model::Create(); }
 
     // A game on the model through Model::CreateGame, with the recorder
     // attached.

@@ -153,7 +153,7 @@ protected:
     // Starts the first level with one profile and the referee attached.
     void Start()
     {
-        model.reset(Model::Create());
+        model = Model::Create();
         model->AddProfile("Tester");
         game = model->CreateGame(kLevels[0]);
         ASSERT_NE(game, nullptr);

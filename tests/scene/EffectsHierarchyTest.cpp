@@ -26,7 +26,7 @@ protected:
     }
     std::unique_ptr<SceneNode> Load(const std::string& text)
     {
-        return std::unique_ptr<SceneNode>(LoadHierarchy(Write("fx.hi", text).c_str()));
+        return LoadHierarchy(Write("fx.hi", text).c_str());
     }
 };
 

@@ -24,7 +24,7 @@ protected:
     }
     std::unique_ptr<SceneNode> Load(const std::string& text)
     {
-        return std::unique_ptr<SceneNode>(LoadHierarchy(Write("t.hi", text).c_str()));
+        return LoadHierarchy(Write("t.hi", text).c_str());
     }
     TempFolder folder;
 };

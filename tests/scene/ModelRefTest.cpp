@@ -64,7 +64,10 @@ class CopiedController : public StateAnimController {
 public:
     explicit CopiedController(int* alive) : m_alive(alive) { ++*m_alive; }
     ~CopiedController() override { --*m_alive; }
-    StateAnimController* CloneForNode(SceneNode*) const override { return new CopiedController(m_alive); }
+    std::unique_ptr<StateAnimController> CloneForNode(SceneNode*) const override
+    {
+        return std::make_unique<CopiedController>(m_alive);
+    }
 
 private:
     int* m_alive;

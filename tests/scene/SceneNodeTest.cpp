@@ -36,9 +36,9 @@ public:
         ++m_c->firstStates;
         return nullptr;
     }
-    StateAnimController* CloneForNode(SceneNode*) const override
+    std::unique_ptr<StateAnimController> CloneForNode(SceneNode*) const override
     {
-        return m_clones ? new CountingController(m_c, m_clones) : nullptr;
+        return m_clones ? std::make_unique<CountingController>(m_c, m_clones) : nullptr;
     }
 
 private:
@@ -51,7 +51,10 @@ class MovingController : public StateAnimController {
 public:
     explicit MovingController(SceneNode* node = nullptr) : m_node(node) {}
     void Update(float) override { m_node->GetMatrix().m[12] += 1.0f; }
-    StateAnimController* CloneForNode(SceneNode* node) const override { return new MovingController(node); }
+    std::unique_ptr<StateAnimController> CloneForNode(SceneNode* node) const override
+    {
+        return std::make_unique<MovingController>(node);
+    }
 
 private:
     SceneNode* m_node;

@@ -49,14 +49,14 @@ public:
     };
     static Record record;
 
-    static EditorView* Make(GameListener* commandTarget, Game* game)
+    static std::unique_ptr<EditorView> Make(GameListener* commandTarget, Game* game)
     {
         if (record.refuse)
             return nullptr;
         ++record.made;
         record.commandTarget = commandTarget;
         record.game = game;
-        return new FakeEditor();
+        return std::make_unique<FakeEditor>();
     }
     ~FakeEditor() override { ++record.deleted; }
     void InitLevel(String levelFile) override { record.levels.push_back(levelFile.Std()); }
@@ -83,7 +83,7 @@ protected:
             return;
         FakeEditor::record = FakeEditor::Record();
         SeedSettings("");
-        m_model.reset(Model::Create());
+        m_model = Model::Create();
         ASSERT_NE(m_model, nullptr);
         ASSERT_GE(m_model->levelList.levels.size(), 2u);
         m_model->AddProfile("Tess");
@@ -106,7 +106,7 @@ protected:
     ::testing::AssertionResult Create(EditorView::Factory factory = nullptr)
     {
         String error;
-        m_view.reset(QalView::Create(m_model.get(), error, {}, factory));
+        m_view = QalView::Create(m_model.get(), error, {}, factory);
         if (!m_view)
             return ::testing::AssertionFailure() << LogText();
         // A splash of the first view of the process is skipped by time.
@@ -472,7 +472,7 @@ TEST_F(QalViewFlow, AnApplyRequestEndsTheFrameForARebuildThatKeepsTheGameAndShow
     m_view.reset();
     EXPECT_EQ(m_model->m_pGame, game);
     String error;
-    m_view.reset(QalView::Create(m_model.get(), error));
+    m_view = QalView::Create(m_model.get(), error);
     ASSERT_NE(m_view, nullptr) << LogText();
     m_view->SetLevelStartPhase(carried);
     EXPECT_EQ(m_view->GetSplashScreen(), nullptr);
@@ -505,7 +505,7 @@ TEST_F(QalViewFlow, AnApplyRequestWhileTheEditorIsOpenRebuildsTheViewWithTheEdit
     EXPECT_EQ(FakeEditor::record.deleted, 1);
     EXPECT_EQ(m_model->m_pGame, game);
     String error;
-    m_view.reset(QalView::Create(m_model.get(), error, {}, &FakeEditor::Make, editorOpen));
+    m_view = QalView::Create(m_model.get(), error, {}, &FakeEditor::Make, editorOpen);
     ASSERT_NE(m_view, nullptr) << LogText();
     EXPECT_EQ(m_view->GetGameView(), nullptr);
     ASSERT_NE(m_view->GetEditView(), nullptr);

@@ -40,7 +40,7 @@ TEST_P(ScreenDataCheck, LoadsAndDrawsWithoutALogLine)
     std::unique_ptr<SceneNode> scene;
     Sprite sprite;
     if (EndsWith(file, ".hi")) {
-        scene.reset(LoadHierarchy(file));
+        scene = LoadHierarchy(file);
         ASSERT_TRUE(scene) << NewLog();
         scene->SetPosition(Vector3(39.0f, 35.0f, 0.0f));
         scene->Update(0.01f);

@@ -249,7 +249,7 @@ protected:
         Screens::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_splash.reset(SplashScreen::Create());
+        m_splash = SplashScreen::Create();
         ASSERT_NE(m_splash, nullptr) << LogText();
         m_splash->Set(StateFlags::All);
     }

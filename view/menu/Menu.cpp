@@ -41,13 +41,12 @@ void Menu::WidgetDeleter::operator()(Widget* widget) const
     Widget::Delete(widget);
 }
 
-Menu* Menu::Create(Model* model, const MenuSettings& settings, int maxSamples, platform::DisplayModes& modes)
+std::unique_ptr<Menu> Menu::Create(Model* model, const MenuSettings& settings, int maxSamples,
+                                   platform::DisplayModes& modes)
 {
-    Menu* menu = new Menu(model, settings, maxSamples, modes);
-    if (!menu->Build()) {
-        delete menu;
+    std::unique_ptr<Menu> menu(new Menu(model, settings, maxSamples, modes));
+    if (!menu->Build())
         return nullptr;
-    }
     return menu;
 }
 
@@ -67,7 +66,7 @@ Menu::~Menu()
     // The profile handler leaves the window stack as it goes; the stack
     // deletes the rest, the first-start prompt among them.
     m_profileHandler.reset();
-    delete m_drawer;
+    m_drawer.reset();
 }
 
 Widget* Menu::Find(const String& name)
@@ -129,7 +128,7 @@ bool Menu::Build()
     built = built && AddWindow(m_inGame = new InGameScreen(*this));
     built = built && AddWindow(m_saveNotice = new SaveNoticeScreen(*this));
     built = built && AddWindow(m_credits = new CreditsScreen(*this));
-    built = built && AddWindow(m_progressSaved = new ProgressSavedDialog(m_drawer));
+    built = built && AddWindow(m_progressSaved = new ProgressSavedDialog(m_drawer.get()));
     if (!built)
         return false;
     m_main->ShowContinueWhenSaved();
@@ -526,7 +525,7 @@ void Menu::Update(float frameTime, RenderList& renderList)
         m_drawer->frameTime = frameTime;
         // The tall screens (levels, bonus help) reach up under the logo.
         m_drawer->showLogo = !(m_model && m_model->m_pGame) && !m_levels->IsActive() && !m_bonusHelp->IsActive();
-        renderList.AddPreRender(m_drawer);
+        renderList.AddPreRender(m_drawer.get());
         renderList.Execute(0.0f);
     }
     UpdateNamePrompt();

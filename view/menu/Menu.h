@@ -44,8 +44,8 @@ class Widget;
 class Menu : public GuiInputDispatcher {
 public:
     // Built with every screen, or null when the drawer cannot be created.
-    static Menu* Create(Model* model, const MenuSettings& settings, int maxSamples,
-                        platform::DisplayModes& modes = platform::DisplayModes::System());
+    static std::unique_ptr<Menu> Create(Model* model, const MenuSettings& settings, int maxSamples,
+                                        platform::DisplayModes& modes = platform::DisplayModes::System());
     // Deletes the drawer and the profile handler; the screens go with the
     // window stack.
     ~Menu() override;
@@ -151,7 +151,7 @@ public:
     }
     float GetMouseSensitivity() const;
     float GetKeySensitivity() const;
-    MenuDrawer* GetDrawer() const { return m_drawer; }
+    MenuDrawer* GetDrawer() const { return m_drawer.get(); }
     Model* GetModel() const { return m_model; }
     // A screen or dialog by its name, or null.
     Widget* Find(const String& name);
@@ -195,7 +195,7 @@ private:
     MenuSettings m_settings;
     DisplayModeEnumerator m_modes;
     int m_maxSamples;
-    MenuDrawer* m_drawer = nullptr;
+    std::unique_ptr<MenuDrawer> m_drawer;
 
     MainScreen* m_main = nullptr;
     LevelScreen* m_levels = nullptr;

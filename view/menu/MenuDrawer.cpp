@@ -36,9 +36,9 @@ const ColorRGBA kWhite{255, 255, 255, 255};
 
 } // namespace
 
-MenuDrawer* MenuDrawer::Create(WindowStack* windows)
+std::unique_ptr<MenuDrawer> MenuDrawer::Create(WindowStack* windows)
 {
-    MenuDrawer* drawer = new MenuDrawer(windows);
+    std::unique_ptr<MenuDrawer> drawer(new MenuDrawer(windows));
     // The cursor, colour-sprite and logo lines name their files slightly
     // wrongly; they are kept as they have always been written, since logs are
     // matched by them.
@@ -66,7 +66,6 @@ MenuDrawer* MenuDrawer::Create(WindowStack* windows)
     }
     if (failure) {
         Log::Printf("%s", failure);
-        delete drawer;
         return nullptr;
     }
     return drawer;

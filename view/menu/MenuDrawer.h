@@ -5,6 +5,8 @@
 #include "render/Sprite.h"
 #include "scene/TextObject.h"
 
+#include <memory>
+
 class LevelWidget;
 class SoundBuffers;
 
@@ -24,7 +26,7 @@ public:
 
     // The drawer with its shader, fonts, cursor, colour sprite and logo, or
     // null after one log line naming the first that failed.
-    static MenuDrawer* Create(WindowStack* windows);
+    static std::unique_ptr<MenuDrawer> Create(WindowStack* windows);
     // Loads the level pieces (a missing one draws nothing and is not
     // reported) and reads the gfx file (a missing one leaves the lists
     // empty: captions and "Yes"/"No" everywhere).

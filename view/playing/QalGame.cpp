@@ -76,15 +76,13 @@ BallType* TypeOf(const Ball& ball) { return BallType::Get(ball.type.type); }
 
 } // namespace
 
-QalGame* QalGame::Create(GameListener* commandTarget, Game* game, const PlayerSettings* settings)
+std::unique_ptr<QalGame> QalGame::Create(GameListener* commandTarget, Game* game, const PlayerSettings* settings)
 {
     if (!game || !settings)
         return nullptr;
-    QalGame* view = new QalGame(commandTarget, game, settings);
-    if (!view->Build()) {
-        delete view;
+    std::unique_ptr<QalGame> view(new QalGame(commandTarget, game, settings));
+    if (!view->Build())
         return nullptr;
-    }
     return view;
 }
 
@@ -98,7 +96,7 @@ bool QalGame::Build()
     m_pad = std::make_unique<QalPad>(m_game->balls);
     // The drawer logs why it failed; the application view logs the view
     // that could not be made.
-    m_drawer.reset(GameGuiDrawer::Create(&m_windows));
+    m_drawer = GameGuiDrawer::Create(&m_windows);
     if (!m_drawer)
         return false;
 
@@ -113,7 +111,7 @@ bool QalGame::Build()
 
     if (std::unique_ptr<format::BeamEmitter> beam{format::BeamEmitter::Load(kBarrierBeam)})
         m_barrier = std::make_unique<Lightning>(*beam, nullptr);
-    m_barrierParticles.reset(LoadHierarchy(kBarrierParticles));
+    m_barrierParticles = LoadHierarchy(kBarrierParticles);
 
     m_fireHeld = false;
     VertexBuffer::LogAllocations();

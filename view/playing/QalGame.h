@@ -41,7 +41,7 @@ class QalGame final : public GameListener, public GuiInputDispatcher {
 public:
     // Commands go to `commandTarget` (the game itself); `settings` are read
     // every frame. Null when the view cannot be built.
-    static QalGame* Create(GameListener* commandTarget, Game* game, const PlayerSettings* settings);
+    static std::unique_ptr<QalGame> Create(GameListener* commandTarget, Game* game, const PlayerSettings* settings);
     ~QalGame() override;
     QalGame(const QalGame&) = delete;
     QalGame& operator=(const QalGame&) = delete;

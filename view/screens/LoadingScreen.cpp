@@ -36,7 +36,7 @@ LoadingScreen::LoadingScreen(FrameTimer timer, Clock clock) : m_timer(std::move(
     const float w = size[0];
     const float h = size[1];
 
-    m_background.reset(LoadHierarchy("data/backgrounds/gradients/clouds.hi"));
+    m_background = LoadHierarchy("data/backgrounds/gradients/clouds.hi");
 
     // A shader that does not load leaves its sprite without image.
     m_clockFace.SetShader("data/gui/loading/clock.shader");

@@ -16,7 +16,7 @@ SplashScreen::SplashScreen()
     SetAlpha(0);
 }
 
-SplashScreen* SplashScreen::Create()
+std::unique_ptr<SplashScreen> SplashScreen::Create()
 {
     std::unique_ptr<SplashScreen> splash(new SplashScreen());
     if (!splash->m_publisherLogo.SetShader("data/gui/mainmenu/logos/Kestrine.shader") ||
@@ -26,7 +26,7 @@ SplashScreen* SplashScreen::Create()
                    "'data/gui/logos/tlk.shader'");
         return nullptr;
     }
-    return splash.release();
+    return splash;
 }
 
 void SplashScreen::SetAlpha(int alpha)

@@ -2,6 +2,8 @@
 #include "gui/StateFlags.h"
 #include "render/Sprite.h"
 
+#include <memory>
+
 class InputState;
 class RenderList;
 
@@ -16,7 +18,7 @@ public:
     static constexpr float kFade = 1.0f;
 
     // Null, with a log line, when a logo's shader cannot be loaded.
-    static SplashScreen* Create();
+    static std::unique_ptr<SplashScreen> Create();
     ~SplashScreen() override = default;
     SplashScreen(const SplashScreen&) = delete;
     SplashScreen& operator=(const SplashScreen&) = delete;

@@ -7,7 +7,7 @@
 
 DroidVisual::DroidVisual() : m_model(LoadHierarchy("data/pad/droid/droid.hi")) {}
 
-DroidVisual::~DroidVisual() { delete m_model; }
+DroidVisual::~DroidVisual() = default;
 
 void DroidVisual::Update(float dt, RenderList& renderList, float droidTime, const Vector3& droidPosition)
 {
@@ -28,5 +28,5 @@ void DroidVisual::Update(float dt, RenderList& renderList, float droidTime, cons
         return;
     }
     m_model->Update(dt);
-    renderList.AddPreRender(m_model);
+    renderList.AddPreRender(m_model.get());
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "core/Vector3.h"
 
+#include <memory>
+
 class RenderList;
 class SceneNode;
 
@@ -18,10 +20,10 @@ public:
 
     void Update(float dt, RenderList& renderList, float droidTime, const Vector3& droidPosition);
 
-    SceneNode* GetModel() const { return m_model; }
+    SceneNode* GetModel() const { return m_model.get(); }
     float GetFallTime() const { return m_fallTime; }
 
 private:
-    SceneNode* m_model;
+    std::unique_ptr<SceneNode> m_model;
     float m_fallTime = 0.0f;
 };

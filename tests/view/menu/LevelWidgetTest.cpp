@@ -29,7 +29,7 @@ protected:
         MenuGlFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        m_drawer.reset(MenuDrawer::Create(nullptr));
+        m_drawer = MenuDrawer::Create(nullptr);
         ASSERT_NE(m_drawer, nullptr) << LogText();
         ASSERT_TRUE(m_text.SetFont("data/gui/guifont/font.bmfont"));
     }

@@ -128,7 +128,7 @@ TEST_F(MenuDrawerButtons, ACaptionButtonPulsesBetweenGreysAndGrowsUnderThePointe
     // Under the pointer the clock restarts: the first frame shows grey 230,
     // then sin(4 t) x 20 + 230 with t the time hovered before the frame.
     Hover(*drawer, 10, 10, false, 0.25f);
-    drawer.reset(MenuDrawer::Create(&m_windows));
+    drawer = MenuDrawer::Create(&m_windows);
     drawer->showLogo = false;
     const float dt = 0.25f;
     float t = 0.0f;

@@ -69,7 +69,7 @@ protected:
     }
     ::testing::AssertionResult Build(int maxSamples = 4)
     {
-        m_menu.reset(Menu::Create(m_model.get(), m_settings, maxSamples, m_modes));
+        m_menu = Menu::Create(m_model.get(), m_settings, maxSamples, m_modes);
         if (!m_menu)
             return ::testing::AssertionFailure() << LogText();
         return ::testing::AssertionSuccess();

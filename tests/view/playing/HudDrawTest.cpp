@@ -293,7 +293,8 @@ TEST_F(HudDraw, TheInfoScreenShowsTheModelInItsOwnViewportAndGivesTheScreenBack)
     DrawFrame(*drawer);
     const int without = modelInk();
 
-    SceneNode* model = LoadHierarchy("data/models/arm/arm.hi");
+    // The panel owns the model once it is given.
+    SceneNode* model = LoadHierarchy("data/models/arm/arm.hi").release();
     ASSERT_NE(model, nullptr) << LogText();
     hud.info->SetModel(model);
     // Given again, the model it holds is kept, not deleted.

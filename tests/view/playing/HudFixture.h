@@ -33,7 +33,7 @@ protected:
         ASSERT_EQ(Open(kWidth, kHeight), String(""));
         ASSERT_TRUE(PackageList::Instance().Add(VORLIX_DATA_CONTENT));
         m_here = std::make_unique<WorkingFolder>(m_work.Path());
-        model.reset(Model::Create());
+        model = Model::Create();
         ASSERT_NE(model, nullptr);
         game = model->CreateGame(kFirstLevel);
         ASSERT_NE(game, nullptr) << LogText();

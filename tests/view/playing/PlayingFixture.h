@@ -107,7 +107,7 @@ protected:
         BuildPresentationTables();
         ASSERT_TRUE(PackageList::Instance().Add(VORLIX_DATA_CONTENT));
         here = std::make_unique<WorkingFolder>(work.Path());
-        model.reset(Model::Create());
+        model = Model::Create();
         ASSERT_NE(model, nullptr);
         model->AddProfile("Tester");
         game = model->CreateGame(kFirstLevel);
@@ -131,7 +131,7 @@ protected:
     void OpenView()
     {
         GameListener* target = RecordCommands() ? static_cast<GameListener*>(recorder.get()) : game;
-        view.reset(QalGame::Create(target, game, &settings));
+        view = QalGame::Create(target, game, &settings);
         ASSERT_NE(view, nullptr) << LogText();
         ASSERT_TRUE(model->AttachToGame(view.get()));
         view->Set(StateFlags::All);
