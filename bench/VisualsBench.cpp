@@ -64,9 +64,9 @@ void BM_DebrisUpdate(benchmark::State& state)
         state.PauseTiming();
         running.Clear();
         for (int i = 0; i < count; ++i) {
-            auto* debris = new DebrisInstance(std::make_unique<SceneNode>());
+            auto debris = std::make_unique<DebrisInstance>(std::make_unique<SceneNode>());
             debris->Start(Vector3(float(i), 10, 0), Vector3(1, 0, 0));
-            running.Add(debris);
+            running.Add(std::move(debris));
         }
         state.ResumeTiming();
         RenderList list;

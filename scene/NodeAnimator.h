@@ -27,7 +27,7 @@ public:
     Matrix4* GetTarget() const { return m_target; }
 
     void Update(float dt) override;
-    // A copy driving the node's local matrix; owned by the caller.
+    // A copy driving the node's local matrix.
     std::unique_ptr<StateAnimController> CloneForNode(SceneNode* node) const override;
 
 private:

@@ -597,9 +597,9 @@ bool QalGame::BallHitBrick(int brickId, int ballId)
             delete node;
     } else if (ball->type.type == 5) {
         if (!entry.visuals.empty()) {
-            DebrisInstance* debris = new DebrisInstance(entry.visuals.front().GetInstanceCopy());
+            auto debris = std::make_unique<DebrisInstance>(entry.visuals.front().GetInstanceCopy());
             debris->Start(brickPosition, DebrisInstance::DirectionAway(brickPosition, ball->position));
-            EffectInstances::Get().Add(debris);
+            EffectInstances::Get().Add(std::move(debris));
         }
         if (EffectsAllowed() && ballType)
             StartEffects(ballType->brickDestroyEffects, ball->position, ball->lastNormal);
@@ -710,15 +710,15 @@ bool QalGame::ItemCaught(int powerId)
         window = camera->Project(padPoint);
     const Vector3 textPoint(window.x, window.y + 20.0f, 0.0f);
 
-    FloatingTextInstance* text = new FloatingTextInstance(powerId == 31 ? String("") : item->executeText, &m_textLayer);
+    auto text = std::make_unique<FloatingTextInstance>(powerId == 31 ? String("") : item->executeText, &m_textLayer);
     text->Start(textPoint, Vector3(0.0f, 1.0f, 0.0f));
-    EffectInstances::Get().Add(text);
+    EffectInstances::Get().Add(std::move(text));
 
     m_hud.ShowItem(*item);
 
-    SoundInstance* sound = new SoundInstance(&item->sound);
+    auto sound = std::make_unique<SoundInstance>(&item->sound);
     sound->Start(textPoint, Vector3(0.0f, 0.0f, 0.0f));
-    EffectInstances::Get().Add(sound);
+    EffectInstances::Get().Add(std::move(sound));
 
     for (BallVisual* visual : m_balls.Visuals())
         visual->SyncState();

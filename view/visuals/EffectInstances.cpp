@@ -10,10 +10,11 @@ EffectInstances& EffectInstances::Get()
 
 EffectInstances::~EffectInstances() { Clear(); }
 
-void EffectInstances::Add(EffectInstance* instance)
+void EffectInstances::Add(std::unique_ptr<EffectInstance> instance)
 {
+    // The list deletes what it holds.
     if (instance)
-        m_instances.push_back(instance);
+        m_instances.push_back(instance.release());
 }
 
 void EffectInstances::Update(float frameTime, RenderList& renderList)

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <list>
+#include <memory>
 
 class EffectInstance;
 class RenderList;
@@ -15,8 +16,8 @@ public:
     EffectInstances(const EffectInstances&) = delete;
     EffectInstances& operator=(const EffectInstances&) = delete;
 
-    // Takes ownership; null is ignored.
-    void Add(EffectInstance* instance);
+    // Null is ignored.
+    void Add(std::unique_ptr<EffectInstance> instance);
     // An instance that reports it has finished is deleted and unlinked at
     // once; the walk goes on with the next.
     void Update(float frameTime, RenderList& renderList);

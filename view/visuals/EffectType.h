@@ -1,6 +1,8 @@
 #pragma once
 #include "core/XMLSerializable.h"
 
+#include <memory>
+
 class EffectInstance;
 
 // A named, numbered recipe for a short effect. Every effect type sits in one
@@ -25,9 +27,8 @@ public:
     // table is refused with a log line and the old one kept.
     bool Load(const String& key, const XMLNode* node) override;
 
-    // A new running effect, owned by the caller; null when the type has
-    // nothing to show.
-    virtual EffectInstance* CreateInstance() = 0;
+    // A new running effect; null when the type has nothing to show.
+    virtual std::unique_ptr<EffectInstance> CreateInstance() = 0;
 
     unsigned GetId() const { return m_id; }
     const String& GetName() const { return m_name; }

@@ -13,11 +13,11 @@ int StartOne(unsigned id, const Vector3& position, const Vector3& direction)
     EffectType* type = EffectType::Find(id);
     if (!type)
         return 0;
-    EffectInstance* instance = type->CreateInstance();
+    std::unique_ptr<EffectInstance> instance = type->CreateInstance();
     if (!instance)
         return 0;
     instance->Start(position, direction);
-    EffectInstances::Get().Add(instance);
+    EffectInstances::Get().Add(std::move(instance));
     return 1;
 }
 

@@ -10,7 +10,7 @@ ParticleEffectType::ParticleEffectType()
     AddChild("file", &m_file);
 }
 
-EffectInstance* ParticleEffectType::CreateInstance()
+std::unique_ptr<EffectInstance> ParticleEffectType::CreateInstance()
 {
-    return new TimedModelInstance(m_file.GetInstanceCopy(), m_time);
+    return std::make_unique<TimedModelInstance>(m_file.GetInstanceCopy(), m_time);
 }

@@ -7,7 +7,7 @@ class ParticleEffectType : public EffectType {
 public:
     ParticleEffectType();
     // A timed model instance with its own copy of the tree.
-    EffectInstance* CreateInstance() override;
+    std::unique_ptr<EffectInstance> CreateInstance() override;
     ModelRef& GetModel() { return m_file; }
     float GetTime() const { return m_time; }
 

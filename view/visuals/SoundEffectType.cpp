@@ -4,4 +4,7 @@
 
 SoundEffectType::SoundEffectType() { AddChild("soundBuffers", &m_sounds); }
 
-EffectInstance* SoundEffectType::CreateInstance() { return new SoundInstance(&m_sounds); }
+std::unique_ptr<EffectInstance> SoundEffectType::CreateInstance()
+{
+    return std::make_unique<SoundInstance>(&m_sounds);
+}

@@ -7,7 +7,7 @@ class SoundEffectType : public EffectType {
 public:
     SoundEffectType();
     // A sound instance on the sounds.
-    EffectInstance* CreateInstance() override;
+    std::unique_ptr<EffectInstance> CreateInstance() override;
     SoundBuffers& GetSounds() { return m_sounds; }
 
     // Entry i of the fixed table of 64; null out of range.

@@ -41,10 +41,10 @@ TEST(EffectInstancesTest, FinishedInstancesAreDeletedAndTheWalkGoesOn)
     EffectInstances& running = EffectInstances::Get();
     running.Clear();
     std::vector<int> log;
-    running.Add(new CountedInstance(1, log, 1));
-    running.Add(new CountedInstance(2, log, 2));
+    running.Add(std::make_unique<CountedInstance>(1, log, 1));
+    running.Add(std::make_unique<CountedInstance>(2, log, 2));
     running.Add(nullptr);
-    running.Add(new CountedInstance(1, log, 3));
+    running.Add(std::make_unique<CountedInstance>(1, log, 3));
     RenderList list;
     running.Update(0.1f, list);
     EXPECT_EQ(log, (std::vector<int>{1, -1, 2, 3, -3}));
