@@ -212,15 +212,24 @@ bool ExtensionHandler::IsGLSLSupported()
 
 void ExtensionHandler::Init()
 {
-    // 1. The GL string.
+    ReadGLString();
+    ReadWindowSystemString();
+    // GL string first, WGL string second, for every extension.
+    FindExtensions();
+}
+
+void ExtensionHandler::ReadGLString()
+{
     caps.glExtensions = Keep(0, reinterpret_cast<const char*>(g_source.getString(GL_EXTENSIONS)));
     if (!caps.glExtensions)
         platform::LastError::SetWithText(EIO, "The driver gives no extension string");
     Log::WriteLastError("glGetString(GL_EXTENSIONS)");
     if (caps.glExtensions)
         LogExtensionList("Extension strings", caps.glExtensions);
+}
 
-    // 2. The window-system string.
+void ExtensionHandler::ReadWindowSystemString()
+{
     caps.wglExtensions = nullptr;
     platform::WglGetExtensionsString getWglExtensions = nullptr;
     if (void* address = g_source.getProcAddress("wglGetExtensionsStringARB")) {
@@ -231,46 +240,60 @@ void ExtensionHandler::Init()
         Log::WriteLastError("wglGetProcAddress(\"wglGetExtensionsStringARB\")");
     if (caps.wglExtensions)
         LogExtensionList("WGl Extension strings", caps.wglExtensions);
+}
 
-    // 3. The extensions, GL string first, WGL string second.
+void ExtensionHandler::FindExtensions()
+{
     caps.separateSpecularColor = HasExtensionAnywhere("GL_EXT_separate_specular_color");
     caps.rescaleNormal = HasExtensionAnywhere("GL_EXT_rescale_normal");
-
-    caps.multitexture = false;
-    if (HasExtensionAnywhere("GL_ARB_multitexture")) {
-        GLint units = caps.textureUnits;
-        g_source.getIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
-        caps.textureUnits = units;
-        Log::WriteLastError("glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &m_texUnits)");
-        const bool client = Resolve(glClientActiveTextureARB, "glClientActiveTextureARB");
-        const bool active = Resolve(glActiveTextureARB, "glActiveTextureARB");
-        caps.multitexture = client && active;
-    }
-
+    FindMultitexture();
     caps.textureEnvAdd = HasExtensionAnywhere("GL_ARB_texture_env_add");
     caps.textureEnvDot3 =
         HasExtensionAnywhere("GL_ARB_texture_env_dot3") || HasExtensionAnywhere("GL_EXT_texture_env_dot3");
     caps.textureEnvCombine = HasExtensionAnywhere("GL_ARB_texture_env_combine");
-
-    caps.vertexBufferObject = false;
-    if (HasExtensionAnywhere("GL_ARB_vertex_buffer_object")) {
-        bool all = true;
-        all &= Resolve(glBindBufferARB, "glBindBufferARB");
-        all &= Resolve(glDeleteBuffersARB, "glDeleteBuffersARB");
-        all &= Resolve(glGenBuffersARB, "glGenBuffersARB");
-        all &= Resolve(glIsBufferARB, "glIsBufferARB");
-        all &= Resolve(glBufferDataARB, "glBufferDataARB");
-        all &= Resolve(glBufferSubDataARB, "glBufferSubDataARB");
-        all &= Resolve(glGetBufferSubDataARB, "glGetBufferSubDataARB");
-        all &= Resolve(glMapBufferARB, "glMapBufferARB");
-        all &= Resolve(glUnmapBufferARB, "glUnmapBufferARB");
-        all &= Resolve(glGetBufferParameterivARB, "glGetBufferParameterivARB");
-        all &= Resolve(glGetBufferPointervARB, "glGetBufferPointervARB");
-        caps.vertexBufferObject = all;
-    }
-
+    FindVertexBufferObjects();
     caps.generateMipmap = HasExtensionAnywhere("GL_SGIS_generate_mipmap");
+    ResolveShaderObjects();
+    if (HasExtensionAnywhere("WGL_ARB_multisample") && Resolve(wglChoosePixelFormatARB, "wglChoosePixelFormatARB"))
+        caps.wglMultisample = true;
+}
 
+void ExtensionHandler::FindMultitexture()
+{
+    caps.multitexture = false;
+    if (!HasExtensionAnywhere("GL_ARB_multitexture"))
+        return;
+    GLint units = caps.textureUnits;
+    g_source.getIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
+    caps.textureUnits = units;
+    Log::WriteLastError("glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &m_texUnits)");
+    const bool client = Resolve(glClientActiveTextureARB, "glClientActiveTextureARB");
+    const bool active = Resolve(glActiveTextureARB, "glActiveTextureARB");
+    caps.multitexture = client && active;
+}
+
+void ExtensionHandler::FindVertexBufferObjects()
+{
+    caps.vertexBufferObject = false;
+    if (!HasExtensionAnywhere("GL_ARB_vertex_buffer_object"))
+        return;
+    bool all = true;
+    all &= Resolve(glBindBufferARB, "glBindBufferARB");
+    all &= Resolve(glDeleteBuffersARB, "glDeleteBuffersARB");
+    all &= Resolve(glGenBuffersARB, "glGenBuffersARB");
+    all &= Resolve(glIsBufferARB, "glIsBufferARB");
+    all &= Resolve(glBufferDataARB, "glBufferDataARB");
+    all &= Resolve(glBufferSubDataARB, "glBufferSubDataARB");
+    all &= Resolve(glGetBufferSubDataARB, "glGetBufferSubDataARB");
+    all &= Resolve(glMapBufferARB, "glMapBufferARB");
+    all &= Resolve(glUnmapBufferARB, "glUnmapBufferARB");
+    all &= Resolve(glGetBufferParameterivARB, "glGetBufferParameterivARB");
+    all &= Resolve(glGetBufferPointervARB, "glGetBufferPointervARB");
+    caps.vertexBufferObject = all;
+}
+
+void ExtensionHandler::ResolveShaderObjects()
+{
     if (HasExtensionAnywhere("GL_ARB_shader_objects")) {
         Resolve(glCreateShaderObjectARB, "glCreateShaderObjectARB");
         Resolve(glShaderSourceARB, "glShaderSourceARB");
@@ -290,8 +313,6 @@ void ExtensionHandler::Init()
     }
     if (HasExtensionAnywhere("GL_ARB_vertex_shader"))
         Resolve(glGetAttribLocationARB, "glGetAttribLocationARB");
-    if (HasExtensionAnywhere("WGL_ARB_multisample") && Resolve(wglChoosePixelFormatARB, "wglChoosePixelFormatARB"))
-        caps.wglMultisample = true;
 }
 
 } // namespace rnd

@@ -91,6 +91,19 @@ public:
     static PFNGLGETATTRIBLOCATIONARBPROC glGetAttribLocationARB;
     static PFNGLGETOBJECTPARAMETERIVARBPROC glGetObjectParameterivARB;
     static platform::WglChoosePixelFormat wglChoosePixelFormatARB;
+
+private:
+    // The steps of Init, in its order: the GL extension string, the
+    // window-system string, then the capabilities and entry points.
+    static void ReadGLString();
+    static void ReadWindowSystemString();
+    static void FindExtensions();
+    // Parts of FindExtensions: texture units and the multitexture entry
+    // points, the buffer-object entry points (all or none counts), and the
+    // GLSL entry points.
+    static void FindMultitexture();
+    static void FindVertexBufferObjects();
+    static void ResolveShaderObjects();
 };
 
 } // namespace rnd

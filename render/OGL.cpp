@@ -42,30 +42,55 @@ const platform::PixelFormat& OGL::PixelFormatDescriptor()
 String OGL::Initiate(const String& title, int width, int height, int bitsPerPixel, bool fullscreen, int samples,
                      int frequency, uint16_t icon)
 {
-    // 1. A close asked of an earlier window is no request of this one.
+    samples = ForgetEarlierWindow(samples);
+    ChooseDisplayMode(width, height, bitsPerPixel, frequency, fullscreen);
+    WindowStyle style = m_fullscreen ? WindowStyle::Popup : WindowStyle::Captioned;
+    String error = OpenFirstWindow(title, width, height, style, icon);
+    if (!error.empty())
+        return error;
+    FillPixelFormatDescriptor();
+    error = ApplyPixelFormat();
+    if (!error.empty())
+        return error;
+    ExtensionHandler::Init();
+    error = EnableMultisampling(title, width, height, style, icon, samples);
+    if (!error.empty())
+        return error;
+    // The context may be new.
+    ExtensionHandler::Init();
+    ReplaceCamera();
+    ShowFirstFrame(width, height);
+    return String();
+}
+
+int OGL::ForgetEarlierWindow(int samples)
+{
+    // A close asked of an earlier window is no request of this one.
     m_ownsWindow = true;
     m_closeRequested = false;
-    samples -= samples % 2;
     m_windowFormat = platform::kSingleSampleFormat;
+    return samples - samples % 2;
+}
 
-    // 2. The display mode, switched when the window is made full screen.
+void OGL::ChooseDisplayMode(int width, int height, int bitsPerPixel, int frequency, bool fullscreen)
+{
+    // The display mode is switched when the window is made full screen.
     m_fullscreen = fullscreen;
-    if (m_fullscreen) {
-        m_displaySettings = platform::DisplayModeInfo{};
-        m_displaySettings.bitsPerPixel = static_cast<uint32_t>(bitsPerPixel);
-        m_displaySettings.width = static_cast<uint32_t>(width);
-        m_displaySettings.height = static_cast<uint32_t>(height);
-        m_displaySettings.frequency = static_cast<uint32_t>(frequency);
-        if (!platform::DisplayModes::System().Offers(m_displaySettings)) {
-            Log::WriteLastError("ChangeDisplaySettings(&dmScreenSettings, CDS_FULLSCREEN)");
-            m_fullscreen = false;
-        }
+    if (!m_fullscreen)
+        return;
+    m_displaySettings = platform::DisplayModeInfo{};
+    m_displaySettings.bitsPerPixel = static_cast<uint32_t>(bitsPerPixel);
+    m_displaySettings.width = static_cast<uint32_t>(width);
+    m_displaySettings.height = static_cast<uint32_t>(height);
+    m_displaySettings.frequency = static_cast<uint32_t>(frequency);
+    if (!platform::DisplayModes::System().Offers(m_displaySettings)) {
+        Log::WriteLastError("ChangeDisplaySettings(&dmScreenSettings, CDS_FULLSCREEN)");
+        m_fullscreen = false;
     }
+}
 
-    // 3.
-    WindowStyle style = m_fullscreen ? WindowStyle::Popup : WindowStyle::Captioned;
-
-    // 4. - 5.
+String OGL::OpenFirstWindow(const String& title, int width, int height, WindowStyle& style, uint16_t icon)
+{
     if (!CreateWindow(title, width, height, style, icon)) {
         Terminate();
         return "Could not create window class or window";
@@ -79,60 +104,66 @@ String OGL::Initiate(const String& title, int width, int height, int bitsPerPixe
         Terminate();
         return "Can't Create A GL Device Context.";
     }
+    return String();
+}
 
-    // 6.
-    if (!g_descriptorFilled) {
-        g_descriptor = platform::PixelFormat{};
-        g_descriptor.colourBits = m_window->ColourDepth();
-        g_descriptor.alphaBits = 8;
-        g_descriptor.depthBits = 24;
-        g_descriptor.stencilBits = 8;
-        g_descriptor.doubleBuffer = true;
-        g_descriptor.samples = 0;
-        g_descriptorFilled = true;
-    }
+void OGL::FillPixelFormatDescriptor()
+{
+    if (g_descriptorFilled)
+        return;
+    g_descriptor = platform::PixelFormat{};
+    g_descriptor.colourBits = m_window->ColourDepth();
+    g_descriptor.alphaBits = 8;
+    g_descriptor.depthBits = 24;
+    g_descriptor.stencilBits = 8;
+    g_descriptor.doubleBuffer = true;
+    g_descriptor.samples = 0;
+    g_descriptorFilled = true;
+}
 
-    // 7. - 8.
+String OGL::ApplyPixelFormat()
+{
     const int format = platform::ChoosePixelFormat(g_descriptor);
     if (format == 0) {
         Log::WriteLastError("ChoosePixelFormat(m_hDC, &a_pPfd)");
         Terminate();
         return "Can't get the desired pixel format.";
     }
-    String error = SetupPixelFormat(g_descriptor, format);
+    return SetupPixelFormat(g_descriptor, format);
+}
+
+String OGL::EnableMultisampling(const String& title, int width, int height, WindowStyle style, uint16_t icon,
+                                int samples)
+{
+    m_maxSamples = 0;
+    if (!ExtensionHandler::caps.wglMultisample)
+        return String();
+    const int format = ProbeMultisampling(g_descriptor, samples);
+    if (samples <= 0 || format == 0)
+        return String();
+    // A multisampled drawable needs a window made for it.
+    DestroyWindow();
+    m_windowFormat = format;
+    if (!CreateWindow(title, width, height, style, icon)) {
+        Terminate();
+        return "Could not create window class or window";
+    }
+    m_hasDeviceContext = m_window != nullptr;
+    const String error = SetupPixelFormat(g_descriptor, format);
     if (!error.empty())
         return error;
+    glEnable(GL_MULTISAMPLE_ARB);
+    return String();
+}
 
-    // 9.
-    ExtensionHandler::Init();
-
-    // 10. A multisampled drawable needs a window made for it.
-    m_maxSamples = 0;
-    if (ExtensionHandler::caps.wglMultisample) {
-        const int format2 = ProbeMultisampling(g_descriptor, samples);
-        if (samples > 0 && format2 != 0) {
-            DestroyWindow();
-            m_windowFormat = format2;
-            if (!CreateWindow(title, width, height, style, icon)) {
-                Terminate();
-                return "Could not create window class or window";
-            }
-            m_hasDeviceContext = m_window != nullptr;
-            error = SetupPixelFormat(g_descriptor, format2);
-            if (!error.empty())
-                return error;
-            glEnable(GL_MULTISAMPLE_ARB);
-        }
-    }
-
-    // 11. The context may be new.
-    ExtensionHandler::Init();
-
-    // 12.
+void OGL::ReplaceCamera()
+{
     delete m_camera;
     m_camera = new Camera();
+}
 
-    // 13. - 14.
+void OGL::ShowFirstFrame(int width, int height)
+{
     ShowAndFocus();
     SetViewport(width, height);
     SetDefaultState();
@@ -140,7 +171,6 @@ String OGL::Initiate(const String& title, int width, int height, int bitsPerPixe
     Swap();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     ShowAndFocus();
-    return String();
 }
 
 bool OGL::CreateWindow(const String& title, int width, int height, WindowStyle style, uint16_t icon)

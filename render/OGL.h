@@ -78,6 +78,27 @@ public:
     static const platform::PixelFormat& PixelFormatDescriptor();
 
 private:
+    // The steps of Initiate, in its order. Each that can fail has undone
+    // everything (Terminate) when it returns its error text.
+    // Clears what an earlier window left; the sample count rounded down to
+    // an even number.
+    int ForgetEarlierWindow(int samples);
+    // Full screen only where the display offers the mode.
+    void ChooseDisplayMode(int width, int height, int bitsPerPixel, int frequency, bool fullscreen);
+    // The window and its device context; `style` becomes captioned when the
+    // display did not switch.
+    String OpenFirstWindow(const String& title, int width, int height, WindowStyle& style, uint16_t icon);
+    // Completes the descriptor from the first window's colour depth, once.
+    void FillPixelFormatDescriptor();
+    String ApplyPixelFormat();
+    // Probes the sample counts and, when some were asked for and a format
+    // has them, makes the window again with that format.
+    String EnableMultisampling(const String& title, int width, int height, WindowStyle style, uint16_t icon,
+                               int samples);
+    void ReplaceCamera();
+    // Shown, focused, sized, in the default state, with a cleared frame.
+    void ShowFirstFrame(int width, int height);
+
     platform::GlWindow* m_window;
     bool m_framePacing = true;
     bool m_hasContext;

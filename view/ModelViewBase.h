@@ -1,37 +1,10 @@
 #pragma once
-#include "game/GameListener.h"
+#include "game/QuietGameListener.h"
 
-// A game listener that does nothing and lets every game event pass on to
-// the listeners behind it. Views that edit a game derive from it and
-// override only what they need; the level's own data (texts, saving) is not
-// theirs to claim by default, so SetTexts answers false.
-class ModelViewBase : public GameListener {
+// The quiet listener the views that edit a game derive from, overriding only
+// what they need; the level's own data (texts, saving) is not theirs to claim
+// by default, so SetTexts answers false.
+class ModelViewBase : public QuietGameListener {
 public:
-    ModelViewBase() = default;
-    ~ModelViewBase() override = default;
-
-    void MovePad(float) override {}
-    void SetInputFlags(int) override {}
-    void InitLevel(String) override {}
-    bool AddBrick(int, int, Matrix4, String, int) override { return true; }
-    bool MoveBrick(int, Matrix4) override { return true; }
-    bool RemoveBrick(int) override { return true; }
-    bool BallHitBrick(int, int) override { return true; }
-    bool BallHitWall(int) override { return true; }
-    bool BallHitPad(int, bool) override { return true; }
-    bool BallCreated(int) override { return true; }
-    bool BallRemoved(int) override { return true; }
-    bool Explode(Vector3, float, float) override { return true; }
-    bool Fire(int, int, Vector3) override { return true; }
-    bool ProjectileRemoved(int) override { return true; }
-    bool ItemCaught(int) override { return true; }
-    bool BallLost(int) override { return true; }
-    bool SpawnPowerUp(int, int, Vector3) override { return true; }
-    bool RemovePowerUp(int) override { return true; }
-    void SetAnimationTime(float) override {}
-    void ResetBrickTransforms() override {}
-    void ResetGroupTransforms() override {}
-    void AdvanceAnimation(float) override {}
     bool SetTexts(std::vector<LevelText>&) override { return false; }
-    void SaveLevel(String) override {}
 };

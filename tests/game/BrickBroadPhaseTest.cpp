@@ -7,6 +7,8 @@
 #include "RecordingListener.h"
 #include "WorkingFolder.h"
 
+#include "RandomPlacement.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,26 +22,7 @@ namespace {
 
 Matrix4 Placement(std::mt19937& random)
 {
-    std::uniform_real_distribution<float> x(2.0f, 60.0f), y(15.0f, 72.0f), z(-6.0f, 6.0f), turn(-3.2f, 3.2f),
-        scale(0.3f, 1.6f);
-    Matrix4 m;
-    m.SetIdentity();
-    const float a = turn(random), b = turn(random) * 0.3f, s = scale(random);
-    // A turn about z, a tilt about x and a scale, so that outlines come in
-    // every shape the projection makes.
-    const float ca = std::cos(a), sa = std::sin(a), cb = std::cos(b), sb = std::sin(b);
-    m.m[0] = ca * s;
-    m.m[1] = sa * s;
-    m.m[4] = -sa * cb * s;
-    m.m[5] = ca * cb * s;
-    m.m[6] = sb * s;
-    m.m[8] = sa * sb * s;
-    m.m[9] = -ca * sb * s;
-    m.m[10] = cb * s;
-    m.m[12] = x(random);
-    m.m[13] = y(random);
-    m.m[14] = z(random);
-    return m;
+    return RandomPlacement(random, 0.3f, 0.3f);
 }
 
 // Random fields of the shipped brick types, some of them moving.

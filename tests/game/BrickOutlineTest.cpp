@@ -3,6 +3,8 @@
 #include "game/GameDescription.h"
 #include "game/PlayPlane.h"
 
+#include "RandomPlacement.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,27 +14,9 @@
 
 namespace {
 
-// A turn about z, a tilt about x, a scale and a place anywhere over the field.
 Matrix4 Placement(std::mt19937& random)
 {
-    std::uniform_real_distribution<float> x(2.0f, 60.0f), y(15.0f, 72.0f), z(-6.0f, 6.0f), turn(-3.2f, 3.2f),
-        scale(0.2f, 1.6f);
-    const float a = turn(random), b = turn(random) * 0.4f, s = scale(random);
-    const float ca = std::cos(a), sa = std::sin(a), cb = std::cos(b), sb = std::sin(b);
-    Matrix4 m;
-    m.SetIdentity();
-    m.m[0] = ca * s;
-    m.m[1] = sa * s;
-    m.m[4] = -sa * cb * s;
-    m.m[5] = ca * cb * s;
-    m.m[6] = sb * s;
-    m.m[8] = sa * sb * s;
-    m.m[9] = -ca * sb * s;
-    m.m[10] = cb * s;
-    m.m[12] = x(random);
-    m.m[13] = y(random);
-    m.m[14] = z(random);
-    return m;
+    return RandomPlacement(random, 0.2f, 0.4f);
 }
 
 bool SameBits(const std::vector<CollisionLine>& a, const std::vector<CollisionLine>& b)

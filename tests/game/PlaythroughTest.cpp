@@ -5,7 +5,6 @@
 // the saved game and the hall of fame in a temporary per-user folder.
 #include "Autopilot.h"
 #include "LogCapture.h"
-#include "QuietListener.h"
 #include "WorkingFolder.h"
 #include "core/Random.h"
 #include "core/XMLNode.h"
@@ -18,6 +17,7 @@
 #include "game/Model.h"
 #include "game/PowerUpFactory.h"
 #include "game/Projectile.h"
+#include "game/QuietGameListener.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +62,7 @@ struct LevelRecord {
 
 // Listens to the game like a view would and keeps the books of each level;
 // at every level start it checks that the pools hold exactly the new level.
-class Referee : public QuietListener {
+class Referee : public QuietGameListener {
 public:
     Game* game = nullptr;
     std::vector<LevelRecord> levels;

@@ -6,7 +6,6 @@
 // a brick that has to go for longer than the loop bound counts as stuck.
 #include "Autopilot.h"
 #include "LogCapture.h"
-#include "QuietListener.h"
 #include "WorkingFolder.h"
 #include "core/Random.h"
 #include "game/Ball.h"
@@ -14,6 +13,7 @@
 #include "game/Game.h"
 #include "game/LevelList.h"
 #include "game/Model.h"
+#include "game/QuietGameListener.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +70,7 @@ std::vector<Case> Cases()
 }
 
 // Hears when each ball last touched the pad or a brick that has to go.
-class LoopWatch : public QuietListener {
+class LoopWatch : public QuietGameListener {
 public:
     explicit LoopWatch(const Game& game) : m_game(game) {}
 

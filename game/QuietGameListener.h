@@ -4,9 +4,10 @@
 
 #include <vector>
 
-// A listener that does nothing and lets every event go on: tests override
-// only the operations they watch.
-class QuietListener : public GameListener {
+// A game listener that does nothing and lets every game event go on to the
+// listeners behind it: a listener derives from it and overrides only the
+// operations it watches.
+class QuietGameListener : public GameListener {
 public:
     void MovePad(float) override {}
     void SetInputFlags(int) override {}
