@@ -6,7 +6,7 @@
 #include <algorithm>
 
 ScrollList::ScrollList(const String& name, int xPos, int yPos, int w, int h, float elevatorWidth, float buttonHeight)
-    : GridWidget(name, xPos, yPos, w, h, 1, 2), m_elevatorWidth(elevatorWidth), m_buttonHeight(buttonHeight)
+    : GridWidget(name, xPos, yPos, w, h, 1, 2), m_buttonHeight(buttonHeight)
 {
     m_content = new ListWidget(name + ".list", 0, 0, static_cast<int>(static_cast<float>(w) - elevatorWidth), h);
     const String elevatorName = name + ".elevator";

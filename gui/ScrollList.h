@@ -41,7 +41,6 @@ private:
     Button* m_pageDown;
     Button* m_indicator;
     GridWidget* m_elevator;
-    float m_elevatorWidth;
     float m_buttonHeight;
     float m_scroll = 0.0f;
     // A page step needs a non-click event since the last one, so one press

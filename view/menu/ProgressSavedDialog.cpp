@@ -3,8 +3,10 @@
 #include "gui/TextWidget.h"
 #include "view/menu/MenuLayout.h"
 
-ProgressSavedDialog::ProgressSavedDialog(MenuDrawer* drawer)
-    : MenuDialog("progressSaved", 0, 0, 370, 350, 8, 3), m_drawer(drawer)
+// The drawer gives the dialog its looks when the menu lays it out; the
+// dialog itself needs nothing of it.
+ProgressSavedDialog::ProgressSavedDialog(MenuDrawer*)
+    : MenuDialog("progressSaved", 0, 0, 370, 350, 8, 3)
 {
     SetColumns(*this, {{0, 32, 17, 17}, {1.0f, 0, 17, 17}, {0, 32, 17, 17}});
     SetRows(*this, {{0, 32, 0, 16}, {0, 32, 0, 4}, {0, 32, 0, 7}, {0, 32, 0, 4}, {0, 32, 0, 32}, {0, 32, 0, 8},

@@ -24,7 +24,6 @@ private:
     void OnExit() { exitProgram = true; }
     void OnQuitToMenu() { quitToMenu = true; }
 
-    MenuDrawer* m_drawer;
     TextWidget* m_what = nullptr;
     TextWidget* m_promise = nullptr;
 };
