@@ -1,6 +1,7 @@
 #include "view/menu/Menu.h"
 
 #include "game/Model.h"
+#include "gui/Button.h"
 #include "gui/GuiDrawing.h"
 #include "gui/InputState.h"
 #include "platform/VirtualKey.h"
@@ -247,6 +248,12 @@ const char* Menu::GetDifficultyName(float factor)
 
 void Menu::UpdateDifficultyWidgets()
 {
+    // A difficulty button of the game options, where a layout has one,
+    // reads the factor's name.
+    if (m_gameOptions)
+        if (Button* cycle = dynamic_cast<Button*>(m_gameOptions->FindByName("settings.gameoptions.difficulty")))
+            if (const char* name = GetDifficultyName(m_difficulty))
+                cycle->caption = name;
     if (m_levels)
         m_levels->UpdateDifficulty();
 }
