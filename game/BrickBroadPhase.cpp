@@ -317,6 +317,9 @@ bool BrickBroadPhase::Query(const Ball& ball, std::vector<Brick*>& out)
         if (entry.active)
             m_found.push_back(index);
     };
+    auto missesStep = [&](const Entry& entry) {
+        return entry.maxX < minX || entry.minX > maxX || entry.maxY < minY || entry.minY > maxY;
+    };
     for (int index : m_everywhere)
         consider(index);
     int c0, c1, r0, r1;
@@ -328,14 +331,14 @@ bool BrickBroadPhase::Query(const Ball& ball, std::vector<Brick*>& out)
                 if (m_stamp[size_t(index)] == m_query)
                     continue;
                 Entry& entry = m_entries[size_t(index)];
-                if (entry.maxX < minX || entry.minX > maxX || entry.maxY < minY || entry.minY > maxY)
+                if (missesStep(entry))
                     continue;
                 // A removed brick may already serve again from the pool.
                 if (!entry.active)
                     continue;
                 if (entry.rough) {
                     Refine(entry);
-                    if (entry.maxX < minX || entry.minX > maxX || entry.maxY < minY || entry.minY > maxY)
+                    if (missesStep(entry))
                         continue;
                 }
                 consider(index);
