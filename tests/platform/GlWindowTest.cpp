@@ -150,10 +150,13 @@ TEST_F(GlWindowTest, WaitingRestsUntilAMessageOrTheTimeout)
 }
 
 // The context asks for vertical sync; whether the driver's swap waits or
-// not, an idle loop of swaps runs at about the refresh rate: each frame
-// either sleeps the rest of the period away or already lasted about a
-// period (the swap waited, or a loaded machine made it long). Switched off,
-// the swaps are not held back.
+// not, an idle loop of swaps runs no faster than about the refresh rate.
+// The pacer keeps a schedule rather than a gap per frame (a frame after a
+// sleep that overshot may run short to catch up), so what holds on a loaded
+// machine too is that no frame ends ahead of the schedule: each frame is at
+// least three quarters of a period (a swap that may wait) after the one
+// before in the schedule, which may have started up to a period before the
+// loop did. Switched off, the swaps are not held back.
 TEST_F(GlWindowTest, SwapsOfAnIdleLoopArePacedToTheRefreshRate)
 {
     auto window = Make();
@@ -169,18 +172,12 @@ TEST_F(GlWindowTest, SwapsOfAnIdleLoopArePacedToTheRefreshRate)
     const int frames = 30;
     window->Swap();
     const auto wallStart = std::chrono::steady_clock::now();
-    auto frameStart = wallStart;
     for (int i = 0; i < frames; ++i) {
-        const int64_t slept = window->GetPacer().SleptFrames();
         window->Swap();
-        const auto frameEnd = std::chrono::steady_clock::now();
-        const double lasted = std::chrono::duration<double>(frameEnd - frameStart).count();
-        EXPECT_TRUE(window->GetPacer().SleptFrames() == slept + 1 || lasted >= 0.75 * period)
-            << "frame " << i << " lasted " << lasted << " s without sleeping";
-        frameStart = frameEnd;
+        const double sinceStart = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        const double earliest = (i + 1) * 0.75 * period - period;
+        EXPECT_GE(sinceStart, earliest) << "frame " << i << " ended ahead of the refresh rate";
     }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    EXPECT_GE(wall, frames * period * 0.7);
 
     window->SetFramePacing(false);
     const int64_t slept = window->GetPacer().SleptFrames();
