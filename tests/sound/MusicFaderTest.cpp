@@ -104,8 +104,8 @@ struct RestartCase {
 
 class MusicFaderRestart : public MusicFaderTest, public ::testing::WithParamInterface<RestartCase> {};
 
-// The game-over dialog pauses the music and the frame still updates it:
-// the playing view's fader starts it over, the editor's goes on.
+// A dialog pauses the music and the frame still updates it: a fader that
+// starts a stopped stream over rewinds it, one that goes on resumes it.
 TEST_P(MusicFaderRestart, AStoppedStreamPlaysAgainFromWhereItsOwnerWants)
 {
     MusicFader fader(GetParam().restart);

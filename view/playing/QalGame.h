@@ -60,6 +60,8 @@ public:
     // bricks, balls and background would be invisible, so the level cannot
     // be played in this view.
     bool IsThemeLoaded() const { return m_themeLoaded; }
+    // The level music.
+    const sound::MusicFader& GetMusic() const { return m_music; }
 
     // The level-start countdown, skip-input-once flag and phase, carried
     // across a rebuild of the application view.
@@ -133,8 +135,10 @@ private:
     void StartEffects(EffectTypeList& list, const Vector3& position, const Vector3& direction);
     void StartRandomEffect(EffectTypeList& list, const Vector3& position, const Vector3& direction);
 
-    // A stream that stopped starts again from its beginning.
-    sound::MusicFader m_music{sound::MusicFader::Restart::FromStart};
+    // The closing dialogs pause the music and every frame plays it on
+    // where it stopped; starting it over would decode the track's first
+    // seconds anew in each of those frames.
+    sound::MusicFader m_music{sound::MusicFader::Restart::WhereStopped};
     Game* m_game = nullptr;
     const PlayerSettings* m_settings = nullptr;
     bool m_leaveRequest = false;

@@ -15,6 +15,7 @@
 #include "gui/TextWidget.h"
 #include "scene/AttractorList.h"
 #include "scene/SceneNode.h"
+#include "sound/StreamSource.h"
 #include "view/playing/InfoTV.h"
 #include "view/playing/InfoWidget.h"
 #include "view/playing/LevelInfoDialog.h"
@@ -29,6 +30,7 @@
 #include "view/visuals/FloatingTextInstance.h"
 #include "view/visuals/ItemType.h"
 
+#include <AL/al.h>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -689,6 +691,44 @@ TEST_F(PlayingView, ALevelWithoutMusicOrBackgroundPlaysOnSilently)
         ViewFrame(0.02f);
     }
     EXPECT_EQ(CountLines("Could not load music"), 0);
+}
+
+// The game-over and end-level dialogs hold the level music paused while the
+// frames go on: it keeps its place in the track instead of being started
+// over, and decoded afresh, in every frame.
+TEST_F(PlayingView, TheMusicHeldUnderTheClosingDialogsKeepsItsPlace)
+{
+    const sound::StreamSource* stream = view->GetMusic().GetStream();
+    ASSERT_NE(stream, nullptr) << LogText();
+    auto played = [&] {
+        ALint samples = -1;
+        alGetSourcei(stream->GetId(), AL_SAMPLE_OFFSET, &samples);
+        return samples;
+    };
+    struct Case {
+        const char* dialog;
+        bool Game::*phase;
+    };
+    for (const Case& c : {Case{"game over", &Game::gameOver}, Case{"level end", &Game::levelEnd}}) {
+        SCOPED_TRACE(c.dialog);
+        // Some way into one of the stream's buffers and far from its end,
+        // where the next buffer would count from 0 again.
+        ALint reached = -1;
+        ASSERT_TRUE(sound_test::WaitFor(
+            [&] {
+                reached = played();
+                return reached >= 4000 && reached < 16000;
+            },
+            60.0, [&] { ViewFrame(0.02f); }));
+        game->*c.phase = true;
+        for (int frame = 0; frame < 5; ++frame) {
+            ViewFrame(0.02f);
+            EXPECT_GE(played(), reached) << "frame " << frame;
+        }
+        game->*c.phase = false;
+        ViewFrame(0.02f);
+    }
+    EXPECT_EQ(alGetError(), AL_NO_ERROR);
 }
 
 TEST_F(PlayingView, AMusicFileThatDoesNotOpenIsLoggedAndTheLevelPlaysWithout)
