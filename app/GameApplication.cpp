@@ -120,6 +120,10 @@ bool GameApplication::RebuildView()
 
 String GameApplication::Terminate()
 {
+    // The system's quit message (a logout, SIGTERM) ends the frames without
+    // the quit dialog or the window's close button, which keep the game.
+    if (m_view)
+        m_view->KeepProgress();
     m_view.reset();
     m_host.DeleteModel(m_model);
     m_model = nullptr;

@@ -114,7 +114,17 @@ void EditorGuiDrawer::DrawCheckBox(CheckBox&) {}
 
 void EditorGuiDrawer::DrawTextInput(TextInput& input)
 {
-    DrawLabel(input, input.text, input.alignment, 0.0f, 0.0f);
+    if (m_text.TextWidth(input.text) <= input.width) {
+        DrawLabel(input, input.text, input.alignment, 0.0f, 0.0f);
+        return;
+    }
+    // A longer text would run over the label and the button beside the
+    // field: it is cut at the field's edges and shows its end, where the
+    // typing goes on.
+    const int flush = (input.alignment & ~(kAlignLeft | kAlignCentre | kAlignRight)) | kAlignRight;
+    m_clip.Begin(input);
+    DrawLabel(input, input.text, flush, 0.0f, 0.0f);
+    m_clip.End();
 }
 
 void EditorGuiDrawer::DrawList(ListWidget& list)

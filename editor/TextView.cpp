@@ -88,6 +88,15 @@ void TextView::InitLevel(String)
     // The fill made new lines: they take the in-game skin by their names.
     if (m_pPageDrawer)
         m_pPageDrawer->ApplyGfx(*m_pDialog);
+    FocusTheLines();
+}
+
+void TextView::FocusTheLines()
+{
+    // Keys reach the line that shows the caret only through the panel's
+    // focus, which a click on "Ok" or "Cancel" takes to the button.
+    if (m_pPanel->HasChild(m_pDialog))
+        m_pPanel->SetFocus(m_pDialog);
 }
 
 void TextView::Apply()
@@ -131,6 +140,7 @@ unsigned char TextView::HandleInput(unsigned char mask, InputState& input)
         // Escape keeps the edit, as "Ok" does.
         Apply();
         m_bClose = false;
+        FocusTheLines();
         return kLeave;
     }
     if (m_bClose) {
@@ -140,6 +150,7 @@ unsigned char TextView::HandleInput(unsigned char mask, InputState& input)
             // The next visit shows the level's texts, not what was typed.
             InitLevel(String());
         }
+        FocusTheLines();
         return kLeave;
     }
     return r;

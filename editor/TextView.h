@@ -48,6 +48,8 @@ public:
 private:
     TextView(GameListener* listener, Game* game, GuiDrawerMaker drawers, GuiDrawerMaker pageDrawers);
     void Apply();
+    // Gives the keys back to the dialog's line with the caret.
+    void FocusTheLines();
 
     GameListener* m_pListener;
     Game* m_pGame;

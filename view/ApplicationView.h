@@ -31,4 +31,7 @@ public:
     // Whether the level editor is open: a view rebuilt for new display
     // settings opens it again on the game in place of the playing view.
     virtual bool IsEditorOpen() const = 0;
+    // The program ends, however it was asked to: a game the player is
+    // playing is kept to be continued, as the quit dialog promises.
+    virtual void KeepProgress() = 0;
 };

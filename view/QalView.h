@@ -54,6 +54,7 @@ public:
     bool GetLevelStartPhase(LevelStartPhase& phase) const override;
     void SetLevelStartPhase(const LevelStartPhase& phase) override;
     bool IsEditorOpen() const override { return m_editView != nullptr; }
+    void KeepProgress() override { SaveProgress(); }
 
     // The playing view, the editor and the menu, or null.
     QalGame* GetGameView() const { return m_gameView.get(); }

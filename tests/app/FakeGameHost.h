@@ -34,6 +34,7 @@ public:
     void StopMusic() override { ++musicStops; }
     void PauseGame() override { m_trace.push_back("pause game"); }
     bool IsEditorOpen() const override { return editorOpen; }
+    void KeepProgress() override {}
     bool GetLevelStartPhase(LevelStartPhase& out) const override
     {
         if (!hasGameView)

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# play-vorlix.sh <program> <data.content>: one whole run of the game as a
-# player makes it, on a fresh per-user folder holding only windowed settings
-# for the virtual display: the splash is skipped with a key, a profile name
-# is typed into the first-start prompt, the main menu leads to the level
-# screen, the first level starts, Escape brings the menu back, and the quit
-# dialog ends the program. Then the per-user folder must hold the settings,
-# the profile with its name and the high-score file.
+# play-vorlix.sh <program> <data.content> [quit|sigterm]: one whole run of
+# the game as a player makes it, on a fresh per-user folder holding only
+# windowed settings for the virtual display: the splash is skipped with a
+# key, a profile name is typed into the first-start prompt, the main menu
+# leads to the level screen and the first level starts. Then the program is
+# ended: with "quit" (the default) Escape brings the menu back and the quit
+# dialog ends it; with "sigterm" the system ends it in the middle of the
+# level. Either way the per-user folder must hold the settings, the profile
+# with its name and the high-score file with the level kept to be continued.
 #
 # Keys and the mouse are synthetic X input (xdotool). Each step waits for a
 # state of the game: what the window shows, read back pixel by pixel, where
@@ -21,6 +23,7 @@ if [ -z "${VORLIX_OWN_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
 fi
 program=$1
 content=$2
+ending=${3:-quit}
 here=$(cd "$(dirname "$0")" && pwd)
 if [ -z "${DISPLAY:-}" ]; then
   echo "no X display: run the tests under xvfb-run"; exit 1
@@ -136,19 +139,24 @@ wait_for "the level playing" pointer_at 400 300
 logged "Unable to creategame" && fail "the level did not start"
 
 wait_for "level start line in the log" logged "QalGame::InitLevel : "
-# The level's start may still hold the input: Escape again until the menu
-# has the pointer.
-menu_after_escape() { pointer_at 100 100 || { key Escape; pointer_at 100 100; }; }
-key Escape
-wait_for "menu over the level" menu_after_escape
-# The in-game screen's Quit, then the quit dialog's "Exit to Windows".
-wait_for "game menu" dark 250 200 300 30
-click 401 375
-wait_for "quit dialog" dark 230 420 340 40
-click 400 364 last
+if [ "$ending" = sigterm ]; then
+  # As a logout or shutdown ends it, with no word to the game first.
+  kill -TERM "$pid"
+else
+  # The level's start may still hold the input: Escape again until the menu
+  # has the pointer.
+  menu_after_escape() { pointer_at 100 100 || { key Escape; pointer_at 100 100; }; }
+  key Escape
+  wait_for "menu over the level" menu_after_escape
+  # The in-game screen's Quit, then the quit dialog's "Exit to Windows".
+  wait_for "game menu" dark 250 200 300 30
+  click 401 375
+  wait_for "quit dialog" dark 230 420 340 40
+  click 400 364 last
+fi
 deadline=$(( SECONDS + bound ))
 while kill -0 "$pid" 2>/dev/null; do
-  [ "$SECONDS" -lt "$deadline" ] || fail "the game did not end after Exit"
+  [ "$SECONDS" -lt "$deadline" ] || fail "the game did not end ($ending)"
   sleep 0.2
 done
 wait "$pid"
@@ -161,6 +169,13 @@ for file in ViewSettings.xml model.xml highscore.score; do
 done
 grep -qF "name=\"$name\"" "$data/model.xml" || { cat "$data/model.xml"; fail "no profile \"$name\""; }
 grep -qF "fullscreen=0" "$data/ViewSettings.xml" || fail "the settings were not kept"
+# "Continue game" takes the player back to the level left, with its start's
+# lives and score; a game kept to be continued is in no hall of fame yet.
+first_level=$(grep -oE '^Game::LoadLevel : .*' "$log" | head -1 | sed 's/^Game::LoadLevel : //' | tr -d '\r')
+[ -n "$first_level" ] || fail "no level was loaded"
+grep -qF "lastLevel=\"$first_level\"" "$data/highscore.score" ||
+  { cat "$data/highscore.score"; fail "the level \"$first_level\" was not kept to be continued"; }
+grep -q "<session " "$data/highscore.score" && { cat "$data/highscore.score"; fail "a game left to be continued entered the hall of fame"; }
 if grep -q "WARNING" "$log"; then
   fail "resources outlived the renderer"
 fi

@@ -343,4 +343,43 @@ TEST_F(EditorGuiDrawerTest, ListEntriesAreCutAtTheListsEdgesWithABlueBarBehindTh
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+// A name field holds what is typed: a text that fits stands centred as
+// before; a longer one is cut at the field's edges, never drawn over the
+// label before it or the button after it, and shows its end, where the
+// typing goes on.
+TEST_F(EditorGuiDrawerTest, ATextInputKeepsItsTextWithinItsFieldAndShowsTheEndOfALongOne)
+{
+    const struct {
+        const char* text;
+        bool wider;
+    } cases[] = {{"plain", false}, {"averyverylongbricktypename", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        WindowStack windows;
+        WidgetContainer* window = new WidgetContainer("edit", 0, 0, kWidth, kHeight);
+        // At GUI (110, 40), 100 x 15: window x 110..210, y 185..200.
+        auto* input = new TextInput("main.name", 110, 40, 100, 15, c.text);
+        input->alignment = 18;
+        input->SetActive(true);
+        window->AddChild(input);
+        windows.Push(window);
+        std::unique_ptr<EditorGuiDrawer> drawer(EditorGuiDrawer::Create(&windows));
+        ASSERT_TRUE(drawer) << LogText();
+        PointAt(*drawer, 300, 20);
+        ASSERT_EQ(drawer->Text().TextWidth(input->text) > input->width, c.wider);
+        Frame(*drawer);
+        const auto pixels = ReadAll();
+        const Ink text = InkOf(pixels, kWidth, 110, 185, 210, 200, TextInk);
+        const Ink pointer = InkOf(pixels, kWidth, 300, 0, kWidth, 20, TextInk);
+        EXPECT_GT(text.inside, 20);
+        EXPECT_EQ(text.outside, pointer.inside) << "text drawn outside the field";
+        if (c.wider)
+            EXPECT_GE(text.maxX, 205) << "the end of the text shows at the field's right edge";
+        else
+            EXPECT_LE(std::abs((text.minX - 110) - (209 - text.maxX)), 2) << "centred";
+        EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE0));
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+}
+
 } // namespace

@@ -223,3 +223,31 @@ TEST_F(TextViewTest, DrawQueuesThePageAndPlacesThePointer)
 }
 
 } // namespace
+
+// The view opens with the caret in the third line, and what is typed goes
+// there without a click first; after leaving by any way, the next visit
+// types into the line with the caret again, not into the button clicked.
+TEST_F(TextViewTest, TypingReachesTheLineWithTheCaretOnEveryVisit)
+{
+    enum Exit { Escape, Ok, Cancel };
+    const struct {
+        Exit exit;
+        const char* afterwards;
+    } cases[] = {{Escape, "mind it"}, {Ok, "mind it"}, {Cancel, " it"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.exit));
+        OpenView("data/levels/level01.lvl");
+        ASSERT_TRUE(Line(2).IsFocused());
+        driver.Type("mind");
+        EXPECT_EQ(Line(2).text.Std(), "mind");
+        if (c.exit == Escape)
+            driver.Tap(SDL_SCANCODE_ESCAPE);
+        else
+            driver.Click(view->GetPanel()->FindByName(c.exit == Ok ? "ok" : "exit"), "button");
+        ASSERT_EQ(driver.answers.back(), TextView::kLeave);
+        // The editor enters the view again by handing it the input.
+        driver.Type(" it");
+        EXPECT_EQ(Line(2).text.Std(), c.afterwards);
+        EXPECT_EQ(Line(0).text, "Foundations");
+    }
+}
