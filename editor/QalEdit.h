@@ -186,7 +186,7 @@ private:
     float m_fCameraDistance = kStartDistance;
     // A stream that ran dry while a sub-view had the frame goes on where
     // it stopped.
-    sound::MusicFader m_Music{sound::MusicFader::Restart::WhereStopped};
+    sound::MusicFader m_Music;
     int m_iMusicIndex = -1;
     std::unique_ptr<QalGuiDrawerBase> m_pDrawer;
     GridWidget* m_pMainPanel = nullptr;

@@ -4,7 +4,7 @@
 
 namespace sound {
 
-MusicFader::MusicFader(Restart restart) : m_restart(restart) {}
+MusicFader::MusicFader() = default;
 
 MusicFader::~MusicFader() = default;
 
@@ -60,11 +60,7 @@ void MusicFader::Update(float dt)
         m_stream->SetGain(m_volume);
     }
     m_stream->Update();
-    if (!m_stream->IsStopped())
-        return;
-    if (m_restart == Restart::FromStart)
-        m_stream->Play();
-    else
+    if (m_stream->IsStopped())
         m_stream->Pause(false);
 }
 

@@ -9,15 +9,12 @@ class StreamSource;
 
 // One looping music stream by file name, whose gain can fade in from
 // silence at one volume unit a second. The owner calls Update every frame:
-// it steps the fade, refills the stream and starts it again when its
-// source stopped.
+// it steps the fade, refills the stream and, when its source stopped (it
+// ran dry between refills, or a dialog paused it), plays it on where it
+// stopped.
 class MusicFader {
 public:
-    // What Update does with a stream whose source stopped: play it again
-    // from its beginning, or go on where it stopped.
-    enum class Restart { FromStart, WhereStopped };
-
-    explicit MusicFader(Restart restart);
+    MusicFader();
     ~MusicFader();
     MusicFader(const MusicFader&) = delete;
     MusicFader& operator=(const MusicFader&) = delete;
@@ -50,7 +47,6 @@ public:
     void Resume(bool restoreGain);
 
 private:
-    Restart m_restart;
     std::unique_ptr<StreamSource> m_stream;
     String m_file;
     float m_target = 0.0f;

@@ -41,7 +41,7 @@ protected:
 
 TEST_F(MusicFaderTest, AFadeRisesOneUnitASecondToItsTargetAndANewTargetTakesItsTurn)
 {
-    MusicFader fader(MusicFader::Restart::FromStart);
+    MusicFader fader;
     ASSERT_TRUE(fader.Open(Tune().c_str(), 0.0f));
     EXPECT_TRUE(fader.GetStream()->IsLooping());
     EXPECT_EQ(Value(fader, AL_SOURCE_STATE), AL_PLAYING);
@@ -75,7 +75,7 @@ TEST_F(MusicFaderTest, AFadeRisesOneUnitASecondToItsTargetAndANewTargetTakesItsT
 
 TEST_F(MusicFaderTest, PausedItIsSilentAndResumesAtItsTargetOnlyWhenAsked)
 {
-    MusicFader fader(MusicFader::Restart::FromStart);
+    MusicFader fader;
     ASSERT_TRUE(fader.Open(Tune().c_str(), 0.0f));
     fader.FadeIn(0.6f);
     fader.Update(0.2f);
@@ -96,19 +96,11 @@ TEST_F(MusicFaderTest, PausedItIsSilentAndResumesAtItsTargetOnlyWhenAsked)
     EXPECT_EQ(alGetError(), AL_NO_ERROR);
 }
 
-struct RestartCase {
-    const char* name;
-    MusicFader::Restart restart;
-    bool fromTheStart;
-};
-
-class MusicFaderRestart : public MusicFaderTest, public ::testing::WithParamInterface<RestartCase> {};
-
-// A dialog pauses the music and the frame still updates it: a fader that
-// starts a stopped stream over rewinds it, one that goes on resumes it.
-TEST_P(MusicFaderRestart, AStoppedStreamPlaysAgainFromWhereItsOwnerWants)
+// A dialog pauses the music and the frame still updates it: the stream
+// goes on where it stopped, not rewound to its start.
+TEST_F(MusicFaderTest, AStoppedStreamPlaysOnWhereItStopped)
 {
-    MusicFader fader(GetParam().restart);
+    MusicFader fader;
     ASSERT_TRUE(fader.Open(Tune().c_str(), 1.0f));
     // Half a second played, well inside the first buffer.
     ASSERT_TRUE(sound_test::WaitFor([&] { return Value(fader, AL_SAMPLE_OFFSET) >= 4000; }, kMixerBound));
@@ -118,22 +110,13 @@ TEST_P(MusicFaderRestart, AStoppedStreamPlaysAgainFromWhereItsOwnerWants)
 
     fader.Update(0.0f);
     EXPECT_EQ(Value(fader, AL_SOURCE_STATE), AL_PLAYING);
-    if (GetParam().fromTheStart) {
-        EXPECT_LT(Value(fader, AL_SAMPLE_OFFSET), stoppedAt);
-    } else {
-        EXPECT_GE(Value(fader, AL_SAMPLE_OFFSET), stoppedAt);
-    }
+    EXPECT_GE(Value(fader, AL_SAMPLE_OFFSET), stoppedAt);
     EXPECT_EQ(alGetError(), AL_NO_ERROR);
 }
 
-INSTANTIATE_TEST_SUITE_P(Owners, MusicFaderRestart,
-                         ::testing::Values(RestartCase{"FromStart", MusicFader::Restart::FromStart, true},
-                                           RestartCase{"WhereStopped", MusicFader::Restart::WhereStopped, false}),
-                         [](const ::testing::TestParamInfo<RestartCase>& info) { return info.param.name; });
-
 TEST_F(MusicFaderTest, AFileThatDoesNotOpenLeavesItWithoutMusic)
 {
-    MusicFader fader(MusicFader::Restart::FromStart);
+    MusicFader fader;
     const std::string tune = Tune();
     ASSERT_TRUE(fader.Open(tune.c_str(), 1.0f));
     EXPECT_EQ(fader.GetFile(), String(tune.c_str()));

@@ -135,10 +135,9 @@ private:
     void StartEffects(EffectTypeList& list, const Vector3& position, const Vector3& direction);
     void StartRandomEffect(EffectTypeList& list, const Vector3& position, const Vector3& direction);
 
-    // The closing dialogs pause the music and every frame plays it on
-    // where it stopped; starting it over would decode the track's first
-    // seconds anew in each of those frames.
-    sound::MusicFader m_music{sound::MusicFader::Restart::WhereStopped};
+    // The level music; the closing dialogs pause it every frame and it
+    // plays on where it stopped.
+    sound::MusicFader m_music;
     Game* m_game = nullptr;
     const PlayerSettings* m_settings = nullptr;
     bool m_leaveRequest = false;
