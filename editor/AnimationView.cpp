@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Transform.h"
+#include "editor/CameraDrag.h"
 #include "editor/EditorGuiDrawer.h"
 #include "game/Game.h"
 #include "gui/Button.h"
@@ -543,19 +544,8 @@ unsigned char AnimationView::HandleInput(unsigned char mask, InputState& input)
         m_bResetCamera = true;
 
     Camera* camera = rnd::OGL::GetInstance().GetCamera();
-    if ((kinds & Mouse) && camera) {
-        const Vector2 delta = input.mouseDelta;
-        float size[2];
-        GetScreenSize(size);
-        if (input.IsKeyDown(kVkLeftButton) && input.mousePosition.x < EditorGuiDrawer::ViewShare(size[0])) {
-            camera->Yaw(delta.x * 4.0f);
-            camera->Pitch(delta.y * 4.0f);
-        }
-        if (input.IsKeyDown(kVkRightButton)) {
-            camera->MoveLocalZ(delta.y * 100.0f);
-            camera->MoveLocal(delta.x * 100.0f);
-        }
-    }
+    if ((kinds & Mouse) && camera)
+        DragCamera(*camera, input);
     return r;
 }
 

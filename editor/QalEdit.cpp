@@ -9,6 +9,7 @@
 #include "core/Transform.h"
 #include "editor/AnimationView.h"
 #include "editor/BrickView.h"
+#include "editor/CameraDrag.h"
 #include "editor/CopyCommand.h"
 #include "editor/DeleteCommand.h"
 #include "editor/EditorGuiDrawer.h"
@@ -657,29 +658,11 @@ unsigned char QalEdit::HandleInput(unsigned char mask, InputState& input)
         CameraKeys(input);
 
     if (kinds & Mouse) {
-        DragCamera(input);
+        if (Camera* camera = rnd::OGL::GetInstance().GetCamera())
+            DragCamera(*camera, input);
         MovePointer(input);
     }
     return r;
-}
-
-void QalEdit::DragCamera(const InputState& input)
-{
-    Camera* camera = rnd::OGL::GetInstance().GetCamera();
-    if (!camera)
-        return;
-    const Vector2 d = input.mouseDelta;
-    float size[2];
-    GetScreenSize(size);
-    // Dragging over the panel leaves the camera alone.
-    if (input.IsKeyDown(kVkLeftButton) && input.mousePosition.x < EditorGuiDrawer::ViewShare(size[0])) {
-        camera->Yaw(d.x * 4.0f);
-        camera->Pitch(d.y * 4.0f);
-    }
-    if (input.IsKeyDown(kVkRightButton)) {
-        camera->MoveLocalZ(d.y * 100.0f);
-        camera->MoveLocal(d.x * 100.0f);
-    }
 }
 
 void QalEdit::MovePointer(const InputState& input)

@@ -143,9 +143,6 @@ private:
     // The keys 1 to 7 turn the selection and the brick cursor.
     void TurnKeys(InputState& input);
     void CameraKeys(InputState& input);
-    // The left button turns the camera (not over the panel), the right
-    // one moves it.
-    void DragCamera(const InputState& input);
     // The drawer's pointer hangs from the mouse point.
     void MovePointer(const InputState& input);
     void ShowDropItems();

@@ -1,0 +1,9 @@
+#pragma once
+
+class Camera;
+class InputState;
+
+// The editing views' mouse camera: the left button held over the view (not
+// over the side panels) turns the camera by the mouse's movement, the right
+// button moves it along its own axes.
+void DragCamera(Camera& camera, const InputState& input);
