@@ -366,8 +366,7 @@ unsigned char Menu::HandleInput(unsigned char mask, InputState& input)
 
 void Menu::ShowMainScreen()
 {
-    HideWidget(m_inGame);
-    HideWidget(m_main);
+    HideMainScreens();
     ShowWidget(m_model && m_model->m_pGame ? static_cast<Widget*>(m_inGame) : m_main);
 }
 
