@@ -14,7 +14,11 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <csignal>
+#include <ctime>
 #include <memory>
+#include <random>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,27 +54,66 @@ void SplitPath(const std::string& path, std::string& folder, std::string& name)
     }
 }
 
-// Whether `entry` is a temporary file that a save of `name` left behind when
-// it was cut short: the name, a dot and mkstemp's six letters and digits. Six
-// lower-case letters are left alone, since a word such as "backup" is more
-// likely a copy the user made than one of the rare such random names.
-bool IsTemporaryOf(const std::string& entry, const std::string& name)
+// How long one save can take at most: a temporary file older than this
+// belongs to no save still under way.
+constexpr time_t kLongestSave = 10 * 60;
+
+bool IsLetterOrDigit(char c)
 {
-    if (entry.size() != name.size() + 7 || entry.compare(0, name.size(), name) != 0 || entry[name.size()] != '.')
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Whether `entry` is a temporary file of a save of `name`, and of which
+// process. Saves name them "<name>.<process id>.<six letters and
+// digits>.tmp"; earlier ones used mkstemp's "<name>.<six letters and
+// digits>", which name no process (`process` 0). Six lower-case letters are
+// left alone there, since a word such as "backup" is more likely a copy the
+// user made than one of the rare such random names.
+bool IsTemporaryOf(const std::string& entry, const std::string& name, long& process)
+{
+    if (entry.size() <= name.size() + 1 || entry.compare(0, name.size(), name) != 0 || entry[name.size()] != '.')
         return false;
-    bool lowerOnly = true;
-    for (size_t i = name.size() + 1; i < entry.size(); ++i) {
-        const char c = entry[i];
-        const bool lower = c >= 'a' && c <= 'z';
-        if (!lower && !(c >= 'A' && c <= 'Z') && !(c >= '0' && c <= '9'))
-            return false;
-        lowerOnly = lowerOnly && lower;
+    const std::string rest = entry.substr(name.size() + 1);
+    process = 0;
+    if (rest.size() == 6) {
+        bool lowerOnly = true;
+        for (const char c : rest) {
+            if (!IsLetterOrDigit(c))
+                return false;
+            lowerOnly = lowerOnly && c >= 'a' && c <= 'z';
+        }
+        return !lowerOnly;
     }
-    return !lowerOnly;
+    const size_t digits = rest.find('.');
+    if (digits == 0 || digits > 9 || rest.size() != digits + 11 || rest.compare(digits + 7, 4, ".tmp") != 0)
+        return false;
+    for (size_t i = 0; i < digits; ++i) {
+        if (rest[i] < '0' || rest[i] > '9')
+            return false;
+        process = process * 10 + (rest[i] - '0');
+    }
+    for (size_t i = digits + 1; i < digits + 7; ++i)
+        if (!IsLetterOrDigit(rest[i]))
+            return false;
+    return process > 0;
+}
+
+// Whether a temporary file may still be written by a save under way: it is
+// young enough, or the process it names runs (that process may be another
+// one under the same number, which keeps the file until it ends; a file of
+// this process is older than any save of its own).
+bool MayBeUnderWay(const struct stat& info, long process, time_t now)
+{
+    if (now - info.st_mtime < kLongestSave)
+        return true;
+    if (process <= 0 || process == static_cast<long>(::getpid()))
+        return false;
+    return ::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM;
 }
 
 // Removes the temporary files that interrupted saves of `path` left beside
-// it, which nothing else would ever remove.
+// it, which nothing else would ever remove; those of saves that may still
+// be under way, in this program or another, stay.
 void RemoveStaleTemporaries(const std::string& path)
 {
     std::string folder, name;
@@ -78,14 +121,38 @@ void RemoveStaleTemporaries(const std::string& path)
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
     if (!dir)
         return;
+    const time_t now = ::time(nullptr);
     while (const dirent* entry = ::readdir(dir.get())) {
-        if (!IsTemporaryOf(entry->d_name, name))
+        long process = 0;
+        if (!IsTemporaryOf(entry->d_name, name, process))
             continue;
         const std::string stale = folder + "/" + entry->d_name;
         struct stat info;
-        if (::lstat(stale.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+        if (::lstat(stale.c_str(), &info) == 0 && S_ISREG(info.st_mode) && !MayBeUnderWay(info, process, now))
             ::unlink(stale.c_str());
     }
+}
+
+// Creates a new temporary file beside `path` named with this process, so
+// that no other save takes it for a stale one, and with the mode a plain
+// create gives (the process's umask applied by the system). Answers the
+// descriptor, or -1 with errno set.
+int CreateTemporary(const std::string& path, std::string& temporary)
+{
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    const std::string prefix = path + "." + std::to_string(::getpid()) + ".";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string letters(6, 'x');
+        for (char& c : letters)
+            c = kLetters[random() % (sizeof(kLetters) - 1)];
+        temporary = prefix + letters + ".tmp";
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 // Makes a rename in the folder of `path` durable, as the file's own fsync
@@ -108,22 +175,16 @@ void SyncFolder(const std::string& path)
 bool ReplaceFile(const std::string& path, const std::vector<unsigned char>& bytes)
 {
     RemoveStaleTemporaries(path);
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
+    std::string temporary;
+    const int fd = CreateTemporary(path, temporary);
     if (fd < 0) {
         platform::LastError::SetFromErrno();
         return false;
     }
     platform::LastError::Set(0);
     struct stat replaced;
-    if (::stat(path.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode)) {
+    if (::stat(path.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode))
         ::fchmod(fd, replaced.st_mode & 07777);
-    } else {
-        // mkstemp makes the file private; give it the mode a plain create would.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-    }
 
     bool ok = true;
     size_t done = 0;
@@ -154,6 +215,19 @@ bool ReplaceFile(const std::string& path, const std::vector<unsigned char>& byte
     }
     SyncFolder(path);
     return true;
+}
+
+// Whether a name that has no per-user copy may be written where it points:
+// an absolute path (the program's own per-user files, or a file the user
+// chose), or a name below a per-user files folder that is relative itself.
+// Any other relative name would land in the working folder, or climb out
+// of it.
+bool IsWritableAsItStands(const String& name)
+{
+    if (name[0] == '/')
+        return true;
+    const String folder = GetUserFilesFolder();
+    return IsSafeDataPath(name) && name.Std().compare(0, folder.length(), folder.Std()) == 0;
 }
 
 // The failure with the system's reason when one was recorded.
@@ -325,6 +399,10 @@ bool MemoryFile::Save()
         return false;
     }
     const String copy = UserCopyOf(m_name);
+    if (copy.empty() && !IsWritableAsItStands(m_name)) {
+        Log::Printf("MemoryFile::Save : Refused file name '%s'", m_name.c_str());
+        return false;
+    }
     const String& target = copy.empty() ? m_name : copy;
     if (!CreateDirectories(target)) {
         LogFailure("MemoryFile::Save : Could not create the folders of '" + target + "'");

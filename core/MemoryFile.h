@@ -56,13 +56,18 @@ public:
     void SetFileName(const String& name);
 
     // Writes the bytes to the file named by the name (a data name to its
-    // per-user copy), creating missing directories. The bytes go to a
-    // temporary file beside the target that then replaces it, so a failed
-    // save never leaves a half-written file;
+    // per-user copy), creating missing directories. A relative name that
+    // has no per-user copy (one with a ".." component) is refused with a log
+    // line: it would be written outside the per-user folder. The bytes go
+    // to a temporary file beside the target, named with this process, that
+    // then replaces it, so a failed save never leaves a half-written file;
     // a failure is logged and gives false. Temporary files that earlier
-    // interrupted saves of the same file left are removed first; the file
-    // keeps the mode of the one it replaces, and its folder is synced after
-    // the rename. On success the bytes are emptied
+    // interrupted saves of the same file left are removed first, but none
+    // that a save under way, in this process or another, may still write
+    // (younger than a save can take, or of a process that runs). A new file
+    // gets the mode a plain create gives, a replacing one the mode of the
+    // file it replaces; the process's umask is never changed. The folder is
+    // synced after the rename. On success the bytes are emptied
     // and the cursor goes to 0, so what is appended next is a new content.
     bool Save();
     // Sets the name, then saves.

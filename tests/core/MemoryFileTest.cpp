@@ -1,3 +1,4 @@
+#include "core/Directories.h"
 #include "core/FileLoadListener.h"
 #include "core/MemoryFile.h"
 
@@ -7,11 +8,27 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <ostream>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
+
+// Every umask call of the program's code in this test program comes here
+// first, so that a test sees whether a save changed it.
+namespace {
+int g_umaskCalls = 0;
+} // namespace
+
+extern "C" mode_t umask(mode_t mask) noexcept
+{
+    ++g_umaskCalls;
+    return static_cast<mode_t>(::syscall(SYS_umask, mask));
+}
 
 using testing_support::LogCapture;
 using testing_support::ReadWholeFile;
@@ -212,20 +229,31 @@ TEST_F(MemoryFileTest, FailedSaveIsLoggedAndKeepsTheBytes)
     WriteWholeFile(m_folder / "plain", "p");
     EXPECT_FALSE(file.SaveAs((m_folder / "plain/sub/x.xml").c_str()));
     EXPECT_EQ(ReadWholeFile(m_folder / "plain"), "p");
+    EXPECT_TRUE(log.Contains("MemoryFile::Save : Could not create the folders of '" + (m_folder / "plain/sub/x.xml") +
+                             "' : (20) Not a directory\r\n"))
+        << log.Text();
     MemoryFile unnamed;
     EXPECT_FALSE(unnamed.Save());
     EXPECT_TRUE(log.Contains("MemoryFile::Save : No file name\r\n"));
 }
 
-TEST_F(MemoryFileTest, SaveKeepsTheModeAPlainCreateGives)
+// A new file gets the mode a plain create gives under the process's umask,
+// and the umask is never changed on the way: the sound and GL threads make
+// files of their own meanwhile.
+TEST_F(MemoryFileTest, SaveKeepsTheModeAPlainCreateGivesWithoutChangingTheUmask)
 {
-    MemoryFile file;
-    file.AppendString("x");
-    ASSERT_TRUE(file.SaveAs((m_folder / "mode.txt").c_str()));
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    const auto perms = std::filesystem::status(m_folder / "mode.txt").permissions();
-    EXPECT_EQ(static_cast<unsigned>(perms) & 0777u, 0666u & ~static_cast<unsigned>(mask));
+    for (const mode_t mask : {022u, 077u, 002u}) {
+        const mode_t before = ::umask(mask);
+        const int callsBefore = g_umaskCalls;
+        const std::string target = m_folder / ("mode" + std::to_string(mask) + ".txt");
+        MemoryFile file;
+        file.AppendString("x");
+        ASSERT_TRUE(file.SaveAs(target.c_str()));
+        EXPECT_EQ(g_umaskCalls, callsBefore) << std::oct << mask;
+        ::umask(before);
+        const auto perms = std::filesystem::status(target).permissions();
+        EXPECT_EQ(static_cast<unsigned>(perms) & 0777u, 0666u & ~static_cast<unsigned>(mask)) << std::oct << mask;
+    }
 }
 
 // A private file stays private when it is saved again.
@@ -245,29 +273,127 @@ TEST_F(MemoryFileTest, SaveKeepsTheModeOfTheReplacedFile)
     }
 }
 
-// Saves cut short leave "<file>.XXXXXX" beside the file; the next save of
-// that file removes them, and touches nothing else.
-TEST_F(MemoryFileTest, SaveRemovesTheTemporariesOfInterruptedSaves)
+// Saves cut short leave temporaries beside the file: "<file>.<process>.
+// <six letters and digits>.tmp", or "<file>.XXXXXX" from earlier saves. The
+// next save of that file removes those that no save under way can still
+// write (older than a save takes, and of no process that runs), and touches
+// nothing else.
+TEST_F(MemoryFileTest, SaveRemovesOnlyTheTemporariesNoSaveUnderWayCanOwn)
 {
-    const std::vector<std::string> stale = {"model.xml.a1B2c3", "model.xml.XYZ789", "model.xml.000000"};
-    const std::vector<std::string> kept = {"model.xml.bad",    "model.xml.backup",  "model.xml.a1B2c3d",
-                                           "other.xml.a1B2c3", "model.xmlXa1B2c3", "model.xml.a1-2c3"};
-    for (const std::string& name : stale)
-        WriteWholeFile(m_folder / name, "half");
-    for (const std::string& name : kept)
-        WriteWholeFile(m_folder / name, "mine");
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ASSERT_GT(gone, 0);
+    int status;
+    ASSERT_EQ(::waitpid(gone, &status, 0), gone);
+    const std::string dead = std::to_string(gone);
+    const std::string own = std::to_string(::getpid());
+    const std::string running = std::to_string(::getppid());
+    const struct {
+        std::string name;
+        bool old;
+        bool removed;
+    } cases[] = {
+        {"model.xml.a1B2c3", true, true},
+        {"model.xml.000000", true, true},
+        {"model.xml." + dead + ".Ab12Cd.tmp", true, true},
+        {"model.xml." + own + ".zZ99zz.tmp", true, true},
+        // Young enough to be a save under way, of a process of another
+        // machine on a shared folder, say.
+        {"model.xml.XYZ789", false, false},
+        {"model.xml." + dead + ".Qw12er.tmp", false, false},
+        // Its process runs, and may be saving still.
+        {"model.xml." + running + ".Ab12Cd.tmp", true, false},
+        {"model.xml.bad", true, false},
+        {"model.xml.backup", true, false},
+        {"model.xml.a1B2c3d", true, false},
+        {"other.xml.a1B2c3", true, false},
+        {"model.xmlXa1B2c3", true, false},
+        {"model.xml.a1-2c3", true, false},
+        {"model.xml.12x.Ab12Cd.tmp", true, false},
+        {"model.xml." + dead + ".Ab12Cd.txt", true, false},
+        {"model.xml." + dead + ".Ab1.tmp", true, false},
+    };
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& c : cases) {
+        WriteWholeFile(m_folder / c.name, "half");
+        if (c.old)
+            std::filesystem::last_write_time(m_folder / c.name, longAgo);
+    }
     MemoryFile file;
     file.AppendString("whole");
     ASSERT_TRUE(file.SaveAs((m_folder / "model.xml").c_str()));
-    std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
-        left.push_back(entry.path().filename().string());
-    std::sort(left.begin(), left.end());
-    std::vector<std::string> expected = kept;
-    expected.push_back("model.xml");
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(left, expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(std::filesystem::exists(m_folder / c.name), !c.removed) << c.name;
     EXPECT_EQ(ReadWholeFile(m_folder / "model.xml"), "whole");
+}
+
+// A relative name is a data name, kept in its per-user copy; one that has
+// none would be written relative to the working folder, or outside it.
+TEST_F(MemoryFileTest, SaveRefusesARelativeNameWithNoPerUserCopy)
+{
+    const std::string run = m_folder / "run";
+    std::filesystem::create_directories(run);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(run);
+    LogCapture log;
+    for (const char* name : {"sub/../../escaped.txt", "../escaped.txt", "sub\\..\\..\\escaped.txt", "C:escaped.txt"}) {
+        MemoryFile file;
+        file.AppendString("outside");
+        EXPECT_FALSE(file.SaveAs(name)) << name;
+        EXPECT_EQ(file.Size(), 7) << name;
+        EXPECT_TRUE(log.Contains("MemoryFile::Save : Refused file name '" + file.GetFileName().Std() + "'\r\n"))
+            << log.Text();
+    }
+    std::filesystem::current_path(before);
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "escaped.txt"));
+    EXPECT_TRUE(std::filesystem::is_empty(run));
+}
+
+// Two programs saving one per-user file over and over: every save succeeds,
+// every read between them finds one whole save, and the file ends as the
+// last save of one of them, with no temporary left behind.
+TEST(MemoryFileTwoProcessesTest, SavingOneFileInALoopLosesNoSave)
+{
+    constexpr int kSaves = 300;
+    const auto content = [](char who, int save) { return std::string(8192, who) + std::to_string(save); };
+    const auto isWhole = [&](const MemoryFile& file) {
+        const std::string bytes(reinterpret_cast<const char*>(file.Data()), static_cast<size_t>(file.Size()));
+        if (bytes.size() <= 8192 || (bytes[0] != 'a' && bytes[0] != 'b'))
+            return false;
+        const int save = std::atoi(bytes.c_str() + 8192);
+        return save >= 0 && save < kSaves && bytes == content(bytes[0], save);
+    };
+    const auto saveInALoop = [&](char who) {
+        int failures = 0;
+        for (int save = 0; save < kSaves; ++save) {
+            MemoryFile file;
+            file.AppendString(content(who, save).c_str());
+            if (!file.SaveAs("data/shared.xml"))
+                ++failures;
+            MemoryFile read;
+            if (!read.Open("data/shared.xml") || !isWhole(read))
+                ++failures;
+        }
+        return failures;
+    };
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0)
+        ::_exit(std::min(saveInALoop('b'), 100));
+    EXPECT_EQ(saveInALoop('a'), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed saves or reads of the other process";
+
+    const std::string folder = UserCopyOf("data").Std();
+    const std::string last = ReadWholeFile(folder + "/shared.xml");
+    EXPECT_TRUE(last == content('a', kSaves - 1) || last == content('b', kSaves - 1)) << last.substr(8190);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"shared.xml"});
 }
 
 } // namespace
