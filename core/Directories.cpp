@@ -30,10 +30,16 @@ bool CreateDirectories(const String& path)
         for (char& c : prefix)
             if (c == '\\')
                 c = '/';
-        if (::mkdir(prefix.c_str(), 0777) != 0 && errno == ENOENT) {
-            platform::LastError::SetFromErrno();
-            return false;
-        }
+        if (::mkdir(prefix.c_str(), 0777) == 0)
+            continue;
+        // A folder that is there already is what was wanted, whatever else
+        // mkdir says of it (a read-only parent, say).
+        const int failure = errno;
+        struct stat info;
+        if (::stat(prefix.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            continue;
+        platform::LastError::Set(failure == EEXIST ? ENOTDIR : failure);
+        return false;
     }
     return true;
 }

@@ -9,6 +9,9 @@ bool GetUserDataFolder(String& folder);
 
 // Creates every directory along a file path; the part after the last
 // separator (the file name) is never created. "/" and "\" both separate.
+// False when some folder is not there and cannot be made, or something
+// other than a folder stands in its place, with the system's reason for
+// that folder as the last error.
 bool CreateDirectories(const String& path);
 
 // The folder of the system's own per-user files: the per-user folder

@@ -1,12 +1,42 @@
 #include "core/Directories.h"
 
+#include "platform/LastError.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using testing_support::TempFolder;
+using testing_support::WriteWholeFile;
+
+namespace {
+
+// Runs `step` as a user the folder's permissions hold (root passes them
+// all): in a child process that gives up root, when the test runs as root.
+// Answers what the step answers (0 to 255).
+int AsUnprivilegedUser(const std::function<int()>& step)
+{
+    if (::geteuid() != 0)
+        return step();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(255);
+        ::_exit(step());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return 255;
+    return WEXITSTATUS(status);
+}
+
+} // namespace
 
 TEST(DirectoriesTest, CreatesEveryFolderOfAnAbsolutePath)
 {
@@ -48,4 +78,29 @@ TEST(DirectoriesTest, UserCopiesAreMadeOfDataNamesOnly)
                  {files + "data/model.xml", ""}};
     for (const auto& c : cases)
         EXPECT_EQ(UserCopyOf(c.name), c.copy) << c.name.Std();
+}
+
+// A folder that cannot be made fails the whole path with that folder's own
+// reason, which the failed save then logs, rather than the miss of the file
+// that follows it.
+TEST(DirectoriesTest, AFolderThatCannotBeMadeGivesItsOwnReason)
+{
+    TempFolder folder;
+    WriteWholeFile(folder / "plain", "p");
+    platform::LastError::Set(0);
+    EXPECT_FALSE(CreateDirectories((folder / "plain/sub/x.xml").c_str()));
+    EXPECT_EQ(platform::LastError::Code(), ENOTDIR);
+
+    // A read-only data folder that holds no levels folder yet.
+    std::filesystem::create_directories(folder / "data");
+    ASSERT_EQ(::chmod(folder.Path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod((folder / "data").c_str(), 0555), 0);
+    const std::string level = folder / "data/levels/new.lvl";
+    EXPECT_EQ(AsUnprivilegedUser([&] {
+                  platform::LastError::Set(0);
+                  return CreateDirectories(level.c_str()) ? 0 : platform::LastError::Code();
+              }),
+              EACCES);
+    // Folders that are there already pass, though none could be made there.
+    EXPECT_EQ(AsUnprivilegedUser([&] { return CreateDirectories((folder / "data/x.lvl").c_str()) ? 0 : 1; }), 0);
 }
