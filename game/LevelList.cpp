@@ -1,5 +1,6 @@
 #include "game/LevelList.h"
 
+#include "core/Log.h"
 #include "core/XMLObjectList.h"
 
 LevelList::LevelList() : XMLSerializable("level_list")
@@ -10,7 +11,39 @@ LevelList::LevelList() : XMLSerializable("level_list")
 bool LevelList::Load(const String& fileName)
 {
     loaded = true;
-    return LoadFromFile(fileName);
+    const bool read = LoadFromFile(fileName);
+    RefuseNamesWithNul(fileName);
+    return read;
+}
+
+void LevelList::RefuseNamesWithNul(const String& fileName)
+{
+    const auto holdsNul = [](const String& text) { return text.Std().find('\0') != std::string::npos; };
+    std::vector<LevelEntry> kept;
+    kept.reserve(levels.size());
+    // A pack or game that a dropped entry brings in stays in force for the
+    // entries after it.
+    String pack, game;
+    for (const LevelEntry& entry : levels) {
+        if (holdsNul(entry.name) || holdsNul(entry.pack) || holdsNul(entry.game)) {
+            Log::Printf("LevelList::Load : Refused the level '%s' of '%s': a name holds a NUL character",
+                        entry.name.c_str(), fileName.c_str());
+            if (!holdsNul(entry.pack) && !entry.pack.empty())
+                pack = entry.pack;
+            if (!holdsNul(entry.game) && !entry.game.empty())
+                game = entry.game;
+            continue;
+        }
+        kept.push_back(entry);
+        if (kept.back().pack.empty())
+            kept.back().pack = pack;
+        if (kept.back().game.empty())
+            kept.back().game = game;
+        pack.clear();
+        game.clear();
+    }
+    if (kept.size() != levels.size())
+        levels = kept;
 }
 
 bool LevelList::Save(const String& fileName)

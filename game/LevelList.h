@@ -17,7 +17,9 @@ public:
 
     using XMLSerializable::Load;
     // Marks the list loaded (whether or not the file reads), then reads it
-    // through the content package or the disk.
+    // through the content package or the disk. An entry whose level, pack
+    // or game name holds a NUL character names no file: it is dropped with
+    // a log line, so that it is neither looked up nor saved again.
     using XMLSerializable::Save;
     bool Load(const String& fileName);
     bool Save(const String& fileName);
@@ -46,6 +48,7 @@ public:
     std::vector<LevelEntry> levels;
 
 private:
+    void RefuseNamesWithNul(const String& fileName);
     String InForce(const String& name, String LevelEntry::*field) const;
     // The index of the entry after `name`; only for a non-empty list.
     std::size_t NextIndex(const String& name) const;

@@ -1,5 +1,6 @@
 #include "game/LevelList.h"
 
+#include "LogCapture.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,44 @@ TEST(LevelListFile, AMissingFileLeavesTheListEmptyButLoaded)
     WriteWholeFile(folder / "empty.xml", "<xml><level_list/></xml>");
     EXPECT_TRUE(list.Load((folder / "empty.xml").c_str()));
     EXPECT_TRUE(list.levels.empty());
+}
+
+// A name holding a NUL byte names no file (the system reads it only up to
+// the NUL): its entry is dropped with a word, the others stay with the pack
+// and game in force, and a save writes no NUL back.
+TEST(LevelListFile, AnEntryWithANulInAnyNameIsRefusedAndNotWrittenBack)
+{
+    TempFolder folder;
+    const std::string path = folder / "data/Levels.xml";
+    const std::string nul(1, '\0');
+    WriteWholeFile(path, "<xml><level_list><levels>"
+                         "<level name=\"data/levels/a.lvl\" game=\"g1\" pack=\"p1\" />"
+                         "<level name=\"data/levels/b.lvl" + nul + "x\" game=\"g2\" pack=\"p2\" />"
+                         "<level name=\"data/levels/c.lvl\" />"
+                         "<level name=\"data/levels/d.lvl\" game=\"g" + nul + "\" />"
+                         "<level name=\"data/levels/e.lvl\" pack=\"p" + nul + "\" />"
+                         "<level name=\"data/levels/f.lvl\" />"
+                         "</levels></level_list></xml>");
+    LogCapture log;
+    LevelList list;
+    ASSERT_TRUE(list.Load(path.c_str()));
+    std::vector<std::string> names;
+    for (const LevelEntry& entry : list.levels)
+        names.push_back(entry.name.Std());
+    EXPECT_EQ(names, (std::vector<std::string>{"data/levels/a.lvl", "data/levels/c.lvl", "data/levels/f.lvl"}));
+    EXPECT_EQ(log.Count("LevelList::Load : Refused the level 'data/levels/b.lvl' of '" + path +
+                        "': a name holds a NUL character"),
+              1);
+    EXPECT_EQ(log.Count("a name holds a NUL character"), 3);
+    // What the dropped entry brought in is still in force after it.
+    EXPECT_EQ(list.GetGameOf("data/levels/c.lvl"), "g2");
+    EXPECT_EQ(list.GetPackOf("data/levels/c.lvl"), "p2");
+    EXPECT_EQ(list.GetGameOf("data/levels/f.lvl"), "g2");
+
+    ASSERT_TRUE(list.Save(path.c_str()));
+    const std::string saved = ReadWholeFile(path);
+    EXPECT_EQ(saved.find('\0'), std::string::npos);
+    EXPECT_NE(saved.find("data/levels/f.lvl"), std::string::npos) << saved;
 }
 
 // The level list the game ships with.
