@@ -4,6 +4,7 @@
 #include "core/Directories.h"
 #include "core/Log.h"
 #include "core/PackageList.h"
+#include "platform/LastError.h"
 #include "view/ApplicationView.h"
 
 #include <filesystem>
@@ -20,6 +21,22 @@ String GameApplication::LogPath()
     String folder;
     GetUserDataFolder(folder);
     return folder + "Kestrine/Vorlix/" + "Vorlix.log";
+}
+
+String GameApplication::LockPath()
+{
+    return GetUserFilesFolder() + "Vorlix.lock";
+}
+
+bool GameApplication::LockUserFolder()
+{
+    if (m_lock && m_lock->GetState() == platform::FileLock::State::HELD)
+        return true;
+    auto lock = std::make_unique<platform::FileLock>(LockPath().Std());
+    if (lock->GetState() == platform::FileLock::State::TAKEN)
+        return false;
+    m_lock = std::move(lock);
+    return true;
 }
 
 String GameApplication::OpenContentPackage()
@@ -39,10 +56,18 @@ String GameApplication::Initialize()
     // The folder is made before the first line, which would else be lost
     // until some per-user file is saved; the log says when this fails.
     const bool folderMade = CreateDirectories(logPath);
+    // Before anything of the per-user folder is touched: the log of a copy
+    // already running there stays as it is.
+    if (!LockUserFolder())
+        return kAlreadyRunning;
     Log::Create(logPath.c_str());
     Log::Clear();
     if (!folderMade)
         Log::WriteLastError(("GameApplication::Initialize : Could not create the folder of '" + logPath + "'").c_str());
+    if (m_lock->GetState() == platform::FileLock::State::FAILED) {
+        platform::LastError::Set(m_lock->ErrorCode());
+        Log::WriteLastError(("GameApplication::Initialize : Could not lock '" + LockPath() + "'").c_str());
+    }
 
     // Without the package every file comes from the disk.
     const String packageProblem = OpenContentPackage();

@@ -1,13 +1,16 @@
 #pragma once
 #include "app/Application.h"
 #include "app/GameHost.h"
+#include "platform/FileLock.h"
+
+#include <memory>
 
 class Model;
 
 // The one concrete application: owns the model and the view, creates them
 // at start-up, drives them once per frame, pauses a running game when the
 // window loses the focus, rebuilds the view when display settings change and
-// deletes both at shutdown.
+// deletes both at shutdown. One copy at a time runs on a per-user folder.
 class GameApplication final : public Application {
 public:
     explicit GameApplication(const platform::Clock& clock = platform::SystemClock::Instance());
@@ -21,6 +24,12 @@ public:
     static constexpr const char* kContentPackage = "data.content";
     // The log file: the per-user folder, "Kestrine/Vorlix/", "Vorlix.log".
     static String LogPath();
+    // Held for the whole run, so that a second copy on the same per-user
+    // folder cannot empty the log or save over the files of the first:
+    // "Vorlix.lock" beside the log.
+    static String LockPath();
+    // What a start gives while another copy holds the lock.
+    static constexpr const char* kAlreadyRunning = "Vorlix is already running for this user.";
     // How long an inactive frame rests waiting for the window's messages.
     static constexpr int kInactiveWaitMilliseconds = 20;
 
@@ -34,7 +43,12 @@ private:
     // Deletes the view and makes a new one on the same model; false when
     // the new one could not be made.
     bool RebuildView();
+    // Takes the lock unless this application holds it already; false while
+    // another copy holds it. A lock that cannot be taken at all (a read-only
+    // folder) lets the program run; the log says so.
+    bool LockUserFolder();
 
+    std::unique_ptr<platform::FileLock> m_lock;
     Model* m_model = nullptr;
     std::unique_ptr<ApplicationView> m_view;
     GameHost& m_host;

@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "core/PackageList.h"
 #include "core/ZipWriter.h"
+#include "platform/FileLock.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -291,6 +292,43 @@ TEST_F(GameApplicationTest, FailedRebuildEndsWithATerminationErrorAndMinusOne)
     EXPECT_EQ(RunApplication(pump, box), -1);
     EXPECT_EQ(box.shown, std::vector<std::string>{"Termination Error|Unable to create view"});
     EXPECT_EQ(m_host.viewsAsked, 2);
+}
+
+// A second copy on the same per-user folder stops before it touches anything
+// there: the log of the copy that runs stays as it is, and no model is made
+// that could save over its files. The lock goes with the copy holding it.
+TEST_F(GameApplicationTest, ASecondCopyOnTheFolderIsRefusedAndTouchesNothing)
+{
+    const std::string logPath = m_user / "Kestrine/Vorlix/Vorlix.log";
+    testing_support::WriteWholeFile(logPath, "a line of the copy that runs\r\n");
+    EXPECT_EQ(GameApplication::LockPath(), String(m_user / "Kestrine/Vorlix/Vorlix.lock"));
+    {
+        const platform::FileLock running(GameApplication::LockPath().Std());
+        ASSERT_EQ(running.GetState(), platform::FileLock::State::HELD);
+        EmptyPump pump;
+        RecordingBox box;
+        EXPECT_EQ(RunApplication(pump, box), -1);
+        EXPECT_EQ(box.shown,
+                  std::vector<std::string>{"Initialization Error|Vorlix is already running for this user."});
+        EXPECT_EQ(m_host.viewsAsked, 0);
+        EXPECT_EQ(ReadWholeFile(logPath), "a line of the copy that runs\r\n");
+    }
+    EXPECT_EQ(m_app.Initialize(), "");
+    EXPECT_EQ(LogText().rfind("FakeView 1 created\r\n", 0), 0u) << LogText();
+    // While it runs, this start keeps the next one out.
+    EXPECT_EQ(platform::FileLock(GameApplication::LockPath().Std()).GetState(), platform::FileLock::State::TAKEN);
+}
+
+// Where the lock cannot be taken at all the program runs, and says so.
+TEST_F(GameApplicationTest, ALockThatCannotBeMadeIsLoggedAndTheStartGoesOn)
+{
+    // A link into a folder that is not there: the file cannot be made.
+    std::filesystem::create_symlink("missing/Vorlix.lock", m_user / "Kestrine/Vorlix/Vorlix.lock");
+    EXPECT_EQ(m_app.Initialize(), "");
+    const std::string line = "GameApplication::Initialize : Could not lock '" + (m_user / "Kestrine/Vorlix/Vorlix.lock") +
+                             "' : (2) ";
+    EXPECT_NE(LogText().find(line), std::string::npos) << LogText();
+    EXPECT_EQ(m_host.viewsAsked, 1);
 }
 
 } // namespace

@@ -1,0 +1,45 @@
+#include "platform/FileLock.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace platform {
+
+FileLock::FileLock(const std::string& path)
+{
+    // Read access is enough for the lock, and works in a read-only folder
+    // where the file already is. Not inherited by programs started later,
+    // which would else keep the lock after the holder ends.
+    do
+        m_fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+    while (m_fd < 0 && errno == EINTR);
+    if (m_fd < 0) {
+        m_error = errno;
+        return;
+    }
+    int result;
+    do
+        result = ::flock(m_fd, LOCK_EX | LOCK_NB);
+    while (result != 0 && errno == EINTR);
+    if (result == 0) {
+        m_state = State::HELD;
+        return;
+    }
+    if (errno == EWOULDBLOCK)
+        m_state = State::TAKEN;
+    else
+        m_error = errno;
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+FileLock::~FileLock()
+{
+    // Closing the only descriptor of the open file releases the lock.
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+} // namespace platform
