@@ -9,15 +9,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
-#include <csignal>
-#include <ctime>
 #include <memory>
-#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -133,20 +134,33 @@ void RemoveStaleTemporaries(const std::string& path)
     }
 }
 
+// Six letters and digits that differ from one call to the next: the
+// moment, mixed so that close moments give unlike names.
+std::string VaryingLetters(unsigned attempt)
+{
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    uint64_t mixed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) +
+                     0x9E3779B97F4A7C15ull * (attempt + 1);
+    mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9ull;
+    mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBull;
+    mixed ^= mixed >> 31;
+    std::string letters(6, 'x');
+    for (char& c : letters) {
+        c = kLetters[mixed % (sizeof(kLetters) - 1)];
+        mixed /= sizeof(kLetters) - 1;
+    }
+    return letters;
+}
+
 // Creates a new temporary file beside `path` named with this process, so
 // that no other save takes it for a stale one, and with the mode a plain
 // create gives (the process's umask applied by the system). Answers the
 // descriptor, or -1 with errno set.
 int CreateTemporary(const std::string& path, std::string& temporary)
 {
-    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device random;
     const std::string prefix = path + "." + std::to_string(::getpid()) + ".";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string letters(6, 'x');
-        for (char& c : letters)
-            c = kLetters[random() % (sizeof(kLetters) - 1)];
-        temporary = prefix + letters + ".tmp";
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
+        temporary = prefix + VaryingLetters(attempt) + ".tmp";
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
