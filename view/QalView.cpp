@@ -258,6 +258,11 @@ QalView::~QalView()
         SoundManager::Destroy();
         SoundDevice::Get().Close();
     }
+    KeepSettings();
+}
+
+void QalView::KeepSettings() const
+{
     // A start that failed keeps the per-user files as they were.
     if (!m_started)
         return;
@@ -579,8 +584,11 @@ void QalView::ApplyVolumes()
 
 void QalView::SaveProgress()
 {
-    // Nothing to keep once the game is gone or lost, nor of the editor's.
-    if (!m_playerGame || !m_model || !m_model->m_pGame || m_model->m_pGame->gameOver)
+    // Nothing to keep once the game is gone or lost, nor of the editor's. A
+    // playing view is the player's from its making: the display can go away
+    // while its level loads.
+    const bool players = m_playerGame || m_gameView;
+    if (!players || !m_model || !m_model->m_pGame || m_model->m_pGame->gameOver)
         return;
     m_model->m_pGame->SaveToModel();
     if (!m_model->highscoreTable.Save())
