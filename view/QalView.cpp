@@ -105,6 +105,14 @@ MenuSettings QalView::GetMenuSettings() const
     settings.fullscreen = m_fullscreen;
     settings.width = m_width;
     settings.height = m_height;
+    // The options show the screen in force, which a display that would not
+    // switch to the mode asked for left as a window.
+    if (m_windowOpened) {
+        const rnd::OGL& ogl = rnd::OGL::GetInstance();
+        settings.fullscreen = ogl.IsFullscreen();
+        settings.width = ogl.Width();
+        settings.height = ogl.Height();
+    }
     settings.aaSamples = m_aaSamples;
     settings.musicVolume = m_musicVolume;
     settings.effectsVolume = m_effectsVolume;
