@@ -25,6 +25,10 @@ public:
     // Start-up and shutdown; an empty text is success.
     virtual String Initialize() = 0;
     virtual String Terminate() = 0;
+    // The display went away: the program ends at once after this, running
+    // neither Terminate nor any destructor, so what is to be kept is saved
+    // here without touching the window. Nothing by default.
+    virtual void KeepWithoutDisplay() {}
 
     // The live application, or null.
     static Application* Instance();

@@ -157,3 +157,13 @@ String GameApplication::Terminate()
     m_rebuildError.clear();
     return error;
 }
+
+void GameApplication::KeepWithoutDisplay()
+{
+    Log::Write("GameApplication : The display is gone: the game is kept and the program ends");
+    if (m_view) {
+        m_view->KeepProgress();
+        m_view->KeepSettings();
+    }
+    m_host.SaveUserFiles(m_model);
+}

@@ -19,6 +19,9 @@ public:
     bool Update(float frameTime) override;
     String Initialize() override;
     String Terminate() override;
+    // Keeps what Terminate keeps (the player's game, the settings, the
+    // profiles and high scores) and logs the loss in one line.
+    void KeepWithoutDisplay() override;
 
     // The content package in the working folder.
     static constexpr const char* kContentPackage = "data.content";

@@ -19,6 +19,8 @@ public:
     // After a failed start: the model's end saves nothing over the per-user
     // files.
     virtual void KeepUserFiles(Model* model) = 0;
+    // Saves what the model's end saves (profiles, high scores), now.
+    virtual void SaveUserFiles(Model* model) = 0;
     // One frame of the model (Model::Update); false ends the program.
     virtual bool UpdateModel(Model* model, float frameTime) = 0;
     // Sets the paused flag of the model's running game when it is not set

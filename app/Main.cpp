@@ -3,6 +3,7 @@
 #include "core/ASyntacticalAnalyser.h"
 #include "core/MilkshapeModel.h"
 #include "game/EntityPools.h"
+#include "platform/DisplayLoss.h"
 #include "platform/SdlMessagePump.h"
 #include "sound/BufferRegistry.h"
 #include "sound/SoundDevice.h"
@@ -35,6 +36,12 @@ const bool g_builtBefore = BuildBeforeApplication();
 GameApplication g_application;
 const bool g_builtAfter = BuildAfterApplication();
 
+void KeepWithoutDisplay()
+{
+    if (Application* application = Application::Instance())
+        application->KeepWithoutDisplay();
+}
+
 } // namespace
 
 int main()
@@ -44,6 +51,7 @@ int main()
     // The renderer makes its scripted textures through the texture scripts;
     // they must be in place before the first shader loads.
     TextureScriptingUnit::Register();
+    platform::DisplayLoss::Install(&KeepWithoutDisplay);
     platform::SdlMessagePump pump;
     platform::SystemMessageBox messageBox;
     return RunApplication(pump, messageBox);

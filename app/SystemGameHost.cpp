@@ -34,6 +34,12 @@ void SystemGameHost::KeepUserFiles(Model* model)
         model->KeepFilesOnExit();
 }
 
+void SystemGameHost::SaveUserFiles(Model* model)
+{
+    if (model)
+        model->SaveUserFiles();
+}
+
 bool SystemGameHost::UpdateModel(Model* model, float frameTime)
 {
     return !model || model->Update(frameTime);

@@ -9,6 +9,7 @@ public:
     Model* CreateModel() override;
     void DeleteModel(Model* model) override;
     void KeepUserFiles(Model* model) override;
+    void SaveUserFiles(Model* model) override;
     bool UpdateModel(Model* model, float frameTime) override;
     bool PauseRunningGame(Model* model) override;
     std::unique_ptr<ApplicationView> CreateView(Model* model, bool openEditor, String& error) override;

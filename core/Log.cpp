@@ -76,7 +76,11 @@ void Log::WriteLine(const char* text)
         return;
     char line[kLineBufferSize];
     std::snprintf(line, sizeof(line), "%s", text ? text : "");
-    const size_t length = std::strlen(line);
+    WriteText(line, std::strlen(line));
+}
+
+void Log::WriteText(const char* line, size_t length)
+{
     if (OpenFile()) {
         FILE* file = m_file.get();
         const bool written = std::fwrite(line, 1, length, file) == length && std::fwrite("\r\n", 1, 2, file) == 2;
@@ -94,6 +98,12 @@ void Log::WriteLine(const char* text)
         m_failed = true;
     }
     std::fprintf(stderr, "%s\n", line);
+}
+
+void Log::WriteWhole(const char* text)
+{
+    if (s_global && !s_global->m_path.empty())
+        s_global->WriteText(text ? text : "", text ? std::strlen(text) : 0);
 }
 
 void Log::Write(const char* text)

@@ -22,6 +22,9 @@ public:
     static void Clear();
     // Appends one line; a text of more than 8191 characters is cut.
     static void Write(const char* text);
+    // Appends one line however long it is: a list the driver gives, which no
+    // line buffer bounds.
+    static void WriteWhole(const char* text);
     static void Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
     // "%s : (%i) %s" with the text and the system's last error, then clears
     // the error; nothing when there is no error.
@@ -36,6 +39,7 @@ private:
 
     explicit Log(const char* path);
     void WriteLine(const char* text);
+    void WriteText(const char* text, size_t length);
     // Opens the file unless it is open; false, leaving standard error to
     // take the line, when it cannot be opened.
     bool OpenFile();

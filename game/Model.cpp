@@ -26,6 +26,11 @@ Model::~Model()
 {
     delete m_pGame;
     m_pGame = nullptr;
+    SaveUserFiles();
+}
+
+void Model::SaveUserFiles() const
+{
     if (!m_bSaveOnExit)
         return;
     if (!highscoreTable.Save())

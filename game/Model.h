@@ -35,6 +35,9 @@ public:
     // The destructor saves nothing: after a start that failed, the per-user
     // files stay as they were.
     void KeepFilesOnExit() { m_bSaveOnExit = false; }
+    // Saves the high scores and the profiles as the destructor does (unless
+    // KeepFilesOnExit), leaving the running game as it is.
+    void SaveUserFiles() const;
 
     // One frame of the running game, if any. Always true.
     bool Update(float frameTime);

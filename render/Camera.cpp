@@ -131,8 +131,8 @@ void Camera::SetPerspective(float fov, int width, int height, float nearDistance
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    // The integer quotient: 800 x 600 gives an aspect of 1.
-    const double aspect = height != 0 ? static_cast<double>(width / height) : 1.0;
+    // The window's own proportions, so that a round thing is drawn round.
+    const double aspect = width > 0 && height > 0 ? static_cast<double>(width) / static_cast<double>(height) : 1.0;
     gluPerspective(fov, aspect, nearDistance, farDistance);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();

@@ -28,8 +28,9 @@ public:
     void MoveLocalZ(float distance);
     void MoveLocal(float distance);
 
-    // Sets the viewport and the projection; the aspect is the integer
-    // quotient width / height. The field of view given is not stored.
+    // Sets the viewport and the projection: `fov` is the vertical field of
+    // view, the horizontal one follows from width / height. The field of
+    // view given is not stored.
     void SetPerspective(float fov, int width, int height, float nearDistance, float farDistance);
     void SetNear(float nearDistance);
     void SetFar(float farDistance);

@@ -37,24 +37,12 @@ constexpr Result (*Stub(Result (*)(Args...)))(Args...)
 
 ExtensionHandler::Source g_source = ExtensionHandler::DriverSource();
 
-// Lines of the log are cut at 8191 characters; an extension list (over
-// 11,000 characters on Mesa) goes out in pieces cut at its line feeds.
+// One line for a whole list, longer than a log line may be (over 11,000
+// characters on Mesa).
 void LogExtensionList(const char* heading, const char* list)
 {
-    String text = String("---\n") + heading + ":\n";
-    for (const char* p = list; *p; ++p)
-        text += *p == ' ' ? '\n' : *p;
-    constexpr String::size_type kPiece = 8000;
-    String::size_type start = 0;
-    while (text.length() - start > kPiece) {
-        String::size_type cut = text.rfind('\n', start + kPiece);
-        if (cut == String::npos || cut <= start)
-            cut = start + kPiece;
-        Log::Write(text.substr(start, cut - start).c_str());
-        start = cut < text.length() && text[cut] == '\n' ? cut + 1 : cut;
-    }
-    Log::Write(text.substr(start).c_str());
-    Log::Write("---");
+    const String line = String(heading) + ": " + list;
+    Log::WriteWhole(line.c_str());
 }
 
 template <class Function>
@@ -73,9 +61,12 @@ bool Resolve(Function& slot, const char* name)
 // driver's own string dies with its context, yet the record outlives every
 // context (it is never cleared) and is read between a view's shutdown and
 // the next start-up.
-const char* Keep(int slot, const char* text)
+// `changed` tells whether the text differs from the one kept before: a
+// list is logged when it is new, not again for every context.
+const char* Keep(int slot, const char* text, bool& changed)
 {
     static std::string* const copies[2] = {new std::string, new std::string};
+    changed = text && *copies[slot] != text;
     if (!text)
         return nullptr;
     *copies[slot] = text;
@@ -220,11 +211,12 @@ void ExtensionHandler::Init()
 
 void ExtensionHandler::ReadGLString()
 {
-    caps.glExtensions = Keep(0, reinterpret_cast<const char*>(g_source.getString(GL_EXTENSIONS)));
+    bool changed = false;
+    caps.glExtensions = Keep(0, reinterpret_cast<const char*>(g_source.getString(GL_EXTENSIONS)), changed);
     if (!caps.glExtensions)
         platform::LastError::SetWithText(EIO, "The driver gives no extension string");
     Log::WriteLastError("glGetString(GL_EXTENSIONS)");
-    if (caps.glExtensions)
+    if (changed)
         LogExtensionList("Extension strings", caps.glExtensions);
 }
 
@@ -232,14 +224,16 @@ void ExtensionHandler::ReadWindowSystemString()
 {
     caps.wglExtensions = nullptr;
     platform::WglGetExtensionsString getWglExtensions = nullptr;
+    bool changed = false;
     if (void* address = g_source.getProcAddress("wglGetExtensionsStringARB")) {
         getWglExtensions = reinterpret_cast<platform::WglGetExtensionsString>(address);
-        caps.wglExtensions = Keep(1, getWglExtensions(nullptr));
+        caps.wglExtensions = Keep(1, getWglExtensions(nullptr), changed);
     }
     if (!caps.wglExtensions)
         Log::WriteLastError("wglGetProcAddress(\"wglGetExtensionsStringARB\")");
-    if (caps.wglExtensions)
-        LogExtensionList("WGl Extension strings", caps.wglExtensions);
+    // The window system's names are made from what GLX offers.
+    if (changed)
+        LogExtensionList("Window system extension strings (from GLX)", caps.wglExtensions);
 }
 
 void ExtensionHandler::FindExtensions()

@@ -84,7 +84,10 @@ void OGL::ChooseDisplayMode(int width, int height, int bitsPerPixel, int frequen
     m_displaySettings.height = static_cast<uint32_t>(height);
     m_displaySettings.frequency = static_cast<uint32_t>(frequency);
     if (!platform::DisplayModes::System().Offers(m_displaySettings)) {
-        Log::WriteLastError("ChangeDisplaySettings(&dmScreenSettings, CDS_FULLSCREEN)");
+        String text;
+        text.Format("OGL::Initiate : No full screen in %i x %i, %i bits per pixel, %i Hz; the game plays in a window",
+                    width, height, bitsPerPixel, frequency);
+        Log::WriteLastError(text.c_str());
         m_fullscreen = false;
     }
 }
@@ -100,7 +103,7 @@ String OGL::OpenFirstWindow(const String& title, int width, int height, WindowSt
         style = WindowStyle::Captioned;
     m_hasDeviceContext = m_window != nullptr;
     if (!m_hasDeviceContext) {
-        Log::WriteLastError("GetDC(m_hWnd)");
+        Log::WriteLastError("OGL::Initiate : No window to draw in");
         Terminate();
         return "Can't Create A GL Device Context.";
     }
@@ -125,7 +128,7 @@ String OGL::ApplyPixelFormat()
 {
     const int format = platform::ChoosePixelFormat(g_descriptor);
     if (format == 0) {
-        Log::WriteLastError("ChoosePixelFormat(m_hDC, &a_pPfd)");
+        Log::WriteLastError("platform::ChoosePixelFormat (glXChooseFBConfig)");
         Terminate();
         return "Can't get the desired pixel format.";
     }
@@ -188,14 +191,17 @@ bool OGL::CreateWindow(const String& title, int width, int height, WindowStyle s
     options.procedure = &OGL::WindowProc;
     std::unique_ptr<platform::GlWindow> window = platform::GlWindow::Create(options);
     if (!window) {
-        Log::WriteLastError("CreateWindowEx(...)");
+        Log::WriteLastError("SDL_CreateWindow");
         return false;
     }
     if (m_fullscreen && !window->IsFullscreen()) {
         // The display offered the mode but would not switch to it: play on
         // in an ordinary window of the requested size, as when the mode is
         // not offered at all.
-        Log::WriteLastError("ChangeDisplaySettings(&dmScreenSettings, CDS_FULLSCREEN)");
+        String text;
+        text.Format("OGL::Initiate : SDL_SetWindowFullscreen to %i x %i failed; the game plays in a window", width,
+                    height);
+        Log::WriteLastError(text.c_str());
         m_fullscreen = false;
         if (options.popup) {
             window.reset();
@@ -226,19 +232,19 @@ void OGL::ShowAndFocus()
 String OGL::SetupPixelFormat(const platform::PixelFormat&, int format)
 {
     const bool formatSet = m_window && m_window->SetPixelFormat(format);
-    Log::WriteLastError("SetPixelFormat(m_hDC, pixelFormat, &pfd)");
+    Log::WriteLastError("platform::GlWindow::SetPixelFormat");
     if (!formatSet) {
         Terminate();
         return "Can't set the desired pixel format";
     }
     m_hasContext = m_window->CreateContext();
-    Log::WriteLastError("wglCreateContext(m_hDC)");
+    Log::WriteLastError("SDL_GL_CreateContext");
     if (!m_hasContext) {
         Terminate();
         return "Can't create a OpenGL rendering context.";
     }
     const bool current = m_window->MakeCurrent();
-    Log::WriteLastError("wglMakeCurrent(m_hDC, m_hRC)");
+    Log::WriteLastError("SDL_GL_MakeCurrent");
     if (!current) {
         Terminate();
         return "Can't Activate the OpenGL rendering context";

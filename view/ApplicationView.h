@@ -34,4 +34,7 @@ public:
     // The program ends, however it was asked to: a game the player is
     // playing is kept to be continued, as the quit dialog promises.
     virtual void KeepProgress() = 0;
+    // Writes the settings as the view's end does, touching nothing of the
+    // window: the display may be gone.
+    virtual void KeepSettings() const = 0;
 };

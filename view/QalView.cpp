@@ -105,6 +105,14 @@ MenuSettings QalView::GetMenuSettings() const
     settings.fullscreen = m_fullscreen;
     settings.width = m_width;
     settings.height = m_height;
+    // The options show the screen in force, which a display that would not
+    // switch to the mode asked for left as a window.
+    if (m_windowOpened) {
+        const rnd::OGL& ogl = rnd::OGL::GetInstance();
+        settings.fullscreen = ogl.IsFullscreen();
+        settings.width = ogl.Width();
+        settings.height = ogl.Height();
+    }
     settings.aaSamples = m_aaSamples;
     settings.musicVolume = m_musicVolume;
     settings.effectsVolume = m_effectsVolume;
@@ -258,6 +266,11 @@ QalView::~QalView()
         SoundManager::Destroy();
         SoundDevice::Get().Close();
     }
+    KeepSettings();
+}
+
+void QalView::KeepSettings() const
+{
     // A start that failed keeps the per-user files as they were.
     if (!m_started)
         return;
@@ -579,8 +592,11 @@ void QalView::ApplyVolumes()
 
 void QalView::SaveProgress()
 {
-    // Nothing to keep once the game is gone or lost, nor of the editor's.
-    if (!m_playerGame || !m_model || !m_model->m_pGame || m_model->m_pGame->gameOver)
+    // Nothing to keep once the game is gone or lost, nor of the editor's. A
+    // playing view is the player's from its making: the display can go away
+    // while its level loads.
+    const bool players = m_playerGame || m_gameView;
+    if (!players || !m_model || !m_model->m_pGame || m_model->m_pGame->gameOver)
         return;
     m_model->m_pGame->SaveToModel();
     if (!m_model->highscoreTable.Save())

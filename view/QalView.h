@@ -55,6 +55,7 @@ public:
     void SetLevelStartPhase(const LevelStartPhase& phase) override;
     bool IsEditorOpen() const override { return m_editView != nullptr; }
     void KeepProgress() override { SaveProgress(); }
+    void KeepSettings() const override;
 
     // The playing view, the editor and the menu, or null.
     QalGame* GetGameView() const { return m_gameView.get(); }

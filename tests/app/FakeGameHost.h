@@ -35,6 +35,7 @@ public:
     void PauseGame() override { m_trace.push_back("pause game"); }
     bool IsEditorOpen() const override { return editorOpen; }
     void KeepProgress() override {}
+    void KeepSettings() const override {}
     bool GetLevelStartPhase(LevelStartPhase& out) const override
     {
         if (!hasGameView)
@@ -77,6 +78,7 @@ public:
     Model* CreateModel() override { return nullptr; }
     void DeleteModel(Model*) override { trace.push_back("model deleted"); }
     void KeepUserFiles(Model*) override { trace.push_back("user files kept"); }
+    void SaveUserFiles(Model*) override { trace.push_back("user files saved"); }
     bool UpdateModel(Model*, float) override
     {
         trace.push_back("model update");

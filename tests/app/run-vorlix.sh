@@ -99,6 +99,19 @@ for line in "QalView::Create : Created and initialized view: " "Vendor = :" "Ren
     echo "no line \"$line\" in the log"; cat "$log"; exit 1
   fi
 done
+# The start-up logs what it did in this system's own terms: each extension
+# list once, in one line, and no call of another system.
+if [ "$(grep -c '^Extension strings: GL_' "$log")" -ne 1 ]; then
+  echo "the extensions are not logged once in one line"; cat "$log"; exit 1
+fi
+if grep -qE '^(GL|GLX|WGL)_[A-Za-z0-9_]+'$'\r''?$' "$log"; then
+  echo "an extension is logged on a line of its own"; cat "$log"; exit 1
+fi
+for text in "ChangeDisplaySettings" "CDS_FULLSCREEN" "wglCreateContext" "wglMakeCurrent" "WGl Extension"; do
+  if grep -qF "$text" "$log"; then
+    echo "the log names \"$text\", which this program never calls"; cat "$log"; exit 1
+  fi
+done
 # A clean shutdown leaves no renderer resource behind.
 if grep -q "WARNING" "$log"; then
   echo "resources outlived the renderer"; cat "$log"; exit 1

@@ -53,6 +53,9 @@ TEST_F(LogTest, LongLinesAreCutAtTheBuffer)
     Log::Write(text.c_str());
     const std::string line = std::string(8191, 'q') + "\r\n";
     EXPECT_EQ(ReadWholeFile(Path("long.log")), line + line);
+    // A list too long for the buffer is written whole where it is asked.
+    Log::WriteWhole(text.c_str());
+    EXPECT_EQ(ReadWholeFile(Path("long.log")), line + line + text + "\r\n");
 }
 
 TEST_F(LogTest, SecondLogReplacesTheFirst)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -189,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GlslSupportTest,
         GlslCase{"GL_ARB_shader_objects GL_ARB_shading_language_100 GL_ARB_vertex_shader", "", false},
         GlslCase{"GL_ARB_shader_objects GL_ARB_shading_language_100", "GL_ARB_vertex_shader GL_ARB_fragment_shader", true}));
 
-TEST_F(ExtensionInitTest, ALongExtensionListIsLoggedWholeOneNamePerLine)
+TEST_F(ExtensionInitTest, EachExtensionListIsLoggedWholeInOneLineOncePerList)
 {
     // Longer than a log line may be (Mesa's is over 11,000 characters).
     std::string list;
@@ -197,6 +198,9 @@ TEST_F(ExtensionInitTest, ALongExtensionListIsLoggedWholeOneNamePerLine)
         list += "GL_EXT_extension_number_" + std::to_string(i) + " ";
     ASSERT_GT(list.size(), 20000u);
     g_driver.extensions = list;
+    g_driver.wglExtensions = "WGL_ARB_extensions_string WGL_ARB_multisample";
+    // A new context with the same lists, as a start-up makes: logged once.
+    ExtensionHandler::Init();
     ExtensionHandler::Init();
 
     std::istringstream in(LogText());
@@ -205,16 +209,19 @@ TEST_F(ExtensionInitTest, ALongExtensionListIsLoggedWholeOneNamePerLine)
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        EXPECT_LT(line.size(), 8191u);
         lines.push_back(line);
     }
-    auto at = std::find(lines.begin(), lines.end(), "Extension strings:");
-    ASSERT_NE(at, lines.end());
-    ASSERT_EQ(at[-1], "---");
-    for (int i = 0; i < 900; ++i)
-        ASSERT_EQ(*++at, "GL_EXT_extension_number_" + std::to_string(i)) << i;
-    EXPECT_EQ(*++at, "");  // the list's trailing blank
-    EXPECT_EQ(*++at, "---");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Extension strings: " + list), 1) << LogText().substr(0, 300);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "Window system extension strings (from GLX): WGL_ARB_extensions_string WGL_ARB_multisample"),
+              1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "GL_EXT_extension_number_1"), 0);
+    EXPECT_EQ(LogText().find("WGl"), std::string::npos);
+
+    // Another driver's list is logged in its turn.
+    g_driver.extensions = "GL_ARB_multitexture";
+    ExtensionHandler::Init();
+    EXPECT_NE(LogText().find("Extension strings: GL_ARB_multitexture\r\n"), std::string::npos);
 }
 
 } // namespace

@@ -125,7 +125,9 @@ TEST_F(OGLTest, FullscreenInAModeTheDisplayLacksRunsWindowed)
     ASSERT_EQ(Open(800, 600, true), "");
     EXPECT_FALSE(rnd::OGL::GetInstance().IsFullscreen());
     EXPECT_EQ(rnd::OGL::GetInstance().GetWindow()->ClientWidth(), 800);
-    EXPECT_NE(LogText().find("ChangeDisplaySettings(&dmScreenSettings, CDS_FULLSCREEN) : "), std::string::npos);
+    EXPECT_NE(LogText().find("OGL::Initiate : No full screen in 800 x 600, 32 bits per pixel, 0 Hz; the game plays in "
+                             "a window : "),
+              std::string::npos);
 }
 
 TEST_F(OGLTest, MultisamplingSettlesOnTheLargestOfferedCount)

@@ -4,7 +4,10 @@
 #include "ShippedDataFixture.h"
 #include "core/FileLoadListener.h"
 #include "core/MemoryFile.h"
+#include "gui/Button.h"
 #include "platform/SdlMessagePump.h"
+#include "render/OGL.h"
+#include "view/menu/Menu.h"
 #include "view/QalView.h"
 #include "view/screens/SplashScreen.h"
 
@@ -12,6 +15,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -78,6 +82,27 @@ TEST_F(QalViewScreens, InitializeShowsTheLoadingFrameAndInstallsTheScreenForTheV
     for (size_t at = log.find(noMode); at != std::string::npos; at = log.find(noMode))
         log.erase(at, noMode.size());
     EXPECT_EQ(log.find("Could not"), std::string::npos) << log;
+}
+
+// A first start asks for full screen at 800 x 600; a display that lists no
+// such mode leaves the game in a window of that size, and the graphics
+// options show that window, not what was asked for.
+TEST_F(QalViewScreens, TheGraphicsOptionsShowTheScreenInForce)
+{
+    std::filesystem::remove(m_user / "Kestrine/Vorlix/data/ViewSettings.xml");
+    std::unique_ptr<QalView> view = Create();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->IsFullscreen()) << "a first start asks for full screen";
+    if (rnd::OGL::GetInstance().IsFullscreen())
+        GTEST_SKIP() << "this display switched to 800 x 600";
+    Menu* menu = view->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->IsFullscreenChecked());
+    const Button* resolution = dynamic_cast<const Button*>(menu->Find("settings.resolution.button"));
+    ASSERT_NE(resolution, nullptr);
+    EXPECT_EQ(resolution->caption, "800 x 600");
+    EXPECT_EQ(menu->GetResolutionWidth(), 800);
+    EXPECT_EQ(menu->GetResolutionHeight(), 600);
 }
 
 TEST_F(QalViewScreens, OnlyTheFirstViewOfARunShowsTheSplashUntilItFinishes)

@@ -89,11 +89,12 @@ int GraphicsOptionsScreen::GetRefreshRate() const
 
 void GraphicsOptionsScreen::OnResolution()
 {
-    // Without any mode the caption stays "n/a".
+    // Without any mode the caption stays as it is; from a size that is no
+    // mode the first mode comes next.
     const auto& modes = m_modes.GetModes();
     if (modes.empty())
         return;
-    m_selectedMode = int((size_t(m_selectedMode) + 1) % modes.size());
+    m_selectedMode = SelectedMode() ? int((size_t(m_selectedMode) + 1) % modes.size()) : 0;
     SetResolutionCaption();
 }
 
@@ -120,6 +121,10 @@ void GraphicsOptionsScreen::SetResolutionCaption()
     char text[64];
     if (const DisplayMode* mode = SelectedMode()) {
         std::snprintf(text, sizeof text, "%i x %i", int(mode->width), int(mode->height));
+        m_resolution->caption = text;
+    } else if (m_view.width > 0 && m_view.height > 0) {
+        // A window of a size the display lists no mode for: its own size.
+        std::snprintf(text, sizeof text, "%i x %i", m_view.width, m_view.height);
         m_resolution->caption = text;
     } else {
         m_resolution->caption = "n/a";

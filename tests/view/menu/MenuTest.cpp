@@ -84,7 +84,7 @@ TEST_F(MenuTest, TheGraphicsButtonsCycleModesAndSamplesAndShowNaWithoutThem)
     }
 }
 
-TEST_F(MenuTest, TheResolutionButtonWrapsAndASizeThatIsNoModeReadsNaWithOneLogLine)
+TEST_F(MenuTest, TheResolutionButtonWrapsAndASizeThatIsNoModeShowsItselfWithOneLogLine)
 {
     const char* const kLine = "Menu::ResetViewSettings - Could not find matching resolution";
     AddProfile("Tess", 0);
@@ -134,12 +134,14 @@ TEST_F(MenuTest, TheResolutionButtonWrapsAndASizeThatIsNoModeReadsNaWithOneLogLi
         EXPECT_EQ(log.find(kLine, first + 1), std::string::npos) << "one line";
         ClickNamed("main.settings");
         ClickNamed("settings.gfx");
-        EXPECT_EQ(Caption("settings.resolution.button"), "n/a");
-        // Without modes a click changes nothing (and divides by nothing).
+        // The window's size is in force, mode or not.
+        const std::string size = std::to_string(c.width) + " x " + std::to_string(c.height);
+        EXPECT_EQ(Caption("settings.resolution.button"), size);
+        // Without modes a click changes nothing (and divides by nothing);
+        // with them the first mode comes next.
         ClickNamed("settings.resolution.button");
-        // From one past the list the index moves on by one, to the second.
-        EXPECT_EQ(Caption("settings.resolution.button"), c.withModes ? "800 x 600" : "n/a");
-        EXPECT_EQ(m_menu->GetResolutionWidth(), c.withModes ? 800 : c.width);
+        EXPECT_EQ(Caption("settings.resolution.button"), c.withModes ? "640 x 480" : size);
+        EXPECT_EQ(m_menu->GetResolutionWidth(), c.withModes ? 640 : c.width);
         EXPECT_EQ(m_menu->GetRefreshRate(), 60);
         m_menu.reset();
     }
