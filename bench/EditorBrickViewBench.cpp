@@ -13,42 +13,12 @@
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-
-// A scratch working folder with the whole shipped data, for the game, its
-// theme and the GUI.
-class DataFolder {
-public:
-    DataFolder()
-    {
-        namespace fs = std::filesystem;
-        m_old = fs::current_path();
-        m_folder = fs::temp_directory_path() / ("vorlix-brickview-bench-" + std::to_string(::getpid()));
-        fs::create_directories(m_folder / "data");
-        for (const char* root : {VORLIX_SOURCE_DIR, VORLIX_GENERATED_DATA})
-            fs::copy(fs::path(root) / "data", m_folder / "data",
-                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        fs::current_path(m_folder);
-        Log::Create((m_folder / "Vorlix.log").c_str());
-    }
-    ~DataFolder()
-    {
-        std::filesystem::current_path(m_old);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-
-private:
-    std::filesystem::path m_old;
-    std::filesystem::path m_folder;
-};
 
 // The view on the shipped game with type 1 chosen the way a click chooses
 // it; no view when it cannot be made.
@@ -93,7 +63,9 @@ void BM_BrickViewRebuild(benchmark::State& state)
         state.SkipWithError("no X display");
         return;
     }
-    DataFolder folder;
+    // The whole shipped data for the game, its theme and the GUI, and the
+    // editor's font.
+    GameFolder folder({"data", "ZereriData"});
     Fixture f;
     if (!f.view) {
         state.SkipWithError("the brick view could not be built");
@@ -111,7 +83,9 @@ void BM_BrickViewFrame(benchmark::State& state)
         state.SkipWithError("no X display");
         return;
     }
-    DataFolder folder;
+    // The whole shipped data for the game, its theme and the GUI, and the
+    // editor's font.
+    GameFolder folder({"data", "ZereriData"});
     Fixture f;
     if (!f.view) {
         state.SkipWithError("the brick view could not be built");

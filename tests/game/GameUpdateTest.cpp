@@ -394,6 +394,48 @@ TEST_F(GameFrame, GravityBeamGoesWhenItsEnergyIsUsedUp)
     EXPECT_FALSE(game.gravityPull);
 }
 
+struct EmptyBeamCase {
+    const char* name;
+    // Energy at the start of the frame that uses it up; the frame of 1/8 s
+    // costs a far ball 150.
+    float energy;
+};
+
+class EmptyBeam : public GameFrame, public ::testing::WithParamInterface<EmptyBeamCase> {};
+
+// With the gravity bit held every frame, the beam bends the ball while it has
+// energy and not once the energy is gone, whether it ran out to exactly 0 or
+// below.
+TEST_P(EmptyBeam, NoLongerBendsTheBall)
+{
+    constexpr float kStep = 0.125f;
+    game.pad.StartGravity(GetParam().energy);
+    Ball* ball = AddBall(30.0f, 40.0f, 1.0f, 0.0f);
+    game.SetInputFlags(GAME_INPUT_GRAVITY);
+    Frame(kStep);
+    ASSERT_LE(game.pad.energy, 0.0f);
+    ASSERT_LT(ball->velocity.y, -1.0f) << "the beam pulled while it had energy";
+
+    for (int frame = 0; frame < 4; ++frame) {
+        Vector3 before = ball->velocity;
+        before.Normalize();
+        game.SetInputFlags(GAME_INPUT_GRAVITY);
+        Frame(kStep);
+        EXPECT_FALSE(game.pad.gravityActive) << "frame " << frame;
+        // The ball keeps its direction: only the level's own gravity (0.05)
+        // still acts.
+        Vector3 after = ball->velocity;
+        after.Normalize();
+        EXPECT_NEAR(after.x, before.x, 1e-3f) << "frame " << frame;
+        EXPECT_NEAR(after.y, before.y, 1e-3f) << "frame " << frame;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Energies, EmptyBeam,
+                         ::testing::Values(EmptyBeamCase{"RunsOutToZero", 150.0f},
+                                           EmptyBeamCase{"RunsOutBelowZero", 100.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(GameFrame, GravityBitWithoutTheBeamPullsNothing)
 {
     AddBall(30.0f, 40.0f, 1.0f, 0.0f);

@@ -3,6 +3,8 @@
 #include "render/Camera.h"
 #include "render/ExtensionHandler.h"
 #include "render/LiveResources.h"
+#include "render/Texture.h"
+#include "render/VertexBuffer.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
@@ -322,14 +324,34 @@ TEST_F(OGLTest, TerminateAfterACleanRunReportsNothing)
 
 int g_dumps = 0;
 
+// Stands in for the textures' and vertex buffers' own leak report and gives
+// it back afterwards, so that later tests in the process are still watched.
+class FakeLiveTexturesAndBuffers {
+public:
+    FakeLiveTexturesAndBuffers()
+    {
+        rnd::LiveResources::Track(rnd::ResourceKind::Textures, [] { return 1; }, [] { ++g_dumps; });
+        rnd::LiveResources::Track(rnd::ResourceKind::VertexBuffers, [] { return 1; }, [] { g_dumps += 100; });
+    }
+    ~FakeLiveTexturesAndBuffers()
+    {
+        rnd::LiveResources::Track(rnd::ResourceKind::Textures, &Texture::Count, &Texture::DumpData);
+        rnd::LiveResources::Track(rnd::ResourceKind::VertexBuffers, &VertexBuffer::Count,
+                                  &VertexBuffer::LogAllocations);
+    }
+    FakeLiveTexturesAndBuffers(const FakeLiveTexturesAndBuffers&) = delete;
+    FakeLiveTexturesAndBuffers& operator=(const FakeLiveTexturesAndBuffers&) = delete;
+};
+
 TEST_F(OGLTest, TerminateNamesTheFirstKindStillAlive)
 {
     ASSERT_EQ(Open(320, 240), "");
-    rnd::LiveResources::Track(rnd::ResourceKind::Textures, [] { return 1; }, [] { ++g_dumps; });
-    rnd::LiveResources::Track(rnd::ResourceKind::VertexBuffers, [] { return 1; }, [] { g_dumps += 100; });
-    const String report = rnd::OGL::GetInstance().Terminate();
-    rnd::LiveResources::Untrack(rnd::ResourceKind::Textures);
-    rnd::LiveResources::Untrack(rnd::ResourceKind::VertexBuffers);
+    g_dumps = 0;
+    String report;
+    {
+        FakeLiveTexturesAndBuffers fake;
+        report = rnd::OGL::GetInstance().Terminate();
+    }
     EXPECT_EQ(report, "rnd::OGL::Terminate : Textures are  allocated");
     EXPECT_EQ(g_dumps, 1);
     EXPECT_NE(LogText().find("\n\nrnd::OGL::Terminate() : WARNING Textures are allocated when OGL ended\n\n\r\n"),
