@@ -196,12 +196,7 @@ class Level:
         for node in self.groups:
             out.append("         <group animation=%s />" % num(node))
         out.append("      </groups>")
-        out.append("      <texts>")
-        out.append('         <text font="big"  h=0.1000  hAlign="center"  string="%s"  vAlign="top"  w=0.4000  '
-                   'x=0.3000  y=0.1000 />' % self.title)
-        out.append('         <text font="small"  h=0.0500  hAlign="center"  string="%s"  vAlign="bottom"  '
-                   'w=0.5000  x=0.2500  y=0.8500 />' % self.hint)
-        out.append("      </texts>")
+        out += texts_xml(self.title, self.hint)
         out.append("      <animation_tree>")
         if not self.nodes:
             out.append("         <nodes/>")
@@ -230,6 +225,29 @@ class Level:
         return "\n".join(out) + "\n"
 
 
+def texts_xml(title, hint):
+    """A level's title and its description line, as the level intro shows them."""
+    return ["      <texts>",
+            '         <text font="big"  h=0.1000  hAlign="center"  string="%s"  vAlign="top"  w=0.4000  '
+            'x=0.3000  y=0.1000 />' % title,
+            '         <text font="small"  h=0.0500  hAlign="center"  string="%s"  vAlign="bottom"  '
+            'w=0.5000  x=0.2500  y=0.8500 />' % hint,
+            "      </texts>"]
+
+
+def retitle(name, title, hint):
+    """Gives a hand-written level the title and description line of its own;
+    its bricks and groups stay as they are."""
+    with open(name) as f:
+        lines = f.read().split("\n")
+    start = next(i for i, line in enumerate(lines) if line.strip() in ("<texts>", "<texts/>"))
+    end = start if lines[start].strip() == "<texts/>" else \
+        next(i for i in range(start, len(lines)) if lines[i].strip() == "</texts>")
+    lines[start:end + 1] = texts_xml(title, hint)
+    with open(name, "w", newline="\n") as f:
+        f.write("\n".join(lines))
+
+
 def column_x(count, dx):
     return [CENTRE_X + (i - (count - 1) / 2.0) * dx for i in range(count)]
 
@@ -248,7 +266,7 @@ def foundations():
                "...ppp...",
                "..pp.pp..",
                ".pp.o.pp.",
-               "pp.ooo.pp",
+               "pp.opo.pp",
                "p...p...p"], 66, D1X, D1Y,
               drops={(0, 4): "EnlargePad", (3, 4): "MultiBallPowerUp", (5, 0): "BonusScore", (5, 8): "BonusScore"})
     levels.append(L)
@@ -396,7 +414,9 @@ def ironworks():
                "s.........s",
                "sss.....sss"], 66, D2X * 0.95, 3.0,
               drops={(2, 5): "MultiBallPowerUp", (3, 2): "HeavyBall", (3, 8): "Barrier"})
-    L.charmap(["pppp...pppp"], 70, D2X * 0.95, D2Y, drops={(0, 0): "SlowmoBalls"})
+    # Nothing over the steel columns: a brick there, between the column, the
+    # side wall and the roof, is reached only by a lucky bounce.
+    L.charmap([".ppp...ppp."], 70, D2X * 0.95, D2Y, drops={(0, 1): "SlowmoBalls"})
     levels.append(L)
 
     L = Level("Ramps", "Zigzag down the ramps; the bar will not hold still.", 3, 1, speed=37, maxspeed=125)
@@ -637,7 +657,7 @@ def storm():
     L.charmap(["ss.......ss"], 32, D1X, D1Y)
     levels.append(L)
 
-    L = Level("Storm Front", "Everything the sky can throw at you.", 1, 2, speed=40, maxspeed=140)
+    L = Level("Tempest", "Everything the sky can throw at you.", 1, 2, speed=40, maxspeed=140)
     L.charmap(["tttttttttt", "pbppbppbpp"], 71, D2X, D2Y, drops={(1, 0): "Score50000"})
     left = L.slide(0.0, 5.0, 4.0)
     right = L.slide(0.0, 5.0, 4.0, phase=True)
@@ -654,6 +674,13 @@ def storm():
     return levels
 
 
+# The hand-written levels' titles and description lines.
+KEPT_TEXTS = {
+    "data/levels/level01.lvl": ("First Bricks", "Break every brick to move on."),
+    "data/levels/level02.lvl": ("On the Move", "Two rows slide to and fro under a tough one."),
+    "data/levels/level03.lvl": ("Rolling Mill", "Three rows in a steel frame; two bumpers below."),
+}
+
 PACKS = [
     # (pack name, folder, description, hand-written levels first, generated levels)
     ("Foundations", "foundations", DESC1, ["data/levels/level01.lvl", "data/levels/level02.lvl"], foundations),
@@ -667,6 +694,8 @@ def main():
     entries = []
     for pack, folder, description, kept, make in PACKS:
         names = list(kept)
+        for name in kept:
+            retitle(name, *KEPT_TEXTS[name])
         os.makedirs(os.path.join("data", "levels", folder), exist_ok=True)
         for i, level in enumerate(make()):
             name = "data/levels/%s/%02d.lvl" % (folder, len(kept) + i + 1)

@@ -150,7 +150,7 @@ TEST_F(EditorViewsDraw, TheTextViewDrawsTheDialogWithTheInGameLookAndLeavesOnEsc
     FakeInputDevices::Key(driver.devices, SDL_SCANCODE_ESCAPE, false);
     EXPECT_EQ(driver.Frame(), TextView::kLeave);
     ASSERT_EQ(game->level.texts.size(), 3u);
-    EXPECT_EQ(game->level.texts[0].string, "Foundations");
+    EXPECT_EQ(game->level.texts[0].string, "First Bricks");
 }
 
 } // namespace

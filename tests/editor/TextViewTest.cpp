@@ -99,7 +99,7 @@ TEST_F(TextViewTest, ShowsTheLevelsLinesInTheMiddleWithCancelAndOkBelow)
     EXPECT_EQ(dialog.width, 550);
     EXPECT_EQ(dialog.GetAbsoluteX(), (kScreenW - 550) / 2);
     EXPECT_EQ(dialog.GetAbsoluteY(), (kScreenH - 170) / 2);
-    const char* lines[] = {"Foundations", "Break every brick to move on.", ""};
+    const char* lines[] = {"First Bricks", "Break every brick to move on.", ""};
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Line(i).text, lines[i]);
 
@@ -140,11 +140,11 @@ TEST_F(TextViewTest, EscapeAndOkApplyTheLinesCancelDropsThem)
 
         if (!c.applies) {
             ASSERT_EQ(game->level.texts.size(), before.size());
-            EXPECT_EQ(Strings(), (std::vector<std::string>{"Foundations", "Break every brick to move on."}));
-            EXPECT_EQ(Line(0).text, "Foundations") << "the next visit shows the level's line";
+            EXPECT_EQ(Strings(), (std::vector<std::string>{"First Bricks", "Break every brick to move on."}));
+            EXPECT_EQ(Line(0).text, "First Bricks") << "the next visit shows the level's line";
             driver.Tap(SDL_SCANCODE_ESCAPE);
             ASSERT_FALSE(game->level.texts.empty());
-            EXPECT_EQ(game->level.texts[0].string, "Foundations");
+            EXPECT_EQ(game->level.texts[0].string, "First Bricks");
             continue;
         }
         ASSERT_EQ(game->level.texts.size(), 3u);
@@ -248,6 +248,6 @@ TEST_F(TextViewTest, TypingReachesTheLineWithTheCaretOnEveryVisit)
         // The editor enters the view again by handing it the input.
         driver.Type(" it");
         EXPECT_EQ(Line(2).text.Std(), c.afterwards);
-        EXPECT_EQ(Line(0).text, "Foundations");
+        EXPECT_EQ(Line(0).text, "First Bricks");
     }
 }

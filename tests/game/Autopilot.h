@@ -1,9 +1,13 @@
 #pragma once
 // The headless player of the game tests: keeps the pad under the lowest
 // falling ball and places it so that the ball leaves towards a brick that
-// still has to go; launches, fires and continues all the time.
+// still has to go; launches, fires and continues all the time. As a person
+// plays, it can instead take the ball anywhere on the pad: each contact at
+// the next point of a spread over the pad's width, aiming at nothing, and
+// going for a falling item while the ball is far.
 #include "game/Ball.h"
 #include "game/Brick.h"
+#include "game/DropItem.h"
 #include "game/BrickType.h"
 #include "game/Game.h"
 #include "game/Pad.h"
@@ -24,6 +28,24 @@ public:
     // With `help`, a level that drags on past kHelpAfter seconds gives the
     // pad a mini gun for the bricks tucked away behind indestructible ones.
     explicit Autopilot(bool help) : m_help(help) {}
+
+    // The spread player; `phase` in [0, 1) shifts the sequence of hit points.
+    static Autopilot Spread(float phase)
+    {
+        Autopilot pilot(false);
+        pilot.m_spread = true;
+        pilot.m_phase = phase;
+        return pilot;
+    }
+
+    // Where on the pad the ball meets it at the given pad contact, from -1
+    // (the left end) to +1: the points of a golden-ratio sequence, which
+    // cover the pad evenly however many contacts a level takes.
+    float SpreadHitPoint(int padHits) const
+    {
+        const float u = std::fmod(m_phase + 0.618034f * float(padHits), 1.0f);
+        return 1.8f * u - 0.9f;
+    }
 
     void Drive(Game& game, int padHits)
     {
@@ -47,11 +69,17 @@ public:
                 x = Fold(lowest->position.x + lowest->velocity.x * t, r + 0.5f, width - r - 0.5f);
             }
             float rel = 0.0f;
-            if (const Brick* target = Target(game, padHits, x, contactY, r)) {
+            if (m_spread) {
+                rel = SpreadHitPoint(padHits);
+            } else if (const Brick* target = Target(game, padHits, x, contactY, r)) {
                 const float k = (target->centre.x - x) / std::max(target->centre.y - contactY, 1.0f);
                 rel = std::clamp(std::copysign(std::sqrt(std::fabs(k) / 0.65f), k), -0.9f, 0.9f);
             }
-            const float padX = x - rel * (r + game.pad.GetHalfWidth() + 1.0f);
+            float padX = x - rel * (r + game.pad.GetHalfWidth() + 1.0f);
+            const bool ballFar = lowest->velocity.y >= 0.0f || lowest->position.y - contactY > -lowest->velocity.y;
+            if (m_spread && ballFar)
+                if (const DropItem* item = ItemAboutToLand(game))
+                    padX = item->position.x;
             game.MovePad((padX - game.pad.position.x) / width * game.pad.controlFactor);
         }
         if (m_help && game.levelTime > kHelpAfter && game.pad.ammunition <= 0 && !game.levelEnd)
@@ -61,6 +89,8 @@ public:
 
 private:
     bool m_help;
+    bool m_spread = false;
+    float m_phase = 0.0f;
 
     // A brick that has to go, preferring one that no indestructible or light
     // brick hides from the point where the ball leaves the pad; another one
@@ -85,6 +115,16 @@ private:
                 return target;
         }
         return left[first];
+    }
+
+    // A falling item just above the pad's height.
+    static const DropItem* ItemAboutToLand(const Game& game)
+    {
+        for (const DropItem* item : game.items)
+            if (!item->levelEndFlight && item->position.y < game.pad.position.y + 3.0f &&
+                item->position.y > game.pad.position.y - 1.0f)
+                return item;
+        return nullptr;
     }
 
     // From p to the segment from (x, y) to q, in the play plane.

@@ -4,6 +4,9 @@
 // finished within a bound of game time, without losing the game and without
 // a ball that goes round in a loop: a ball that touches neither the pad nor
 // a brick that has to go for longer than the loop bound counts as stuck.
+// A second player takes the ball anywhere on the pad, as a person does,
+// aiming at nothing: it too must finish every level, and never go a minute
+// of game time without a ball hitting a brick that has to go.
 #include "Autopilot.h"
 #include "LogCapture.h"
 #include "WorkingFolder.h"
@@ -36,6 +39,15 @@ constexpr float kLevelBound = 480.0f;
 constexpr float kLoopBound = 40.0f;
 
 const float kDifficulties[] = {0.75f, 1.0f, 1.5f};
+
+// The longest a level may keep a player who takes the ball anywhere on the
+// pad without a brick hit; a brick that only a lucky bounce reaches keeps
+// the ball circling far longer.
+constexpr float kHitBound = 60.0f;
+// The bound of the spread player's whole level.
+constexpr float kSpreadLevelBound = 900.0f;
+// The shifts of the spread player's sequence of hit points.
+const float kSpreadPhases[] = {0.0f, 0.17f, 0.33f, 0.5f, 0.67f, 0.83f};
 
 // The level names of the shipped list, in playing order.
 std::vector<std::string> ShippedLevels()
@@ -77,10 +89,23 @@ public:
     int padHits = 0;
     float longestIdle = 0.0f;
     std::string idleWhere;
+    // The longest time no brick that has to go was hit by a ball or went,
+    // and when it ended.
+    float longestWithoutHit = 0.0f;
+    float withoutHitEnd = 0.0f;
 
     // After each frame: the longest time a ball in play went untouched.
     void Check()
     {
+        // A brick that had to go went: by a ball, a shot or an explosion.
+        if (m_game.destructibleCount < m_destructible)
+            m_lastHit = m_game.levelTime;
+        m_destructible = m_game.destructibleCount;
+        const float withoutHit = m_game.levelTime - m_lastHit;
+        if (withoutHit > longestWithoutHit) {
+            longestWithoutHit = withoutHit;
+            withoutHitEnd = m_game.levelTime;
+        }
         for (const Ball* ball : m_game.balls) {
             if (ball->dying)
                 continue;
@@ -102,8 +127,10 @@ public:
 
     bool BallHitBrick(int brickId, int ballId) override
     {
-        if (const Brick* brick = Brick::Get(brickId); brick && MustBeDestroyed(*brick))
+        if (const Brick* brick = Brick::Get(brickId); brick && MustBeDestroyed(*brick)) {
             Touch(ballId);
+            m_lastHit = m_game.levelTime;
+        }
         return true;
     }
     bool BallHitPad(int ballId, bool) override
@@ -133,7 +160,23 @@ private:
 
     const Game& m_game;
     std::map<int, float> m_lastTouch;
+    float m_lastHit = 0.0f;
+    int m_destructible = 0;
 };
+
+// The bricks that still have to go, with their places.
+std::string BricksLeft(const Game& game)
+{
+    int left = 0;
+    std::ostringstream where;
+    for (const Brick* brick : game.bricks)
+        if (MustBeDestroyed(*brick) && !brick->dying) {
+            ++left;
+            where << " type " << brick->typeId << " group " << brick->group << " at " << brick->centre.x << " "
+                  << brick->centre.y << ";";
+        }
+    return std::to_string(left) + " bricks left after " + std::to_string(game.levelTime) + " s:" + where.str();
+}
 
 class ShippedLevelPlay : public ::testing::TestWithParam<Case> {
 protected:
@@ -160,22 +203,41 @@ TEST_P(ShippedLevelPlay, TheAutopilotFinishesIt)
         model->Update(kFrame);
         watch.Check();
     }
-    int left = 0;
-    std::ostringstream where;
-    for (const Brick* brick : game->bricks)
-        if (MustBeDestroyed(*brick) && !brick->dying) {
-            ++left;
-            where << " type " << brick->typeId << " group " << brick->group << " at " << brick->centre.x << " "
-                  << brick->centre.y << ";";
-        }
-    EXPECT_TRUE(game->levelEnd) << left << " bricks left after " << game->levelTime << " s:" << where.str();
-    EXPECT_FALSE(game->gameOver) << "every ball lost after " << game->levelTime << " s, " << left << " bricks left";
+    EXPECT_TRUE(game->levelEnd) << BricksLeft(*game);
+    EXPECT_FALSE(game->gameOver) << "every ball lost: " << BricksLeft(*game);
     EXPECT_LE(watch.longestIdle, kLoopBound) << watch.idleWhere;
     // The level loaded once and cleanly.
     for (const std::string& line : log.Lines())
         EXPECT_TRUE(line == "Game::LoadLevel : " + c.level || line.rfind("ModelObject::LogStats() - ", 0) == 0)
             << "log line: " << line;
     RecordProperty("seconds", std::to_string(game->levelTime));
+}
+
+TEST_P(ShippedLevelPlay, APlayerHittingAnywhereOnThePadKeepsBreakingBricks)
+{
+    const Case& c = GetParam();
+    for (float phase : kSpreadPhases) {
+        SCOPED_TRACE("hit points shifted by " + std::to_string(phase));
+        Random::Program().Restart(1);
+        std::unique_ptr<Model> model(Model::Create());
+        model->AddProfile("Spread");
+        Game* game = model->CreateGame(c.level.c_str());
+        ASSERT_NE(game, nullptr);
+        game->difficulty = c.difficulty;
+        LoopWatch watch(*game);
+        ASSERT_TRUE(model->AttachToGame(&watch));
+        Autopilot pilot = Autopilot::Spread(phase);
+        while (!game->levelEnd && !game->gameOver && game->levelTime < kSpreadLevelBound &&
+               watch.longestWithoutHit <= kHitBound) {
+            pilot.Drive(*game, watch.padHits);
+            model->Update(kFrame);
+            watch.Check();
+        }
+        EXPECT_LE(watch.longestWithoutHit, kHitBound)
+            << "no brick hit from " << watch.withoutHitEnd - watch.longestWithoutHit << " s: " << BricksLeft(*game);
+        EXPECT_TRUE(game->levelEnd) << BricksLeft(*game);
+        EXPECT_FALSE(game->gameOver) << "every ball lost: " << BricksLeft(*game);
+    }
 }
 
 // What the campaign offers across its levels: every brick type of each
