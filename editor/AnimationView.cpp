@@ -204,7 +204,7 @@ void AnimationView::BuildGui(const String&)
     static const int kKeyRows[kKeyPanelRows] = {15, kKeySpinnerHeight, 15, 15, 15, 15, 30};
     for (unsigned row = 0; row < kKeyPanelRows; ++row)
         m_pKeyPanel->SetRow(row, 0.0f, kKeyRows[row], 0, 0);
-    auto* play = new Button("anim.play", "Stop");
+    auto* play = new Button("anim.play", PlayCaption(m_bPlaying));
     for (Button* button : treeButtons)
         button->AddListener(this);
     for (Button* button : keyButtons)
@@ -472,9 +472,7 @@ void AnimationView::OnEvent(const GuiEvent& event)
         m_iSelectedNode = 0;
         m_bRebuildLists = true;
     } else if (name == "anim.play") {
-        if (auto* button = dynamic_cast<Button*>(event.target))
-            button->caption = m_bPlaying ? "play" : "stop";
-        m_bPlaying = !m_bPlaying;
+        TogglePlaying();
     }
 
     struct Turn {
@@ -524,7 +522,7 @@ unsigned char AnimationView::HandleInput(unsigned char mask, InputState& input)
         if (input.KeyReleased('4'))
             ResetSelectedKeyRotation();
         if (input.KeyReleased('5')) {
-            m_bPlaying = !m_bPlaying;
+            TogglePlaying();
             if (m_pListener)
                 m_pListener->SetAnimationTime(0.0f);
         }
@@ -627,4 +625,11 @@ void AnimationView::DrawTree(RenderList& list) const
         list.SetDebugPoints(false);
     }
     list.SetDebugLines(false);
+}
+
+void AnimationView::TogglePlaying()
+{
+    m_bPlaying = !m_bPlaying;
+    if (auto* button = m_pRoot ? dynamic_cast<Button*>(m_pRoot->FindByName("anim.play")) : nullptr)
+        button->caption = PlayCaption(m_bPlaying);
 }

@@ -84,6 +84,9 @@ private:
     void ShowPosition(const AnimationKey& key);
     void AddChild();
     void ForgetKeyPanel();
+    // Plays or stops the animation; the play button offers the other.
+    void TogglePlaying();
+    static const char* PlayCaption(bool playing) { return playing ? "Stop" : "Play"; }
     void DrawTree(RenderList& list) const;
 
     Game* m_pGame;

@@ -70,7 +70,7 @@ struct Rect {
 // file selectors change width.
 struct Page {
     int width, height;
-    Rect typeList, addType, save, saveStatus, effects;
+    Rect title, typeList, addType, save, back, saveStatus, effects;
     int fileWidth;
     Rect bounceEffects, destroyEffects, entryEffects;
 };
@@ -81,9 +81,11 @@ constexpr int kMargin = 5;
 // The page for 800 x 600 and larger windows.
 constexpr Page kFullPage{800 - 2 * kMargin,
                          600 - 2 * kMargin,
-                         {0, 0, 145, 300},
+                         {0, 0, 145, 15},
+                         {0, 18, 145, 282},
                          {0, 303, 100, 15},
-                         {0, 336, 100, 15},
+                         {0, 336, 70, 15},
+                         {75, 336, 70, 15},
                          {0, 354, 145, 15},
                          {0, 372, 210, 218},
                          400,
@@ -96,9 +98,11 @@ constexpr Page kFullPage{800 - 2 * kMargin,
 // fields.
 constexpr Page kCompactPage{640 - 2 * kMargin,
                             480 - 2 * kMargin,
-                            {0, 0, 145, 200},
+                            {0, 0, 145, 15},
+                            {0, 18, 145, 182},
                             {0, 203, 100, 15},
-                            {0, 221, 100, 15},
+                            {0, 221, 70, 15},
+                            {75, 221, 70, 15},
                             {0, 239, 145, 15},
                             {0, 257, 210, 213},
                             354,
@@ -183,6 +187,8 @@ void BrickView::BuildGui()
     m_pRoot->Show();
     m_windows.Push(m_pRoot);
 
+    const Rect& title = page.title;
+    m_pRoot->AddChild(new TextWidget("main.title", title.x, title.y, title.width, title.height, "Brick Types"));
     const Rect& list = page.typeList;
     m_pBrickList = new ScrollList("main.bricklist", list.x, list.y, list.width, list.height, kElevatorWidth,
                                   kElevatorButtons);
@@ -202,6 +208,7 @@ void BrickView::BuildGui()
     const Rect& add = page.addType;
     Add(new Button("main.addBrickType", add.x, add.y, add.width, add.height, "Add Type"));
     Add(new Button("main.save", page.save.x, page.save.y, page.save.width, page.save.height, "Save"));
+    Add(new Button("main.back", page.back.x, page.back.y, page.back.width, page.back.height, "Back"));
     const Rect& status = page.saveStatus;
     m_pRoot->AddChild(new TextWidget("main.saveStatus", status.x, status.y, status.width, status.height, m_saveStatus));
 
@@ -448,6 +455,10 @@ void BrickView::OnEvent(const GuiEvent& event)
     }
     if (name == "main.save")
         Save();
+    // Heard while the widgets deliver their events: the view is left at the
+    // next input, as Escape leaves it.
+    if (name == "main.back")
+        m_bLeave = true;
     if (name == "main.hiAdd" && SelectedType() && m_pTheme) {
         // The model list may move in memory, so its selectors go first.
         if (m_pHiFileList)
@@ -482,6 +493,10 @@ unsigned char BrickView::HandleInput(unsigned char mask, InputState& input)
         }
     }
     const unsigned char r = GuiInputDispatcher::HandleInput(mask, input);
+    if (m_bLeave) {
+        m_bLeave = false;
+        return kLeave;
+    }
     if ((kinds & Mouse) && (kinds & Keyboard)) {
         // Escape or F5 leaves; Enter writes the effect dump to the log.
         if (input.KeyReleased(platform::kVkEscape) || input.KeyReleased(platform::kVkF1 + 4))

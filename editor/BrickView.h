@@ -29,7 +29,8 @@ class ProcessSpawner;
 // The level editor's brick-type view: the list of the game description's
 // brick types and an editor for the chosen one (name, values, flags, files,
 // effects), saving the description and the editor's theme, with a spinning
-// preview of the type's model.
+// preview of the type's model; titled, with a Back button that leaves it as
+// Escape does.
 class BrickView : public ModelViewBase, public GuiInputDispatcher, public WidgetListener {
 public:
     // HandleInput's answer that asks the editor to leave the view.
@@ -116,6 +117,8 @@ private:
     int m_iSelectedEntry = -1;
     int m_iSelectedType = -1;
     bool m_bRebuild = false;
+    // Back was clicked: the next HandleInput leaves.
+    bool m_bLeave = false;
     // Under "Save": how the last save went, empty before the first.
     String m_saveStatus;
     unsigned m_typesRevision = 0;

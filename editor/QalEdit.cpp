@@ -14,6 +14,7 @@
 #include "editor/DeleteCommand.h"
 #include "editor/EditorGuiDrawer.h"
 #include "editor/MirrorCopyCommand.h"
+#include "editor/PowerUpTitle.h"
 #include "editor/SelectCommand.h"
 #include "editor/TextView.h"
 #include "editor/TransformCommand.h"
@@ -316,8 +317,12 @@ void QalEdit::BuildPalette()
     std::stable_sort(entries.begin(), entries.end(), [](const TextWidget* a, const TextWidget* b) {
         return std::strncmp(a->text.c_str(), b->text.c_str(), 100) < 0;
     });
-    for (TextWidget* entry : entries)
+    for (TextWidget* entry : entries) {
         m_pPalette->AddItem(entry);
+        // A rebuilt palette still marks the type in hand.
+        if (entry->tag == m_State.m_iPaletteType)
+            m_pPalette->Select(entry);
+    }
 }
 
 void QalEdit::BuildButtonBar()
@@ -391,8 +396,9 @@ void QalEdit::BuildButtonBar()
     for (unsigned row = 0; row < 3; ++row)
         m_pGroupBar->SetRow(row, 0.33333334f, 0, 0, 0);
     for (int n = 0; n < kGroups; ++n) {
+        // F1 to F11 choose groups 1 to 11, F12 group 0.
         String caption;
-        caption.Format("F%d", n);
+        caption.Format("F%d", n == 0 ? kGroups : n);
         auto* button = new Button(GroupButtonName(n), caption);
         button->AddListener(this);
         m_pGroupBar->SetCell(unsigned(n / 4), unsigned(n % 4), button, 192);
@@ -410,8 +416,9 @@ void QalEdit::BuildDropItemList()
     none->AddListener(this);
     m_pDropItemList->AddItem(none);
     for (int id = 0; id < kPowerUps; ++id) {
+        // Heard by its own name, shown by the players' one.
         const char* name = PowerUpFactory::GetPowerName(id);
-        auto* entry = new TextWidget(name, 0, 0, 200, 15, name);
+        auto* entry = new TextWidget(name, 0, 0, 200, 15, PowerUpTitle(id));
         Log::Printf("PowerUp : %s", name);
         m_pDropItemList->AddItem(entry);
         entry->AddListener(this);

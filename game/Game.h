@@ -62,8 +62,9 @@ public:
     // Takes the saved game's lives, score and difficulty; marks the game
     // savedToContinue.
     void RestoreFromModel();
-    // Writes the saved game into the model's table and marks the game
-    // savedToContinue.
+    // Writes the saved game into the model's table: the level, and the
+    // lives and score as they are now, with which the level starts again
+    // when the game is continued. Marks the game savedToContinue.
     void SaveToModel();
     void RecordHighScore();
 

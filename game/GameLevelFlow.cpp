@@ -16,9 +16,6 @@
 
 namespace {
 
-// The name entered into the hall of fame when no profile exists.
-const char* const kNoProfileName = "Player X";
-
 bool MustBeDestroyed(const Brick* brick)
 {
     const BrickType* type = brick->GetType();
@@ -333,8 +330,10 @@ void Game::SaveToModel()
     if (!owner)
         return;
     HighscoreTable& saved = owner->highscoreTable;
-    saved.startLifes = levelStartLives;
-    saved.startScore = levelStartScore;
+    // As the player leaves it: a game quit with no life left comes back
+    // with none, and the points of the level left count.
+    saved.startLifes = lives;
+    saved.startScore = score;
     saved.difficulty = difficulty;
     saved.lastLevel = level.levelFile;
     savedToContinue = true;
@@ -344,8 +343,5 @@ void Game::RecordHighScore()
 {
     if (!gameOver || score < 1 || !owner)
         return;
-    const Profile* profile = owner->GetCurrentProfile();
-    owner->highscoreTable.AddScore(score, profile ? profile->name : String(kNoProfileName));
-    if (!owner->highscoreTable.Save())
-        Log::Printf("Game::RecordHighScore : Unable to save %s", HighscoreTable::FilePath().c_str());
+    owner->EnterHighScore(score);
 }

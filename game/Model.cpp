@@ -6,6 +6,15 @@
 #include "core/XMLObjectList.h"
 #include "game/Game.h"
 
+const char* const Model::kOwnLevelsPack = "Your levels";
+
+namespace {
+
+// The name entered into the hall of fame when no profile exists.
+const char* const kNoProfileName = "Player X";
+
+} // namespace
+
 std::unique_ptr<Model> Model::Create()
 {
     auto model = std::make_unique<Model>();
@@ -120,7 +129,51 @@ Profile* Model::GetCurrentProfile()
 
 void Model::SetLevelReached(String levelName)
 {
-    RaiseProfileLevel(GetCurrentProfile(), levelList.IndexOf(levelName));
+    const int index = levelList.IndexOf(levelName);
+    // Own levels come after the campaign: reaching one would open all of it.
+    if (IsOwnLevel(index))
+        return;
+    RaiseProfileLevel(GetCurrentProfile(), index);
+}
+
+bool Model::IsOwnLevel(int index) const
+{
+    if (index < 0 || size_t(index) >= levelList.levels.size())
+        return false;
+    return levelList.GetPackOf(levelList.levels[size_t(index)].name) == kOwnLevelsPack;
+}
+
+bool Model::IsLevelOpen(int index)
+{
+    const Profile* profile = GetCurrentProfile();
+    return profile && index >= 0 && (profile->level >= index || IsOwnLevel(index));
+}
+
+void Model::DiscardSavedGame()
+{
+    HighscoreTable& saved = highscoreTable;
+    if (saved.lastLevel.empty())
+        return;
+    const int score = saved.startScore;
+    saved.lastLevel.clear();
+    saved.startLifes = 2;
+    saved.startScore = 0;
+    // Saved at once: a run that ends without saving must not bring the
+    // game back to be entered a second time.
+    if (score >= 1)
+        EnterHighScore(score);
+    else if (!saved.Save())
+        Log::Printf("Model::DiscardSavedGame : Unable to save %s", HighscoreTable::FilePath().c_str());
+}
+
+void Model::EnterHighScore(int score)
+{
+    if (score < 1)
+        return;
+    const Profile* profile = GetCurrentProfile();
+    highscoreTable.AddScore(score, profile ? profile->name : String(kNoProfileName));
+    if (!highscoreTable.Save())
+        Log::Printf("Model::EnterHighScore : Unable to save %s", HighscoreTable::FilePath().c_str());
 }
 
 std::list<Profile>::iterator Model::Find(const Profile* profile)

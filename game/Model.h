@@ -18,6 +18,9 @@ class GameListener;
 // "Model"), read at construction and written at destruction.
 class Model : public ModelInterface, public XMLSerializable {
 public:
+    // The pack the levels made with the editor's "New level" go into.
+    static const char* const kOwnLevelsPack;
+
     // A new model with its profiles and high scores, and the level list
     // "data/Levels.xml" (its per-user copy first, then the content package,
     // then the working folder).
@@ -53,8 +56,22 @@ public:
 
     // The first profile, or null when there is none.
     Profile* GetCurrentProfile();
-    // Raises the current profile to the level's index in the level list.
+    // Raises the current profile to the level's index in the level list;
+    // a level of the player's own pack opens no campaign level.
     void SetLevelReached(String levelName);
+    // Whether the entry at that index lies in the player's own pack.
+    bool IsOwnLevel(int index) const;
+    // Open to the current profile: reached, or one of the player's own
+    // levels. Nothing is open without a profile.
+    bool IsLevelOpen(int index);
+
+    // The saved game is given up (a new game starts over it): a score it
+    // holds enters the hall of fame, as a finished game's does, and it can
+    // no longer be continued. Nothing without a saved game.
+    void DiscardSavedGame();
+    // Enters a final score under the current profile's name and saves the
+    // hall of fame; scores below 1 enter nothing.
+    void EnterHighScore(int score);
 
     void SelectProfile(Profile* profile) override;
     void AddProfile(const String& name) override;

@@ -613,9 +613,14 @@ bool QalView::HandleMenuRequests(float frameTime, bool& result)
     }
     if (requests.start) {
         requests.start = false;
+        const bool newGame = !m_playerGame || !m_model || !m_model->m_pGame;
         const bool started = ContinueGame(menu.GetLevelFile());
         if (!started)
             DropUnshownGame();
+        else if (newGame && m_model)
+            // The new game takes the saved one's place: the saved score is
+            // not lost with it.
+            m_model->DiscardSavedGame();
         menu.LevelStarted(started);
         Present(frameTime);
         result = true;

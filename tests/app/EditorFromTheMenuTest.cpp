@@ -7,6 +7,7 @@
 #include "support/PrivateDisplay.h"
 #include "core/Directories.h"
 #include "editor/BrickView.h"
+#include "gui/Button.h"
 #include "gui/HiFileSelector.h"
 #include "gui/ListWidget.h"
 #include "gui/TextWidget.h"
@@ -637,6 +638,12 @@ TEST_F(EditorFromTheMenu, TheEditorNeverSavesOverTheSavedGame)
             texts.push_back(text->text.Std());
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "Your progress will be saved."), 0);
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "Edits not saved are lost."), 1);
+    auto caption = [&](const char* name) {
+        auto* button = dynamic_cast<::Button*>(TheMenu().Find(name));
+        return button ? button->caption.Std() : std::string("<none>");
+    };
+    EXPECT_EQ(caption("progressSaved.return"), "Back to the editor");
+    EXPECT_EQ(caption("progressSaved.quit"), "Quit the game");
     ClickMenu("progressSaved.exitToMenu");
     ASSERT_TRUE(FramesUntil([&] { return m_view->GetEditView() == nullptr; })) << LogText();
     EXPECT_EQ(SavedGame(), saved);
@@ -644,6 +651,99 @@ TEST_F(EditorFromTheMenu, TheEditorNeverSavesOverTheSavedGame)
     ASSERT_NO_FATAL_FAILURE(EditANewLevel(levelFile));
     ASSERT_NO_FATAL_FAILURE(EndTheRunByClosingTheWindow());
     EXPECT_EQ(SavedGame(), saved);
+}
+
+// A player who has reached no level but the first makes a level, puts a
+// brick in it, saves it and plays it from the level screen: their own level
+// is open to them, marked when made, and "Start" plays it.
+TEST_F(EditorFromTheMenu, ANewLevelIsOpenToAPlayerWhoReachedNoOtherAndPlays)
+{
+    m_model->profiles.front().level = 0;
+    String levelFile;
+    ASSERT_NO_FATAL_FAILURE(EditANewLevel(levelFile));
+    ASSERT_NO_FATAL_FAILURE(ChooseType(0));
+    Tap(SDL_SCANCODE_SPACE);
+    ASSERT_EQ(m_model->m_pGame->bricks.size(), 1u);
+    ClickEditor("editor.buttons.Save");
+    ASSERT_NO_FATAL_FAILURE(QuitTheEditorToTheMainMenu());
+    ClickMenu("main.start");
+    LevelWidget* made = TheMenu().GetSelectedLevel();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(m_model->levelList.levels[size_t(made->GetLevelIndex())].name, levelFile);
+    EXPECT_FALSE(made->IsLocked());
+    ClickMenu("levels.start");
+    ASSERT_TRUE(FramesUntil([&] { return m_view->GetGameView() != nullptr; }))
+        << "heading: " << static_cast<TextWidget*>(TheMenu().Find("levels.heading"))->text.Std() << "\n"
+        << LogText();
+    ASSERT_NE(m_model->m_pGame, nullptr);
+    EXPECT_EQ(m_model->m_pGame->level.levelFile, levelFile);
+    EXPECT_EQ(m_model->m_pGame->bricks.size(), 1u);
+    EXPECT_EQ(m_model->GetCurrentProfile()->level, 0) << "an own level opens no other";
+}
+
+// A game quit to the main menu with no life left and 26615 points comes
+// back from "Continue game" as it was left; quit again and given up for a
+// new game, its points enter the high scores, once.
+TEST_F(EditorFromTheMenu, AGameQuitToTheMenuComesBackAsLeftAndItsScoreIsKeptWhenANewGameStarts)
+{
+    const auto playUntilTheMenu = [&] {
+        ASSERT_TRUE(FramesUntil([&] { return m_view->GetGameView() != nullptr; })) << LogText();
+        // The level's start may hold the input: Escape until the menu is up.
+        ASSERT_TRUE(FramesUntil([&] {
+            if (MenuShown())
+                return true;
+            Tap(SDL_SCANCODE_ESCAPE);
+            Frame();
+            return MenuShown();
+        }, 60));
+    };
+    const auto quitToTheMainMenu = [&] {
+        ClickMenu("ingame.menu");
+        ClickMenu("progressSaved.exitToMenu");
+        ASSERT_TRUE(FramesUntil([&] { return m_model->m_pGame == nullptr; })) << LogText();
+    };
+    ClickMenu("main.start");
+    ClickMenu("levels.start");
+    ASSERT_NO_FATAL_FAILURE(playUntilTheMenu());
+    Game* game = m_model->m_pGame;
+    const std::string level = game->level.levelFile.Std();
+    game->score = 26615;
+    game->lives = 0;
+    ASSERT_NO_FATAL_FAILURE(quitToTheMainMenu());
+    EXPECT_EQ(SavedGame(), std::make_tuple(level, 0, 26615));
+
+    ClickMenu("main.load");
+    ASSERT_NO_FATAL_FAILURE(playUntilTheMenu());
+    game = m_model->m_pGame;
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->level.levelFile.Std(), level);
+    EXPECT_EQ(game->lives, 0);
+    EXPECT_EQ(game->score, 26615);
+    ASSERT_NO_FATAL_FAILURE(quitToTheMainMenu());
+    EXPECT_TRUE(m_model->highscoreTable.entries.empty()) << "left to be continued";
+
+    ClickMenu("main.start");
+    ClickMenu("levels.start");
+    ASSERT_NO_FATAL_FAILURE(playUntilTheMenu());
+    {
+        HighscoreTable table;
+        ASSERT_TRUE(table.Load());
+        ASSERT_EQ(table.entries.size(), 1u);
+        EXPECT_EQ(table.entries.front().totalScore, 26615u);
+        EXPECT_EQ(table.entries.front().alias, "Tess");
+        EXPECT_TRUE(table.lastLevel.empty()) << "given up, it cannot be continued";
+    }
+    // The new game, quit in its turn, is the saved game now; the old score
+    // stays entered once.
+    ASSERT_NO_FATAL_FAILURE(quitToTheMainMenu());
+    ClickMenu("main.start");
+    ClickMenu("levels.start");
+    ASSERT_NO_FATAL_FAILURE(playUntilTheMenu());
+    ASSERT_NO_FATAL_FAILURE(EndTheRunByClosingTheWindow());
+    HighscoreTable table;
+    ASSERT_TRUE(table.Load());
+    ASSERT_EQ(table.entries.size(), 1u);
+    EXPECT_EQ(table.entries.front().totalScore, 26615u);
 }
 
 // A game the window closes in the middle of is kept to be continued, and

@@ -148,7 +148,7 @@ else
   menu_after_escape() { pointer_at 100 100 || { key Escape; pointer_at 100 100; }; }
   key Escape
   wait_for "menu over the level" menu_after_escape
-  # The in-game screen's Quit, then the quit dialog's "Exit to Windows".
+  # The in-game screen's Quit, then the quit dialog's "Quit the game".
   wait_for "game menu" dark 250 200 300 30
   click 401 375
   wait_for "quit dialog" dark 230 420 340 40

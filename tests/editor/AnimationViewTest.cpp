@@ -380,9 +380,11 @@ TEST_F(AnimationViewTest, PlayAndPoseDriveTheLevelAnimation)
     EXPECT_EQ(spy->advanced, std::vector<float>{0.125f});
     EXPECT_TRUE(spy->times.empty());
 
+    // The button offers what a click does: "Stop" while playing.
+    EXPECT_EQ(Caption("anim.play"), "Stop");
     Click("anim.play");
     EXPECT_FALSE(view->IsPlaying());
-    EXPECT_EQ(Caption("anim.play"), "play");
+    EXPECT_EQ(Caption("anim.play"), "Play");
     const struct {
         int node, key;
         float time;
@@ -406,20 +408,24 @@ TEST_F(AnimationViewTest, PlayAndPoseDriveTheLevelAnimation)
     ASSERT_LT(group, game->level.groups.size());
     EXPECT_NEAR(game->level.groups[group].GetMatrix().m[12], 6.0f, 1e-4f);
 
-    // '5' toggles without the caption and starts the level from time 0.
+    // '5' toggles as the button does and starts the level from time 0.
     spy->times.clear();
     Tap(SDL_SCANCODE_5);
     EXPECT_TRUE(view->IsPlaying());
     ASSERT_FALSE(spy->times.empty());
     EXPECT_EQ(spy->times.back(), 0.0f);
-    EXPECT_EQ(Caption("anim.play"), "play");
-    // The caption tells what the view was doing before the click.
+    EXPECT_EQ(Caption("anim.play"), "Stop");
     Click("anim.play");
-    EXPECT_EQ(Caption("anim.play"), "play");
+    EXPECT_EQ(Caption("anim.play"), "Play");
     EXPECT_FALSE(view->IsPlaying());
     Click("anim.play");
-    EXPECT_EQ(Caption("anim.play"), "stop");
+    EXPECT_EQ(Caption("anim.play"), "Stop");
     EXPECT_TRUE(view->IsPlaying());
+    // A view built again while stopped offers to play.
+    Click("anim.play");
+    view->BuildGui("");
+    Frame();
+    EXPECT_EQ(Caption("anim.play"), "Play");
 }
 
 TEST_F(AnimationViewTest, EscapeOrF5EndsTheTurnWhenTheViewTakesMouseAndKeys)

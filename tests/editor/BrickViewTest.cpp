@@ -15,6 +15,7 @@
 #include "gui/HiFileSelector.h"
 #include "gui/Spinner.h"
 #include "gui/TextInput.h"
+#include "gui/TextWidget.h"
 #include "gui/Toggle.h"
 #include "render/Camera.h"
 #include "render/OGL.h"
@@ -29,6 +30,7 @@
 #include "view/visuals/Theme.h"
 #include "view/visuals/VisualsTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -583,6 +585,24 @@ TEST_F(BrickViewTest, EscapeOrF5LeavesAndEnterDumpsTheEffects)
         EXPECT_EQ(answer == BrickView::kLeave, c.leaves) << c.key << " mask " << int(c.mask);
         EXPECT_EQ(LogCount(dump) - before, c.dumps) << c.key << " mask " << int(c.mask);
     }
+}
+
+// The view is titled, and its Back button leaves it as Escape does, once.
+TEST_F(BrickViewTest, TheViewIsTitledAndBackLeavesIt)
+{
+    ASSERT_TRUE(Shown("main.title"));
+    auto* title = dynamic_cast<TextWidget*>(Find("main.title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text.Std(), "Brick Types");
+    auto* back = dynamic_cast<Button*>(Find("main.back"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->caption.Std(), "Back");
+    driver.answers.clear();
+    Click("main.back");
+    EXPECT_EQ(std::count(driver.answers.begin(), driver.answers.end(), BrickView::kLeave), 1);
+    driver.answers.clear();
+    driver.Frame();
+    EXPECT_EQ(driver.answers.back() == BrickView::kLeave, false) << "left once";
 }
 
 // The pointer follows the mouse over the whole viewport, whatever its size,

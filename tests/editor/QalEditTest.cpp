@@ -25,9 +25,11 @@
 #include "view/visuals/BrickVisual.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -213,7 +215,7 @@ TEST_F(QalEditTest, OpensWithThePowerUpLinesThenTheLevelAndHidesTheCurrentGroups
     EXPECT_EQ(expected[31], "PowerUp : Random power");
 
     EXPECT_EQ(editor->GetCurrentGroup(), 1);
-    EXPECT_EQ(ShownGroupButtons(), (std::vector<std::string>{"F0", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9",
+    EXPECT_EQ(ShownGroupButtons(), (std::vector<std::string>{"F12", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9",
                                                               "F10", "F11"}));
     ExpectOneVisualPerBrick();
     EXPECT_EQ(game->bricks.size(), 22u);
@@ -230,8 +232,51 @@ TEST_F(QalEditTest, OpensWithThePowerUpLinesThenTheLevelAndHidesTheCurrentGroups
     EXPECT_EQ(editor->GetCurrentGroup(), 3);
     Click("editor.buttons.Group7");
     EXPECT_EQ(editor->GetCurrentGroup(), 7);
-    EXPECT_EQ(ShownGroupButtons(), (std::vector<std::string>{"F0", "F1", "F2", "F3", "F4", "F5", "F6", "F8", "F9",
+    EXPECT_EQ(ShownGroupButtons(), (std::vector<std::string>{"F12", "F1", "F2", "F3", "F4", "F5", "F6", "F8", "F9",
                                                               "F10", "F11"}));
+    // Each function key chooses the group whose button bears its name.
+    for (int n = 1; n <= 12; ++n) {
+        SCOPED_TRACE(n);
+        Tap(SDL_Scancode(SDL_SCANCODE_F1 + n - 1));
+        const Widget* chosen = Find("editor.buttons.Group" + std::to_string(editor->GetCurrentGroup()));
+        ASSERT_NE(chosen, nullptr);
+        EXPECT_EQ(static_cast<const Button*>(chosen)->caption.Std(), "F" + std::to_string(n));
+    }
+}
+
+// The drop-item list shows the names players know the power-ups by: the
+// bonus help's name for each power-up it shows (by its item model), and no
+// internal name at all; a click still drops the power-up by its own name.
+TEST_F(QalEditTest, TheDropItemListShowsThePlayersNamesOfThePowerUps)
+{
+    OpenEditor("data/levels/level02.lvl");
+    std::vector<std::string> shown;
+    for (Widget* entry : editor->GetDropItemList()->GetContent().GetChildren())
+        shown.push_back(static_cast<TextWidget*>(entry)->text.Std());
+    ASSERT_EQ(shown.size(), 33u);
+    EXPECT_EQ(shown.front(), "None");
+    // No run-together words ("PadNormalBallSpawner").
+    for (const std::string& entry : shown)
+        for (size_t i = 1; i < entry.size(); ++i)
+            EXPECT_FALSE(std::islower((unsigned char)entry[i - 1]) && std::isupper((unsigned char)entry[i])) << entry;
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "Ball on Pad"), 1);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "Inverted"), 1);
+    // The help's tiles: each names its power-up by the model it turns.
+    std::ifstream file(std::string(VORLIX_SOURCE_DIR) + "/data/bonushelp.xml");
+    const std::string help((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    int tiles = 0;
+    const std::string name = "text1=\"", model = "data/models/items/item_";
+    for (size_t at = help.find(name); at != std::string::npos; at = help.find(name, at + 1)) {
+        const size_t open = at + name.size();
+        const std::string title = help.substr(open, help.find('"', open) - open);
+        const size_t file = help.find(model, open);
+        ASSERT_NE(file, std::string::npos) << title;
+        const int id = std::stoi(help.substr(file + model.size(), 2));
+        ASSERT_LT(id, 32);
+        EXPECT_EQ(shown[size_t(id) + 1], title) << "id " << id;
+        ++tiles;
+    }
+    EXPECT_GE(tiles, 16) << "the help's tiles were not found";
 }
 
 // Every shipped level opens on a group that holds its bricks (an empty one
@@ -735,6 +780,7 @@ TEST_F(QalEditTest, ThePaletteChoosesTypesByIndexAndIsBuiltAgainAfterTheBrickTyp
     game->description.brickTypes[kOrb].name = "Sphere";
     Click("editor.orb");
     EXPECT_EQ(editor->State().m_iPaletteType, kOrb);
+    EXPECT_EQ(editor->GetPalette()->GetSelected(), Find("editor.orb"));
     // The click enters the brick-type view in the frame after its
     // delivery; a view that answers "k" at once is left in that frame.
     Click("editor.buttons.Bricks");
@@ -746,6 +792,9 @@ TEST_F(QalEditTest, ThePaletteChoosesTypesByIndexAndIsBuiltAgainAfterTheBrickTyp
     EXPECT_EQ(Find("editor.orb"), nullptr);
     ASSERT_NE(Find("editor.Sphere"), nullptr);
     EXPECT_EQ(static_cast<TextWidget*>(Find("editor.Sphere"))->text.Std(), "sphere");
+    // The type in hand is still the one marked.
+    EXPECT_EQ(editor->State().m_iPaletteType, kOrb);
+    EXPECT_EQ(editor->GetPalette()->GetSelected(), Find("editor.Sphere"));
 }
 
 // The mode keys hand input and drawing to a sub-view until it answers "k";

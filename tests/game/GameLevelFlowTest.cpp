@@ -343,13 +343,15 @@ TEST_F(LevelFlow, SavedGameGoesThroughTheHighScoreFile)
     game->lives = 3;
     game->difficulty = 1.5f;
     game->LoadLevel("data/levels/two.lvl");
-    game->score = 9999; // mid-level: not what is saved
+    // Mid-level, with no life left: saved as it is.
+    game->score = 9999;
+    game->lives = 0;
     game->SaveToModel();
     ASSERT_TRUE(model->highscoreTable.Save());
     const std::string file = ReadWholeFile(user / "Kestrine/Vorlix/data/highscore.score");
     EXPECT_NE(file.find("lastLevel=\"data/levels/two.lvl\""), std::string::npos) << file;
-    EXPECT_NE(file.find("startScore=1234.0000"), std::string::npos) << file;
-    EXPECT_NE(file.find("startLifes=3.0000"), std::string::npos) << file;
+    EXPECT_NE(file.find("startScore=9999.0000"), std::string::npos) << file;
+    EXPECT_NE(file.find("startLifes=0.0000"), std::string::npos) << file;
     EXPECT_NE(file.find("difficulty=1.5000"), std::string::npos) << file;
 
     model.reset();
@@ -357,11 +359,11 @@ TEST_F(LevelFlow, SavedGameGoesThroughTheHighScoreFile)
     game = StartGame("data/levels/two.lvl");
     ASSERT_NE(game, nullptr);
     game->RestoreFromModel();
-    EXPECT_EQ(game->score, 1234);
-    EXPECT_EQ(game->lives, 3);
+    EXPECT_EQ(game->score, 9999);
+    EXPECT_EQ(game->lives, 0);
     EXPECT_EQ(game->difficulty, 1.5f);
-    EXPECT_EQ(game->levelStartScore, 1234);
-    EXPECT_EQ(game->levelStartLives, 3);
+    EXPECT_EQ(game->levelStartScore, 9999);
+    EXPECT_EQ(game->levelStartLives, 0);
 }
 
 struct HallOfFameCase {

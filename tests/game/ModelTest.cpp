@@ -118,6 +118,66 @@ TEST_F(ModelFile, LevelReachedIsTheListIndex)
     EXPECT_EQ(model->GetCurrentProfile()->level, 1);
 }
 
+// The player's own levels (the pack "New level" puts them in) are open to
+// every profile and, reached, open no level of the campaign before them.
+TEST_F(ModelFile, OwnLevelsAreOpenAndOpenNothingElse)
+{
+    CreateModel();
+    model->AddProfile("A");
+    LevelList& list = model->levelList;
+    list.AddLevel("data/levels/three.lvl");
+    list.AddLevel("data/levels/mine1.lvl");
+    list.AddLevel("data/levels/mine2.lvl");
+    list.levels[3].pack = Model::kOwnLevelsPack;
+    struct Case {
+        int index;
+        bool own;
+    };
+    for (const Case c : {Case{0, false}, Case{1, false}, Case{2, false}, Case{3, true}, Case{4, true},
+                         Case{5, false}, Case{-1, false}}) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(model->IsOwnLevel(c.index), c.own);
+        EXPECT_EQ(model->IsLevelOpen(c.index), c.index == 0 || c.own);
+    }
+    model->SetLevelReached("data/levels/mine2.lvl");
+    EXPECT_EQ(model->GetCurrentProfile()->level, 0);
+    EXPECT_FALSE(model->IsLevelOpen(2));
+    model->SetLevelReached("data/levels/two.lvl");
+    EXPECT_EQ(model->GetCurrentProfile()->level, 1);
+    // Without a profile nothing is open.
+    model->profiles.clear();
+    EXPECT_FALSE(model->IsLevelOpen(0));
+    EXPECT_FALSE(model->IsLevelOpen(3));
+}
+
+// A saved game given up for a new one enters its score once, saved at once,
+// and can no longer be continued; without a score it enters nothing.
+TEST_F(ModelFile, ADiscardedSavedGameEntersItsScoreOnce)
+{
+    CreateModel();
+    model->AddProfile("Tess");
+    HighscoreTable& table = model->highscoreTable;
+    table.lastLevel = "data/levels/two.lvl";
+    table.startScore = 26615;
+    table.startLifes = 0;
+    model->DiscardSavedGame();
+    model->DiscardSavedGame();
+    HighscoreTable reread;
+    ASSERT_TRUE(reread.Load());
+    for (const HighscoreTable* t : {&table, &reread}) {
+        ASSERT_EQ(t->entries.size(), 1u);
+        EXPECT_EQ(t->entries.front().alias, "Tess");
+        EXPECT_EQ(t->entries.front().totalScore, 26615u);
+        EXPECT_TRUE(t->lastLevel.empty());
+        EXPECT_EQ(t->startScore, 0);
+        EXPECT_EQ(t->startLifes, 2);
+    }
+    table.lastLevel = "data/levels/one.lvl";
+    model->DiscardSavedGame();
+    EXPECT_EQ(table.entries.size(), 1u);
+    EXPECT_TRUE(table.lastLevel.empty());
+}
+
 // A damaged profile file is kept aside rather than replaced by an empty
 // list at shutdown.
 TEST_F(ModelFile, DamagedFileIsSetAside)

@@ -19,6 +19,7 @@
 const char* const LevelScreen::kSelectLevel = "Select Level";
 const char* const LevelScreen::kLevelNotLoaded = "The level could not be loaded";
 const char* const LevelScreen::kLevelNotMade = "The level could not be made";
+const char* const LevelScreen::kLevelLocked = "This level is locked";
 
 namespace {
 
@@ -34,11 +35,12 @@ GridWidget* NewLevelRow()
 
 } // namespace
 
-LevelScreen::LevelScreen(Menu& menu) : MenuWindow("levels", 0, 0, 575, GetScreenHeight() - 42, 3, 1), m_menu(menu)
+LevelScreen::LevelScreen(Menu& menu) : MenuWindow("levels", 0, 0, 575, GetScreenHeight() - 42, 4, 1), m_menu(menu)
 {
     SetColumns(*this, {{1.0f, 32, 10, 18}});
-    SetRows(*this, {{0, 32, 0, 5}, {1.0f}, {0, 96, 5, 18}});
+    SetRows(*this, {{0, 32, 0, 0}, {0, 20, 0, 5}, {1.0f}, {0, 96, 5, 18}});
     m_heading = PutText(*this, 0, 0, "levels.heading", kSelectLevel, 18, 144, 580, 20);
+    m_pack = PutText(*this, 1, 0, "levels.pack", "", 18, 144, 580, 20);
     m_list = new ScrollList("levels.list", 0, 0, 400, 400, 32.0f, 32.0f);
     m_list->AddListener(this);
     On(GuiEvent::Click, LevelWidget::kName, BasicMemberCallback<Widget&>(this, &LevelScreen::OnTile));
@@ -53,7 +55,7 @@ LevelScreen::LevelScreen(Menu& menu) : MenuWindow("levels", 0, 0, 575, GetScreen
         AddTile(*row, unsigned(i % kLevelsPerRow), i);
     }
     m_list->SetScroll(0.0f);
-    SetCell(1, 0, m_list, 0);
+    SetCell(2, 0, m_list, 0);
 
     GridWidget* buttons = new GridWidget("levels.buttons", 0, 0, 0, 0, 1, 3);
     SetRows(*buttons, {{1.0f}});
@@ -82,7 +84,7 @@ LevelScreen::LevelScreen(Menu& menu) : MenuWindow("levels", 0, 0, 575, GetScreen
                             {"levels.new", "New level", MemberCallback(this, &LevelScreen::OnNew)}};
     buttons->SetCell(0, 0, MakeButtonPair("levels.buttons.left", left), 0);
     buttons->SetCell(0, 2, MakeButtonPair("levels.buttons.right", right), 0);
-    SetCell(2, 0, buttons, 0);
+    SetCell(3, 0, buttons, 0);
 }
 
 GridWidget* LevelScreen::MakeButtonPair(const String& name, const Action (&actions)[2])
@@ -163,13 +165,38 @@ void LevelScreen::OnTile(Widget& target)
         m_menu.StartSelectedLevel();
         return;
     }
-    if (tile.IsLocked())
+    if (tile.IsLocked()) {
+        SetHeading(kLevelLocked);
         return;
+    }
     if (m_selected)
         m_selected->selected = false;
     m_selected = &tile;
     tile.selected = true;
     SetHeading(kSelectLevel);
+}
+
+const LevelWidget* LevelScreen::TileInView() const
+{
+    for (const Widget* row : m_list->GetContent().GetChildren())
+        if (const auto* grid = dynamic_cast<const GridWidget*>(row))
+            for (const Widget* child : grid->GetChildren())
+                if (const auto* tile = dynamic_cast<const LevelWidget*>(child))
+                    if (tile->IsHover())
+                        return tile;
+    return m_selected;
+}
+
+void LevelScreen::Draw(GuiDrawer& drawer)
+{
+    const Model* model = m_menu.GetModel();
+    const LevelWidget* tile = TileInView();
+    const int index = tile ? tile->GetLevelIndex() : -1;
+    if (model && index >= 0 && size_t(index) < model->levelList.levels.size())
+        m_pack->text = model->levelList.GetPackOf(model->levelList.levels[size_t(index)].name);
+    else
+        m_pack->text = "";
+    MenuWindow::Draw(drawer);
 }
 
 void LevelScreen::OnNew()
@@ -194,12 +221,17 @@ void LevelScreen::OnNew()
         SetHeading(kLevelNotMade);
         return;
     }
+    const bool ownPackInForce = n > 0 && model->IsOwnLevel(n - 1);
     list.AddLevel(name);
     const int index = list.IndexOf(name);
     if (index < 0) {
         SetHeading(kLevelNotMade);
         return;
     }
+    // The player's own levels stay apart from the campaign's packs, and
+    // open to them.
+    if (!ownPackInForce)
+        list.levels[size_t(index)].pack = Model::kOwnLevelsPack;
     SetHeading(kSelectLevel);
     m_menu.SetLevelFile(name);
     list.levels[size_t(index)].game = "data/gamedescription.game";

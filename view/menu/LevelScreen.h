@@ -8,13 +8,16 @@ class ScrollList;
 class TextWidget;
 
 // The level selection: a tile for every level of the list, four to a row,
-// the difficulty, and the ways to start, edit or make a level. A click on
-// an open tile selects it, a click on the selected one starts it.
+// the pack of the level under the pointer (else of the selected one), the
+// difficulty, and the ways to start, edit or make a level. A click on an
+// open tile selects it, a click on the selected one starts it; a click on a
+// locked one, or a start of it, says that it is locked.
 class LevelScreen : public MenuWindow {
 public:
     static const char* const kSelectLevel;
     static const char* const kLevelNotLoaded;
     static const char* const kLevelNotMade;
+    static const char* const kLevelLocked;
 
     explicit LevelScreen(Menu& menu);
 
@@ -28,10 +31,14 @@ public:
     ScrollList* GetList() const { return m_list; }
     // Back, and Escape: the main screen.
     void Leave();
+    // The pack line follows the pointer before the screen is drawn.
+    void Draw(GuiDrawer& drawer) override;
 
 private:
     void AddTile(GridWidget& row, unsigned column, int levelIndex);
     void OnTile(Widget& tile);
+    // The tile under the pointer, else the selected one; null for neither.
+    const LevelWidget* TileInView() const;
     struct Action {
         const char* name;
         const char* caption;
@@ -39,15 +46,16 @@ private:
     };
     // Two buttons, one above the other.
     GridWidget* MakeButtonPair(const String& name, const Action (&actions)[2]);
-    // A new empty level at the end of the list, saved with the list, and
-    // selected; a level file that cannot be written adds nothing, and the
-    // heading says so.
+    // A new empty level at the end of the list, in the player's own pack,
+    // saved with the list, and selected; a level file that cannot be
+    // written adds nothing, and the heading says so.
     void OnNew();
     // A labelled box whose click sets the menu's difficulty to the factor.
     GridWidget* MakeDifficultyOption(const String& name, const String& label, CheckBox*& box, float factor);
 
     Menu& m_menu;
     TextWidget* m_heading;
+    TextWidget* m_pack;
     ScrollList* m_list;
     LevelWidget* m_selected = nullptr;
     CheckBox* m_easy = nullptr;

@@ -21,8 +21,7 @@ LevelWidget::~LevelWidget() = default;
 
 bool LevelWidget::IsLocked() const
 {
-    const Profile* profile = m_model ? m_model->GetCurrentProfile() : nullptr;
-    return profile == nullptr || profile->level < m_levelIndex;
+    return !m_model || !m_model->IsLevelOpen(m_levelIndex);
 }
 
 void LevelWidget::Draw(GuiDrawer& drawer)

@@ -8,9 +8,9 @@ class Sprite;
 class TextObject;
 
 // One tile of the menu's level list: the level's picture from the atlas, a
-// frame, its number, a lock while the current player has not reached it and
-// a highlight when selected or under the pointer. A button, so the menu
-// hears its clicks.
+// frame, its number, a lock while the current player has not reached it
+// (the player's own levels are always open) and a highlight when selected
+// or under the pointer. A button, so the menu hears its clicks.
 class LevelWidget : public Button {
 public:
     static const char* const kName;
@@ -19,7 +19,8 @@ public:
     ~LevelWidget() override;
 
     // Locked without a current profile, or when its reached level is below
-    // this tile's index: the first level is open to every player.
+    // this tile's index and the level is not one of the player's own: the
+    // first level is open to every player.
     bool IsLocked() const;
     // The tile through the menu drawer kept at construction, whatever drawer
     // is passed, then the button look of the drawer that is passed.

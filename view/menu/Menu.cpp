@@ -269,8 +269,10 @@ void Menu::StartSelectedLevel()
     if (!selected || selected->GetLevelIndex() < 0 || !m_model)
         return;
     // Locked also covers a model with no profile.
-    if (selected->IsLocked())
+    if (selected->IsLocked()) {
+        m_levels->SetHeading(LevelScreen::kLevelLocked);
         return;
+    }
     const int index = m_levels->GetSelectedIndex();
     if (index < 0)
         return;

@@ -1,7 +1,11 @@
 #include "view/menu/ProgressSavedDialog.h"
 
+#include "gui/Button.h"
 #include "gui/TextWidget.h"
 #include "view/menu/MenuLayout.h"
+
+const char* const ProgressSavedDialog::kContinuePlaying = "Continue playing";
+const char* const ProgressSavedDialog::kBackToEditor = "Back to the editor";
 
 // The drawer gives the dialog its looks when the menu lays it out; the
 // dialog itself needs nothing of it.
@@ -15,12 +19,12 @@ ProgressSavedDialog::ProgressSavedDialog(MenuDrawer*)
     PutText(*this, 1, 1, "progressSaved.text", "Would you like to quit");
     m_what = PutText(*this, 2, 1, "progressSaved.text", "your current game?");
     m_promise = PutText(*this, 3, 1, "progressSaved.text", "Your progress will be saved.");
-    PutAction(*this, 5, 1, "progressSaved.quit", "Exit to Windows", MemberCallback(this, &ProgressSavedDialog::OnExit),
+    PutAction(*this, 5, 1, "progressSaved.quit", "Quit the game", MemberCallback(this, &ProgressSavedDialog::OnExit),
               10, 256, 32);
     PutAction(*this, 6, 1, "progressSaved.exitToMenu", "Quit to main menu",
               MemberCallback(this, &ProgressSavedDialog::OnQuitToMenu), 10, 256, 32);
-    PutAction(*this, 7, 1, "progressSaved.return", "Continue playing",
-              MemberCallback(this, &ProgressSavedDialog::OnContinue), 10, 256, 32);
+    m_back = PutAction(*this, 7, 1, "progressSaved.return", kContinuePlaying,
+                       MemberCallback(this, &ProgressSavedDialog::OnContinue), 10, 256, 32);
     Layout();
 }
 
@@ -30,4 +34,6 @@ void ProgressSavedDialog::SetEditing(bool editing)
         m_what->text = editing ? "the level editor?" : "your current game?";
     if (m_promise)
         m_promise->text = editing ? "Edits not saved are lost." : "Your progress will be saved.";
+    if (m_back)
+        m_back->caption = editing ? kBackToEditor : kContinuePlaying;
 }

@@ -1,18 +1,22 @@
 #pragma once
 #include "view/menu/MenuDialog.h"
 
+class Button;
 class MenuDrawer;
 class TextWidget;
 
-// The quit question of a running game: exit the program, quit to the main
-// menu or go on playing. A click sets its choice; the menu reads and clears
+// The quit question of a running game: quit the program, quit to the main
+// menu or go on playing (over the editor: go back to it). A click sets its choice; the menu reads and clears
 // the choices every frame.
 class ProgressSavedDialog : public MenuDialog {
 public:
+    static const char* const kContinuePlaying;
+    static const char* const kBackToEditor;
+
     explicit ProgressSavedDialog(MenuDrawer* drawer);
 
     // Over the level editor nothing of a game is kept: the question names
-    // the editor and promises no saved progress.
+    // the editor, promises no saved progress and goes back to the editor.
     void SetEditing(bool editing);
 
     bool continuePlaying = false;
@@ -26,4 +30,5 @@ private:
 
     TextWidget* m_what = nullptr;
     TextWidget* m_promise = nullptr;
+    Button* m_back = nullptr;
 };

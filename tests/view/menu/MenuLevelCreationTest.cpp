@@ -141,4 +141,42 @@ TEST_F(MenuLevelCreation, ALevelThatCannotBeWrittenIsNotAddedAndTheScreenSaysSo)
     EXPECT_EQ(m_model->levelList.levels.size(), 3u);
 }
 
+// A level made by a player who has reached no other level is theirs: in
+// their own pack, open, marked and started by "Start"; the second one made
+// goes into the same pack.
+TEST_F(MenuLevelCreation, ANewLevelIsOpenToItsMakerAndStarts)
+{
+    AddLevels(2);
+    m_model->levelList.levels[0].pack = "Foundations";
+    AddProfile("Tess", 0);
+    ASSERT_TRUE(Build());
+    ClickNamed("main.start");
+    for (int made = 1; made <= 2; ++made) {
+        SCOPED_TRACE(made);
+        ClickNamed("levels.new");
+        ASSERT_EQ(m_model->levelList.levels.size(), size_t(2 + made));
+        const LevelEntry& entry = m_model->levelList.levels.back();
+        EXPECT_EQ(entry.pack, made == 1 ? Model::kOwnLevelsPack : "") << "the pack in force goes on";
+        EXPECT_EQ(m_model->levelList.GetPackOf(entry.name), Model::kOwnLevelsPack);
+        LevelWidget* tile = m_menu->GetSelectedLevel();
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->GetLevelIndex(), 1 + made);
+        EXPECT_FALSE(tile->IsLocked());
+        Point(0, 0);
+        Frame();
+        EXPECT_EQ(Text("levels.pack"), Model::kOwnLevelsPack) << "the pack of the level selected";
+    }
+    // The pack is kept with the list.
+    LevelList next;
+    ASSERT_TRUE(next.Load("data/Levels.xml"));
+    ASSERT_EQ(next.levels.size(), 4u);
+    EXPECT_EQ(next.GetPackOf(next.levels.back().name), Model::kOwnLevelsPack);
+
+    const String made = m_model->levelList.levels.back().name;
+    ClickNamed("levels.start");
+    EXPECT_TRUE(m_menu->Requests().start);
+    EXPECT_EQ(m_menu->GetLevelFile(), made);
+    EXPECT_EQ(Text("levels.heading"), "Select Level");
+}
+
 } // namespace

@@ -321,6 +321,7 @@ TEST_F(MenuTest, ATileClickedOnceIsSelectedTwiceStartsItsLevelAndLockedTilesDoNo
     EXPECT_TRUE(tile(3)->IsLocked());
     Click(*tile(3));
     EXPECT_EQ(m_menu->GetSelectedLevel(), tile(0));
+    EXPECT_EQ(Text("levels.heading"), "This level is locked");
     Click(*tile(2));
     EXPECT_EQ(m_menu->GetSelectedLevel(), tile(2));
     EXPECT_TRUE(tile(2)->selected);
@@ -332,6 +333,61 @@ TEST_F(MenuTest, ATileClickedOnceIsSelectedTwiceStartsItsLevelAndLockedTilesDoNo
     // The screens change once the view has the game running.
     EXPECT_TRUE(Shown("levels"));
     EXPECT_FALSE(Shown("ingame"));
+}
+
+// The pack line names the pack of the tile under the pointer, else of the
+// selected one; "Start" on a selected level that is locked for the current
+// player says so rather than nothing.
+TEST_F(MenuTest, TheLevelScreenNamesThePackInViewAndSaysWhenALevelIsLocked)
+{
+    AddLevels(6);
+    m_model->levelList.levels[0].pack = "Foundations";
+    m_model->levelList.levels[4].pack = "Ironworks";
+    AddProfile("Tess", 1);
+    ASSERT_TRUE(Build());
+    ClickNamed("main.start");
+    Point(0, 0);
+    Frame();
+    EXPECT_EQ(Text("levels.pack"), "Foundations");
+    ASSERT_EQ(m_menu->GetLevelList()->GetContent().GetChildren().size(), 2u);
+    auto tile = [&](int i) -> LevelWidget* {
+        for (Widget* row : m_menu->GetLevelList()->GetContent().GetChildren())
+            for (Widget* w : static_cast<GridWidget*>(row)->GetChildren())
+                if (static_cast<LevelWidget*>(w)->GetLevelIndex() == i)
+                    return static_cast<LevelWidget*>(w);
+        return nullptr;
+    };
+    struct Case {
+        int hovered;
+        const char* pack;
+    };
+    for (const Case c : {Case{5, "Ironworks"}, Case{3, "Foundations"}, Case{4, "Ironworks"}}) {
+        SCOPED_TRACE(c.hovered);
+        Widget* w = tile(c.hovered);
+        ASSERT_NE(w, nullptr);
+        Point(w->GetAbsoluteX() + w->width / 2, w->GetAbsoluteY() + w->height / 2);
+        Frame();
+        Frame();
+        EXPECT_EQ(Text("levels.pack"), c.pack);
+    }
+    m_menu.reset();
+
+    // A level chosen by one player, then another player who has not reached
+    // it: Start says why nothing starts.
+    m_model->profiles.clear();
+    AddProfile("Bob", 0);
+    AddProfile("Tess", 5);
+    ASSERT_TRUE(Build());
+    ClickNamed("main.start");
+    Click(*tile(3));
+    ASSERT_EQ(m_menu->GetSelectedLevel(), tile(3));
+    m_model->SelectProfile(&m_model->profiles.back());
+    ASSERT_EQ(m_model->GetCurrentProfile()->name, "Bob");
+    ASSERT_TRUE(tile(3)->IsLocked());
+    EXPECT_EQ(Text("levels.heading"), "Select Level");
+    ClickNamed("levels.start");
+    EXPECT_FALSE(m_menu->Requests().start);
+    EXPECT_EQ(Text("levels.heading"), "This level is locked");
 }
 
 // The view's answer to a start request: a game that runs hides the level
@@ -522,6 +578,15 @@ TEST_F(MenuTest, TheQuitDialogOfARunningGameAbortsExitsOrResumes)
     ASSERT_TRUE(Build());
     ProgressSavedDialog* dialog = m_menu->GetProgressSaved();
     ASSERT_NE(dialog, nullptr);
+    // The buttons say what they do here; over the editor the way back goes
+    // to the editor.
+    EXPECT_EQ(Caption("progressSaved.quit"), "Quit the game");
+    EXPECT_EQ(Caption("progressSaved.exitToMenu"), "Quit to main menu");
+    EXPECT_EQ(Caption("progressSaved.return"), "Continue playing");
+    dialog->SetEditing(true);
+    EXPECT_EQ(Caption("progressSaved.return"), "Back to the editor");
+    dialog->SetEditing(false);
+    EXPECT_EQ(Caption("progressSaved.return"), "Continue playing");
     // The game goes on when the menu hides itself.
     m_reopen = false;
     struct Case {
