@@ -22,7 +22,20 @@ public:
     // path component without regard to letter case).
     // Only regular files are read. The cursor goes back to 0; false, with
     // no bytes held, when the name is empty or nothing could be read.
+    // A per-user copy that is there but cannot be read is set aside
+    // (SetAsideUserCopy) and the shipped file read; the name of one of the
+    // player's own files (IsPlayerFileName) is refused, logged.
     bool Open(const String& name);
+
+    // Whether the bytes held came from a data name's per-user copy.
+    bool IsFromUserCopy() const;
+    // For bytes from a per-user copy that its reader cannot use: renames
+    // that copy to "<copy>.bad" (SetAsideBadFile), so that nothing saved
+    // later replaces it, logs its full path with `reason` ("does not
+    // parse"), and reads the name afresh from the packages or the disk.
+    // False, with no bytes held, when the bytes came from no per-user copy
+    // or no shipped file is there.
+    bool SetAsideUserCopy(const char* reason);
 
     // Number of bytes held, 0 when none.
     int Size() const;
@@ -59,7 +72,8 @@ public:
     // per-user copy), creating missing directories. The bytes go to a
     // temporary file beside the target that then replaces it, so a failed
     // save never leaves a half-written file;
-    // a failure is logged and gives false. Temporary files that earlier
+    // a failure is logged and gives false, as does the name of one of the
+    // player's own files (IsPlayerFileName). Temporary files that earlier
     // interrupted saves of the same file left are removed first; the file
     // keeps the mode of the one it replaces, and its folder is synced after
     // the rename. On success the bytes are emptied
@@ -78,8 +92,13 @@ public:
 
 private:
     bool OpenFromDisk(const std::string& path);
+    // The packages, then the disk: what is shipped under the name.
+    bool OpenShipped();
+    bool SetAsideAndOpenShipped(const std::string& copy, const char* reason);
 
     std::vector<unsigned char> m_bytes;
     String m_name;
+    // The per-user copy the bytes came from; empty when they did not.
+    std::string m_userCopy;
     unsigned m_position = 0;
 };

@@ -9,7 +9,9 @@
 std::unique_ptr<Model> Model::Create()
 {
     auto model = std::make_unique<Model>();
-    model->levelList.Load("data/Levels.xml");
+    const char* const listFile = "data/Levels.xml";
+    if (!model->levelList.Load(listFile))
+        Log::Printf("Model::Create : No level list could be read from '%s'; there are no levels to play", listFile);
     model->CheckSavedLevel();
     return model;
 }
@@ -19,7 +21,7 @@ Model::Model() : XMLSerializable("Model")
     highscoreTable.Load();
     AddProperty("profiles", new XMLObjectList<Profile, std::list<Profile>>(&profiles, "profile"));
     // A missing file is a first start; a damaged one is kept aside as ".bad".
-    LoadUserFile(FilePath());
+    m_profilesSetAside = LoadUserFile(FilePath()) == LoadResult::UNPARSABLE;
 }
 
 Model::~Model()
