@@ -1,10 +1,12 @@
 #include "core/MemoryFile.h"
 
+#include "core/BadFileCopy.h"
 #include "core/Directories.h"
 #include "core/FileLoadListener.h"
 #include "core/Log.h"
 #include "core/PackageList.h"
 #include "core/PathNames.h"
+#include "core/PlayerFileNames.h"
 #include "platform/LastError.h"
 
 #include <algorithm>
@@ -265,31 +267,74 @@ bool MemoryFile::Open(const String& name)
     // A failed open leaves no bytes of an earlier content under the new name.
     m_bytes.clear();
     m_position = 0;
+    m_userCopy.clear();
     if (m_name.empty())
         return false;
     if (FileLoadListener* listener = FileLoadListener::Get())
         listener->OnFileLoad(name);
+    if (IsPlayerFileName(m_name)) {
+        Log::Printf("MemoryFile::Open : Refused '%s', the name of one of the player's own files", m_name.c_str());
+        return false;
+    }
 
     std::string path;
-    if (FindUserCopy(m_name, path) && OpenFromDisk(path))
-        return true;
+    if (FindUserCopy(m_name, path)) {
+        if (OpenFromDisk(path)) {
+            m_userCopy = path;
+            return true;
+        }
+        // Left in place, an unreadable copy would hide the shipped file
+        // without a word, and the next save of the name would replace it.
+        struct stat info;
+        if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            return SetAsideAndOpenShipped(path, "cannot be read");
+    }
+    return OpenShipped();
+}
 
+bool MemoryFile::OpenShipped()
+{
     std::unique_ptr<MemoryFile> packed(PackageList::Instance().Find(m_name.c_str()));
     if (packed) {
         m_bytes.swap(packed->m_bytes);
         m_position = 0;
         return true;
     }
-
+    std::string path;
     if (!FindOnDisk(m_name.Std(), path))
         return false;
     return OpenFromDisk(path);
 }
 
+bool MemoryFile::IsFromUserCopy() const
+{
+    return !m_userCopy.empty();
+}
+
+bool MemoryFile::SetAsideUserCopy(const char* reason)
+{
+    if (m_userCopy.empty())
+        return false;
+    const std::string copy = m_userCopy;
+    return SetAsideAndOpenShipped(copy, reason);
+}
+
+bool MemoryFile::SetAsideAndOpenShipped(const std::string& copy, const char* reason)
+{
+    m_bytes.clear();
+    m_position = 0;
+    m_userCopy.clear();
+    SetAsideBadFile(copy.c_str());
+    const bool shipped = OpenShipped();
+    Log::Printf("MemoryFile::Open : The per-user copy '%s' of '%s' %s and is not used; %s", copy.c_str(),
+                m_name.c_str(), reason, shipped ? "the shipped file is read instead" : "no shipped file has that name");
+    return shipped;
+}
+
 bool MemoryFile::Exists(const String& name)
 {
     const String path = NormalizeSeparators(name);
-    if (path.empty())
+    if (path.empty() || IsPlayerFileName(path))
         return false;
     std::string found;
     if (FindUserCopy(path, found))
@@ -403,6 +448,7 @@ const String& MemoryFile::GetFileName() const
 void MemoryFile::SetFileName(const String& name)
 {
     m_name = NormalizeSeparators(name);
+    m_userCopy.clear();
 }
 
 bool MemoryFile::Save()
@@ -410,6 +456,10 @@ bool MemoryFile::Save()
     m_name = NormalizeSeparators(m_name);
     if (m_name.empty()) {
         Log::Write("MemoryFile::Save : No file name");
+        return false;
+    }
+    if (IsPlayerFileName(m_name)) {
+        Log::Printf("MemoryFile::Save : Refused '%s', the name of one of the player's own files", m_name.c_str());
         return false;
     }
     const String copy = UserCopyOf(m_name);
@@ -428,6 +478,7 @@ bool MemoryFile::Save()
     }
     m_bytes.clear();
     m_position = 0;
+    m_userCopy.clear();
     return true;
 }
 
@@ -441,4 +492,5 @@ void MemoryFile::SetBytes(std::vector<unsigned char>&& bytes)
 {
     m_bytes = std::move(bytes);
     m_position = 0;
+    m_userCopy.clear();
 }

@@ -22,7 +22,20 @@ public:
     // path component without regard to letter case).
     // Only regular files are read. The cursor goes back to 0; false, with
     // no bytes held, when the name is empty or nothing could be read.
+    // A per-user copy that is there but cannot be read is set aside
+    // (SetAsideUserCopy) and the shipped file read; the name of one of the
+    // player's own files (IsPlayerFileName) is refused, logged.
     bool Open(const String& name);
+
+    // Whether the bytes held came from a data name's per-user copy.
+    bool IsFromUserCopy() const;
+    // For bytes from a per-user copy that its reader cannot use: renames
+    // that copy to "<copy>.bad" (SetAsideBadFile), so that nothing saved
+    // later replaces it, logs its full path with `reason` ("does not
+    // parse"), and reads the name afresh from the packages or the disk.
+    // False, with no bytes held, when the bytes came from no per-user copy
+    // or no shipped file is there.
+    bool SetAsideUserCopy(const char* reason);
 
     // Number of bytes held, 0 when none.
     int Size() const;
@@ -58,7 +71,8 @@ public:
     // Writes the bytes to the file named by the name (a data name to its
     // per-user copy), creating missing directories. A relative name that
     // has no per-user copy (one with a ".." component) is refused with a log
-    // line: it would be written outside the per-user folder. The bytes go
+    // line: it would be written outside the per-user folder; so is the name
+    // of one of the player's own files (IsPlayerFileName). The bytes go
     // to a temporary file beside the target, named with this process, that
     // then replaces it, so a failed save never leaves a half-written file;
     // a failure is logged and gives false. Temporary files that earlier
@@ -83,8 +97,13 @@ public:
 
 private:
     bool OpenFromDisk(const std::string& path);
+    // The packages, then the disk: what is shipped under the name.
+    bool OpenShipped();
+    bool SetAsideAndOpenShipped(const std::string& copy, const char* reason);
 
     std::vector<unsigned char> m_bytes;
     String m_name;
+    // The per-user copy the bytes came from; empty when they did not.
+    std::string m_userCopy;
     unsigned m_position = 0;
 };

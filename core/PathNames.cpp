@@ -1,6 +1,7 @@
 #include "core/PathNames.h"
 
 #include "core/Log.h"
+#include "core/PlayerFileNames.h"
 
 #include <cctype>
 #include <dirent.h>
@@ -74,14 +75,18 @@ bool IsSafeDataPath(const String& name)
             return false;
         start = end + 1;
     }
-    return true;
+    return !IsPlayerFileName(path);
 }
 
 bool CheckDataPath(const String& name, const char* caller)
 {
     if (IsSafeDataPath(name))
         return true;
-    Log::Printf("%s : Refused file name '%s'", caller ? caller : "", name.c_str());
+    if (IsPlayerFileName(name))
+        Log::Printf("%s : Refused file name '%s', the name of one of the player's own files", caller ? caller : "",
+                    name.c_str());
+    else
+        Log::Printf("%s : Refused file name '%s'", caller ? caller : "", name.c_str());
     return false;
 }
 

@@ -11,7 +11,8 @@ String NormalizeSeparators(const String& name);
 
 // True when a name taken from game data or from the user stays below the
 // folder it is meant for: not absolute (no leading "/" or "\", no drive
-// such as "C:") and no ".." path component.
+// such as "C:"), no ".." path component, and none of the player's own
+// files in the per-user folder (IsPlayerFileName).
 bool IsSafeDataPath(const String& name);
 
 // IsSafeDataPath, writing "<caller> : Refused file name '<name>'" to the log

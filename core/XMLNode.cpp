@@ -12,6 +12,13 @@
 
 namespace {
 
+XMLNode* ParseBytes(const MemoryFile& file)
+{
+    const String text(reinterpret_cast<const char*>(file.Data()), static_cast<size_t>(file.Size()));
+    ASyntacticalAnalyser analyser(text);
+    return analyser.Parse();
+}
+
 // "%.4f" in the C form whatever the locale says, and 0.0000 for a value the
 // reader could not take back.
 void AppendNumber(std::string& out, double number, const String& name)
@@ -260,9 +267,11 @@ XMLNode* XMLNode::ParseFile(const String& fileName, ParseStatus* status)
     MemoryFile file;
     if (!file.Open(fileName))
         return nullptr;
-    const String text(reinterpret_cast<const char*>(file.Data()), static_cast<size_t>(file.Size()));
-    ASyntacticalAnalyser analyser(text);
-    XMLNode* root = analyser.Parse();
+    XMLNode* root = ParseBytes(file);
+    // A damaged per-user copy would hide the shipped file for good, and the
+    // next save of the name would replace the damaged bytes.
+    if (!root && file.IsFromUserCopy() && file.SetAsideUserCopy("does not parse"))
+        root = ParseBytes(file);
     if (status)
         *status = root ? ParseStatus::PARSED : ParseStatus::MALFORMED;
     return root;

@@ -58,9 +58,6 @@ public:
     // (logged, and not parsed) is set aside (SetAsideBadFile) so that saving
     // defaults later does not destroy it; that case gives UNPARSABLE.
     LoadResult LoadUserFile(const String& path);
-    // Renames the file to its name plus ".bad", or ".bad.2", ".bad.3" and so
-    // on when earlier copies are there, with a log line; no copy is replaced.
-    static bool SetAsideBadFile(const String& path);
 
     // The largest per-user file read: many times what the program writes.
     static constexpr long long MaxUserFileSize = 4ll * 1024ll * 1024ll;

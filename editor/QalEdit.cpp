@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/MemoryFile.h"
 #include "core/PackageList.h"
+#include "core/PathNames.h"
 #include "core/Random.h"
 #include "core/Ray.h"
 #include "core/Sphere.h"
@@ -199,9 +200,11 @@ QalEdit::QalEdit(GameListener* gameListener, Game* game, GuiDrawerMaker drawers)
         // it when the application had paused it meanwhile.
         m_pGame->paused = true;
         m_pGame->inputFlags &= uint8_t(~GAME_INPUT_PAUSE);
-        // A description without a theme leaves the theme empty.
-        if (!m_pGame->description.theme.empty())
-            m_Theme.LoadFromFile(m_pGame->description.theme);
+        // A description without a theme leaves the theme empty; the name
+        // comes from the data, so it is checked as the playing view checks it.
+        const String& theme = m_pGame->description.theme;
+        if (!theme.empty() && CheckDataPath(theme, "QalEdit::QalEdit") && !m_Theme.LoadFromFile(theme))
+            Log::Printf("QalEdit::QalEdit : Could not load theme '%s'", theme.c_str());
     }
     if (Camera* camera = rnd::OGL::GetInstance().GetCamera()) {
         camera->SetPosition(kFieldCentre + Vector3(0.0f, 0.0f, kStartDistance));
@@ -460,6 +463,11 @@ void QalEdit::ActOnClicks()
     clicks.swap(m_Clicks);
     for (const Click& click : clicks)
         ActOnClick(click);
+}
+
+void QalEdit::ActOnHeardClicks()
+{
+    ActOnClicks();
 }
 
 void QalEdit::ActOnClick(const Click& click)

@@ -70,6 +70,7 @@ public:
     bool OnButton(const String& name);
 
     unsigned char HandleInput(unsigned char mask, InputState& input) override;
+    void ActOnHeardClicks() override;
     // Delete and the Ctrl shortcuts; only while bricks are selected.
     void HandleShortcuts(unsigned char mask, InputState& input);
     // Shift box selection and the function keys.

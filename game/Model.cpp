@@ -18,7 +18,9 @@ const char* const kNoProfileName = "Player X";
 std::unique_ptr<Model> Model::Create()
 {
     auto model = std::make_unique<Model>();
-    model->levelList.Load("data/Levels.xml");
+    const char* const listFile = "data/Levels.xml";
+    if (!model->levelList.Load(listFile))
+        Log::Printf("Model::Create : No level list could be read from '%s'; there are no levels to play", listFile);
     model->CheckSavedLevel();
     return model;
 }
@@ -28,7 +30,7 @@ Model::Model() : XMLSerializable("Model")
     highscoreTable.Load();
     AddProperty("profiles", new XMLObjectList<Profile, std::list<Profile>>(&profiles, "profile"));
     // A missing file is a first start; a damaged one is kept aside as ".bad".
-    LoadUserFile(FilePath());
+    m_profilesSetAside = LoadUserFile(FilePath()) == LoadResult::UNPARSABLE;
 }
 
 Model::~Model()

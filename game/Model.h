@@ -81,6 +81,9 @@ public:
 
     // The per-user folder, "Kestrine/Vorlix/" and "data/model.xml".
     static String FilePath();
+    // Whether this run found the profiles' file damaged and set it aside:
+    // the player starts without their profiles and should be told.
+    bool ProfilesSetAside() const { return m_profilesSetAside; }
 
     // The running game, owned; null when none runs.
     Game* m_pGame = nullptr;
@@ -99,4 +102,5 @@ private:
     void CheckSavedLevel();
 
     bool m_bSaveOnExit = true;
+    bool m_profilesSetAside = false;
 };

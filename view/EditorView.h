@@ -19,4 +19,7 @@ public:
 
     ~EditorView() override = default;
     virtual void Draw(float frameTime, RenderList& renderList) = 0;
+    // Carries out the clicks heard but not yet acted on (a Save among them),
+    // for a view that ends before its next frame.
+    virtual void ActOnHeardClicks() = 0;
 };

@@ -695,7 +695,8 @@ bool QalView::HandleMenuRequests(float frameTime, bool& result)
 bool QalView::Update(float frameTime)
 {
     rnd::OGL& ogl = rnd::OGL::GetInstance();
-    if (ogl.IsCloseRequested()) {
+    const bool closing = ogl.IsCloseRequested();
+    if (closing) {
         DeleteGameView();
         if (!m_menu)
             return false;
@@ -717,6 +718,12 @@ bool QalView::Update(float frameTime)
     mask = SplashInput(mask);
     if (m_menu) {
         mask = m_menu->HandleInput(mask, m_inputState);
+        // A click heard with the close (the editor's Save) is carried out
+        // before the program ends; the menu's own are, above.
+        if (closing && m_editView) {
+            mask = m_editView->HandleInput(mask, m_inputState);
+            m_editView->ActOnHeardClicks();
+        }
         bool result = true;
         if (!HandleMenuRequests(frameTime, result))
             return result;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# play-vorlix.sh <program> <data.content> [quit|sigterm]: one whole run of
+# play-vorlix.sh <program> <data.content> [quit|sigterm|damaged]: one whole run of
 # the game as a player makes it, on a fresh per-user folder holding only
 # windowed settings for the virtual display: the splash is skipped with a
 # key, a profile name is typed into the first-start prompt, the main menu
@@ -8,6 +8,11 @@
 # dialog ends it; with "sigterm" the system ends it in the middle of the
 # level. Either way the per-user folder must hold the settings, the profile
 # with its name and the high-score file with the level kept to be continued.
+#
+# With "damaged" the run starts over damaged per-user copies of the level
+# list, the first level and the profiles (as a crash or a full disk leaves
+# them): each is kept as "<file>.bad", the shipped list and level are played
+# and the run ends as with "quit".
 #
 # Keys and the mouse are synthetic X input (xdotool). Each step waits for a
 # state of the game: what the window shows, read back pixel by pixel, where
@@ -40,6 +45,13 @@ echo '<xml><view width=800 height=600 fullscreen=0 aaSamples=0 /></xml>' \
   > "$work/user/Kestrine/Vorlix/data/ViewSettings.xml"
 cd "$work/run"
 log="$work/user/Kestrine/Vorlix/Vorlix.log"
+damaged=(data/Levels.xml data/levels/level01.lvl data/model.xml)
+if [ "$ending" = damaged ]; then
+  mkdir -p "$work/user/Kestrine/Vorlix/data/levels"
+  printf '<xml>\n<level_list>\n<levels>\n<level name="data/lev' > "$work/user/Kestrine/Vorlix/data/Levels.xml"
+  printf '\001\002 not a level' > "$work/user/Kestrine/Vorlix/data/levels/level01.lvl"
+  printf '<xml><Model><profiles><profile name="Al' > "$work/user/Kestrine/Vorlix/data/model.xml"
+fi
 # Seconds each wait may take at most: generous, for a machine loaded many
 # times over, where a frame of the sanitizer build can take seconds.
 bound=180
@@ -139,6 +151,13 @@ wait_for "the level playing" pointer_at 400 300
 logged "Unable to creategame" && fail "the level did not start"
 
 wait_for "level start line in the log" logged "QalGame::InitLevel : "
+if [ "$ending" = damaged ]; then
+  for file in "${damaged[@]}"; do
+    copy="$work/user/Kestrine/Vorlix/$file"
+    [ -e "$copy.bad" ] || fail "the damaged $file was not kept as $file.bad"
+    logged "'$copy' could not be read and was kept as '$copy.bad'" || fail "no log line names the damaged $copy"
+  done
+fi
 if [ "$ending" = sigterm ]; then
   # As a logout or shutdown ends it, with no word to the game first.
   kill -TERM "$pid"

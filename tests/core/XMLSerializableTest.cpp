@@ -451,7 +451,7 @@ TEST(UserFileTest, UnparsableFileIsSetAsideBeforeDefaultsAreSaved)
     EXPECT_EQ(settings.LoadUserFile(path.c_str()), XMLSerializable::LoadResult::UNPARSABLE);
     EXPECT_FALSE(FileExists(path));
     EXPECT_EQ(ReadWholeFile(path + ".bad"), "<xml><obj name=\"damaged");
-    EXPECT_TRUE(log.Contains("XMLSerializable::SetAsideBadFile : '" + path + "' could not be read and was kept as '" +
+    EXPECT_TRUE(log.Contains("SetAsideBadFile : '" + path + "' could not be read and was kept as '" +
                              path + ".bad'"));
 
     ASSERT_TRUE(settings.SaveToFile(path.c_str()));
@@ -474,7 +474,7 @@ TEST(UserFileTest, EverySetAsideCopyIsKept)
         WriteWholeFile(path, "<xml><obj name=\"damaged " + std::to_string(i));
         Settings settings;
         EXPECT_EQ(settings.LoadUserFile(path.c_str()), XMLSerializable::LoadResult::UNPARSABLE);
-        EXPECT_TRUE(log.Contains("XMLSerializable::SetAsideBadFile : '" + path +
+        EXPECT_TRUE(log.Contains("SetAsideBadFile : '" + path +
                                  "' could not be read and was kept as '" + copies[i] + "'"));
     }
     EXPECT_FALSE(FileExists(path));
@@ -526,7 +526,7 @@ TEST(UserFileTest, FileThatCannotBeReadIsSetAsideToo)
     EXPECT_EQ(settings.LoadUserFile(path.c_str()), XMLSerializable::LoadResult::UNPARSABLE);
     EXPECT_FALSE(FileExists(path));
     EXPECT_EQ(std::filesystem::file_size(path + ".bad"), (1ull << 30) + 1);
-    EXPECT_TRUE(log.Contains("XMLSerializable::SetAsideBadFile : '" + path + "'"));
+    EXPECT_TRUE(log.Contains("SetAsideBadFile : '" + path + "'"));
 
     // A folder of that name is no file: nothing is moved.
     const std::string folder = user / "Kestrine/Vorlix/data/model.xml";

@@ -196,7 +196,7 @@ TEST_F(HighscoreTableTest, ADamagedFileIsSetAsideBeforeDefaultsAreSavedOverIt)
     EXPECT_TRUE(table.entries.empty());
     EXPECT_FALSE(FileExists(FilePath()));
     EXPECT_EQ(ReadWholeFile(FilePath() + ".bad"), damaged);
-    EXPECT_NE(LogText().find("XMLSerializable::SetAsideBadFile : '" + FilePath() + "' could not be read and was kept as '" +
+    EXPECT_NE(LogText().find("SetAsideBadFile : '" + FilePath() + "' could not be read and was kept as '" +
                              FilePath() + ".bad'"),
               std::string::npos);
 

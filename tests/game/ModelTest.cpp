@@ -1,5 +1,7 @@
 #include "LevelFlowFixture.h"
 
+#include "core/Directories.h"
+#include "core/PlayerFileNames.h"
 #include "game/LevelText.h"
 
 #include <ostream>
@@ -41,6 +43,7 @@ TEST_F(ModelFile, FirstStartHasNoProfileAndSavesTheOneAdded)
 {
     CreateModel();
     EXPECT_EQ(model->GetCurrentProfile(), nullptr);
+    EXPECT_FALSE(model->ProfilesSetAside());
     EXPECT_TRUE(model->levelList.IsLoaded());
     EXPECT_EQ(model->levelList.levels.size(), 2u);
     model->AddProfile("Alpha");
@@ -186,7 +189,9 @@ TEST_F(ModelFile, DamagedFileIsSetAside)
     CreateModel();
     EXPECT_EQ(model->GetCurrentProfile(), nullptr);
     EXPECT_TRUE(FileExists(ModelPath() + ".bad"));
-    EXPECT_EQ(log.Count("XMLSerializable::SetAsideBadFile"), 1);
+    EXPECT_EQ(log.Count("SetAsideBadFile : "), 1);
+    // The menu tells the player why they are asked for a name again.
+    EXPECT_TRUE(model->ProfilesSetAside());
     model.reset();
     EXPECT_EQ(ReadWholeFile(ModelPath() + ".bad"), "<xml><Model><profiles><profile name=\"Al");
     EXPECT_TRUE(FileExists(ModelPath()));
@@ -307,4 +312,46 @@ TEST_F(ModelFile, LevelTextsWithQuotesSurviveASave)
     EXPECT_EQ(game->bricks.size(), 1u);
 }
 
+// Damaged per-user copies of the level list, a level and a game description
+// (what a designer saved) are set aside, and the shipped files are played:
+// the list keeps its levels and the level its bricks and brick types.
+TEST_F(ModelFile, DamagedPerUserDataIsSetAsideAndTheShippedDataPlayed)
+{
+    const std::vector<std::pair<std::string, std::string>> damaged = {
+        {"data/Levels.xml", "<xml>\n<level_list>\n<levels>\n<level name=\"data/le"},
+        {"data/levels/one.lvl", "\x01\x02 not a level"},
+        {"data/plain.game", ""},
+    };
+    for (const auto& file : damaged)
+        WriteWholeFile(user / ("Kestrine/Vorlix/" + file.first), file.second);
+    CreateModel();
+    ASSERT_EQ(model->levelList.levels.size(), 2u);
+    Game* game = StartGame("data/levels/one.lvl");
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->bricks.size(), 1u);
+    EXPECT_EQ(game->description.brickTypes.size(), 3u);
+    for (const auto& file : damaged) {
+        SCOPED_TRACE(file.first);
+        const std::string copy = user / ("Kestrine/Vorlix/" + file.first);
+        EXPECT_FALSE(FileExists(copy));
+        EXPECT_EQ(ReadWholeFile(copy + ".bad"), file.second);
+        EXPECT_EQ(log.Count("The per-user copy '" + copy + "' of '" + file.first + "' does not parse"), 1);
+    }
+}
+
+// The player's own files are no data names: a level list, a saved game or a
+// game description naming one of them reads and writes nothing there.
+TEST_F(ModelFile, ThePlayersOwnFilesAreNoDataNames)
+{
+    const String folder = GetUserFilesFolder();
+    for (const String& own : {Model::FilePath(), HighscoreTable::FilePath()}) {
+        SCOPED_TRACE(own.Std());
+        ASSERT_EQ(own.Std().compare(0, folder.length(), folder.Std()), 0);
+        const String name = own.substr(folder.length());
+        EXPECT_TRUE(IsPlayerFileName(name));
+        EXPECT_TRUE(UserCopyOf(name).empty());
+    }
+}
+
 } // namespace
+

@@ -71,6 +71,7 @@ public:
         return (Get() & Active) ? mask & Active : mask;
     }
     void Draw(float, RenderList&) override { ++record.draws; }
+    void ActOnHeardClicks() override {}
 };
 FakeEditor::Record FakeEditor::record;
 

@@ -492,7 +492,10 @@ void Menu::UpdateNamePrompt()
     if (!m_model || m_model->GetCurrentProfile())
         return;
     if (!m_nameDialog) {
-        m_nameDialog = new ProfileNameDialog("Welcome", "", false);
+        // A profile file that was set aside leaves the player here again:
+        // they are told why rather than greeted as a newcomer.
+        const String note = m_model->ProfilesSetAside() ? "Your saved profiles could not be read." : "";
+        m_nameDialog = new ProfileNameDialog("Welcome", "", false, note);
         m_windows.PushModal(m_nameDialog);
         HideWidget(m_main);
         m_drawer->ApplyGfx(*m_nameDialog);

@@ -11,7 +11,8 @@ class ProfileNameDialog : public MenuDialog {
 public:
     static constexpr int kMaxName = 9;
 
-    ProfileNameDialog(const String& heading, const String& name, bool withCancel);
+    // A note, when given, is a line between the heading and the prompt.
+    ProfileNameDialog(const String& heading, const String& name, bool withCancel, const String& note = String());
 
     void SetHeading(const String& heading);
     void SetName(const String& name);
