@@ -2,6 +2,7 @@
 
 #include "app/SystemGameHost.h"
 #include "core/Directories.h"
+#include "core/FileLoadListener.h"
 #include "core/Log.h"
 #include "core/PackageList.h"
 #include "platform/LastError.h"
@@ -161,6 +162,8 @@ String GameApplication::Terminate()
 void GameApplication::KeepWithoutDisplay()
 {
     Log::Write("GameApplication : The display is gone: the game is kept and the program ends");
+    // A file opened from here on must not draw a loading frame.
+    FileLoadListener::Set(nullptr);
     if (m_view) {
         m_view->KeepProgress();
         m_view->KeepSettings();

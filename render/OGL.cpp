@@ -352,6 +352,11 @@ String OGL::Terminate()
     return LiveResources::Report();
 }
 
+int OGL::Samples() const
+{
+    return platform::SamplesOfFormat(m_windowFormat);
+}
+
 bool OGL::IsSoftwareRenderer() const
 {
     return IsSoftwareDriver(DriverString(GL_VENDOR), DriverString(GL_RENDERER), DriverString(GL_VERSION));

@@ -60,6 +60,9 @@ public:
     bool IsFullscreen() const { return m_fullscreen; }
     bool IsCloseRequested() const { return m_closeRequested; }
     int MaxSamples() const { return m_maxSamples; }
+    // The samples of the window's pixel format: 0 when it draws without
+    // multisampling, whatever was asked for.
+    int Samples() const;
     const platform::GlWindow* GetWindow() const { return m_window; }
 
     // The steps of Initiate and Terminate.

@@ -105,15 +105,16 @@ MenuSettings QalView::GetMenuSettings() const
     settings.fullscreen = m_fullscreen;
     settings.width = m_width;
     settings.height = m_height;
-    // The options show the screen in force, which a display that would not
-    // switch to the mode asked for left as a window.
+    // The options show the screen in force: a display that would not switch
+    // to the mode asked for left the game in a window, and one that offers
+    // only more samples than asked draws without multisampling.
     if (m_windowOpened) {
         const rnd::OGL& ogl = rnd::OGL::GetInstance();
         settings.fullscreen = ogl.IsFullscreen();
         settings.width = ogl.Width();
         settings.height = ogl.Height();
     }
-    settings.aaSamples = m_aaSamples;
+    settings.aaSamples = m_windowOpened ? rnd::OGL::GetInstance().Samples() : m_aaSamples;
     settings.musicVolume = m_musicVolume;
     settings.effectsVolume = m_effectsVolume;
     settings.difficulty = m_difficulty;

@@ -103,6 +103,12 @@ TEST_F(QalViewScreens, TheGraphicsOptionsShowTheScreenInForce)
     EXPECT_EQ(resolution->caption, "800 x 600");
     EXPECT_EQ(menu->GetResolutionWidth(), 800);
     EXPECT_EQ(menu->GetResolutionHeight(), 600);
+    // Two samples are asked for; Mesa's software renderer offers only 4.
+    const Button* samples = dynamic_cast<const Button*>(menu->Find("settings.multisample.button"));
+    ASSERT_NE(samples, nullptr);
+    const int inForce = rnd::OGL::GetInstance().Samples();
+    EXPECT_EQ(samples->caption, inForce > 0 ? std::to_string(inForce) + "x" : std::string("Off"));
+    EXPECT_EQ(menu->GetMultisample(), inForce);
 }
 
 TEST_F(QalViewScreens, OnlyTheFirstViewOfARunShowsTheSplashUntilItFinishes)
