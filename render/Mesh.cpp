@@ -58,7 +58,7 @@ Mesh::Mesh()
 
 Mesh::~Mesh()
 {
-    delete m_vertexBuffer;
+    m_vertexBuffer.reset();
     if (m_displayList != 0)
         glDeleteLists(m_displayList, 1);
     MeshIds& ids = Ids();
@@ -218,8 +218,9 @@ bool Mesh::BuildDisplayList()
 
 bool Mesh::ConstructVertexBuffer(bool useNormals, bool useTexCoords, bool useColors, bool discardArrays)
 {
-    delete m_vertexBuffer;
-    m_vertexBuffer = new VertexBuffer();
+    // The old buffer goes before the new one is made.
+    m_vertexBuffer.reset();
+    m_vertexBuffer = std::make_unique<VertexBuffer>();
 
     // Only arrays with one entry per vertex are handed over: a shorter one
     // would let drawing read past its block.
@@ -251,8 +252,7 @@ bool Mesh::ConstructVertexBuffer(bool useNormals, bool useTexCoords, bool useCol
         return true;
     }
     Log::Write("Mesh::ConstructVertexBuffer : Failed to create VBO");
-    delete m_vertexBuffer;
-    m_vertexBuffer = nullptr;
+    m_vertexBuffer.reset();
     VertexBuffer::LogAllocations();
     return false;
 }

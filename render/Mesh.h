@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -54,7 +55,7 @@ public:
 
     uint16_t GetId() const { return m_id; }
     GLuint GetDisplayList() const { return m_displayList; }
-    const VertexBuffer* GetVertexBuffer() const { return m_vertexBuffer; }
+    const VertexBuffer* GetVertexBuffer() const { return m_vertexBuffer.get(); }
     const Vector3& GetCenter() const { return m_center; }
     float GetRadius() const { return m_radius; }
     size_t VertexCount() const { return positions.size(); }
@@ -90,7 +91,7 @@ public:
 private:
     uint16_t Full();
 
-    VertexBuffer* m_vertexBuffer = nullptr;
+    std::unique_ptr<VertexBuffer> m_vertexBuffer;
     Vector3 m_center;
     float m_radius = 0.0f;
     uint16_t m_id = 0;

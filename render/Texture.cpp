@@ -11,6 +11,8 @@
 #include <GL/glext.h>
 #include <GL/glu.h>
 
+#include <memory>
+
 namespace {
 
 // The textures by lower-cased name. Signs the kind in for the leak report
@@ -284,15 +286,14 @@ Texture* Texture::Load(const String& name)
     if (Texture* cached = Registry().Get(Registry().Key(name)))
         return cached;
 
-    Texture* texture = new Texture(name);
+    // Owned here until it has loaded: one that fails is destroyed, which
+    // also takes it out of the registry.
+    std::unique_ptr<Texture> texture(new Texture(name));
     Params params;
-    if (!texture->LoadParams(name, params)) {
-        delete texture;
+    if (!texture->LoadParams(name, params))
         return nullptr;
-    }
     if (!texture->m_image && texture->m_fileNames.empty()) {
         Log::Printf("Could Not Load Image: '%s'", params.file.c_str());
-        delete texture;
         return nullptr;
     }
     // A mipmap level that cannot be read fails the texture like a missing
@@ -300,17 +301,14 @@ Texture* Texture::Load(const String& name)
     for (size_t i = 0; i < texture->m_levels.size(); ++i)
         if (!texture->m_levels[i]) {
             Log::Printf("Could Not Load Image: '%s'", texture->m_fileNames[i].c_str());
-            delete texture;
             return nullptr;
         }
 
     texture->m_target = params.target;
     if (texture->m_cubeMap) {
         const std::vector<String>& f = texture->m_fileNames;
-        if (!texture->LoadCubeMap(f[0], f[1], f[2], f[3], f[4], f[5])) {
-            delete texture;
+        if (!texture->LoadCubeMap(f[0], f[1], f[2], f[3], f[4], f[5]))
             return nullptr;
-        }
     } else {
         texture->Upload(params);
     }
@@ -325,7 +323,7 @@ Texture* Texture::Load(const String& name)
     if (sized)
         texture->SetSize(sized->Width(), sized->Height(), sized->BytesPerPixel());
     texture->DeleteImages();
-    return texture;
+    return texture.release();
 }
 
 void Texture::Upload(const Params& params)

@@ -19,8 +19,8 @@ std::unique_ptr<SceneNode> InstanceBuilder::Build(SceneNode* root)
 
 void InstanceBuilder::Attach(SceneNode* copy, SceneNode* source)
 {
-    for (StateAnimController* controller : source->GetControllers())
-        copy->AddController(controller);
+    for (const std::unique_ptr<StateAnimController>& controller : source->GetControllers())
+        copy->AddController(controller.get());
     if (m_current == nullptr)
         m_current = copy;
     else

@@ -78,9 +78,8 @@ void ModelInstance::AddController(StateAnimController* controller)
 {
     if (controller == nullptr)
         return;
-    // The node deletes its controllers.
     if (std::unique_ptr<StateAnimController> copy = controller->CloneForModelInstance(this))
-        m_controllers.push_back(copy.release());
+        m_controllers.push_back(std::move(copy));
     else
         SceneNode::AddController(controller);
 }

@@ -18,6 +18,9 @@ Vector3 TransformAsPoint(const Matrix4& t, const Vector3& v)
 }
 } // namespace
 
+// Out of line, where the controllers' type is complete.
+SceneNode::SceneNode() = default;
+
 SceneNode::SceneNode(const SceneNode& other)
     : Renderable(), Transform(other), m_world(other.m_world), m_name(other.m_name),
       m_localSphere(other.m_localSphere), m_worldSphere(other.m_localSphere), m_scale(other.m_scale),
@@ -29,15 +32,15 @@ SceneNode::SceneNode(const SceneNode& other)
 
 SceneNode::~SceneNode()
 {
-    for (StateAnimController* controller : m_controllers)
-        delete controller;
+    // Controllers before children, as they always went.
+    m_controllers.clear();
     for (SceneNode* child : m_children)
         delete child;
 }
 
 void SceneNode::SetAnimationState(const String& name)
 {
-    for (StateAnimController* controller : m_controllers)
+    for (const std::unique_ptr<StateAnimController>& controller : m_controllers)
         controller->SetState(name);
     for (SceneNode* child : m_children)
         child->SetAnimationState(name);
@@ -45,7 +48,7 @@ void SceneNode::SetAnimationState(const String& name)
 
 void SceneNode::ResetAnimationState()
 {
-    for (StateAnimController* controller : m_controllers)
+    for (const std::unique_ptr<StateAnimController>& controller : m_controllers)
         controller->SetFirstState();
     for (SceneNode* child : m_children)
         child->ResetAnimationState();
@@ -55,9 +58,8 @@ void SceneNode::AddController(StateAnimController* controller)
 {
     if (controller == nullptr)
         return;
-    // The node deletes its controllers.
     if (std::unique_ptr<StateAnimController> copy = controller->CloneForNode(this))
-        m_controllers.push_back(copy.release());
+        m_controllers.push_back(std::move(copy));
 }
 
 void SceneNode::Accept(NodeVisitor* visitor) { visitor->VisitNode(this); }
@@ -96,7 +98,7 @@ void SceneNode::Update(float dt)
     if (!m_visible)
         return;
     PreUpdate(dt);
-    for (StateAnimController* controller : m_controllers)
+    for (const std::unique_ptr<StateAnimController>& controller : m_controllers)
         controller->Update(dt);
     m_world = m_matrix;
     m_effectiveScale = m_scale;
@@ -108,7 +110,7 @@ void SceneNode::UpdateChild(float dt, const Matrix4& parentWorld)
     if (!m_visible)
         return;
     PreUpdate(dt);
-    for (StateAnimController* controller : m_controllers)
+    for (const std::unique_ptr<StateAnimController>& controller : m_controllers)
         controller->Update(dt);
     parentWorld.Multiply(m_world, m_matrix);
     m_effectiveScale = (m_parent != nullptr ? m_parent->m_scale : 1.0f) * m_scale;

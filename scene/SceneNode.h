@@ -6,6 +6,7 @@
 #include "render/Renderable.h"
 
 #include <list>
+#include <memory>
 #include <vector>
 
 class Camera;
@@ -19,7 +20,7 @@ class StateAnimController;
 // only groups its children.
 class SceneNode : public Renderable, public Transform {
 public:
-    SceneNode() = default;
+    SceneNode();
     // Copies placement, name, local sphere and culling settings; the copy
     // has no parent, children or controllers.
     SceneNode(const SceneNode& other);
@@ -29,6 +30,7 @@ public:
     void Render(Camera* camera, RenderList* list) override;
     virtual void SetAnimationState(const String& name);
     virtual void ResetAnimationState();
+    // Adds the node's own copy of the controller; the caller keeps its own.
     virtual void AddController(StateAnimController* controller);
     virtual void Accept(NodeVisitor* visitor);
     virtual void Draw(Camera* camera, RenderList* list);
@@ -44,7 +46,7 @@ public:
     bool AddChild(SceneNode* child);
     void VisitChildren(NodeVisitor* visitor);
 
-    const std::vector<StateAnimController*>& GetControllers() const { return m_controllers; }
+    const std::vector<std::unique_ptr<StateAnimController>>& GetControllers() const { return m_controllers; }
     const std::list<SceneNode*>& GetChildren() const { return m_children; }
     SceneNode* GetParent() const { return m_parent; }
 
@@ -75,7 +77,7 @@ protected:
     String m_name;
     Sphere m_localSphere;
     Sphere m_worldSphere;
-    std::vector<StateAnimController*> m_controllers;
+    std::vector<std::unique_ptr<StateAnimController>> m_controllers;
     std::list<SceneNode*> m_children;
     SceneNode* m_parent = nullptr;
     float m_scale = 1.0f;

@@ -61,14 +61,14 @@ bool SoundBuffers::AddBuffer(const String& file)
     return true;
 }
 
-sound::BufferSource* SoundBuffers::PickRandom()
+std::unique_ptr<sound::BufferSource> SoundBuffers::PickRandom()
 {
     // Without entries there is nothing to bind, and a source handed out as
     // it is would play whatever it played last.
     if (m_entries.empty())
         return nullptr;
     SoundManager* manager = SoundManager::Get();
-    sound::BufferSource* source = manager ? manager->AcquireSource() : nullptr;
+    std::unique_ptr<sound::BufferSource> source = manager ? manager->AcquireSource() : nullptr;
     if (!source)
         return nullptr;
     const SoundBuffer& entry = m_entries[Random::Program().Next() % m_entries.size()];
@@ -81,10 +81,10 @@ sound::BufferSource* SoundBuffers::PickRandom()
 
 void SoundBuffers::Play()
 {
-    sound::BufferSource* source = PickRandom();
+    std::unique_ptr<sound::BufferSource> source = PickRandom();
     if (!source)
         return;
     source->SetLooping(false);
     source->Play();
-    SoundManager::Get()->ReleaseSource(source);
+    SoundManager::Get()->ReleaseSource(std::move(source));
 }

@@ -3,6 +3,7 @@
 #include "sound/SoundBuffer.h"
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace sound {
@@ -35,7 +36,7 @@ public:
     // sound (an entry without one leaves the source with no sound). Null
     // when there are no entries or no free source; the caller gives the
     // source back with SoundManager::ReleaseSource.
-    sound::BufferSource* PickRandom();
+    std::unique_ptr<sound::BufferSource> PickRandom();
     // Plays a random entry once, on a source that goes straight back to the
     // pool and stays busy until the sound ends. A looping entry plays once:
     // nobody could stop it.

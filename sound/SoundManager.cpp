@@ -43,11 +43,7 @@ void SoundManager::Destroy()
 
 SoundManager::SoundManager(platform::MasterVolume& mixer) : m_mixer(mixer) {}
 
-SoundManager::~SoundManager()
-{
-    for (sound::BufferSource* source : m_pool)
-        delete source;
-}
+SoundManager::~SoundManager() = default;
 
 bool SoundManager::Init(void* window)
 {
@@ -60,20 +56,18 @@ bool SoundManager::Init(void* window)
         if (!source)
             break;
         source->SetGain(m_gain);
-        m_pool.push_back(source.release());
+        m_pool.push_back(std::move(source));
     }
-    for (std::size_t i = 0; i < kStreamSources && !m_pool.empty(); ++i) {
-        delete m_pool.back();
+    for (std::size_t i = 0; i < kStreamSources && !m_pool.empty(); ++i)
         m_pool.pop_back();
-    }
     return true;
 }
 
-sound::BufferSource* SoundManager::AcquireSource()
+std::unique_ptr<sound::BufferSource> SoundManager::AcquireSource()
 {
     for (auto it = m_pool.begin(); it != m_pool.end(); ++it) {
         if ((*it)->IsStopped()) {
-            sound::BufferSource* source = *it;
+            std::unique_ptr<sound::BufferSource> source = std::move(*it);
             m_pool.erase(it);
             return source;
         }
@@ -81,18 +75,16 @@ sound::BufferSource* SoundManager::AcquireSource()
     return nullptr;
 }
 
-void SoundManager::ReleaseSource(sound::BufferSource* source)
+void SoundManager::ReleaseSource(std::unique_ptr<sound::BufferSource> source)
 {
-    // A source in the pool twice would be handed out twice and deleted twice.
-    if (!source || std::find(m_pool.begin(), m_pool.end(), source) != m_pool.end())
-        return;
-    m_pool.push_back(source);
+    if (source)
+        m_pool.push_back(std::move(source));
 }
 
 void SoundManager::SetGain(float gain)
 {
     m_gain = gain;
-    for (sound::BufferSource* source : m_pool)
+    for (const std::unique_ptr<sound::BufferSource>& source : m_pool)
         source->SetGain(gain);
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <list>
+#include <memory>
 
 namespace platform {
 class MasterVolume;
@@ -34,11 +35,12 @@ public:
     bool Init(void* window);
 
     // Takes out the first pooled source that is not playing; null when all
-    // are playing or the pool is empty.
-    sound::BufferSource* AcquireSource();
+    // are playing or the pool is empty. A source not given back is deleted
+    // by its holder and is gone from the pool for good.
+    std::unique_ptr<sound::BufferSource> AcquireSource();
     // Puts a source back at the end of the pool, where it stays busy until
-    // it stops. Null, or a source already in the pool, is ignored.
-    void ReleaseSource(sound::BufferSource* source);
+    // it stops. Null is ignored.
+    void ReleaseSource(std::unique_ptr<sound::BufferSource> source);
 
     // Sets the gain of every pooled source (sources taken out keep theirs).
     void SetGain(float gain);
@@ -52,7 +54,7 @@ public:
 private:
     explicit SoundManager(platform::MasterVolume& mixer);
 
-    std::list<sound::BufferSource*> m_pool;
+    std::list<std::unique_ptr<sound::BufferSource>> m_pool;
     float m_gain = 1.0f;
     sound::WindowsAudioMixer m_mixer;
 };

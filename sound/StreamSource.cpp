@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace sound {
@@ -75,10 +76,11 @@ std::unique_ptr<StreamSource> StreamSource::Create(const String& file)
 {
     if (!SoundDevice::Get().IsReady())
         return nullptr;
-    auto* memory = new MemoryFile;
+    // Ours until the decoder has opened it; it then closes it through
+    // CloseCallback.
+    auto memory = std::make_unique<MemoryFile>();
     if (!memory->Open(file)) {
         Log::Printf("sound::StreamSource::Create : Could not read file %s", file.c_str());
-        delete memory;
         return nullptr;
     }
     // libvorbis trusts some setup parameters while it decodes: a stream it
@@ -87,22 +89,20 @@ std::unique_ptr<StreamSource> StreamSource::Create(const String& file)
     if (VorbisHeaderCheck::Check(memory->Data(), memory->Size(), fault) == VorbisHeaderCheck::kUndecodable) {
         Log::Printf("sound::StreamSource::Create : Undecodable Vorbis stream in '%s' (%s)", file.c_str(),
                     fault.c_str());
-        delete memory;
         return nullptr;
     }
     alGetError();
     std::unique_ptr<StreamSource> stream(new StreamSource);
     if (alGetError() != AL_NO_ERROR || stream->GetId() == 0) {
         Log::Write("sound::StreamSource::Create : Error in OpenAL during construction");
-        delete memory;
         return nullptr;
     }
-    if (ov_open_callbacks(memory, stream->m_decoder.get(), nullptr, 0, kCallbacks) < 0) {
+    if (ov_open_callbacks(memory.get(), stream->m_decoder.get(), nullptr, 0, kCallbacks) < 0) {
         // A failed open leaves the data source to its caller.
-        delete memory;
         Log::Printf("Could not open ogg stream from file '%s'", file.c_str());
         return nullptr;
     }
+    memory.release();
     stream->m_opened = true;
     const vorbis_info* info = ov_info(stream->m_decoder.get(), -1);
     if (!info || info->channels < 1 || info->channels > 2) {

@@ -213,7 +213,7 @@ bool QalView::Initialize(String& errorText)
     if (sound && sound->Init(const_cast<platform::GlWindow*>(ogl.GetWindow()))) {
         // Two sources stay free of the effect pool.
         for (int i = 0; i < 2; ++i)
-            delete sound->AcquireSource();
+            sound->AcquireSource().reset();
     }
 
     // Only the first view of a run shows the splash, not one rebuilt for new

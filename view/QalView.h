@@ -109,6 +109,9 @@ public:
     // Whether a splash screen was made in this process: only the first view
     // of a run shows one, not a view rebuilt for new display settings.
     static bool SplashShown() { return s_splashShown; }
+    // The next view shows the splash again, as the first of a new run does;
+    // for tests that play several runs in one process.
+    static void ForgetSplashShown() { s_splashShown = false; }
 
     // Where the repelling attractor of the menu background stands.
     const Attractor& GetAttractor() const { return m_attractor; }

@@ -63,7 +63,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FamilyRegistrationCount, AllEightyThreeCommandsOfTheSevenFamilies)
 {
     CommandList fill;
-    EXPECT_EQ(CommandRegistry::Instance().Size(), 22u + 20u + 12u + 8u + 9u + 1u + 11u);
+    // Other tests of this program register probe commands of their own, all
+    // named "Test...", in the same process-wide table.
+    size_t families = 0;
+    for (const auto& entry : CommandRegistry::Instance().Entries())
+        if (entry.first.Std().rfind("Test", 0) != 0)
+            ++families;
+    EXPECT_EQ(families, 22u + 20u + 12u + 8u + 9u + 1u + 11u);
     const CommandDesc* env = CommandRegistry::Instance().Find("SetTextureEnv");
     ASSERT_TRUE(env);
     EXPECT_EQ(env->params[1].words.size(), 22u);

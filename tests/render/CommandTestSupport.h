@@ -209,6 +209,10 @@ protected:
         const String error = rnd::OGL::GetInstance().Initiate("Vorlix", kSize, kSize, 32, false, 0, 0, 101);
         ASSERT_EQ(error, "") << error.c_str();
         m_open = true;
+        // Each test starts as a render batch does: the draw-time record of
+        // enabled client arrays is process-wide and would otherwise still
+        // hold what the last test left enabled in its own context.
+        ArrayCommands::DisableClientArrays(false);
     }
     void TearDown() override
     {

@@ -291,7 +291,7 @@ TEST_F(AnimatedModelTest, TracksStillPlayedAreReusedWithoutNewKeys)
     ASSERT_TRUE(instance);
     // A bone controller that outlives the model keeps its track alive.
     SceneNode keeper;
-    keeper.AddController(instance->GetChildren().front()->GetControllers().front());
+    keeper.AddController(instance->GetChildren().front()->GetControllers().front().get());
     const BoneTrack* track = instance->GetModel()->GetRootBones()[0]->track.Get();
     instance.reset();
     EXPECT_EQ(AnimatedModel::Registry().count("data/reuse.anim"), 0u);

@@ -156,12 +156,12 @@ TEST_F(SoundBuffersTest, PickRandomFollowsTheProgramRandomSequence)
     Random::Program().Restart();
     std::vector<int> picked;
     for (int i = 0; i < 5; ++i) {
-        sound::BufferSource* source = sounds.PickRandom();
+        std::unique_ptr<sound::BufferSource> source = sounds.PickRandom();
         ASSERT_NE(source, nullptr);
         for (int e = 0; e < 3; ++e)
             if (source->GetBuffer() == sounds.GetEntries()[e].GetBuffer())
                 picked.push_back(e);
-        SoundManager::Get()->ReleaseSource(source);
+        SoundManager::Get()->ReleaseSource(std::move(source));
     }
     // 41, 18467, 6334, 26500, 19169 modulo 3.
     EXPECT_EQ(picked, (std::vector<int>{2, 2, 1, 1, 2}));
@@ -182,23 +182,23 @@ TEST_F(SoundBuffersTest, EntryWithoutSoundLeavesTheSourceSilent)
 {
     SoundBuffers loud;
     ASSERT_TRUE(loud.AddBuffer(Wave("a.wav").c_str()));
-    sound::BufferSource* source = loud.PickRandom();
+    std::unique_ptr<sound::BufferSource> source = loud.PickRandom();
     ASSERT_NE(source, nullptr);
     ASSERT_NE(source->GetBuffer(), nullptr);
-    SoundManager::Get()->ReleaseSource(source);
+    SoundManager::Get()->ReleaseSource(std::move(source));
     // Take every source, so the one that held a sound comes back.
     Owner owner;
     ASSERT_TRUE(LoadOwner(owner, "<hitSound><soundBuffers><buffer file=\"gone.wav\"/></soundBuffers></hitSound>"));
-    std::vector<sound::BufferSource*> taken;
-    while (sound::BufferSource* next = owner.sounds.PickRandom()) {
+    std::vector<std::unique_ptr<sound::BufferSource>> taken;
+    while (std::unique_ptr<sound::BufferSource> next = owner.sounds.PickRandom()) {
         EXPECT_EQ(next->GetBuffer(), nullptr);
         ALint bound = -1;
         alGetSourcei(next->GetId(), AL_BUFFER, &bound);
         EXPECT_EQ(bound, 0);
-        taken.push_back(next);
+        taken.push_back(std::move(next));
     }
-    for (sound::BufferSource* next : taken)
-        SoundManager::Get()->ReleaseSource(next);
+    for (std::unique_ptr<sound::BufferSource>& next : taken)
+        SoundManager::Get()->ReleaseSource(std::move(next));
 }
 
 TEST_F(SoundBuffersTest, PlayedLoopEndsAndItsSourceComesBack)
@@ -211,23 +211,24 @@ TEST_F(SoundBuffersTest, PlayedLoopEndsAndItsSourceComesBack)
     owner.sounds.Play();
     EXPECT_EQ(SoundManager::Get()->GetPoolSize(), pool);
     // The source that played is at the end of the pool; it ends by itself.
-    std::vector<sound::BufferSource*> all;
-    while (sound::BufferSource* next = SoundManager::Get()->AcquireSource())
-        all.push_back(next);
+    std::vector<std::unique_ptr<sound::BufferSource>> all;
+    while (std::unique_ptr<sound::BufferSource> next = SoundManager::Get()->AcquireSource())
+        all.push_back(std::move(next));
     ASSERT_EQ(all.size(), pool - 1);
-    for (sound::BufferSource* next : all)
-        SoundManager::Get()->ReleaseSource(next);
+    for (std::unique_ptr<sound::BufferSource>& next : all)
+        SoundManager::Get()->ReleaseSource(std::move(next));
+    all.clear();
     EXPECT_TRUE(sound_test::WaitFor(
         [&] {
-            sound::BufferSource* next = SoundManager::Get()->AcquireSource();
+            std::unique_ptr<sound::BufferSource> next = SoundManager::Get()->AcquireSource();
             bool looped = false;
             while (next && !looped) {
                 looped = next->GetBuffer() == owner.sounds.GetEntries()[0].GetBuffer();
-                all.push_back(next);
+                all.push_back(std::move(next));
                 next = looped ? nullptr : SoundManager::Get()->AcquireSource();
             }
-            for (sound::BufferSource* source : all)
-                SoundManager::Get()->ReleaseSource(source);
+            for (std::unique_ptr<sound::BufferSource>& source : all)
+                SoundManager::Get()->ReleaseSource(std::move(source));
             all.clear();
             return looped;
         },

@@ -29,12 +29,12 @@ protected:
         return *SoundManager::Get();
     }
     // A source playing a short tone, taken out of the pool.
-    sound::BufferSource* PlayTone(double seconds)
+    std::unique_ptr<sound::BufferSource> PlayTone(double seconds)
     {
         sound::BufferDescription description;
         description.file = Write("tone.wav", sound_test::MakeWave(22050, 1, seconds));
         sound::Buffer* buffer = sound::Buffer::Load(description);
-        sound::BufferSource* source = SoundManager::Get()->AcquireSource();
+        std::unique_ptr<sound::BufferSource> source = SoundManager::Get()->AcquireSource();
         if (!buffer || !source)
             return nullptr;
         source->SetBuffer(buffer);
@@ -92,17 +92,19 @@ TEST_F(SoundManagerTest, PoolHoldsEverySourceOpenAlGivesButFourForTheMusic)
         EXPECT_NE(extra[size_t(i)], nullptr) << i;
     EXPECT_EQ(extra[4], nullptr);
     extra.clear();
-    std::set<sound::BufferSource*> taken;
+    std::vector<std::unique_ptr<sound::BufferSource>> taken;
+    std::set<const sound::BufferSource*> distinct;
     const size_t size = Manager().GetPoolSize();
-    for (size_t i = 0; i < size; ++i)
-        taken.insert(Manager().AcquireSource());
-    EXPECT_EQ(taken.size(), size);
-    EXPECT_EQ(taken.count(nullptr), 0u);
-    EXPECT_EQ(Manager().AcquireSource(), nullptr);
-    for (sound::BufferSource* source : taken) {
-        Manager().ReleaseSource(source);
-        Manager().ReleaseSource(source);
+    for (size_t i = 0; i < size; ++i) {
+        taken.push_back(Manager().AcquireSource());
+        distinct.insert(taken.back().get());
     }
+    EXPECT_EQ(distinct.size(), size);
+    EXPECT_EQ(distinct.count(nullptr), 0u);
+    EXPECT_EQ(Manager().AcquireSource(), nullptr);
+    for (std::unique_ptr<sound::BufferSource>& source : taken)
+        Manager().ReleaseSource(std::move(source));
+    Manager().ReleaseSource(nullptr);
     EXPECT_EQ(Manager().GetPoolSize(), size);
 }
 
@@ -110,44 +112,50 @@ TEST_F(SoundManagerTest, SourceGivenBackWhilePlayingIsBusyUntilItsSoundEnds)
 {
     ASSERT_TRUE(Manager().Init(nullptr));
     const size_t size = Manager().GetPoolSize();
-    sound::BufferSource* playing = PlayTone(0.3);
-    ASSERT_NE(playing, nullptr);
-    ASSERT_FALSE(playing->IsStopped());
-    Manager().ReleaseSource(playing);
+    std::unique_ptr<sound::BufferSource> tone = PlayTone(0.3);
+    ASSERT_NE(tone, nullptr);
+    ASSERT_FALSE(tone->IsStopped());
+    // The pool keeps it alive from here on.
+    const sound::BufferSource* const playing = tone.get();
+    Manager().ReleaseSource(std::move(tone));
 
-    std::vector<sound::BufferSource*> others;
+    std::vector<std::unique_ptr<sound::BufferSource>> others;
     for (size_t i = 1; i < size; ++i) {
         others.push_back(Manager().AcquireSource());
         ASSERT_NE(others.back(), nullptr);
-        EXPECT_NE(others.back(), playing);
+        EXPECT_NE(others.back().get(), playing);
     }
     EXPECT_EQ(Manager().AcquireSource(), nullptr);
-    for (sound::BufferSource* source : others)
-        Manager().ReleaseSource(source);
+    for (std::unique_ptr<sound::BufferSource>& source : others)
+        Manager().ReleaseSource(std::move(source));
 
     ASSERT_TRUE(sound_test::WaitFor([&] { return playing->IsStopped(); }, 5.0));
-    std::set<sound::BufferSource*> all;
-    for (size_t i = 0; i < size; ++i)
-        all.insert(Manager().AcquireSource());
-    EXPECT_EQ(all.count(playing), 1u);
-    for (sound::BufferSource* source : all)
-        Manager().ReleaseSource(source);
+    std::vector<std::unique_ptr<sound::BufferSource>> all;
+    std::set<const sound::BufferSource*> seen;
+    for (size_t i = 0; i < size; ++i) {
+        all.push_back(Manager().AcquireSource());
+        seen.insert(all.back().get());
+    }
+    EXPECT_EQ(seen.count(playing), 1u);
+    for (std::unique_ptr<sound::BufferSource>& source : all)
+        Manager().ReleaseSource(std::move(source));
 }
 
 TEST_F(SoundManagerTest, EffectsGainReachesPooledSourcesOnly)
 {
     ASSERT_TRUE(Manager().Init(nullptr));
-    sound::BufferSource* out = PlayTone(1.0);
-    ASSERT_NE(out, nullptr);
+    std::unique_ptr<sound::BufferSource> tone = PlayTone(1.0);
+    ASSERT_NE(tone, nullptr);
     Manager().SetGain(0.3f);
     EXPECT_FLOAT_EQ(Manager().GetGain(), 0.3f);
-    Manager().ReleaseSource(out);
+    const sound::BufferSource* const out = tone.get();
+    Manager().ReleaseSource(std::move(tone));
     EXPECT_FLOAT_EQ(Gain(out), 1.0f);
-    sound::BufferSource* pooled = Manager().AcquireSource();
+    std::unique_ptr<sound::BufferSource> pooled = Manager().AcquireSource();
     ASSERT_NE(pooled, nullptr);
-    EXPECT_NE(pooled, out);
-    EXPECT_FLOAT_EQ(Gain(pooled), 0.3f);
-    Manager().ReleaseSource(pooled);
+    EXPECT_NE(pooled.get(), out);
+    EXPECT_FLOAT_EQ(Gain(pooled.get()), 0.3f);
+    Manager().ReleaseSource(std::move(pooled));
 }
 
 TEST_F(SoundManagerTest, WithoutDeviceTheGameRunsSilently)

@@ -113,23 +113,21 @@ TEST_F(QalViewScreens, TheGraphicsOptionsShowTheScreenInForce)
 
 TEST_F(QalViewScreens, OnlyTheFirstViewOfARunShowsTheSplashUntilItFinishes)
 {
-    const bool shownBefore = QalView::SplashShown();
+    QalView::ForgetSplashShown();
     std::unique_ptr<QalView> view = Create();
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(QalView::SplashShown());
-    if (!shownBefore) {
-        SplashScreen* splash = view->GetSplashScreen();
-        ASSERT_NE(splash, nullptr) << LogText();
-        EXPECT_EQ(splash->Get(), StateFlags::All);
-        // 0.25 s frames: the splash finishes in the 21st and is gone at the
-        // start of the next.
-        int frames = 0;
-        while (view->GetSplashScreen() && frames < 100) {
-            EXPECT_TRUE(view->Update(0.25f));
-            ++frames;
-        }
-        EXPECT_EQ(frames, 22);
+    SplashScreen* splash = view->GetSplashScreen();
+    ASSERT_NE(splash, nullptr) << LogText();
+    EXPECT_EQ(splash->Get(), StateFlags::All);
+    // 0.25 s frames: the splash finishes in the 21st and is gone at the
+    // start of the next.
+    int frames = 0;
+    while (view->GetSplashScreen() && frames < 100) {
+        EXPECT_TRUE(view->Update(0.25f));
+        ++frames;
     }
+    EXPECT_EQ(frames, 22);
     EXPECT_EQ(view->GetSplashScreen(), nullptr);
 
     // A view rebuilt in the same run shows none.
@@ -141,8 +139,7 @@ TEST_F(QalViewScreens, OnlyTheFirstViewOfARunShowsTheSplashUntilItFinishes)
 
 TEST_F(QalViewScreens, AKeyPressSkipsTheSplashThroughTheViewsInput)
 {
-    if (QalView::SplashShown())
-        GTEST_SKIP() << "a splash was shown earlier in this process";
+    QalView::ForgetSplashShown();
     std::unique_ptr<QalView> view = Create();
     ASSERT_NE(view, nullptr);
     SplashScreen* splash = view->GetSplashScreen();

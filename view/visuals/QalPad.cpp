@@ -110,7 +110,7 @@ QalPad::QalPad(const std::list<Ball*>& ballsInPlay) : XMLSerializable("QalPad"),
     // nothing unrelated plays in its place.
     m_gravitySource = m_gravityLoop.PickRandom();
     m_flameSource = m_flameLoop.PickRandom();
-    for (sound::BufferSource* source : {m_gravitySource, m_flameSource})
+    for (sound::BufferSource* source : {m_gravitySource.get(), m_flameSource.get()})
         if (source)
             source->SetLooping(true);
     m_attractor.SetStrength(1000.0f);
@@ -156,14 +156,15 @@ void QalPad::MakeBeams()
                              Vector3(0, 1.5f, 0), nullptr);
 }
 
-void QalPad::GiveBackLoop(sound::BufferSource*& source)
+void QalPad::GiveBackLoop(std::unique_ptr<sound::BufferSource>& source)
 {
     if (!source)
         return;
     source->SetLooping(false);
     if (SoundManager* manager = SoundManager::Get())
-        manager->ReleaseSource(source);
-    source = nullptr;
+        manager->ReleaseSource(std::move(source));
+    // Without a manager to give it back to, the source is deleted.
+    source.reset();
 }
 
 std::vector<float> QalPad::StepLengths(float dt)

@@ -72,8 +72,8 @@ public:
     const std::vector<Vector3>& GetBouncePoints() const { return m_bouncePoints; }
     bool IsGravitySoundOn() const { return m_gravitySoundOn; }
     const GravityTargets& GetGravityTargets() const { return m_targets; }
-    sound::BufferSource* GetGravityLoopSource() const { return m_gravitySource; }
-    sound::BufferSource* GetFlameLoopSource() const { return m_flameSource; }
+    sound::BufferSource* GetGravityLoopSource() const { return m_gravitySource.get(); }
+    sound::BufferSource* GetFlameLoopSource() const { return m_flameSource.get(); }
     // Null where the beam file did not load.
     Lightning* GetInternalBeam(int side) const { return m_internal[side & 1]; }
     Lightning* GetMagnetBeam(int side) const { return m_magnet[side & 1]; }
@@ -90,7 +90,7 @@ private:
     void DrawHeldBalls(float dt, RenderList& renderList, const Pad& pad);
     void DrawWeaponBays(float dt, RenderList& renderList, const Pad& pad);
     void UpdateLoops(const Pad& pad, float dt, RenderList& renderList);
-    static void GiveBackLoop(sound::BufferSource*& source);
+    static void GiveBackLoop(std::unique_ptr<sound::BufferSource>& source);
 
     // First, so that it outlives the gravity beam that asks it for end
     // points (the beam hangs on the tesla's tree).
@@ -106,8 +106,8 @@ private:
     SoundBuffers m_flameLoop;
     ModelRef m_tesla;
 
-    sound::BufferSource* m_gravitySource = nullptr;
-    sound::BufferSource* m_flameSource = nullptr;
+    std::unique_ptr<sound::BufferSource> m_gravitySource;
+    std::unique_ptr<sound::BufferSource> m_flameSource;
     std::vector<std::unique_ptr<SceneNode>> m_bounceNodes;
     SceneNode* m_leftSide = nullptr;
     SceneNode* m_rightSide = nullptr;

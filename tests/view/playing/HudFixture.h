@@ -42,6 +42,9 @@ protected:
     {
         model.reset();
         m_here.reset();
+        // The package list is process-wide: a later test must not read this
+        // package before its own.
+        PackageList::Instance().Clear();
         GlFixture::TearDown();
     }
 
