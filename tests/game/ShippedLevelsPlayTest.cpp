@@ -279,6 +279,32 @@ TEST(ShippedLevelList, UsesEveryBrickTypeAndMovesGroupsInHalfItsLevels)
     EXPECT_GE(moving * 2, list.levels.size()) << moving << " of " << list.levels.size() << " levels move a group";
 }
 
+// The level intro shows the pack's name over the level's first two texts:
+// every level has a title and a description line, both its own, and no
+// title repeats the pack's name.
+TEST(ShippedLevelList, GivesEachLevelATitleAndADescriptionLineOfItsOwn)
+{
+    LogCapture log;
+    WorkingFolder here(VORLIX_SOURCE_DIR);
+    LevelList list;
+    ASSERT_TRUE(list.Load("data/Levels.xml"));
+    std::set<std::string> titles, descriptions;
+    for (const LevelEntry& entry : list.levels) {
+        SCOPED_TRACE(entry.name.Std());
+        std::unique_ptr<Game> game(Game::Create(list.GetGameOf(entry.name), entry.name, nullptr));
+        ASSERT_NE(game, nullptr);
+        ASSERT_GE(game->level.texts.size(), 2u);
+        const std::string title = game->level.texts[0].string.Std();
+        const std::string description = game->level.texts[1].string.Std();
+        EXPECT_FALSE(title.empty());
+        EXPECT_FALSE(description.empty());
+        EXPECT_NE(title, list.GetPackOf(entry.name).Std());
+        EXPECT_NE(description, title);
+        EXPECT_TRUE(titles.insert(title).second) << "a second level is titled " << title;
+        EXPECT_TRUE(descriptions.insert(description).second) << "a second level says " << description;
+    }
+}
+
 // The watch itself: a ball shut in a cage of steel goes round in it for
 // ever, touching nothing it can break, and is caught.
 TEST(LoopWatchSelf, ABallGoingRoundInALoopIsCaught)
