@@ -5,8 +5,9 @@
 // a ball that goes round in a loop: a ball that touches neither the pad nor
 // a brick that has to go for longer than the loop bound counts as stuck.
 // A second player takes the ball anywhere on the pad, as a person does,
-// aiming at nothing: it too must finish every level, and never go a minute
-// of game time without a ball hitting a brick that has to go.
+// aiming at nothing, and catches what falls and fires it: it too must finish
+// every level, and never go a minute of game time without a brick that has
+// to go being hit by a ball or broken.
 #include "Autopilot.h"
 #include "LogCapture.h"
 #include "WorkingFolder.h"
@@ -94,7 +95,8 @@ public:
     float longestWithoutHit = 0.0f;
     float withoutHitEnd = 0.0f;
 
-    // After each frame: the longest time a ball in play went untouched.
+    // After each frame: the longest time a ball in play went untouched, and
+    // the longest time without a hit.
     void Check()
     {
         // A brick that had to go went: by a ball, a shot or an explosion.
