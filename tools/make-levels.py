@@ -386,14 +386,15 @@ def ironworks():
     levels.append(L)
 
     L = Level("Crane", "The jib swings its load of charges over the yard.", 0, 1, speed=36, maxspeed=125)
-    g = L.swing(8.0, 70.0, 22.0, 6.0)
+    # The jib swings low enough for its end to stay under the roof.
+    g = L.swing(8.0, 64.0, 11.0, 6.0)
     for i in range(8):
-        L.brick(TOUGH, 12.0 + i * 5.2, 70.0, group=g)
-    L.charmap(["bb", "bb"], 66, 5.6, 2.6, left=46.0, group=g)
-    L.charmap(["pppppppp", "ptpptppt", "pppppppp"], 48, D2X, D2Y,
+        L.brick(TOUGH, 12.0 + i * 5.2, 64.0, group=g)
+    L.charmap(["bb", "bb"], 60, 5.6, 2.6, left=46.0, group=g)
+    L.charmap(["pppppppp", "ptpptppt", "pppppppp"], 42, D2X, D2Y,
               drops={(0, 1): "FireBall", (2, 6): "MultiBallPowerUp", (1, 4): "ExtraLife"})
-    L.brick(STEEL, 8.0, 66.0)
-    L.brick(STEEL, 8.0, 63.0)
+    L.brick(STEEL, 8.0, 60.0)
+    L.brick(STEEL, 8.0, 57.0)
     levels.append(L)
 
     L = Level("Gearwheel", "A ring of girders turns about its hub.", 1, 2, speed=36, maxspeed=125)
@@ -577,7 +578,8 @@ def storm():
     levels.append(L)
 
     L = Level("Gust", "The flags flap in the wind.", 5, 2, speed=37, maxspeed=130)
-    for i, y in enumerate((68.0, 58.0, 48.0)):
+    # The top flag low enough for its tip to stay under the roof.
+    for i, y in enumerate((64.0, 55.0, 46.0)):
         g = L.swing(6.0, y, 10.0, 3.0 + i)
         for k in range(9):
             L.brick(TOUGH if k == 8 else PLAIN, 10.5 + k * 5.4, y, group=g,
@@ -607,7 +609,8 @@ def storm():
 
     L = Level("Squall Line", "Five rows, five winds.", 2, 2, speed=38, maxspeed=130)
     for i in range(5):
-        g = L.slide(4.0 + i, 0.0, 2.5 + 0.7 * i, phase=(i % 2 == 0))
+        # Each row's ends stay off the side walls.
+        g = L.slide(3.0 + 0.8 * i, 0.0, 2.5 + 0.7 * i, phase=(i % 2 == 0))
         L.charmap(["ptppcpptp" if i % 2 else "pppoppppp"], 68 - i * 4.5, D2X, D2Y, group=g,
                   drops={(0, 4): ("MultiBallPowerUp", "GunPad", "EnlargePad", "SlowMotion", "FireBall")[i]})
     levels.append(L)

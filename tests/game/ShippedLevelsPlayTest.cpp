@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -304,6 +305,38 @@ TEST(ShippedLevelList, GivesEachLevelATitleAndADescriptionLineOfItsOwn)
         EXPECT_NE(description, title);
         EXPECT_TRUE(titles.insert(title).second) << "a second level is titled " << title;
         EXPECT_TRUE(descriptions.insert(description).second) << "a second level says " << description;
+    }
+}
+
+// A brick that moves out of the field stays out of the ball's reach for
+// that part of its way: every brick that has to go stays inside the field
+// all along its group's animation (the longest lasts 12 seconds).
+TEST(ShippedLevelList, KeepsEveryBrickInsideTheFieldAsItsGroupMoves)
+{
+    LogCapture log;
+    WorkingFolder here(VORLIX_SOURCE_DIR);
+    LevelList list;
+    ASSERT_TRUE(list.Load("data/Levels.xml"));
+    for (const LevelEntry& entry : list.levels) {
+        SCOPED_TRACE(entry.name.Std());
+        std::unique_ptr<Game> game(Game::Create(list.GetGameOf(entry.name), entry.name, nullptr));
+        ASSERT_NE(game, nullptr);
+        float highest = 0.0f, lowest = game->level.height, left = game->level.width, right = 0.0f;
+        for (int frame = 0; frame < 25 * 60; ++frame) {
+            game->Update(kFrame);
+            for (const Brick* brick : game->bricks) {
+                if (!MustBeDestroyed(*brick))
+                    continue;
+                highest = std::max(highest, brick->centre.y);
+                lowest = std::min(lowest, brick->centre.y);
+                left = std::min(left, brick->centre.x);
+                right = std::max(right, brick->centre.x);
+            }
+        }
+        EXPECT_LT(highest, game->level.height - 1.0f);
+        EXPECT_GT(lowest, 10.0f);
+        EXPECT_GT(left, 1.0f);
+        EXPECT_LT(right, game->level.width - 1.0f);
     }
 }
 
