@@ -271,7 +271,7 @@ def foundations():
               drops={(0, 4): "EnlargePad", (3, 4): "MultiBallPowerUp", (5, 0): "BonusScore", (5, 8): "BonusScore"})
     levels.append(L)
 
-    L = Level("Glasshouse", "Glass lets the ball through; what is behind it does not.", 2, 2, speed=34)
+    L = Level("Glasshouse", "Glass lets the ball through; the rest does not.", 2, 2, speed=34)
     L.charmap(["........b..",
                "......ppppp",
                ".....ppppppp"[:11],
@@ -385,7 +385,7 @@ def ironworks():
     L.charmap(["s.t.t.t.t.s"], 44, D2X * 0.9, D2Y)
     levels.append(L)
 
-    L = Level("Crane", "The jib swings its load of charges over the yard.", 0, 1, speed=36, maxspeed=125)
+    L = Level("Crane", "The jib swings a load of charges over the yard.", 0, 1, speed=36, maxspeed=125)
     # The jib swings low enough for its end to stay under the roof.
     g = L.swing(8.0, 64.0, 11.0, 6.0)
     for i in range(8):
@@ -420,7 +420,7 @@ def ironworks():
     L.charmap([".ppp...ppp."], 70, D2X * 0.95, D2Y, drops={(0, 1): "SlowmoBalls"})
     levels.append(L)
 
-    L = Level("Ramps", "Zigzag down the ramps; the bar will not hold still.", 3, 1, speed=37, maxspeed=125)
+    L = Level("Ramps", "Zigzag down the ramps; the bar slides below.", 3, 1, speed=37, maxspeed=125)
     L.charmap(["w.w.w.w.w",
                ".m.m.m.m.",
                "w.w.w.w.w"], 68, D2X, 4.2, drops={(1, 3): "MultiBallPowerUp", (0, 4): "FireBall"})
@@ -552,7 +552,7 @@ def orbits():
     L.charmap(["p.p.p.p.p.p", ".b.b.b.b.b."], 38, D1X, D1Y, drops={(0, 0): "SmallBall"})
     levels.append(L)
 
-    L = Level("Event Horizon", "Everything falls toward the middle. Do not follow it.", 3, 2, speed=38)
+    L = Level("Event Horizon", "All falls toward the middle. Do not follow it.", 3, 2, speed=38)
     g = L.turn(CENTRE_X, 52.0, 11.0, clockwise=True)
     L.ring(STEEL, CENTRE_X, 52.0, 15.0, 18, group=g, skip=(0, 1, 6, 7, 12, 13))
     g2 = L.turn(CENTRE_X, 52.0, 7.0)

@@ -283,8 +283,8 @@ TEST(ShippedLevelList, UsesEveryBrickTypeAndMovesGroupsInHalfItsLevels)
 }
 
 // The level intro shows the pack's name over the level's first two texts:
-// every level has a title and a description line, both its own, and no
-// title repeats the pack's name.
+// every level has a title and a description line, both its own, no title
+// repeats the pack's name and no line is longer than the dialog is wide.
 TEST(ShippedLevelList, GivesEachLevelATitleAndADescriptionLineOfItsOwn)
 {
     LogCapture log;
@@ -303,6 +303,8 @@ TEST(ShippedLevelList, GivesEachLevelATitleAndADescriptionLineOfItsOwn)
         EXPECT_FALSE(description.empty());
         EXPECT_NE(title, list.GetPackOf(entry.name).Std());
         EXPECT_NE(description, title);
+        // The intro's lines hold about fifty characters in the smallest window.
+        EXPECT_LE(description.size(), 48u) << description;
         EXPECT_TRUE(titles.insert(title).second) << "a second level is titled " << title;
         EXPECT_TRUE(descriptions.insert(description).second) << "a second level says " << description;
     }
