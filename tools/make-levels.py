@@ -271,7 +271,7 @@ def foundations():
               drops={(0, 4): "EnlargePad", (3, 4): "MultiBallPowerUp", (5, 0): "BonusScore", (5, 8): "BonusScore"})
     levels.append(L)
 
-    L = Level("Glasshouse", "Glass lets the ball through; what is behind it does not.", 2, 2, speed=34)
+    L = Level("Glasshouse", "Glass lets the ball through; the rest does not.", 2, 2, speed=34)
     L.charmap(["........b..",
                "......ppppp",
                ".....ppppppp"[:11],
@@ -385,15 +385,16 @@ def ironworks():
     L.charmap(["s.t.t.t.t.s"], 44, D2X * 0.9, D2Y)
     levels.append(L)
 
-    L = Level("Crane", "The jib swings its load of charges over the yard.", 0, 1, speed=36, maxspeed=125)
-    g = L.swing(8.0, 70.0, 22.0, 6.0)
+    L = Level("Crane", "The jib swings a load of charges over the yard.", 0, 1, speed=36, maxspeed=125)
+    # The jib swings low enough for its end to stay under the roof.
+    g = L.swing(8.0, 64.0, 11.0, 6.0)
     for i in range(8):
-        L.brick(TOUGH, 12.0 + i * 5.2, 70.0, group=g)
-    L.charmap(["bb", "bb"], 66, 5.6, 2.6, left=46.0, group=g)
-    L.charmap(["pppppppp", "ptpptppt", "pppppppp"], 48, D2X, D2Y,
+        L.brick(TOUGH, 12.0 + i * 5.2, 64.0, group=g)
+    L.charmap(["bb", "bb"], 60, 5.6, 2.6, left=46.0, group=g)
+    L.charmap(["pppppppp", "ptpptppt", "pppppppp"], 42, D2X, D2Y,
               drops={(0, 1): "FireBall", (2, 6): "MultiBallPowerUp", (1, 4): "ExtraLife"})
-    L.brick(STEEL, 8.0, 66.0)
-    L.brick(STEEL, 8.0, 63.0)
+    L.brick(STEEL, 8.0, 60.0)
+    L.brick(STEEL, 8.0, 57.0)
     levels.append(L)
 
     L = Level("Gearwheel", "A ring of girders turns about its hub.", 1, 2, speed=36, maxspeed=125)
@@ -419,7 +420,7 @@ def ironworks():
     L.charmap([".ppp...ppp."], 70, D2X * 0.95, D2Y, drops={(0, 1): "SlowmoBalls"})
     levels.append(L)
 
-    L = Level("Ramps", "Zigzag down the ramps; the bar will not hold still.", 3, 1, speed=37, maxspeed=125)
+    L = Level("Ramps", "Zigzag down the ramps; the bar slides below.", 3, 1, speed=37, maxspeed=125)
     L.charmap(["w.w.w.w.w",
                ".m.m.m.m.",
                "w.w.w.w.w"], 68, D2X, 4.2, drops={(1, 3): "MultiBallPowerUp", (0, 4): "FireBall"})
@@ -551,7 +552,7 @@ def orbits():
     L.charmap(["p.p.p.p.p.p", ".b.b.b.b.b."], 38, D1X, D1Y, drops={(0, 0): "SmallBall"})
     levels.append(L)
 
-    L = Level("Event Horizon", "Everything falls toward the middle. Do not follow it.", 3, 2, speed=38)
+    L = Level("Event Horizon", "All falls toward the middle. Do not follow it.", 3, 2, speed=38)
     g = L.turn(CENTRE_X, 52.0, 11.0, clockwise=True)
     L.ring(STEEL, CENTRE_X, 52.0, 15.0, 18, group=g, skip=(0, 1, 6, 7, 12, 13))
     g2 = L.turn(CENTRE_X, 52.0, 7.0)
@@ -577,7 +578,8 @@ def storm():
     levels.append(L)
 
     L = Level("Gust", "The flags flap in the wind.", 5, 2, speed=37, maxspeed=130)
-    for i, y in enumerate((68.0, 58.0, 48.0)):
+    # The top flag low enough for its tip to stay under the roof.
+    for i, y in enumerate((64.0, 55.0, 46.0)):
         g = L.swing(6.0, y, 10.0, 3.0 + i)
         for k in range(9):
             L.brick(TOUGH if k == 8 else PLAIN, 10.5 + k * 5.4, y, group=g,
@@ -607,7 +609,8 @@ def storm():
 
     L = Level("Squall Line", "Five rows, five winds.", 2, 2, speed=38, maxspeed=130)
     for i in range(5):
-        g = L.slide(4.0 + i, 0.0, 2.5 + 0.7 * i, phase=(i % 2 == 0))
+        # Each row's ends stay off the side walls.
+        g = L.slide(3.0 + 0.8 * i, 0.0, 2.5 + 0.7 * i, phase=(i % 2 == 0))
         L.charmap(["ptppcpptp" if i % 2 else "pppoppppp"], 68 - i * 4.5, D2X, D2Y, group=g,
                   drops={(0, 4): ("MultiBallPowerUp", "GunPad", "EnlargePad", "SlowMotion", "FireBall")[i]})
     levels.append(L)

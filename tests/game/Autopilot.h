@@ -4,11 +4,12 @@
 // still has to go; launches, fires and continues all the time. As a person
 // plays, it can instead take the ball anywhere on the pad: each contact at
 // the next point of a spread over the pad's width, aiming at nothing, and
-// going for a falling item while the ball is far.
+// going for a falling item (the weapons the game drops near a level's end
+// among them) while the ball is far.
 #include "game/Ball.h"
 #include "game/Brick.h"
-#include "game/DropItem.h"
 #include "game/BrickType.h"
+#include "game/DropItem.h"
 #include "game/Game.h"
 #include "game/Pad.h"
 

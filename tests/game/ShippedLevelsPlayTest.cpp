@@ -5,8 +5,9 @@
 // a ball that goes round in a loop: a ball that touches neither the pad nor
 // a brick that has to go for longer than the loop bound counts as stuck.
 // A second player takes the ball anywhere on the pad, as a person does,
-// aiming at nothing: it too must finish every level, and never go a minute
-// of game time without a ball hitting a brick that has to go.
+// aiming at nothing, and catches what falls and fires it: it too must finish
+// every level, and never go a minute of game time without a brick that has
+// to go being hit by a ball or broken.
 #include "Autopilot.h"
 #include "LogCapture.h"
 #include "WorkingFolder.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -94,7 +96,8 @@ public:
     float longestWithoutHit = 0.0f;
     float withoutHitEnd = 0.0f;
 
-    // After each frame: the longest time a ball in play went untouched.
+    // After each frame: the longest time a ball in play went untouched, and
+    // the longest time without a hit.
     void Check()
     {
         // A brick that had to go went: by a ball, a shot or an explosion.
@@ -277,6 +280,66 @@ TEST(ShippedLevelList, UsesEveryBrickTypeAndMovesGroupsInHalfItsLevels)
         for (int type = 0; type < count; ++type)
             EXPECT_EQ(used[description].count(type), 1u) << description << " type " << type << " is in no level";
     EXPECT_GE(moving * 2, list.levels.size()) << moving << " of " << list.levels.size() << " levels move a group";
+}
+
+// The level intro shows the pack's name over the level's first two texts:
+// every level has a title and a description line, both its own, no title
+// repeats the pack's name and no line is longer than the dialog is wide.
+TEST(ShippedLevelList, GivesEachLevelATitleAndADescriptionLineOfItsOwn)
+{
+    LogCapture log;
+    WorkingFolder here(VORLIX_SOURCE_DIR);
+    LevelList list;
+    ASSERT_TRUE(list.Load("data/Levels.xml"));
+    std::set<std::string> titles, descriptions;
+    for (const LevelEntry& entry : list.levels) {
+        SCOPED_TRACE(entry.name.Std());
+        std::unique_ptr<Game> game(Game::Create(list.GetGameOf(entry.name), entry.name, nullptr));
+        ASSERT_NE(game, nullptr);
+        ASSERT_GE(game->level.texts.size(), 2u);
+        const std::string title = game->level.texts[0].string.Std();
+        const std::string description = game->level.texts[1].string.Std();
+        EXPECT_FALSE(title.empty());
+        EXPECT_FALSE(description.empty());
+        EXPECT_NE(title, list.GetPackOf(entry.name).Std());
+        EXPECT_NE(description, title);
+        // The intro's lines hold about fifty characters in the smallest window.
+        EXPECT_LE(description.size(), 48u) << description;
+        EXPECT_TRUE(titles.insert(title).second) << "a second level is titled " << title;
+        EXPECT_TRUE(descriptions.insert(description).second) << "a second level says " << description;
+    }
+}
+
+// A brick that moves out of the field stays out of the ball's reach for
+// that part of its way: every brick that has to go stays inside the field
+// all along its group's animation (the longest lasts 12 seconds).
+TEST(ShippedLevelList, KeepsEveryBrickInsideTheFieldAsItsGroupMoves)
+{
+    LogCapture log;
+    WorkingFolder here(VORLIX_SOURCE_DIR);
+    LevelList list;
+    ASSERT_TRUE(list.Load("data/Levels.xml"));
+    for (const LevelEntry& entry : list.levels) {
+        SCOPED_TRACE(entry.name.Std());
+        std::unique_ptr<Game> game(Game::Create(list.GetGameOf(entry.name), entry.name, nullptr));
+        ASSERT_NE(game, nullptr);
+        float highest = 0.0f, lowest = game->level.height, left = game->level.width, right = 0.0f;
+        for (int frame = 0; frame < 25 * 60; ++frame) {
+            game->Update(kFrame);
+            for (const Brick* brick : game->bricks) {
+                if (!MustBeDestroyed(*brick))
+                    continue;
+                highest = std::max(highest, brick->centre.y);
+                lowest = std::min(lowest, brick->centre.y);
+                left = std::min(left, brick->centre.x);
+                right = std::max(right, brick->centre.x);
+            }
+        }
+        EXPECT_LT(highest, game->level.height - 1.0f);
+        EXPECT_GT(lowest, 10.0f);
+        EXPECT_GT(left, 1.0f);
+        EXPECT_LT(right, game->level.width - 1.0f);
+    }
 }
 
 // The watch itself: a ball shut in a cage of steel goes round in it for

@@ -4,14 +4,14 @@
 #include "game/Model.h"
 #include "gui/TextWidget.h"
 
-GameOverDialog::GameOverDialog(Game* game) : GridWidget("gameOverDlg", 0, 0, 400, 250, 5, 1), m_game(game)
+GameOverDialog::GameOverDialog(Game* game) : GridWidget("gameOverDlg", 0, 0, 460, 266, 5, 1), m_game(game)
 {
     SetColumn(0, 1.0f, 0, 17, 17);
     SetRow(0, 0.0f, 30, 2, 10);
     SetRow(1, 0.0f, 32, 0, 32);
     SetRow(2, 0.0f, 32, 0, 0);
     SetRow(3, 0.0f, 32, 0, 0);
-    SetRow(4, 0.0f, 32, 0, 0);
+    SetRow(4, 0.0f, 32, 16, 0);
     TextWidget* headline = new TextWidget("gameOverDlg.headline", "Game Over!");
     headline->alignment = 18;
     SetCell(0, 0, headline, 0);
@@ -22,6 +22,10 @@ GameOverDialog::GameOverDialog(Game* game) : GridWidget("gameOverDlg", 0, 0, 400
         m_lines[i]->alignment = alignments[i];
         SetCell(i + 1, 0, m_lines[i], 0);
     }
+    // The playing view leaves the game on a click or Return.
+    m_wayOn = new TextWidget("gameOverDlg.text", "Click or press Return for the main menu");
+    m_wayOn->alignment = 18;
+    SetCell(4, 0, m_wayOn, 0);
     Layout();
 }
 

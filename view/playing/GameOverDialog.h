@@ -6,7 +6,8 @@ class Game;
 class TextWidget;
 
 // The panel at the end of a game: whether the final score reaches the hall
-// of fame, and at which place. The table is only read here.
+// of fame, and at which place, and how to go on from there. The table is
+// only read here.
 class GameOverDialog : public GridWidget {
 public:
     explicit GameOverDialog(Game* game);
@@ -21,8 +22,11 @@ public:
     String PlayerName() const;
 
     const TextWidget& Line(int i) const { return *m_lines[i]; }
+    // The line telling the player how to leave for the menu.
+    const TextWidget& WayOn() const { return *m_wayOn; }
 
 private:
     Game* m_game;
     TextWidget* m_lines[3];
+    TextWidget* m_wayOn;
 };

@@ -74,6 +74,20 @@ void SetCameraLens(Camera& camera)
 // The effect lists of a ball's type; null for a type outside the table.
 BallType* TypeOf(const Ball& ball) { return BallType::Get(ball.type.type); }
 
+// Centres a dialog across the play area, left of the HUD column, narrowed to
+// fit it where the window is too small for its own width.
+void CentreInPlayArea(GridWidget& dialog, float screenWidth)
+{
+    constexpr int kMargin = 8;
+    const int playWidth = int(screenWidth * (1.0f - GameHud::kColumnShare)) - kMargin;
+    if (dialog.width > playWidth - 2 * kMargin) {
+        dialog.width = playWidth - 2 * kMargin;
+        dialog.Layout();
+    }
+    CentreWidget(dialog);
+    dialog.x = kMargin + (playWidth - dialog.width) / 2;
+}
+
 } // namespace
 
 std::unique_ptr<QalGame> QalGame::Create(GameListener* commandTarget, Game* game, const PlayerSettings* settings)
@@ -119,7 +133,7 @@ bool QalGame::Build()
     m_textLayer.SetFont(kTextFont);
 
     m_levelInfo = new LevelInfoDialog;
-    CentreWidget(*m_levelInfo);
+    CentreInPlayArea(*m_levelInfo, size[0]);
     m_levelInfo->y = 50;
     m_windows.Push(m_levelInfo);
     m_drawer->ApplyGfx(*m_levelInfo);
@@ -158,11 +172,11 @@ void QalGame::BuildLayout(float width, float height)
 
     m_gameOver = new GameOverDialog(m_game);
     m_endLevel = new EndLevelDialog(m_game);
-    for (Widget* dialog : {static_cast<Widget*>(m_gameOver), static_cast<Widget*>(m_endLevel)}) {
+    for (GridWidget* dialog : {static_cast<GridWidget*>(m_gameOver), static_cast<GridWidget*>(m_endLevel)}) {
         m_drawer->ApplyGfx(*dialog);
         dialog->Hide();
         m_windows.Push(dialog);
-        CentreWidget(*dialog);
+        CentreInPlayArea(*dialog, width);
     }
 
     m_main->SetCell(0, 1, m_hud.Build(width), 192);

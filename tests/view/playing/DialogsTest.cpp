@@ -70,7 +70,7 @@ TEST_F(Dialogs, TheEndLevelDialogCountsTheBonusRowByRow)
     }
 }
 
-TEST_F(Dialogs, TheGameOverDialogTellsThePlaceInTheHallOfFame)
+TEST_F(Dialogs, TheGameOverDialogTellsThePlaceInTheHallOfFameAndTheWayOn)
 {
     struct Case {
         std::vector<int> stored;
@@ -103,6 +103,9 @@ TEST_F(Dialogs, TheGameOverDialogTellsThePlaceInTheHallOfFame)
         EXPECT_EQ(dialog.Rank(), c.place) << c.score;
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(dialog.Line(i).text, c.lines[size_t(i)]) << c.score << " line " << i;
+        // The way on, as the playing view takes it.
+        EXPECT_EQ(dialog.WayOn().text, "Click or press Return for the main menu");
+        EXPECT_TRUE(dialog.WayOn().IsVisible());
     }
     // The table is only read.
     EXPECT_EQ(model->highscoreTable.entries.size(), 2u);

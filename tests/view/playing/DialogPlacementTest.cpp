@@ -1,0 +1,136 @@
+// The playing view's three dialogs, the level intro, "Level Completed" and
+// the game over, at the window sizes a player picks: each stands inside the
+// play area, and the HUD column beside it shows the same pixels with the
+// dialog as without it.
+#include "PlayingFixture.h"
+#include "game/Brick.h"
+#include "game/BrickType.h"
+#include "render/OGL.h"
+#include "view/playing/GameHud.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace playing_test;
+using gl_pixels::Rgba;
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr int kLeftButton = 1;
+constexpr int kReturn = 13;
+
+struct Size {
+    int width, height;
+};
+
+void PrintTo(const Size& s, std::ostream* out) { *out << s.width << "x" << s.height; }
+
+class DialogPlacement : public PlayingFixture, public ::testing::WithParamInterface<Size> {
+protected:
+    int Width() const override { return GetParam().width; }
+    int Height() const override { return GetParam().height; }
+
+    int HudLeft() const { return int(float(Width()) * (1.0f - GameHud::kColumnShare)); }
+
+    std::vector<Rgba> HudColumn() const
+    {
+        const int left = HudLeft();
+        std::vector<Rgba> pixels(size_t(Width() - left) * size_t(Height()));
+        glFinish();
+        glReadPixels(left, 0, Width() - left, Height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+
+    // The dialog is up and clear of the HUD column: in the play area, and
+    // the column's pixels stay as they are when it is taken off the screen.
+    void ExpectClearOfTheHud(const char* name, const char* shot)
+    {
+        Widget* dialog = Find(name);
+        ASSERT_NE(dialog, nullptr) << name;
+        ASSERT_TRUE(dialog->IsVisible()) << name;
+        EXPECT_GE(dialog->GetAbsoluteX(), 8) << name;
+        EXPECT_LE(dialog->GetAbsoluteX() + dialog->width, HudLeft()) << name;
+        ViewFrame(0.0f);
+        SaveShot(shot);
+        const std::vector<Rgba> with = HudColumn();
+        dialog->x += 4 * Width();
+        ViewFrame(0.0f);
+        const std::vector<Rgba> without = HudColumn();
+        dialog->x -= 4 * Width();
+        size_t changed = 0;
+        for (size_t i = 0; i < with.size(); ++i)
+            changed += (std::abs(with[i][0] - without[i][0]) + std::abs(with[i][1] - without[i][1]) +
+                        std::abs(with[i][2] - without[i][2])) > 24;
+        EXPECT_LT(double(changed) / double(with.size()), 0.005)
+            << name << ": " << changed << " of " << with.size() << " HUD pixels change under the dialog";
+    }
+
+    // With VORLIX_PLAY_SHOTS naming a folder, what the display shows is kept
+    // there as <name>-<width>.png.
+    void SaveShot(const char* name) const
+    {
+        const char* folder = std::getenv("VORLIX_PLAY_SHOTS");
+        if (!folder)
+            return;
+        rnd::OGL::GetInstance().Swap();
+        const std::string command = std::string("/work/shared/tools/screenshot ") + folder + "/" + name + "-" +
+                                    std::to_string(Width()) + ".png";
+        const int ignored = std::system(command.c_str());
+        (void)ignored;
+    }
+
+    void Press(int key)
+    {
+        script.held.insert(key);
+        Frame(kDt);
+        script.held.erase(key);
+        Frame(kDt);
+    }
+    template <typename Condition>
+    bool FramesUntil(Condition condition, int frames)
+    {
+        for (int i = 0; i < frames && !condition(); ++i)
+            Frame(kDt);
+        return condition();
+    }
+};
+
+TEST_P(DialogPlacement, TheIntroLevelEndAndGameOverDialogsStayClearOfTheHud)
+{
+    Frame(kDt);
+    Frame(kDt);
+    ExpectClearOfTheHud("levelInfoDlg", "intro");
+
+    // The level ends once its bricks are gone.
+    Press(kLeftButton);
+    int k = 0;
+    for (Brick* brick : game->bricks)
+        if (!brick->GetType()->indestructible && !brick->GetType()->isLight)
+            brick->StartDeath(0.02f * float(++k));
+    ASSERT_TRUE(FramesUntil([&] { return game->levelEnd; }, 600));
+    Frame(kDt);
+    ExpectClearOfTheHud("endLevelDlg", "level-completed");
+
+    // The game over, and the Return its dialog offers leaves for the menu.
+    ASSERT_TRUE(FramesUntil([&] { return game->bricks.empty() && game->balls.empty(); }, 600));
+    Press(kLeftButton);
+    game->lives = 0;
+    Press(kLeftButton);
+    ASSERT_TRUE(FramesUntil([&] { return !game->balls.empty(); }, 60));
+    game->balls.front()->position.y = -10.0f;
+    ASSERT_TRUE(FramesUntil([&] { return game->gameOver; }, 120));
+    Frame(kDt);
+    ExpectClearOfTheHud("gameOverDlg", "game-over");
+    ASSERT_TRUE(FramesUntil([&] { return view->GetLevelStartPhase().phase == 0; }, 200));
+    Press(kReturn);
+    EXPECT_TRUE(view->IsLeaveRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DialogPlacement, ::testing::Values(Size{800, 600}, Size{1024, 768}, Size{640, 480}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+} // namespace
