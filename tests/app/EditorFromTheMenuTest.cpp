@@ -850,6 +850,9 @@ TEST_F(EditorFromTheMenu, WhatTheDesignerSavesIsWhatTheNextRunPlays)
     ASSERT_NO_FATAL_FAILURE(QuitTheEditorToTheMainMenu());
 
     ClickMenu("main.start");
+    // The list was left at its end, where the level made shows.
+    TheMenu().GetLevelList()->SetScroll(0.0f);
+    Frame();
     Click(LevelButton(0), "the first level");
     ClickMenu("levels.edit");
     ASSERT_TRUE(FramesUntil([&] { return Editor() != nullptr; })) << LogText();

@@ -284,4 +284,6 @@ void LevelScreen::OnNew()
     AddTile(*row, unsigned(index % kLevelsPerRow), index);
     m_menu.GetDrawer()->ApplyGfx(*row);
     m_list->Layout();
+    // The new tile, marked, in view at the end of the list.
+    m_list->SetScroll(-m_list->GetContent().GetContentHeight());
 }
