@@ -11,6 +11,7 @@
 #include "gui/HiFileSelector.h"
 #include "gui/ListWidget.h"
 #include "gui/TextWidget.h"
+#include "render/Texture.h"
 #include "scene/ModelRef.h"
 #include "scene/SceneNode.h"
 #include "support/ScriptedSpawner.h"
@@ -30,11 +31,13 @@
 #include "editor/AnimationView.h"
 #include "editor/TextView.h"
 #include "view/playing/LevelInfoDialog.h"
+#include "view/menu/LevelPicture.h"
 #include "view/menu/LevelWidget.h"
 #include "view/menu/Menu.h"
 #include "view/menu/ProgressSavedDialog.h"
 #include "view/playing/QalGame.h"
 
+#include <GL/gl.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -746,6 +749,76 @@ TEST_F(EditorFromTheMenu, AGameQuitToTheMenuComesBackAsLeftAndItsScoreIsKeptWhen
     EXPECT_EQ(table.entries.front().totalScore, 26615u);
 }
 
+// The picture a level tile shows: its cell of the tiles' atlas read back
+// from the texture, row 0 at the top as LevelPicture paints it.
+std::vector<unsigned char> TilePicture(int index)
+{
+    const Texture* atlas = Texture::IsLoaded("data/gui/levels.tex") ? Texture::Load("data/gui/levels.tex") : nullptr;
+    if (!atlas)
+        return {};
+    const int size = LevelPicture::kSize;
+    std::vector<unsigned char> all(size_t(atlas->Width()) * atlas->Height() * 4);
+    glBindTexture(GL_TEXTURE_2D, atlas->TextureName());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, all.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    std::vector<unsigned char> cell(size_t(size) * size * 4);
+    const size_t row = size_t(size) * 4;
+    const int x = (index % 10) * size;
+    const int y = (index / 10) * size;
+    for (int r = 0; r < size; ++r)
+        std::copy_n(&all[(size_t(y + size - 1 - r) * atlas->Width() + size_t(x)) * 4], row, &cell[size_t(r) * row]);
+    return cell;
+}
+
+// A level saved in the editor shows on its tile as saved: level 1 with a
+// brick more, and a new level with a brick; the shipped tile showed the
+// shipped file, the new one an empty field.
+TEST_F(EditorFromTheMenu, ASavedLevelsTileIsPaintedFromTheSavedFile)
+{
+    ClickMenu("main.start");
+    const String first = m_model->levelList.levels.front().name;
+    LevelPicture picture;
+    ASSERT_TRUE(picture.Paint(m_model->levelList, first)) << LogText();
+    const std::vector<unsigned char> shipped = TilePicture(0);
+    ASSERT_FALSE(shipped.empty()) << "no tile atlas";
+    EXPECT_TRUE(shipped == picture.Bytes()) << "the build's picture of the shipped level";
+
+    // Level 1 (the one selected) with one brick more, saved.
+    ASSERT_EQ(TheMenu().GetSelectedLevel(), LevelButton(0));
+    ClickMenu("levels.edit");
+    ASSERT_TRUE(FramesUntil([&] { return Editor() != nullptr; })) << LogText();
+    Game* game = m_model->m_pGame;
+    const size_t bricks = game->bricks.size();
+    ASSERT_NO_FATAL_FAILURE(ChooseType(0));
+    for (int tries = 0; tries < 40 && game->bricks.size() == bricks; ++tries) {
+        Tap(SDL_SCANCODE_DOWN);
+        Tap(SDL_SCANCODE_SPACE);
+    }
+    ASSERT_EQ(game->bricks.size(), bricks + 1);
+    ClickEditor("editor.buttons.Save");
+    ASSERT_NO_FATAL_FAILURE(QuitTheEditorToTheMainMenu());
+
+    // A new level with a brick, saved.
+    String made;
+    ASSERT_NO_FATAL_FAILURE(EditANewLevel(made));
+    const int madeIndex = m_model->levelList.IndexOf(made);
+    ASSERT_NO_FATAL_FAILURE(ChooseType(0));
+    Tap(SDL_SCANCODE_SPACE);
+    ASSERT_EQ(m_model->m_pGame->bricks.size(), 1u);
+    ClickEditor("editor.buttons.Save");
+    ASSERT_NO_FATAL_FAILURE(QuitTheEditorToTheMainMenu());
+
+    ClickMenu("main.start");
+    ASSERT_TRUE(picture.Paint(m_model->levelList, first));
+    EXPECT_TRUE(TilePicture(0) == picture.Bytes()) << "level 1 as saved";
+    EXPECT_FALSE(TilePicture(0) == shipped);
+    ASSERT_TRUE(picture.Paint(m_model->levelList, made));
+    EXPECT_TRUE(TilePicture(madeIndex) == picture.Bytes()) << "the new level as saved";
+    LevelPicture empty;
+    EXPECT_FALSE(TilePicture(madeIndex) == empty.Bytes());
+}
+
 // A game the window closes in the middle of is kept to be continued, and
 // its partial score does not enter the hall of fame: continued, it enters
 // once, when it ends.
@@ -777,6 +850,9 @@ TEST_F(EditorFromTheMenu, WhatTheDesignerSavesIsWhatTheNextRunPlays)
     ASSERT_NO_FATAL_FAILURE(QuitTheEditorToTheMainMenu());
 
     ClickMenu("main.start");
+    // The list was left at its end, where the level made shows.
+    TheMenu().GetLevelList()->SetScroll(0.0f);
+    Frame();
     Click(LevelButton(0), "the first level");
     ClickMenu("levels.edit");
     ASSERT_TRUE(FramesUntil([&] { return Editor() != nullptr; })) << LogText();

@@ -1,5 +1,6 @@
 #include "view/menu/LevelScreen.h"
 
+#include "core/Directories.h"
 #include "core/Log.h"
 #include "core/MemoryFile.h"
 #include "game/Level.h"
@@ -9,12 +10,14 @@
 #include "gui/Screen.h"
 #include "gui/ScrollList.h"
 #include "gui/TextWidget.h"
+#include "view/menu/LevelPicture.h"
 #include "view/menu/LevelWidget.h"
 #include "view/menu/Menu.h"
 #include "view/menu/MenuDrawer.h"
 #include "view/menu/MenuLayout.h"
 
 #include <cstdio>
+#include <memory>
 
 const char* const LevelScreen::kSelectLevel = "Select Level";
 const char* const LevelScreen::kLevelNotLoaded = "The level could not be loaded";
@@ -199,6 +202,38 @@ void LevelScreen::Draw(GuiDrawer& drawer)
     MenuWindow::Draw(drawer);
 }
 
+void LevelScreen::Show()
+{
+    PaintSavedLevels();
+    MenuWindow::Show();
+}
+
+void LevelScreen::PaintSavedLevels()
+{
+    Model* model = m_menu.GetModel();
+    MenuDrawer* drawer = m_menu.GetDrawer();
+    if (!model || !drawer || model->m_pGame)
+        return;
+    std::unique_ptr<LevelPicture> picture;
+    const LevelList& list = model->levelList;
+    for (size_t i = 0; i < list.levels.size(); ++i) {
+        const String copy = UserCopyOf(list.levels[i].name);
+        std::error_code error;
+        const auto written = copy.empty() ? std::filesystem::file_time_type()
+                                          : std::filesystem::last_write_time(copy.Std(), error);
+        if (copy.empty() || error)
+            continue;
+        const auto painted = m_painted.find(copy.Std());
+        if (painted != m_painted.end() && painted->second == written)
+            continue;
+        if (!picture)
+            picture = std::make_unique<LevelPicture>();
+        picture->Paint(list, list.levels[i].name);
+        drawer->PaintLevelImage(int(i), picture->Bytes());
+        m_painted[copy.Std()] = written;
+    }
+}
+
 void LevelScreen::OnNew()
 {
     Model* model = m_menu.GetModel();
@@ -249,4 +284,6 @@ void LevelScreen::OnNew()
     AddTile(*row, unsigned(index % kLevelsPerRow), index);
     m_menu.GetDrawer()->ApplyGfx(*row);
     m_list->Layout();
+    // The new tile, marked, in view at the end of the list.
+    m_list->SetScroll(-m_list->GetContent().GetContentHeight());
 }

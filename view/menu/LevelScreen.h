@@ -1,6 +1,10 @@
 #pragma once
 #include "view/menu/MenuWindow.h"
 
+#include <filesystem>
+#include <map>
+#include <string>
+
 class CheckBox;
 class LevelWidget;
 class Menu;
@@ -33,6 +37,9 @@ public:
     void Leave();
     // The pack line follows the pointer before the screen is drawn.
     void Draw(GuiDrawer& drawer) override;
+    // Shown, the tiles of levels saved since they were painted show the
+    // saved files.
+    void Show() override;
 
 private:
     void AddTile(GridWidget& row, unsigned column, int levelIndex);
@@ -44,6 +51,10 @@ private:
         const char* caption;
         Handler handler;
     };
+    // Paints the tile of every level whose per-user copy changed since its
+    // tile was painted (the shipped pictures show the shipped files); not
+    // while a game runs, whose pools the painting would share.
+    void PaintSavedLevels();
     // Two buttons, one above the other.
     GridWidget* MakeButtonPair(const String& name, const Action (&actions)[2]);
     // A new empty level at the end of the list, in the player's own pack,
@@ -61,4 +72,6 @@ private:
     CheckBox* m_easy = nullptr;
     CheckBox* m_medium = nullptr;
     CheckBox* m_hard = nullptr;
+    // The per-user level copies painted, with the time of the file painted.
+    std::map<std::string, std::filesystem::file_time_type> m_painted;
 };

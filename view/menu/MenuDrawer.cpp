@@ -11,11 +11,14 @@
 #include "gui/TextWidget.h"
 #include "gui/WidgetContainer.h"
 #include "render/Shader.h"
+#include "render/Texture.h"
 #include "sound/SoundBuffers.h"
+#include "view/menu/LevelPicture.h"
 #include "view/menu/LevelWidget.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 const char* const MenuDrawer::kGfxFile = "data/mainMenuGfx.xml";
@@ -29,6 +32,9 @@ const char* const kCursorShader = "data/gui/basecursor/cursor.shader";
 const char* const kColourShader = "data/gui/color_sprites/blue.shader";
 const char* const kLogoShader = "data/gui/mainmenu/logos/vx.shader";
 const char* const kLevelsShader = "data/gui/levels.shader";
+// The atlas the levels shader loads: 10 x 10 cells.
+const char* const kLevelsTexture = "data/gui/levels.tex";
+constexpr int kAtlasCells = 10;
 const char* const kHighlightShader = "data/gui/slider/slider_trac_vertical.params";
 const char* const kFrameShader = "data/gui/levelwidget/frame.shader";
 const char* const kLockShader = "data/gui/levelwidget/lock.shader";
@@ -301,6 +307,33 @@ void MenuDrawer::DrawWidget(Widget& widget)
     const float v = 0.1f * float(index / 10);
     m_levelImage.SetTexRect(u, v, u + 0.1f, v + 0.1f);
     return m_levelImage;
+}
+
+void MenuDrawer::PaintLevelImage(int index, const std::vector<unsigned char>& picture)
+{
+    const int size = LevelPicture::kSize;
+    if (index < 0 || index >= kAtlasCells * kAtlasCells || picture.size() != size_t(size) * size * 4 ||
+        !Texture::IsLoaded(kLevelsTexture))
+        return;
+    const Texture* atlas = Texture::Load(kLevelsTexture);
+    if (!atlas || atlas->TextureName() == 0 || atlas->Target() != GL_TEXTURE_2D ||
+        atlas->Width() != unsigned(size * kAtlasCells) || atlas->Height() != unsigned(size * kAtlasCells))
+        return;
+    // Texture rows run up from the atlas's bottom, as v does.
+    std::vector<unsigned char> rows(picture.size());
+    const size_t row = size_t(size) * 4;
+    for (int y = 0; y < size; ++y)
+        std::copy_n(&picture[size_t(size - 1 - y) * row], row, &rows[size_t(y) * row]);
+    GLint bound = 0;
+    GLint alignment = 4;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glBindTexture(GL_TEXTURE_2D, atlas->TextureName());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, (index % kAtlasCells) * size, (index / kAtlasCells) * size, size, size, GL_RGBA,
+                    GL_UNSIGNED_BYTE, rows.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
 }
 
 void MenuDrawer::DrawLevelWidget(LevelWidget& widget)

@@ -6,6 +6,7 @@
 #include "scene/TextObject.h"
 
 #include <memory>
+#include <vector>
 
 class LevelWidget;
 class SoundBuffers;
@@ -47,6 +48,10 @@ public:
     // The level picture sprite showing cell index % 10, index / 10 of the
     // 10 x 10 atlas.
     ::Sprite& GetLevelImage(int index);
+    // Paints the cell of that level anew with a picture of LevelPicture's
+    // size (RGBA, row 0 at the top); nothing when the atlas is not loaded
+    // or its cells are of another size.
+    void PaintLevelImage(int index, const std::vector<unsigned char>& picture);
     void DrawLevelWidget(LevelWidget& widget);
 
     // Advances the caret by one frame time.

@@ -97,8 +97,12 @@ TEST_F(MenuLevelCreation, ANewLevelTakesTheFirstFreeNumberAndIsSavedWithTheList)
         const auto& last = static_cast<GridWidget*>(rows.back())->GetChildren();
         ASSERT_EQ(last.size(), 1u);
         EXPECT_EQ(static_cast<LevelWidget*>(last[0])->GetLevelIndex(), int(shipped));
-        // The new level's tile is the one marked, and no other.
+        // The new level's tile is the one marked, and no other, and it is
+        // in view at the end of the list.
         EXPECT_EQ(m_menu->GetSelectedLevel(), last[0]);
+        const Widget& view = m_menu->GetLevelList()->GetContent();
+        EXPECT_GE(last[0]->GetAbsoluteY(), view.GetAbsoluteY());
+        EXPECT_LE(last[0]->GetAbsoluteY() + last[0]->height, view.GetAbsoluteY() + view.height);
         int marked = 0;
         for (Widget* row : rows)
             for (Widget* tile : static_cast<GridWidget*>(row)->GetChildren())
