@@ -467,6 +467,15 @@ void QalEdit::ActOnClicks()
 
 void QalEdit::ActOnHeardClicks()
 {
+    // The sub-view in front hears its own widgets; the bar's clicks are
+    // queued here once delivered.
+    if (m_iMode == kTexts && m_pTextView)
+        m_pTextView->GetWindows().DeliverQueuedEvents();
+    else if (m_iMode == kAnimation && m_pAnimationView)
+        m_pAnimationView->GetWindows().DeliverQueuedEvents();
+    else if (m_iMode == kBrickTypes && m_pBrickView)
+        m_pBrickView->GetWindows().DeliverQueuedEvents();
+    m_windows.DeliverQueuedEvents();
     ActOnClicks();
 }
 

@@ -102,6 +102,12 @@ void WindowStack::DrawAll(GuiDrawer& drawer)
         window->Draw(drawer);
         window->ClearAllStates();
     }
+    DeliverQueuedEvents();
+}
+
+void WindowStack::DeliverQueuedEvents()
+{
+    Widget::DeliveryScope scope;
     for (Widget* window : std::vector<Widget*>(m_windows))
         if (HasWindow(window))
             window->FlushEvents();

@@ -33,6 +33,9 @@ public:
     void RouteMouse(int code, int x, int y, int modifiers);
     void SendKey(int code, int x, int y, int modifiers);
     void DrawAll(GuiDrawer& drawer);
+    // The events queued since the last drawing reach their listeners without
+    // one, for a view that ends before it draws again.
+    void DeliverQueuedEvents();
 
     const std::vector<Widget*>& GetWindows() const { return m_windows; }
     bool HasWindow(const Widget* window) const;

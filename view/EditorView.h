@@ -19,7 +19,8 @@ public:
 
     ~EditorView() override = default;
     virtual void Draw(float frameTime, RenderList& renderList) = 0;
-    // Carries out the clicks heard but not yet acted on (a Save among them),
-    // for a view that ends before its next frame.
+    // Delivers the events its widgets heard since the last drawing and
+    // carries out the clicks not yet acted on (a Save among them), for a
+    // view that ends before its next frame.
     virtual void ActOnHeardClicks() = 0;
 };

@@ -719,11 +719,14 @@ bool QalView::Update(float frameTime)
     mask = SplashInput(mask);
     if (m_menu) {
         mask = m_menu->HandleInput(mask, m_inputState);
-        // A click heard with the close (the editor's Save) is carried out
-        // before the program ends; the menu's own are, above.
-        if (closing && m_editView) {
-            mask = m_editView->HandleInput(mask, m_inputState);
-            m_editView->ActOnHeardClicks();
+        // A click heard with the close (New level, the editor's Save) is
+        // carried out before the program ends: no frame draws them later.
+        if (closing) {
+            m_menu->GetWindows().DeliverQueuedEvents();
+            if (m_editView) {
+                mask = m_editView->HandleInput(mask, m_inputState);
+                m_editView->ActOnHeardClicks();
+            }
         }
         bool result = true;
         if (!HandleMenuRequests(frameTime, result))

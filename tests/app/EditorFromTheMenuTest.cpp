@@ -289,6 +289,23 @@ protected:
         m_model.reset();
     }
 
+    // A left click on the widget whose release comes with the window's
+    // close request, so that one frame hears both; that frame ends the run.
+    void ClickAsTheWindowCloses(Widget* w, const std::string& what)
+    {
+        ASSERT_NE(w, nullptr) << what;
+        Vector2 at;
+        ASSERT_TRUE(ShownMiddle(*w, m_view->GetWidth(), m_view->GetHeight(), at)) << what << " is not shown";
+        PointAt(at);
+        Button(true);
+        Frame();
+        Button(false);
+        RequestClose();
+        ASSERT_TRUE(m_model->Update(0.02f));
+        EXPECT_FALSE(m_view->Update(0.02f));
+        m_view.reset();
+    }
+
     LevelWidget* LevelButton(int index)
     {
         return static_cast<LevelWidget*>(FindBelow(TheMenu().Find("levels.list"), [index](Widget& w) {
@@ -817,6 +834,40 @@ TEST_F(EditorFromTheMenu, ASavedLevelsTileIsPaintedFromTheSavedFile)
     EXPECT_TRUE(TilePicture(madeIndex) == picture.Bytes()) << "the new level as saved";
     LevelPicture empty;
     EXPECT_FALSE(TilePicture(madeIndex) == empty.Bytes());
+}
+
+// A Save or New level clicked as the window closes is carried out before
+// the run ends, not dropped.
+TEST_F(EditorFromTheMenu, ASaveClickedAsTheWindowClosesIsCarriedOut)
+{
+    String levelFile;
+    ASSERT_NO_FATAL_FAILURE(EditANewLevel(levelFile));
+    ASSERT_NO_FATAL_FAILURE(ChooseType(0));
+    Tap(SDL_SCANCODE_SPACE);
+    ASSERT_EQ(m_model->m_pGame->bricks.size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(
+        ClickAsTheWindowCloses(Editor()->GetMainPanel()->FindByName("editor.buttons.Save"), "Save"));
+    std::unique_ptr<Game> saved(Game::Create("data/gamedescription.game", levelFile, nullptr));
+    ASSERT_NE(saved, nullptr) << LogText();
+    EXPECT_EQ(saved->bricks.size(), 1u) << LogText();
+    saved.reset();
+    m_model.reset();
+
+    m_model = Model::Create();
+    m_model->AddProfile("Tess");
+    String error;
+    m_view = QalView::Create(m_model.get(), error, {}, &QalEdit::CreateView);
+    ASSERT_NE(m_view, nullptr) << error.Std();
+    for (int i = 0; i < 40 && m_view->GetSplashScreen(); ++i)
+        Frame(0.25f);
+    ClickMenu("main.start");
+    const size_t before = m_model->levelList.levels.size();
+    ASSERT_NO_FATAL_FAILURE(ClickAsTheWindowCloses(TheMenu().Find("levels.new"), "New level"));
+    EXPECT_EQ(m_model->levelList.levels.size(), before + 1);
+    m_model.reset();
+    LevelList list;
+    ASSERT_TRUE(list.Load(String("data/Levels.xml")));
+    EXPECT_EQ(list.levels.size(), before + 1);
 }
 
 // A game the window closes in the middle of is kept to be continued, and

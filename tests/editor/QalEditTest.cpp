@@ -948,6 +948,30 @@ TEST_F(QalEditTest, SavingShowsItsResultAndTheGameReadsTheSavedLevelOverThePacka
 // The level's music plays looping while the editor is in mode 0; another
 // music number switches to its entry on the next frame, and one whose file
 // does not open is logged once and leaves the editor silent.
+// The theme a game description names comes from the data: the editor reads
+// it only when it is a data name, as the playing view does, so a name
+// outside the data tree or one of the player's own files is not opened.
+TEST_F(QalEditTest, TheThemeNameIsCheckedBeforeTheEditorReadsIt)
+{
+    namespace fs = std::filesystem;
+    // Three entries, where a theme not read keeps its one default entry.
+    const std::string theme = "<xml><theme><music><file file=\"a.ogg\" /><file file=\"b.ogg\" />"
+                              "<file file=\"c.ogg\" /></music></theme></xml>";
+    fs::create_directories(work / "outside");
+    std::ofstream(work / "outside/theme.xml") << theme;
+    fs::create_directories(work / "data");
+    std::ofstream(work / "data/model.xml") << theme;
+    for (const char* name : {"data/../outside/theme.xml", "data/model.xml"}) {
+        SCOPED_TRACE(name);
+        Open("data/levels/level04.lvl");
+        game->description.theme = name;
+        CreateEditor();
+        EXPECT_EQ(editor->GetTheme().music.size(), 1u);
+        EXPECT_EQ(log.Count(std::string("QalEdit::QalEdit : Refused file name '") + name + "'"), 1) << Log();
+        Close();
+    }
+}
+
 TEST_F(QalEditTest, TheLevelsMusicFollowsItsNumber)
 {
     namespace fs = std::filesystem;

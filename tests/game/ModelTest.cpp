@@ -288,6 +288,8 @@ TEST_F(ModelFile, ALevelListThatDoesNotLoadKeepsTheSavedGame)
     WriteWholeFile(work / "data/Levels.xml", "<xml><level_list><levels><level name=");
     CreateModel();
     EXPECT_TRUE(model->levelList.levels.empty());
+    // The player meets an empty level screen; the log says why.
+    EXPECT_EQ(log.Count("Model::Create : No level list could be read from 'data/Levels.xml'"), 1);
     model.reset();
     HighscoreTable reread;
     ASSERT_TRUE(reread.Load());

@@ -183,4 +183,32 @@ TEST_F(MenuLevelCreation, ANewLevelIsOpenToItsMakerAndStarts)
     EXPECT_EQ(Text("levels.heading"), "Select Level");
 }
 
+// A damaged per-user list (a designer's own levels in it) is kept aside
+// whole: the level screen shows the shipped levels, and New level saves the
+// shipped list with the new level beside the kept copy, not over it.
+TEST_F(MenuLevelCreation, ADamagedPerUserListIsKeptAsideAndNewLevelSavesTheShippedOne)
+{
+    size_t shipped = 0;
+    {
+        LevelList list;
+        ASSERT_TRUE(list.Load(String("data/Levels.xml")));
+        shipped = list.levels.size();
+    }
+    const std::string copy = UserCopyOf("data/Levels.xml").Std();
+    const std::string damaged = "<xml>\n<level_list>\n<levels>\n<level name=\"data/levels/mine.lvl\" game=\"dat";
+    testing_support::WriteWholeFile(copy, damaged);
+    m_model = Model::Create();
+    ASSERT_EQ(m_model->levelList.levels.size(), shipped);
+    AddProfile("Tess", 10);
+    ASSERT_TRUE(Build());
+    ClickNamed("main.start");
+    EXPECT_EQ(m_menu->GetLevelList()->GetContent().GetChildren().size(), shipped / 4);
+    ClickNamed("levels.new");
+    ASSERT_EQ(m_model->levelList.levels.size(), shipped + 1);
+    EXPECT_EQ(testing_support::ReadWholeFile(copy + ".bad"), damaged);
+    LevelList saved;
+    ASSERT_TRUE(saved.Load(String("data/Levels.xml")));
+    EXPECT_EQ(saved.levels.size(), shipped + 1);
+}
+
 } // namespace

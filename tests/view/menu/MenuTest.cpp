@@ -299,6 +299,34 @@ TEST_F(MenuTest, AFirstStartAsksForANameThatMustNotBeEmptyAndStopsAtNineCharacte
     EXPECT_EQ(m_menu->GetNameDialog(), nullptr) << "asked once";
 }
 
+// A damaged profile file is kept aside; the prompt says why the player is
+// asked for a name again, and a first start says nothing of the kind.
+TEST_F(MenuTest, TheNamePromptSaysWhenTheSavedProfilesCouldNotBeRead)
+{
+    AddLevels(1);
+    for (bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged profiles" : "first start");
+        m_menu.reset();
+        m_model.reset();
+        if (damaged)
+            testing_support::WriteWholeFile(Model::FilePath().Std(), "<xml><Model><profiles><profile name=\"Al");
+        m_model = std::make_unique<Model>();
+        ASSERT_TRUE(Build());
+        Frame();
+        ProfileNameDialog* dialog = m_menu->GetNameDialog();
+        ASSERT_NE(dialog, nullptr);
+        auto* note = static_cast<TextWidget*>(dialog->FindByName("profileName.note"));
+        if (!damaged) {
+            EXPECT_EQ(note, nullptr);
+            continue;
+        }
+        ASSERT_NE(note, nullptr);
+        EXPECT_TRUE(note->IsVisible());
+        EXPECT_EQ(note->text, "Your saved profiles could not be read.");
+        EXPECT_TRUE(testing_support::FileExists(Model::FilePath().Std() + ".bad"));
+    }
+}
+
 TEST_F(MenuTest, ATileClickedOnceIsSelectedTwiceStartsItsLevelAndLockedTilesDoNothing)
 {
     AddLevels(6);
