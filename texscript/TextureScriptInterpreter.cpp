@@ -268,14 +268,14 @@ bool TextureScriptInterpreter::Spend(long long steps)
 long long TextureScriptInterpreter::StatementCost(const TextureScriptCell* cell) const
 {
     switch (cell->code) {
-    case Op::NOISE: // four octaves
-        return 4;
+    case Op::NOISE: // four octaves of Perlin noise
+        return 7;
     case Op::SUPERSAMPLE:
-        return 9;
+        return 3;
     case Op::SMOOTHSAMPLE:
-        return 25;
+        return 2;
     case Op::TURBULENCE: // the octaves, the operand after the result
-        return 1 + std::clamp(TextureCanvas::ToInt(*Operand(cell[2])), 0, kMaxOctaves);
+        return 1 + 8 * std::clamp(TextureCanvas::ToInt(*Operand(cell[2])), 0, kMaxOctaves);
     default:
         return 1;
     }
@@ -289,11 +289,12 @@ long long TextureScriptInterpreter::CommandCost(int pc) const
     };
     switch (cells[pc].code) {
     case Op::CREATE_NOISE:
-        return texels(m_symbols.At(cells[pc + 1].symbol)) * std::max(1, cells[pc + 3].symbol);
+        return 2 * texels(m_symbols.At(cells[pc + 1].symbol)) * std::max(1, cells[pc + 3].symbol);
     case Op::CREATE_SELFSHADOW: {
-        // Every texel traces its way to the light across the picture.
+        // Every texel traces its way toward the light, at worst across the
+        // picture: 256 x 256 takes a few milliseconds.
         const TextureScriptSymbol* source = m_symbols.At(cells[pc + 2].symbol);
-        return texels(source) * (source && source->canvas ? source->canvas->Width() : 0);
+        return texels(source) * (1 + (source && source->canvas ? source->canvas->Width() : 0) / 32);
     }
     case Op::TWIRL:
         return texels(m_symbols.At(cells[pc + 1].symbol));

@@ -11,12 +11,14 @@ public:
     static constexpr int kMaxScriptDepth = 8;
     // Statements one run may execute, over every texel of every block and
     // of the scripts it loads; past it the run stops (backward jumps). A
-    // statement that does the work of several (noise octaves, samples)
-    // counts as that many, and a command over a whole picture as its texels
-    // times its work per texel. Scripts are run while levels load: this is
-    // about a tenth of a second of plain statements in an optimised build,
-    // several times what the largest shipped script spends.
-    static constexpr long long kMaxStepsPerRun = 1LL << 23;
+    // step is about the work of the costliest plain statement (a sine, a
+    // matrix product: some 40 ns in an optimised build); a statement that
+    // does the work of several (noise octaves, samples) counts as that many,
+    // and a command over a whole picture as its texels times its work per
+    // texel. Scripts are run while levels load: a run that spends the bound
+    // takes about a fifth of a second, twice what the largest shipped script
+    // spends.
+    static constexpr long long kMaxStepsPerRun = 1LL << 22;
     // Scripts one run may load in all, however they nest.
     static constexpr int kMaxLoadsPerRun = 64;
     // Octave counts of TURBULENCE; more are clamped.

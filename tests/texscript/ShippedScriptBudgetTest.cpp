@@ -1,6 +1,6 @@
 // The shipped texture scripts (the level skies and the cloud texture the
 // build paints) against the bound of one run: each finishes, as painted
-// before the bound was set, with most of the bound to spare.
+// before the bound was set, with at least half of the bound to spare.
 #include "ScriptTestSupport.h"
 #include "texscript/TextureScriptCompiler.h"
 #include "texscript/TextureScriptInterpreter.h"
@@ -25,7 +25,7 @@ std::vector<std::string> ShippedScripts()
     return scripts;
 }
 
-TEST(ShippedScriptBudgetTest, EveryShippedScriptSpendsAQuarterOfTheBoundAtMost)
+TEST(ShippedScriptBudgetTest, EveryShippedScriptSpendsHalfTheBoundAtMost)
 {
     const std::vector<std::string> scripts = ShippedScripts();
     ASSERT_GE(scripts.size(), 9u);
@@ -40,7 +40,7 @@ TEST(ShippedScriptBudgetTest, EveryShippedScriptSpendsAQuarterOfTheBoundAtMost)
         EXPECT_GE(TextureScriptInterpreter(symbols, program, 0).Run(budget), 0);
         EXPECT_FALSE(budget.exhausted);
         const long long spent = TextureScriptInterpreter::kMaxStepsPerRun - budget.steps;
-        EXPECT_LE(spent, TextureScriptInterpreter::kMaxStepsPerRun / 4) << "spent " << spent;
+        EXPECT_LE(spent, TextureScriptInterpreter::kMaxStepsPerRun / 2) << "spent " << spent;
     }
 }
 
