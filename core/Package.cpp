@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/MemoryFile.h"
 
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -32,8 +33,21 @@ Package* Package::Open(const char* path)
     return new Package(handle, path);
 }
 
+bool Package::ClaimFits(int method, unsigned long compressed, unsigned long uncompressed,
+                        unsigned long long archiveSize)
+{
+    if (compressed > archiveSize)
+        return false;
+    if (method == 0)
+        return uncompressed == compressed;
+    return uncompressed / MaxDeflateRatio <= compressed;
+}
+
 Package::Package(unzFile handle, const char* path) : m_handle(handle), m_path(path)
 {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(m_path, error);
+    m_size = error ? 0 : size;
     // One pass over the central directory; the first of several entries
     // with the same name wins, as a search from the start would find.
     for (int status = unzGoToFirstFile(m_handle); status == UNZ_OK; status = unzGoToNextFile(m_handle)) {
@@ -107,6 +121,13 @@ MemoryFile* Package::ReadFile(const char* name)
         Log::Printf("Package::ReadFile : Entry '%s' of '%s' is %lu bytes, more than the %lu an entry may hold; it is "
                     "not read",
                     name, m_path.c_str(), static_cast<unsigned long>(info.uncompressed_size), MaxEntrySize);
+        return nullptr;
+    }
+    if (!ClaimFits(int(info.compression_method), info.compressed_size, info.uncompressed_size, m_size)) {
+        Log::Printf("Package::ReadFile : Entry '%s' of '%s' claims %lu bytes from %lu stored ones, more than they can "
+                    "hold; it is not read",
+                    name, m_path.c_str(), static_cast<unsigned long>(info.uncompressed_size),
+                    static_cast<unsigned long>(info.compressed_size));
         return nullptr;
     }
     if (unzOpenCurrentFile(m_handle) != UNZ_OK) {

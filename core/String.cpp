@@ -1,6 +1,7 @@
 #include "core/String.h"
 
 #include "core/Decimal.h"
+#include "core/Log.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -99,6 +100,10 @@ void String::Format(const char* format, ...)
     if (written < 0)
         g_formatBuffer[0] = '\0';
     m_text = g_formatBuffer;
+    // The result is bounded; a longer one is cut, and the log says where.
+    if (written >= int(kFormatBufferSize))
+        Log::Printf("String::Format : A text of %i characters was cut to %i (format '%.40s')", written,
+                    int(kFormatBufferSize) - 1, format);
 }
 
 void String::ToUpper()

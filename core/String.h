@@ -34,7 +34,8 @@ public:
     String operator+(char c) const;
     String operator+(const String& other) const;
 
-    // printf-style formatting; the result is cut at 2047 characters.
+    // printf-style formatting; the result is cut at 2047 characters, and a
+    // cut is told in the log.
     void Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // Change ASCII letters only; every other byte stays as it is.
     void ToUpper();

@@ -9,16 +9,12 @@
 
 namespace {
 
-// A critical shader error ends the program; here the load just fails.
-void KeepRunning(int) {}
-
 // Shaders read as the game reads them: with a context for their textures
 // and the scripted texture units available.
 bool LoadAndFree(const std::string& name)
 {
     static const bool ready = [] {
         TextureScriptingUnit::Register();
-        Shader::SetExitFunction(KeepRunning);
         return true;
     }();
     (void)ready;

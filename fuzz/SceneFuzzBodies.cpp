@@ -16,9 +16,6 @@
 
 namespace {
 
-// MD3 nodes end the program after their log line; here the block just fails.
-void KeepRunning(int) {}
-
 // A few frames of a node as the scene runs it: updated, then drawn.
 void RunFrames(SceneNode& node)
 {
@@ -34,7 +31,6 @@ void RunFrames(SceneNode& node)
 
 bool FuzzHierarchy(const uint8_t* data, size_t size)
 {
-    SetHierarchyExitFunction(KeepRunning);
     // Model nodes load their shaders.
     if (!FuzzOpenGl())
         return false;

@@ -1,6 +1,7 @@
 #include "gui/GridWidget.h"
 
 #include "core/Log.h"
+#include "gui/GuiDrawing.h"
 
 GridWidget::GridWidget(const String& name, int xPos, int yPos, int w, int h, unsigned rows, unsigned columns)
     : WidgetContainer(name, xPos, yPos, w, h), m_cells(rows * columns), m_rowLines(rows), m_columnLines(columns),
@@ -98,10 +99,10 @@ void GridWidget::Layout()
     for (const Line& column : m_columnLines)
         freeWidth -= column.fixedSize + column.marginBefore + column.marginAfter;
     for (Line& row : m_rowLines)
-        row.computedSize = static_cast<int>(static_cast<float>(freeHeight) * row.weight + 0.5f) + row.marginAfter +
+        row.computedSize = RoundToPixel(static_cast<float>(freeHeight) * row.weight) + row.marginAfter +
                            row.marginBefore + row.fixedSize;
     for (Line& column : m_columnLines)
-        column.computedSize = static_cast<int>(static_cast<float>(freeWidth) * column.weight + 0.5f) +
+        column.computedSize = RoundToPixel(static_cast<float>(freeWidth) * column.weight) +
                               column.marginAfter + column.marginBefore + column.fixedSize;
     int offsetY = 0;
     for (unsigned r = 0; r < m_rows; ++r) {

@@ -5,6 +5,21 @@
 #include "gui/Widget.h"
 #include "scene/TextObject.h"
 
+#include <cmath>
+#include <limits>
+
+int RoundToPixel(float v)
+{
+    // A cast alone truncates toward zero, which rounds a negative the
+    // wrong way (-1.6 + 0.5 to -1).
+    const float rounded = std::floor(v + 0.5f);
+    if (!(rounded > float(std::numeric_limits<int>::min())))
+        return std::isnan(rounded) ? 0 : std::numeric_limits<int>::min();
+    if (!(rounded < float(std::numeric_limits<int>::max())))
+        return std::numeric_limits<int>::max();
+    return int(rounded);
+}
+
 void CentreWidget(Widget& widget)
 {
     float screen[2];
@@ -30,7 +45,7 @@ Vector2 AlignedTextPosition(const float pos[2], const float size[2], int flags, 
         y = pos[1] + size[1] * 0.5f - fontHeight * scale[1] * 0.5f;
     else if (flags & kAlignTop)
         y = pos[1] + size[1] - fontHeight * scale[1];
-    return Vector2(float(int(x + 0.5f)), float(int(y + 0.5f)));
+    return Vector2(float(RoundToPixel(x)), float(RoundToPixel(y)));
 }
 
 void DrawAlignedText(TextObject& text, const float pos[2], const float size[2], int flags, const String& s,

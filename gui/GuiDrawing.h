@@ -24,6 +24,10 @@ enum GuiAlign : int {
     kAlignBottom = 32
 };
 
+// The nearest whole pixel, a half rounded up on both sides of 0 (-1.5 to -1,
+// -1.6 to -2); beyond the range of int the nearest end of it, NaN 0.
+int RoundToPixel(float v);
+
 // Centres the widget on the screen, positions truncated toward zero.
 void CentreWidget(Widget& widget);
 

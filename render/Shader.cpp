@@ -70,12 +70,6 @@ std::deque<uint32_t>& FreeIds()
 }
 uint16_t g_nextId = 0;
 
-void ExitProcess(int code)
-{
-    std::exit(code);
-}
-Shader::ExitFunction g_exit = &ExitProcess;
-
 // A number from the file truncated toward zero, kept inside int's range.
 int Truncate(double value)
 {
@@ -139,11 +133,6 @@ Shader::~Shader()
         delete block;
     delete m_symbols;
     FreeIds().push_front((m_key >> kIdShift) & kIdMask);
-}
-
-void Shader::SetExitFunction(ExitFunction exit)
-{
-    g_exit = exit ? exit : &ExitProcess;
 }
 
 Shader* Shader::Find(const String& name)
@@ -436,9 +425,9 @@ bool Shader::FinishBody(Tokenizer& tokens)
     for (Shader* variant : m_variants)
         variant->m_textures.insert(variant->m_textures.end(), m_textures.begin(), m_textures.end());
     if (!ArrayCommands::CheckArrays()) {
+        // A designer's file: it is refused like any other bad file, and the
+        // checks start afresh for the next one.
         Log::Printf("Shader::LoadShader : Critical error in shader %s", tokens.FileName());
-        g_exit(-1);
-        // Only an observer returns here: the file fails like any other.
         ArrayCommands::ClearChecks();
         return false;
     }

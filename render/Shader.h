@@ -41,12 +41,6 @@ public:
     static int Count();
     static void DumpData();
 
-    // What happens after "Shader::LoadShader : Critical error in shader %s":
-    // the process ends with that code. Tests may put an observer here; when
-    // it returns, the load fails like any other bad file.
-    using ExitFunction = void (*)(int code);
-    static void SetExitFunction(ExitFunction exit);
-
     // Unnamed (light variants) and named (registered) shaders.
     Shader();
     explicit Shader(const String& name);

@@ -10,22 +10,17 @@
 #include "scene/ModelInstance.h"
 #include "scene/SceneNode.h"
 #include "scene/SpriteEmitter.h"
+#include "scene/SpriteEmitterTemplate.h"
 
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-void ExitProcess(int code)
-{
-    std::exit(code);
-}
-HierarchyExitFunction g_exit = &ExitProcess;
-
+// This build reads no MD3 models: the block, and so the file, fails.
 void MD3Unsupported()
 {
     Log::Write("ModelConverter::LoadMD3Model: MD3 model support is broken!!!");
-    g_exit(-1);
 }
 
 float NextNumber(Tokenizer& tokens) { return static_cast<float>(tokens.NextFloat()); }
@@ -86,12 +81,30 @@ SceneNode* MakeNode(const NodeDesc& desc, SceneNode* parent, bool& failed)
     return nullptr;
 }
 
-} // namespace
+static_assert(kMaxWarmupWorkPerLoad == SpriteEmitterTemplate::kMaxWarmupWork, "one file spends what one template may");
 
-void SetHierarchyExitFunction(HierarchyExitFunction exit)
+// The warm-up work of the emitters below and at `node`, in file order,
+// against what one load may spend: each warm-up step may move the whole
+// pool, and every emitter node pays its template's warm-up again. An
+// emitter past the budget warms up for what is left of it.
+void ShareWarmup(SceneNode& node, long long& budget, bool& cut)
 {
-    g_exit = exit ? exit : &ExitProcess;
+    if (auto* emitter = dynamic_cast<SpriteEmitter*>(&node)) {
+        const long long particles = emitter->GetTemplate()->Settings().maxParticles;
+        if (particles > 0 && (long long)emitter->WarmupSteps() * particles > budget) {
+            // Half a step short of the steps left, so that the float
+            // countdown of the warm-up runs exactly that many.
+            const long long allowed = budget / particles;
+            emitter->LimitWarmup(allowed > 0 ? (float(allowed) - 0.5f) * SpriteEmitterTemplate::kWarmupStep : 0.0f);
+            cut = true;
+        }
+        budget -= (long long)emitter->WarmupSteps() * particles;
+    }
+    for (SceneNode* child : node.GetChildren())
+        ShareWarmup(*child, budget, cut);
 }
+
+} // namespace
 
 bool ReadDataBlock(Tokenizer& tokens, NodeDesc* desc)
 {
@@ -203,5 +216,15 @@ std::unique_ptr<SceneNode> LoadHierarchy(const String& fileName)
     std::unique_ptr<NodeDesc> desc = ReadNodeDesc(*tokens);
     if (!desc)
         return nullptr;
-    return std::unique_ptr<SceneNode>(CreateNode(*desc, nullptr));
+    std::unique_ptr<SceneNode> root(CreateNode(*desc, nullptr));
+    if (!root)
+        return nullptr;
+    long long budget = kMaxWarmupWorkPerLoad;
+    bool cut = false;
+    ShareWarmup(*root, budget, cut);
+    if (cut)
+        Log::Printf("LoadHierarchy : The sprite emitters of '%s' warm up for more than %lld particle steps; the "
+                    "later ones warm up less",
+                    fileName.c_str(), kMaxWarmupWorkPerLoad);
+    return root;
 }

@@ -11,7 +11,8 @@ class Tokenizer;
 // blocks parsed into NodeDesc records, then built into scene nodes.
 
 // The root of the built tree; null when the file cannot be read or any block
-// fails.
+// fails. The emitters' warm-ups share kMaxWarmupWorkPerLoad in file order;
+// past it an emitter warms up less (logged once for the file).
 std::unique_ptr<SceneNode> LoadHierarchy(const String& fileName);
 // Parses the block whose NODE_BEGIN was just read; null on failure. Blocks
 // nested deeper than kMaxHierarchyDepth fail, so a hostile file cannot
@@ -24,9 +25,8 @@ bool ReadDataBlock(Tokenizer& tokens, NodeDesc* desc = nullptr);
 SceneNode* CreateNode(const NodeDesc& desc, SceneNode* parent);
 
 constexpr int kMaxHierarchyDepth = 256;
+// What the warm-ups of all sprite emitters of one file may spend, in
+// particle steps (warm-up steps times pool size): as much as one emitter
+// template may, however many nodes name emitters.
+constexpr long long kMaxWarmupWorkPerLoad = 1 << 20;
 
-// What follows the line "ModelConverter::LoadMD3Model: MD3 model support is
-// broken!!!": the process ends with that code (-1), as it always has for MD3
-// nodes. Tests may put an observer here; when it returns, the block fails.
-using HierarchyExitFunction = void (*)(int code);
-void SetHierarchyExitFunction(HierarchyExitFunction exit);

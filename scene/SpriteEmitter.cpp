@@ -20,15 +20,42 @@ std::unique_ptr<SpriteEmitter> SpriteEmitter::Create(const String& fileName)
     return std::make_unique<SpriteEmitter>(found);
 }
 
-SpriteEmitter::SpriteEmitter(SpriteEmitterTemplate* emitterTemplate) : m_template(emitterTemplate) { Build(); }
+SpriteEmitter::SpriteEmitter(SpriteEmitterTemplate* emitterTemplate)
+    : m_template(emitterTemplate), m_warmup(emitterTemplate->Settings().systemWarmup)
+{
+    Build();
+}
 
-SpriteEmitter::SpriteEmitter(const SpriteEmitter& other) : SceneNode(other), m_template(other.m_template) { Build(); }
+SpriteEmitter::SpriteEmitter(const SpriteEmitter& other)
+    : SceneNode(other), m_template(other.m_template), m_warmup(other.m_warmup)
+{
+    Build();
+}
+
+int SpriteEmitter::WarmupSteps() const
+{
+    int steps = 0;
+    for (float w = m_warmup; w > 0.0f; w -= SpriteEmitterTemplate::kWarmupStep)
+        ++steps;
+    return steps;
+}
+
+void SpriteEmitter::LimitWarmup(float seconds)
+{
+    if (!(seconds > 0.0f))
+        seconds = 0.0f;
+    if (!(seconds < m_warmup))
+        return;
+    m_warmup = seconds;
+    if (m_warmup == 0.0f)
+        m_warmupDone = true;
+}
 
 void SpriteEmitter::Build()
 {
     const SpriteEmitterSettings& s = m_template->Settings();
     m_localSphere = Sphere(s.position, s.cullingRadius);
-    m_warmupDone = s.systemWarmup == 0.0f;
+    m_warmupDone = m_warmup == 0.0f;
     m_item.variables.Init();
     m_item.worldMatrix = &m_identity;
     m_item.SetMesh(&m_mesh);
@@ -76,7 +103,7 @@ void SpriteEmitter::Reset()
     m_active.clear();
     m_dead.clear();
     m_spawnTimer = 0.0f;
-    if (m_template->Settings().systemWarmup != 0.0f)
+    if (m_warmup != 0.0f)
         m_warmupDone = false;
 }
 
@@ -92,11 +119,8 @@ void SpriteEmitter::PostUpdate(float dt)
         AttractorList::Instance().Query(m_worldSphere, m_attractors);
     if (!m_warmupDone) {
         m_warmupDone = true;
-        float w = s.systemWarmup;
-        while (w > 0.0f) {
-            w -= SpriteEmitterTemplate::kWarmupStep;
+        for (int k = WarmupSteps(); k > 0; --k)
             Advance(SpriteEmitterTemplate::kWarmupStep);
-        }
     }
     Advance(dt);
 }

@@ -42,6 +42,14 @@ public:
     // Warm-up, spawning, attractors and one step of every active particle.
     void PostUpdate(float dt) override;
 
+    // The seconds this emitter warms up for: the template's, unless limited.
+    float Warmup() const { return m_warmup; }
+    // The steps of kWarmupStep that warm-up runs, counted as it counts them.
+    int WarmupSteps() const;
+    // Shortens this emitter's warm-up (and that of its copies) to at most
+    // `seconds`; none at 0 or below. Never lengthens it.
+    void LimitWarmup(float seconds);
+
     SpriteEmitterTemplate* GetTemplate() const { return m_template.Get(); }
     size_t ActiveCount() const { return m_active.size(); }
     size_t FreeCount() const { return m_freeCount; }
@@ -65,6 +73,7 @@ private:
     MeshInstance m_item;
     Mesh m_mesh;
     float m_spawnTimer = 0.0f;
+    float m_warmup = 0.0f;
     bool m_warmupDone = true;
     // The pool; the lists point into it and it never reallocates.
     std::vector<Particle> m_pool;

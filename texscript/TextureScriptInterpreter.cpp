@@ -252,9 +252,64 @@ int TextureScriptInterpreter::RunCommands()
     return -1;
 }
 
+bool TextureScriptInterpreter::Spend(long long steps)
+{
+    if (steps <= m_budget->steps) {
+        m_budget->steps -= steps;
+        return true;
+    }
+    m_budget->steps = 0;
+    if (!m_budget->exhausted)
+        Log::Write("TextureScriptParser::RunTexel : Too many steps in one run; the script is stopped");
+    m_budget->exhausted = true;
+    return false;
+}
+
+long long TextureScriptInterpreter::StatementCost(const TextureScriptCell* cell) const
+{
+    switch (cell->code) {
+    case Op::NOISE: // four octaves of Perlin noise
+        return 7;
+    case Op::SUPERSAMPLE:
+        return 3;
+    case Op::SMOOTHSAMPLE:
+        return 2;
+    case Op::TURBULENCE: // the octaves, the operand after the result
+        return 1 + 8 * std::clamp(TextureCanvas::ToInt(*Operand(cell[2])), 0, kMaxOctaves);
+    default:
+        return 1;
+    }
+}
+
+long long TextureScriptInterpreter::CommandCost(int pc) const
+{
+    const std::vector<TextureScriptCell>& cells = m_program.cells;
+    const auto texels = [](const TextureScriptSymbol* s) {
+        return s && s->canvas ? (long long)s->canvas->Width() * s->canvas->Height() : 0LL;
+    };
+    switch (cells[pc].code) {
+    case Op::CREATE_NOISE:
+        return 2 * texels(m_symbols.At(cells[pc + 1].symbol)) * std::max(1, cells[pc + 3].symbol);
+    case Op::CREATE_SELFSHADOW: {
+        // Every texel traces its way toward the light, at worst across the
+        // picture: 256 x 256 takes a few milliseconds.
+        const TextureScriptSymbol* source = m_symbols.At(cells[pc + 2].symbol);
+        return texels(source) * (1 + (source && source->canvas ? source->canvas->Width() : 0) / 32);
+    }
+    case Op::TWIRL:
+        return texels(m_symbols.At(cells[pc + 1].symbol));
+    case Op::PROCESS_FLUID:
+        return texels(m_symbols.At(cells[pc + 1].symbol)) * 4;
+    default:
+        return 1;
+    }
+}
+
 int TextureScriptInterpreter::RunCommand(int pc)
 {
     const std::vector<TextureScriptCell>& cells = m_program.cells;
+    if (!Spend(CommandCost(pc)))
+        return -1;
     switch (cells[pc].code) {
     case Op::LOAD_SCRIPT:
         return RunLoadScript(m_symbols.At(cells[pc + 1].symbol)) < 0 ? -1 : pc + 2;
@@ -450,12 +505,9 @@ void TextureScriptInterpreter::RunTexel(int start, int end, int x, int y)
     m_texelIndex = m_width * y + x;
     m_pc = start;
     while (m_pc < end) {
-        if (--m_budget->steps < 0) {
-            Log::Write("TextureScriptParser::RunTexel : Too many steps in one run; the script is stopped");
-            m_budget->exhausted = true;
-            return;
-        }
         const TextureScriptCell* cell = &m_program.cells[m_pc];
+        if (!Spend(StatementCost(cell)))
+            return;
         const Op::Code code = cell->code;
         if (code == Op::END_TEXEL)
             return;

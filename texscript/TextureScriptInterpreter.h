@@ -10,8 +10,15 @@ public:
     // Scripts that load scripts nest at most this deep.
     static constexpr int kMaxScriptDepth = 8;
     // Statements one run may execute, over every texel of every block and
-    // of the scripts it loads; past it the run stops (backward jumps).
-    static constexpr long long kMaxStepsPerRun = 1LL << 26;
+    // of the scripts it loads; past it the run stops (backward jumps). A
+    // step is about the work of the costliest plain statement (a sine, a
+    // matrix product: some 40 ns in an optimised build); a statement that
+    // does the work of several (noise octaves, samples) counts as that many,
+    // and a command over a whole picture as its texels times its work per
+    // texel. Scripts are run while levels load: a run that spends the bound
+    // takes about a fifth of a second, twice what the largest shipped script
+    // spends.
+    static constexpr long long kMaxStepsPerRun = 1LL << 22;
     // Scripts one run may load in all, however they nest.
     static constexpr int kMaxLoadsPerRun = 64;
     // Octave counts of TURBULENCE; more are clamped.
@@ -55,6 +62,13 @@ private:
     // False when an IF's comparison fails.
     bool ExecQuaternary(TextureScriptOp::Code code, int x, int y, const TextureScriptCell* cells);
     bool CompareForIf(const TextureScriptCell* cells) const;
+    // The steps the texel statement at `cell` counts as.
+    long long StatementCost(const TextureScriptCell* cell) const;
+    // The steps of a command over the whole picture at `pc`.
+    long long CommandCost(int pc) const;
+    // Takes `steps` from the run's budget; false, logged once, and the run
+    // stopped when they are not there.
+    bool Spend(long long steps);
 
     TextureScriptSymbolTable& m_symbols;
     const TextureScriptProgram& m_program;

@@ -48,8 +48,13 @@ protected:
         ASSERT_TRUE(zip.AddWithWrongCrc("data/damaged.txt", "damaged bytes"));
         ASSERT_TRUE(zip.Add("data/huge.txt", "small really", false));
         ASSERT_TRUE(zip.Add("data/uninflatable.txt", m_deflated, true));
+        ASSERT_TRUE(zip.Add("data/overclaimed.txt", "small really", false));
+        ASSERT_TRUE(zip.Add("data/bomb.txt", m_deflated, true));
         zip.Close();
         ASSERT_TRUE(ZipWriter::PatchUncompressedSize(m_folder / "data.content", "data/huge.txt", 0x7ffffff0u));
+        // Within the bound of an entry, but more than the stored bytes hold.
+        ASSERT_TRUE(ZipWriter::PatchUncompressedSize(m_folder / "data.content", "data/overclaimed.txt", 1000));
+        ASSERT_TRUE(ZipWriter::PatchUncompressedSize(m_folder / "data.content", "data/bomb.txt", 60u << 20));
         ASSERT_TRUE(ZipWriter::CorruptData(m_folder / "data.content", "data/uninflatable.txt", 4));
 
         WriteWholeFile(m_folder / "data/empty.txt", "from disk");
@@ -57,6 +62,8 @@ protected:
         WriteWholeFile(m_folder / "data/damaged.txt", "from disk");
         WriteWholeFile(m_folder / "data/huge.txt", "from disk");
         WriteWholeFile(m_folder / "data/uninflatable.txt", "from disk");
+        WriteWholeFile(m_folder / "data/overclaimed.txt", "from disk");
+        WriteWholeFile(m_folder / "data/bomb.txt", "from disk");
         ASSERT_TRUE(PackageList::Instance().Add("data.content"));
     }
 
@@ -172,7 +179,9 @@ TEST_F(PackageTest, DamagedEntriesAreLoggedByName)
         {"data/uninflatable.txt", "Package::ReadFile : Entry 'data/uninflatable.txt' of 'data.content' is damaged: its "
                                   "data does not inflate"},
         {"data/huge.txt", "Package::ReadFile : Entry 'data/huge.txt' of 'data.content' is 2147483632 bytes, more than "
-                          "the 268435456 an entry may hold; it is not read"},
+                          "the 67108864 an entry may hold; it is not read"},
+        {"data/overclaimed.txt", "Package::ReadFile : Entry 'data/overclaimed.txt' of 'data.content' claims 1000 "
+                                 "bytes from 12 stored ones, more than they can hold; it is not read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,11 +189,42 @@ TEST_F(PackageTest, DamagedEntriesAreLoggedByName)
         EXPECT_EQ(OpenBytes(c.name), "from disk");
         EXPECT_EQ(log.Text(), std::string(c.line) + "\r\n");
     }
+    // A compressed entry that claims more than deflate can make of its
+    // bytes is refused before anything is allocated for it.
+    {
+        testing_support::LogCapture log;
+        EXPECT_EQ(OpenBytes("data/bomb.txt"), "from disk");
+        EXPECT_EQ(log.Text().rfind("Package::ReadFile : Entry 'data/bomb.txt' of 'data.content' claims 62914560 bytes "
+                                   "from ",
+                                   0),
+                  0u)
+            << log.Text();
+    }
     // Absent and empty entries are no damage.
     testing_support::LogCapture log;
     EXPECT_EQ(OpenBytes("data/empty.txt"), "from disk");
     EXPECT_EQ(OpenBytes("data/absent.txt"), "<not opened>");
     EXPECT_EQ(log.Text(), "");
+}
+
+// What an entry's stored bytes can hold: themselves when stored, at most
+// 1032 times as many when deflated; never more bytes than the archive has.
+TEST(PackageClaimTest, AClaimMustFitTheStoredBytes)
+{
+    struct Case {
+        int method;
+        unsigned long compressed, uncompressed;
+        unsigned long long archive;
+        bool fits;
+    };
+    const Case cases[] = {
+        {0, 12, 12, 100, true},          {0, 12, 13, 100, false},         {0, 12, 11, 100, false},
+        {8, 10, 10320, 100, true},       {8, 10, 10 * 1032 + 1031, 100, true}, {8, 10, 11 * 1032, 100, false},
+        {8, 200, 1000, 100, false},      {12, 100, 100 * 1032, 100, true}, {0, 101, 101, 100, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Package::ClaimFits(c.method, c.compressed, c.uncompressed, c.archive), c.fits)
+            << c.method << " " << c.compressed << " " << c.uncompressed << " " << c.archive;
 }
 
 TEST_F(PackageTest, MissingEverywhereFails)

@@ -1,4 +1,5 @@
 #include "core/String.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,21 @@ TEST(StringTest, FormatBuildsTextAndMayReadItsOwnText)
     EXPECT_EQ(s, "a-3/a-3");
 }
 
-TEST(StringTest, FormatCutsAtTheBufferSize)
+TEST(StringTest, FormatCutsAtTheBufferSizeAndSaysSo)
 {
+    testing_support::LogCapture log;
     const std::string longText(5000, 'x');
     String s;
     s.Format("%s!", longText.c_str());
     EXPECT_EQ(s.length(), 2047u);
     EXPECT_EQ(s, String(std::string(2047, 'x')));
+    EXPECT_TRUE(log.Contains("String::Format : A text of 5001 characters was cut to 2047 (format '%s!')"))
+        << log.Text();
+    // A result that fits is no news.
+    const testing_support::LogCapture quiet;
+    s.Format("%s", std::string(2047, 'y').c_str());
+    EXPECT_EQ(s.length(), 2047u);
+    EXPECT_EQ(quiet.Text(), "");
 }
 
 struct ReplaceCase {

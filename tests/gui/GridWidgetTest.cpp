@@ -62,6 +62,19 @@ TEST(GridWidgetTest, HalfWeightRoundsAndAddsFixedAndMargins)
     EXPECT_EQ(grid.GetRow(0).computedSize, 4 + 5 + 2 + 1);
 }
 
+// Fixed sizes larger than the grid leave a negative free size; its share
+// rounds to the nearest pixel as a positive one does: 0.4 of -9 is -3.6,
+// so -4 (a cast of -3.6 + 0.5 gave -3).
+TEST(GridWidgetTest, ANegativeShareRoundsToTheNearestPixel)
+{
+    GridWidget grid("g", 0, 0, 11, 11, 1, 1);
+    grid.SetRow(0, 0.4f, 20, 0, 0);
+    grid.SetColumn(0, 0.4f, 20, 0, 0);
+    grid.Layout();
+    EXPECT_EQ(grid.GetRow(0).computedSize, 20 - 4);
+    EXPECT_EQ(grid.GetColumn(0).computedSize, 20 - 4);
+}
+
 TEST(GridWidgetTest, SetCellUnlinksTheOldWidgetAndIgnoresBadCells)
 {
     GridWidget grid("g", 0, 0, 10, 10, 1, 2);

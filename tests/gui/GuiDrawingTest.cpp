@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 TEST(GuiDrawingTest, AlignedTextIsPlacedByTheFirstFlagOfEachGroupAndSnapped)
@@ -34,13 +36,13 @@ TEST(GuiDrawingTest, AlignedTextIsPlacedByTheFirstFlagOfEachGroupAndSnapped)
     }
 }
 
-TEST(GuiDrawingTest, TextPositionsRoundHalfUpAndTruncateTowardZero)
+TEST(GuiDrawingTest, TextPositionsRoundToTheNearestPixelOnBothSidesOfZero)
 {
     struct Case {
         float x, want;
     };
     // Left and bottom alignment puts the text at the box corner itself.
-    const Case cases[] = {{10.5f, 11}, {10.49f, 10}, {-0.4f, 0}, {-0.6f, 0}, {-1.6f, -1}};
+    const Case cases[] = {{10.5f, 11}, {10.49f, 10}, {-0.4f, 0}, {-0.5f, 0}, {-0.6f, -1}, {-1.6f, -2}, {-2.5f, -2}};
     const float size[2] = {0, 0};
     const float one[2] = {1, 1};
     for (const Case& c : cases) {
@@ -49,6 +51,14 @@ TEST(GuiDrawingTest, TextPositionsRoundHalfUpAndTruncateTowardZero)
         EXPECT_FLOAT_EQ(at.x, c.want) << c.x;
         EXPECT_FLOAT_EQ(at.y, c.want) << c.x;
     }
+}
+
+TEST(GuiDrawingTest, APixelBeyondTheRangeOfIntIsItsNearestEnd)
+{
+    EXPECT_EQ(RoundToPixel(1e20f), std::numeric_limits<int>::max());
+    EXPECT_EQ(RoundToPixel(-1e20f), std::numeric_limits<int>::min());
+    EXPECT_EQ(RoundToPixel(std::numeric_limits<float>::infinity()), std::numeric_limits<int>::max());
+    EXPECT_EQ(RoundToPixel(std::numeric_limits<float>::quiet_NaN()), 0);
 }
 
 TEST(GuiDrawingTest, CentringTruncatesTowardZero)

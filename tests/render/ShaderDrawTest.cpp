@@ -23,11 +23,6 @@ protected:
             return;
         ASSERT_EQ(Open(320, 240), "");
     }
-    void TearDown() override
-    {
-        Shader::SetExitFunction(nullptr);
-        GlFixture::TearDown();
-    }
 
     std::string Write(const std::string& name, std::string text)
     {
@@ -77,64 +72,41 @@ SHADER_END)");
     EXPECT_EQ(Texture::Count(), 0);
 }
 
-int g_exitCode = 0;
-int g_exits = 0;
-void RecordExit(int code)
-{
-    g_exitCode = code;
-    ++g_exits;
-}
-
 const char* const kUnbalanced = "SHADER_BEGIN\n{ { EnableVertexArray } { SetVertexArray mesh.coords } { } { } }\nSHADER_END";
 const char* const kBalanced = "SHADER_BEGIN\n{ { EnableVertexArray } { SetVertexArray mesh.coords } { } { DisableVertexArray } }\nSHADER_END";
 
-TEST_F(ShaderFileTest, AnArrayLeftEnabledIsCriticalAndEndsTheProgram)
+// A designer's file that leaves an array enabled is refused with its log
+// lines; the program goes on and the next file is judged alone.
+TEST_F(ShaderFileTest, AnArrayLeftEnabledRefusesTheFileAndTheNextFileIsJudgedAlone)
 {
-    const std::string path = Write("unbalanced.shader", kUnbalanced);
-    EXPECT_EXIT(Shader::Load(path.c_str()), ::testing::ExitedWithCode(255), "");
-    // The child wrote its lines before it ended.
-    EXPECT_TRUE(Logged("ArrayCommands::CheckArrays : Vertex Array is not disabled")) << LogText();
-    EXPECT_TRUE(Logged("Shader::LoadShader : Critical error in shader " + path));
-}
-
-TEST_F(ShaderFileTest, AnObservedCriticalErrorFailsTheFileAndTheNextFileIsJudgedAlone)
-{
-    Shader::SetExitFunction(&RecordExit);
-    g_exits = 0;
     const std::string bad = Write("unbalanced.shader", kUnbalanced);
     const std::string good = Write("balanced.shader", kBalanced);
     const std::string plain = Write("plain.shader", "SHADER_BEGIN PASS SKY SHADER_END");
     EXPECT_EQ(Shader::Load(bad.c_str()), nullptr);
-    EXPECT_EQ(g_exits, 1);
-    EXPECT_EQ(g_exitCode, -1);
     EXPECT_EQ(Shader::Find(bad.c_str()), nullptr);
+    EXPECT_TRUE(Logged("ArrayCommands::CheckArrays : Vertex Array is not disabled")) << LogText();
     EXPECT_TRUE(Logged("Shader::LoadShader : Critical error in shader " + bad));
 
     Shader* a = Shader::Load(good.c_str());
     Shader* b = Shader::Load(plain.c_str());
     EXPECT_TRUE(a && b) << LogText();
-    EXPECT_EQ(g_exits, 1);
     delete a;
     delete b;
 }
 
 TEST_F(ShaderFileTest, AFileThatFailsAfterEnablingAnArrayDoesNotPoisonTheNext)
 {
-    Shader::SetExitFunction(&RecordExit);
-    g_exits = 0;
     const std::string broken = Write("broken.shader", "SHADER_BEGIN { { EnableVertexArray } { } { } { } } Oops");
     const std::string plain = Write("plain.shader", "SHADER_BEGIN PASS SKY SHADER_END");
     EXPECT_EQ(Shader::Load(broken.c_str()), nullptr);
     Shader* shader = Shader::Load(plain.c_str());
     EXPECT_NE(shader, nullptr) << LogText();
-    EXPECT_EQ(g_exits, 0);
+    EXPECT_EQ(LogText().find("Critical error"), std::string::npos);
     delete shader;
 }
 
 TEST_F(ShaderFileTest, ArraysAreCheckedPerBodyIncludingTheBlocksBeforeAVariant)
 {
-    Shader::SetExitFunction(&RecordExit);
-    g_exits = 0;
     // The body's enable comes before the variant, whose end checks (and
     // refuses) what has been compiled so far.
     const std::string early = Write("early.shader", R"(SHADER_BEGIN
@@ -143,7 +115,7 @@ SHADER_BEGIN SHADER_END
 { { } { } { } { DisableVertexArray } }
 SHADER_END)");
     EXPECT_EQ(Shader::Load(early.c_str()), nullptr);
-    EXPECT_EQ(g_exits, 1);
+    EXPECT_TRUE(Logged("Shader::LoadShader : Critical error in shader " + early)) << LogText();
 }
 
 } // namespace

@@ -329,26 +329,7 @@ struct StoppedBlock {
     int line;
 };
 
-int g_exitCode = 0;
-void NoteExit(int code)
-{
-    g_exitCode = code;
-}
-
-class ShaderStoppedBlocks : public ShaderFiles, public ::testing::WithParamInterface<StoppedBlock> {
-protected:
-    void SetUp() override
-    {
-        ShaderFiles::SetUp();
-        g_exitCode = 0;
-        Shader::SetExitFunction(&NoteExit);
-    }
-    void TearDown() override
-    {
-        Shader::SetExitFunction(nullptr);
-        ShaderFiles::TearDown();
-    }
-};
+class ShaderStoppedBlocks : public ShaderFiles, public ::testing::WithParamInterface<StoppedBlock> {};
 
 // A block that fails leaves the keyword tests to the token it stopped at:
 // a keyword there is read as a statement and the block is left out.
@@ -363,7 +344,6 @@ TEST_P(ShaderStoppedBlocks, AFailedBlockGoesOnWithTheKeywordWhereItStopped)
                        GetParam().stop + "\xB4 in file " + path + ", line " + std::to_string(GetParam().line)))
         << LogText();
     // The left-out block's array commands do not judge the body.
-    EXPECT_EQ(g_exitCode, 0);
     EXPECT_EQ(LogText().find("Critical error"), std::string::npos);
 }
 

@@ -1,5 +1,7 @@
 #include "core/Log.h"
 #include "scene/Hierarchy.h"
+#include "scene/SpriteEmitter.h"
+#include "scene/SpriteEmitterTemplate.h"
 #include "scene/SceneNode.h"
 
 #include "game/WorkingFolder.h"
@@ -9,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace testing_support;
 
@@ -115,28 +118,72 @@ INSTANTIATE_TEST_SUITE_P(
                       "NODE_BEGIN TYPE MD3Character FILE nowhere/ NODE_END",
                       "NODE_BEGIN TYPE Light FILE x.light NODE_END"));
 
-int g_exitCode = 0;
-void RecordExit(int code)
+// A designer may write an MD3 node; the program goes on without the file.
+TEST_F(HierarchyTest, MD3NodesFailTheFileWithALogLine)
 {
-    g_exitCode = code;
-}
-
-TEST_F(HierarchyTest, MD3NodesEndTheProgramWithMinusOne)
-{
-    EXPECT_EXIT(Load("NODE_BEGIN TYPE MD3Model FILE x.md3 NODE_END"), ::testing::ExitedWithCode(255), "");
-
     WriteWholeFile(folder / "character/animation.cfg", "sex m\n");
     // Data names are relative to the game's folder.
     WorkingFolder here(folder.Path());
-    const std::string character = "NODE_BEGIN TYPE MD3Character FILE character/ NODE_END";
-    EXPECT_EXIT(Load(character), ::testing::ExitedWithCode(255), "");
+    Log::Create((folder / "Vorlix.log").c_str());
+    for (const char* text : {"NODE_BEGIN TYPE MD3Model FILE x.md3 NODE_END",
+                             "NODE_BEGIN TYPE Dummy NODE_BEGIN TYPE MD3Character FILE character/ NODE_END NODE_END"}) {
+        SCOPED_TRACE(text);
+        Log::Clear();
+        EXPECT_FALSE(Load(text));
+        EXPECT_NE(ReadWholeFile(folder / "Vorlix.log")
+                      .find("ModelConverter::LoadMD3Model: MD3 model support is broken!!!\r\n"),
+                  std::string::npos);
+    }
+    // And the next file loads.
+    EXPECT_TRUE(Load("NODE_BEGIN TYPE Dummy NODE_END"));
+    Log::Create("");
+}
 
-    // An observer that returns sees the code, and the file then fails.
-    SetHierarchyExitFunction(&RecordExit);
-    g_exitCode = 0;
-    EXPECT_FALSE(Load("NODE_BEGIN TYPE MD3Model FILE x.md3 NODE_END"));
-    EXPECT_EQ(g_exitCode, -1);
-    SetHierarchyExitFunction(nullptr);
+// Every node that names an emitter warms it up again: the nodes of one file
+// share what one emitter template may spend, in file order.
+TEST_F(HierarchyTest, TheEmittersOfOneFileShareOneWarmupBound)
+{
+    WorkingFolder here(folder.Path());
+    Log::Create((folder / "Vorlix.log").c_str());
+    // 3 x 80 x 2400 = 576,000 particle steps fit; the full pool's 64 steps
+    // of 16,384 (the template's own bound) do not fit behind them.
+    Write("small.emitter", "SP_EMITTER_BEGIN MAX_PARTICLES 80 TIME 5 SYSTEM_WARMUP 24 SP_EMITTER_END");
+    Write("full.emitter", "SP_EMITTER_BEGIN MAX_PARTICLES 16384 TIME 0.001 SYSTEM_WARMUP 60 SP_EMITTER_END");
+    std::string text = "NODE_BEGIN TYPE Dummy ";
+    for (int k = 0; k < 3; ++k)
+        text += "NODE_BEGIN TYPE SpriteEmitter FILE small.emitter NODE_END ";
+    for (int k = 0; k < 200; ++k)
+        text += "NODE_BEGIN TYPE SpriteEmitter FILE full.emitter NODE_END ";
+    text += "NODE_END";
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        Log::Clear();
+        std::unique_ptr<SceneNode> root = Load(text);
+        ASSERT_TRUE(root);
+        std::vector<SpriteEmitter*> emitters;
+        for (SceneNode* child : root->GetChildren())
+            emitters.push_back(dynamic_cast<SpriteEmitter*>(child));
+        ASSERT_EQ(emitters.size(), 203u);
+        long long work = 0;
+        for (const SpriteEmitter* emitter : emitters)
+            work += (long long)emitter->WarmupSteps() * emitter->GetTemplate()->Settings().maxParticles;
+        EXPECT_LE(work, kMaxWarmupWorkPerLoad);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(emitters[size_t(k)]->WarmupSteps(), 2400) << k;
+        // What is left: (1,048,576 - 576,000) / 16,384 = 28 steps.
+        EXPECT_EQ(emitters[3]->WarmupSteps(), 28);
+        EXPECT_EQ(emitters[4]->WarmupSteps(), 0);
+        EXPECT_TRUE(emitters[202]->WarmupDone());
+        // An instance of the loaded tree keeps what its node was given.
+        const SpriteEmitter copy(*emitters[3]);
+        EXPECT_EQ(copy.WarmupSteps(), 28);
+        const std::string log = ReadWholeFile(folder / "Vorlix.log");
+        const std::string line = "LoadHierarchy : The sprite emitters of '" + std::string(folder / "t.hi") +
+                                 "' warm up for more than 1048576 particle steps; the later ones warm up less\r\n";
+        ASSERT_NE(log.find(line), std::string::npos) << log;
+        EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << log;
+    }
+    Log::Create("");
 }
 
 struct RefusedName {

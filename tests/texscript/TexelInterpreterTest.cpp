@@ -247,6 +247,36 @@ TEST(TexelRunTest, EndlessLoopStopsTheWholeRun)
     EXPECT_EQ(log.Lines().size(), 1u);
 }
 
+// A statement that does the work of several counts as that many: an
+// endless loop of 16-octave turbulence stops after a 131st of the bound's
+// turns (ADD and JUMP 1 each, the turbulence 1 + 8 x 16; the jump goes on
+// after its MARK), and a picture of noise counts twice its texels times its
+// octaves.
+TEST(TexelRunTest, HeavyStatementsAndCommandsCountTheirWork)
+{
+    {
+        ScriptLog log;
+        ScriptUnderTest script;
+        ASSERT_TRUE(script.Load("VAR n FLOAT 0 VAR t FLOAT 0 "
+                                "BEGIN_TEXEL n MARK top ADD n n 1 TURBULENCE t 16 0.5 0.5 JUMP top END_TEXEL RETURN n"));
+        EXPECT_EQ(script.parser.ExecuteScript(), -1);
+        EXPECT_TRUE(log.Has("TextureScriptParser::RunTexel : Too many steps in one run; the script is stopped"));
+        EXPECT_NEAR(script.Symbol("n")->value[0], float(TextureScriptParser::kMaxStepsPerRun / 131), 1.0f);
+    }
+    // 1024 x 1024 texels of 1 octave fit; of 3 they do not, and the run
+    // stops before the picture is painted.
+    for (const int octaves : {1, 3}) {
+        SCOPED_TRACE(octaves);
+        ScriptLog log;
+        ScriptUnderTest script;
+        ASSERT_TRUE(script.Load("CREATE_IMAGE img 1024 1024 RGB CREATE_NOISE img 0.5 " + std::to_string(octaves) +
+                                " RETURN img"));
+        EXPECT_EQ(script.parser.ExecuteScript(), octaves == 1 ? 0 : -1);
+        EXPECT_EQ(log.Has("TextureScriptParser::RunTexel : Too many steps in one run; the script is stopped"),
+                  octaves == 3);
+    }
+}
+
 TEST(TexelRunTest, RandDrawsMultiplesOfOneOver999)
 {
     Random::Program().Restart();

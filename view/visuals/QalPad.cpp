@@ -167,14 +167,15 @@ void QalPad::GiveBackLoop(std::unique_ptr<sound::BufferSource>& source)
     source.reset();
 }
 
-std::vector<float> QalPad::StepLengths(float dt)
+QalPad::FrameSteps QalPad::StepLengths(float dt)
 {
-    std::vector<float> steps;
-    while (dt > kStep) {
-        steps.push_back(kStep);
-        dt -= kStep;
+    FrameSteps steps{0, std::isfinite(dt) ? std::clamp(dt, 0.0f, kMaxSteppedTime) : 0.0f};
+    // Subtracted step by step, as the steps run, so that the rest is what
+    // the running clock leaves.
+    while (steps.rest > kStep) {
+        ++steps.whole;
+        steps.rest -= kStep;
     }
-    steps.push_back(dt);
     return steps;
 }
 
@@ -201,8 +202,10 @@ void QalPad::Update(float dt, RenderList& renderList, const Pad& pad)
     m_attractor.SetPosition(m_padPosition);
     AttractorList::Instance().Add(&m_attractor);
 
-    for (float h : StepLengths(dt))
-        Step(h, pad);
+    const FrameSteps steps = StepLengths(dt);
+    for (int k = 0; k < steps.whole; ++k)
+        Step(kStep, pad);
+    Step(steps.rest, pad);
 
     SceneNode* center = m_center.GetInstance();
     renderList.AddPreRender(m_leftSide);

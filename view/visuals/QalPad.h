@@ -35,6 +35,10 @@ public:
     // How fast the shown half width follows the pad's, per second.
     static constexpr float kGrowthRate = 4.0f;
     static constexpr float kBounceSpacing = 1.75f;
+    // The longest frame the soft body is stepped through: it settles well
+    // within it, so a longer frame (a stall, a stop in the debugger) costs
+    // no more than this.
+    static constexpr float kMaxSteppedTime = 1.0f;
 
     // On the game's list of balls in play (not owned; it must outlive the
     // pad visual). Loads the file and the three beam descriptions.
@@ -58,9 +62,15 @@ public:
     void ApplyBouncePoints(float span);
     void UpdateBeams(bool magnetHolding);
 
-    // The step lengths a frame of dt seconds is cut into: whole
-    // milliseconds, then the rest.
-    static std::vector<float> StepLengths(float dt);
+    // How a frame of dt seconds is stepped: `whole` steps of kStep, then
+    // one of `rest` seconds. A frame time that is not a number, infinite or
+    // negative counts as 0, as the render list's clocks take it; a longer
+    // frame than kMaxSteppedTime is stepped as kMaxSteppedTime.
+    struct FrameSteps {
+        int whole;
+        float rest;
+    };
+    static FrameSteps StepLengths(float dt);
 
     float GetShownHalfWidth() const { return m_shownHalfWidth; }
     int GetUsedBounceNodes() const { return m_usedBounceNodes; }

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <list>
 #include <memory>
 #include <string>
@@ -68,27 +69,52 @@ struct StepCase {
     float dt;
     int steps;
     float last;
+    float stepped; // the time the steps add up to
 };
 
 class QalPadSteps : public ::testing::TestWithParam<StepCase> {};
 
+// Frame times the clock cannot mean (not a number, infinite, negative) step
+// nothing; a stall steps no more than the bounded time.
 TEST_P(QalPadSteps, AFrameIsCutIntoMillisecondStepsAndTheRest)
 {
-    const std::vector<float> steps = QalPad::StepLengths(GetParam().dt);
-    ASSERT_EQ(int(steps.size()), GetParam().steps);
-    for (size_t i = 0; i + 1 < steps.size(); ++i)
-        EXPECT_FLOAT_EQ(steps[i], 0.001f);
-    EXPECT_NEAR(steps.back(), GetParam().last, 1e-6f);
-    float sum = 0.0f;
-    for (float h : steps)
-        sum += h;
-    EXPECT_NEAR(sum, GetParam().dt, 1e-5f);
+    const QalPad::FrameSteps steps = QalPad::StepLengths(GetParam().dt);
+    ASSERT_EQ(steps.whole + 1, GetParam().steps);
+    EXPECT_NEAR(steps.rest, GetParam().last, 1e-6f);
+    EXPECT_GE(steps.rest, 0.0f);
+    EXPECT_LE(steps.rest, QalPad::kStep);
+    EXPECT_NEAR(float(steps.whole) * QalPad::kStep + steps.rest, GetParam().stepped, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, QalPadSteps,
-                         ::testing::Values(StepCase{0.0035f, 4, 0.0005f}, StepCase{0.001f, 1, 0.001f},
-                                           StepCase{0.0f, 1, 0.0f}, StepCase{0.0167f, 17, 0.0007f},
-                                           StepCase{0.1f, 100, 0.001f}));
+INSTANTIATE_TEST_SUITE_P(
+    Frames, QalPadSteps,
+    ::testing::Values(StepCase{0.0035f, 4, 0.0005f, 0.0035f}, StepCase{0.001f, 1, 0.001f, 0.001f},
+                      StepCase{0.0f, 1, 0.0f, 0.0f}, StepCase{0.0167f, 17, 0.0007f, 0.0167f},
+                      StepCase{0.1f, 100, 0.001f, 0.1f}, StepCase{10.0f, 1000, 0.001f, 1.0f},
+                      StepCase{1e30f, 1000, 0.001f, 1.0f},
+                      StepCase{std::numeric_limits<float>::infinity(), 1, 0.0f, 0.0f},
+                      StepCase{std::numeric_limits<float>::quiet_NaN(), 1, 0.0f, 0.0f},
+                      StepCase{-0.5f, 1, 0.0f, 0.0f}));
+
+// A frame time the clock cannot mean moves no part: the settled pad stays
+// where it is, nothing becomes NaN, and the update ends.
+TEST_F(QalPadTest, AFrameTimeThatIsNoTimeMovesNoPart)
+{
+    pad.position = Vector3(20, 3, 0);
+    QalPad visual(balls);
+    Run(visual, 1.0f);
+    const Vector3 left = visual.GetLeftSide()->GetPosition();
+    const Vector3 centre = visual.GetCenter()->GetPosition();
+    for (float dt : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -1.0f}) {
+        SCOPED_TRACE(dt);
+        RenderList list;
+        visual.Update(dt, list, pad);
+        AttractorList::Instance().Clear();
+        EXPECT_EQ(visual.GetLeftSide()->GetPosition(), left);
+        EXPECT_EQ(visual.GetCenter()->GetPosition(), centre);
+        EXPECT_FLOAT_EQ(visual.GetShownHalfWidth(), QalPad::kStartHalfWidth);
+    }
+}
 
 struct WidthCase {
     float halfWidth;
