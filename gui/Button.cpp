@@ -19,3 +19,14 @@ void Button::Draw(GuiDrawer& drawer)
 {
     drawer.DrawButton(*this);
 }
+
+void Button::PostEvent(const GuiEvent& event)
+{
+    if (event.code != GuiEvent::DoubleClick) {
+        Widget::PostEvent(event);
+        return;
+    }
+    GuiEvent click = event;
+    click.code = GuiEvent::Click;
+    Widget::PostEvent(click);
+}

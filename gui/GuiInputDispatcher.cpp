@@ -4,6 +4,9 @@
 #include "gui/InputState.h"
 #include "gui/Screen.h"
 
+#include <algorithm>
+#include <iterator>
+
 unsigned char GuiInputDispatcher::HandleInput(unsigned char mask, InputState& input)
 {
     const unsigned char state = Get();
@@ -31,12 +34,15 @@ unsigned char GuiInputDispatcher::HandleInput(unsigned char mask, InputState& in
         m_windows.RouteMouse(code, x, y, modifiers);
     }
     if (taken & Keyboard) {
-        for (const char c : input.TypedCharacters())
-            m_windows.SendKey(GuiEvent::Key, 0, static_cast<unsigned char>(c), 0);
+        // In the order typed: a Backspace pressed before a letter in the
+        // same frame deletes what stood before, not the letter.
         static const int kNamedKeys[] = {8, 46, 37, 39, 38, 40, 13, 27};
-        for (int key : kNamedKeys)
-            if (input.KeyPressedRepeat(key))
-                m_windows.SendKey(GuiEvent::Key, key, 0, 0);
+        for (const InputState::TypedKey& typed : input.TypedKeys()) {
+            if (typed.character)
+                m_windows.SendKey(GuiEvent::Key, 0, static_cast<unsigned char>(typed.character), 0);
+            else if (std::find(std::begin(kNamedKeys), std::end(kNamedKeys), typed.key) != std::end(kNamedKeys))
+                m_windows.SendKey(GuiEvent::Key, typed.key, 0, 0);
+        }
     }
     return static_cast<unsigned char>(mask & ~(state & (Mouse | Keyboard)));
 }

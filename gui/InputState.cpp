@@ -21,6 +21,8 @@ void InputState::Reset()
     m_released.fill(false);
     m_doubleClick = false;
     m_typed.clear();
+    m_presses.clear();
+    m_pressCounts.fill(0);
     // Keys pressed before the reset are no typing of the frames after it.
     m_devices->TakePresses();
 }
@@ -38,7 +40,13 @@ void InputState::SetAbsoluteMode(bool on)
 void InputState::StepRepeat(int key)
 {
     bool fired = false;
-    if (keys[key] == 0) {
+    if (m_pressCounts[key] > 0) {
+        // Pressed anew, though perhaps down at the last read as well: the
+        // repeat starts over.
+        m_repeatTimers[key] = m_repeatDelay;
+        m_repeatCounts[key] = 1;
+        fired = true;
+    } else if (keys[key] == 0) {
         m_repeatTimers[key] = -1.0f;
         m_repeatCounts[key] = 0;
     } else {
@@ -56,6 +64,14 @@ void InputState::StepRepeat(int key)
     m_repeatFired[key] = fired;
 }
 
+bool InputState::LetGoBetweenReads(int key) const
+{
+    // Each press after the first, and the first when the key was down at
+    // the last read, follows a release; a tap within the frame reads as
+    // down now and is let go in the next frame.
+    return int(m_wasDown[key]) + m_pressCounts[key] > 1;
+}
+
 void InputState::StepRelease(int key)
 {
     bool released = false;
@@ -65,6 +81,7 @@ void InputState::StepRelease(int key)
             released = true;
         }
     } else {
+        released = LetGoBetweenReads(key);
         m_wasDown[key] = true;
     }
     m_released[key] = released;
@@ -74,6 +91,7 @@ void InputState::Update(float dt)
 {
     m_frameTime = dt;
     m_anyKeyDown = false;
+    CountPresses();
     for (int code = 0; code < 256; ++code) {
         keys[code] = m_devices->AsyncKeyState(code);
         if (keys[code] != 0)
@@ -101,7 +119,7 @@ void InputState::Update(float dt)
     // a reader that asks for double clicks asks DoubleClick first and takes
     // the release as one, while a reader that never asks still sees it.
     m_doubleClick = false;
-    if (keys[1] == 0 && m_wasDown[1]) {
+    if ((keys[1] == 0 && m_wasDown[1]) || (keys[1] != 0 && LetGoBetweenReads(1))) {
         if (m_clickTimer < kDoubleClickTime)
             m_doubleClick = true;
         else
@@ -176,21 +194,39 @@ char InputState::CharacterOf(const platform::KeyPress& press) const
     return 0;
 }
 
+void InputState::CountPresses()
+{
+    // A key polled down twice may have been let go and pressed between the
+    // two reads, perhaps several times: only the recorded presses tell.
+    m_presses = m_devices->TakePresses();
+    m_pressCounts.fill(0);
+    for (const platform::KeyPress& press : m_presses)
+        ++m_pressCounts[size_t(press.virtualKey & 0xff)];
+}
+
 void InputState::CollectTyped()
 {
     // Polled keys lose the order and the count of the presses between two
     // frames: at a low frame rate "ba" would come out in code order as "ab",
-    // and "ll" as one "l". The recorded presses keep both.
+    // "ll" as one "l", and four Backspaces before a name as one Backspace
+    // after it. The recorded presses keep both.
     m_typed.clear();
-    std::array<bool, 256> recorded{};
-    for (const platform::KeyPress& press : m_devices->TakePresses()) {
-        recorded[size_t(press.virtualKey & 0xff)] = true;
-        if (const char ch = CharacterOf(press))
-            m_typed.push_back(ch);
+    for (const platform::KeyPress& press : m_presses) {
+        TypedKey typed;
+        typed.character = CharacterOf(press);
+        typed.key = typed.character ? 0 : press.virtualKey & 0xff;
+        m_typed.push_back(typed);
     }
+    std::array<bool, 256> typing{};
     for (char ch = kFirstTyped; ch <= kLastTyped; ++ch) {
         const int key = KeyTyping(ch);
-        if (key >= 0 && !recorded[size_t(key)])
-            m_typed.push_back(ch);
+        if (key < 0)
+            continue;
+        typing[size_t(key)] = true;
+        if (m_pressCounts[size_t(key)] == 0)
+            m_typed.push_back(TypedKey{ch, 0});
     }
+    for (int key = 0; key < 256; ++key)
+        if (m_repeatFired[size_t(key)] && !typing[size_t(key)] && m_pressCounts[size_t(key)] == 0)
+            m_typed.push_back(TypedKey{0, key});
 }

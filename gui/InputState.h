@@ -25,16 +25,25 @@ public:
 
     bool IsKeyDown(int key) const { return keys[key & 0xff] != 0; }
     // True on the first frame a key is down, again when the repeat delay
-    // has run down, then every repeat interval.
+    // has run down, then every repeat interval; also on a frame the devices
+    // recorded a press of it, though it read as down before.
     bool KeyPressedRepeat(int key) const { return m_repeatFired[key & 0xff]; }
     bool CharPressed(char ch) const;
-    // The characters 32 to 125 typed this frame, in the order typed and as
-    // often as typed: first those of the key presses the devices recorded,
-    // then those CharPressed reports for keys without a recorded press this
-    // frame (a held key's repeat), in code order.
-    const std::vector<char>& TypedCharacters() const { return m_typed; }
+    // One frame's typing: a character 32 to 125, or 0 and the virtual key of
+    // a press that types none (Backspace, the arrows, Return).
+    struct TypedKey {
+        char character = 0;
+        int key = 0;
+    };
+    // The frame's typing in the order typed and as often as typed: first
+    // the key presses the devices recorded, then the characters CharPressed
+    // reports for keys without a recorded press this frame (a held key's
+    // repeat) in code order, then the other keys that repeat so, in code
+    // order.
+    const std::vector<TypedKey>& TypedKeys() const { return m_typed; }
     // True on the frame a key is let go; for the left button also when the
-    // release is a double click.
+    // release is a double click. A key let go and pressed again between two
+    // frames reads as down in both: its recorded press shows the release.
     bool KeyReleased(int key) const { return m_released[key & 0xff]; }
     // A left-button release within 0.4 s of the last single click. A reader
     // that tells clicks from double clicks asks this before KeyReleased(1)
@@ -53,10 +62,13 @@ private:
 
     void StepRepeat(int key);
     void StepRelease(int key);
+    // A key that reads as down now was let go since the last read as well.
+    bool LetGoBetweenReads(int key) const;
     // The key whose repeat makes CharPressed(ch) true this frame, or -1.
     int KeyTyping(char ch) const;
     // The character a press of the key makes with those modifiers, or 0.
     char CharacterOf(const platform::KeyPress& press) const;
+    void CountPresses();
     void CollectTyped();
 
     std::unique_ptr<InputDevices> m_devices;
@@ -70,7 +82,9 @@ private:
     std::array<int, 256> m_repeatCounts{};
     std::array<bool, 256> m_wasDown{};
     std::array<bool, 256> m_repeatFired{};
+    std::vector<platform::KeyPress> m_presses;
+    std::array<int, 256> m_pressCounts{};
     std::array<bool, 256> m_released{};
     bool m_doubleClick = false;
-    std::vector<char> m_typed;
+    std::vector<TypedKey> m_typed;
 };

@@ -174,10 +174,13 @@ void KeyState::OnEvent(const SDL_Event& event)
             key = 2;
         else if (event.button.button == SDL_BUTTON_MIDDLE)
             key = 4;
-        if (event.type == SDL_MOUSEBUTTONDOWN)
+        if (event.type == SDL_MOUSEBUTTONDOWN) {
+            if (key > 0 && m_presses.size() < kMaxPresses)
+                m_presses.push_back(KeyPress{key, IsDown(kVkShift), IsDown(kVkCtrl)});
             Press(key);
-        else
+        } else {
             Release(key);
+        }
         break;
     }
     case SDL_WINDOWEVENT:

@@ -30,9 +30,10 @@ public:
     bool IsDown(int virtualKey) const;
     // Every key up, nothing latched (the window lost the keyboard).
     void Clear();
-    // The keys pressed since the last call, in the order they went down and
-    // as often as they did (the system's own repeats not counted), so that
-    // fast typing keeps its order; at most kMaxPresses are kept between calls.
+    // The keys and mouse buttons pressed since the last call, in the order
+    // they went down and as often as they did (the system's own repeats not
+    // counted), so that fast typing keeps its order and quick presses their
+    // count; at most kMaxPresses are kept between calls.
     std::vector<KeyPress> TakePresses();
     static constexpr size_t kMaxPresses = 64;
 

@@ -18,6 +18,7 @@
 #include "view/menu/Menu.h"
 #include "view/menu/MenuSettings.h"
 #include "view/menu/ProgressSavedDialog.h"
+#include "view/playing/KeySteering.h"
 #include "view/playing/QalGame.h"
 #include "view/screens/SplashScreen.h"
 
@@ -57,7 +58,7 @@ QalView::QalView(Model* model, LoadingScreen::FrameTimer frameTimer, EditorView:
     AddFloat("effectsVolume", &m_effectsVolume, 1.0f);
     AddFloat("musicVolume", &m_musicVolume, 1.0f);
     AddFloat("difficiulty", &m_difficulty, 1.0f);
-    AddFloat("keySensitivity", &m_keySensitivity, 1.0f);
+    AddFloat("keySensitivity", &m_keySensitivity, KeySteering::kDefaultSensitivity);
     AddFloat("mouseSensitivity", &m_mouseSensitivity, 1.0f);
     AddString("music", &m_musicFile, "data/sound/music/omd06_16_22.ogg");
     // Missing keys keep their defaults; a damaged file is set aside so the
@@ -95,7 +96,7 @@ void QalView::ClampSettings()
     // The menu's whole range, from very easy to very hard.
     m_difficulty = Clamped(m_difficulty, 0.65f, 2.0f, 1.0f);
     // The pad must move, and beyond the sliders' ends is allowed.
-    m_keySensitivity = Clamped(m_keySensitivity, 0.01f, 100.0f, 1.0f);
+    m_keySensitivity = Clamped(m_keySensitivity, 0.01f, 100.0f, KeySteering::kDefaultSensitivity);
     m_mouseSensitivity = Clamped(m_mouseSensitivity, 0.01f, 100.0f, 1.0f);
 }
 

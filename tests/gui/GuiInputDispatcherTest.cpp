@@ -120,8 +120,8 @@ TEST_F(DispatcherTest, ButtonFramesGiveHeldClickAndDoubleClick)
 
 TEST_F(DispatcherTest, HeldBackspaceAndLetterRepeatAndOtherKeysNeverArrive)
 {
-    Key(SDL_SCANCODE_BACKSPACE, true);
     Key(SDL_SCANCODE_A, true);
+    Key(SDL_SCANCODE_BACKSPACE, true);
     Key(SDL_SCANCODE_TAB, true);
     Key(SDL_SCANCODE_HOME, true);
     Key(SDL_SCANCODE_F1, true);
@@ -207,6 +207,92 @@ INSTANTIATE_TEST_SUITE_P(
                     {SDL_SCANCODE_X, true}, {SDL_SCANCODE_X, false}},
                    "4x"}),
     [](const ::testing::TestParamInfo<TypingCase>& info) { return std::string(info.param.name); });
+
+// Presses quicker than the frames: a key let go and pressed again between
+// two reads reads as down at both, and two taps within one frame as one.
+// Every press still reaches the text input, named keys as typed letters.
+struct QuickCase {
+    const char* name;
+    std::vector<std::vector<std::pair<SDL_Scancode, bool>>> frames;  // the events before each frame
+    const char* text;
+};
+
+void PrintTo(const QuickCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class QuickPresses : public DispatcherTest, public ::testing::WithParamInterface<QuickCase> {};
+
+TEST_P(QuickPresses, EachPressReachesTheTextInput)
+{
+    auto* field = new TextInput("window.name", 10, 10, 100, 20, "Tess");
+    window->AddChild(field);
+    window->SetFocus(field);
+    for (const auto& events : GetParam().frames) {
+        for (const auto& [key, down] : events)
+            Key(key, down);
+        Frame(7, 0.02f);
+    }
+    EXPECT_EQ(field->text.Std(), GetParam().text);
+}
+
+const auto kBackspaceDown = std::make_pair(SDL_SCANCODE_BACKSPACE, true);
+const auto kBackspaceUp = std::make_pair(SDL_SCANCODE_BACKSPACE, false);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QuickPresses,
+    ::testing::Values(
+        QuickCase{"FourBackspacesInOneFrame",
+                  {{kBackspaceDown, kBackspaceUp, kBackspaceDown, kBackspaceUp, kBackspaceDown, kBackspaceUp,
+                    kBackspaceDown, kBackspaceUp},
+                   {}},
+                  ""},
+        // Down at every read: each frame lets it go and presses it again.
+        QuickCase{"DownAtEveryRead",
+                  {{kBackspaceDown}, {kBackspaceUp, kBackspaceDown}, {kBackspaceUp, kBackspaceDown}, {kBackspaceUp}},
+                  "T"},
+        QuickCase{"BackspacesThenANameInOneFrame",
+                  {{kBackspaceDown, kBackspaceUp, kBackspaceDown, kBackspaceUp, kBackspaceDown, kBackspaceUp,
+                    kBackspaceDown, kBackspaceUp, {SDL_SCANCODE_LSHIFT, true}, {SDL_SCANCODE_K, true},
+                    {SDL_SCANCODE_K, false}, {SDL_SCANCODE_LSHIFT, false}, {SDL_SCANCODE_A, true},
+                    {SDL_SCANCODE_A, false}, {SDL_SCANCODE_R, true}, {SDL_SCANCODE_R, false},
+                    {SDL_SCANCODE_I, true}, {SDL_SCANCODE_I, false}},
+                   {}},
+                  "Kari"},
+        // A held key's own repeat still counts once per repeat, not per read.
+        QuickCase{"HeldThenTapped",
+                  {{kBackspaceDown}, {}, {}, {kBackspaceUp, kBackspaceDown, kBackspaceUp}, {}},
+                  "Te"}),
+    [](const ::testing::TestParamInfo<QuickCase>& info) { return std::string(info.param.name); });
+
+// A button pressed twice in quick succession is pressed twice: its listener
+// hears two clicks where the dispatcher tells a double click.
+TEST_F(DispatcherTest, AButtonHearsAQuickSecondClickAsAClick)
+{
+    struct Clicks : WidgetListener {
+        void OnEvent(const GuiEvent& e) override { codes.push_back(e.code); }
+        std::vector<int> codes;
+    } clicks;
+    auto* button = new Button("window.button", 350, 290, 100, 20, "Go");  // under the cursor
+    window->AddChild(button);
+    button->AddListener(&clicks);
+    // Held two frames and let go, twice: the second release 75 ms after the first.
+    for (int click = 0; click < 2; ++click) {
+        FakeInputDevices::Button(devices, true);
+        Frame(7, 0.025f);
+        Frame(7, 0.025f);
+        FakeInputDevices::Button(devices, false);
+        Frame(7, 0.025f);
+    }
+    EXPECT_EQ(MouseCodes().back(), GuiEvent::DoubleClick);
+    std::vector<int> seen;
+    button->FlushEvents();
+    for (int code : clicks.codes)
+        if (code == GuiEvent::Click || code == GuiEvent::DoubleClick)
+            seen.push_back(code);
+    EXPECT_EQ(seen, (std::vector<int>{GuiEvent::Click, GuiEvent::Click}));
+}
 
 struct ReleaseCase {
     const char* name;

@@ -102,6 +102,37 @@ TEST_F(InputStateTest, ReleasesAtNaughtPointThreeAndNaughtPointThreeFiveAreDoubl
     EXPECT_EQ(seen, (std::vector<std::string>{"click", "double", "double", "click"}));
 }
 
+// Clicks quicker than the frames: one let go and pressed again between two
+// reads while the button was down, and two whole clicks between two reads.
+// Each release is reported, the second as a double click.
+TEST_F(InputStateTest, ReleasesBetweenTwoReadsAreNotLost)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::vector<bool>> frames;  // the button's events before each frame
+        std::vector<std::string> seen;
+    };
+    const Case cases[] = {
+        {"let go and pressed again between reads", {{true}, {false, true}, {false}, {}},
+         {"-", "click", "double", "-"}},
+        {"two clicks between two reads", {{true, false, true, false}, {}, {}}, {"click", "double", "-"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InputState fresh(std::make_unique<FakeInputDevices>(devices));
+        for (int f = 0; f < 30; ++f)
+            fresh.Update(0.025f);  // past any double-click window
+        std::vector<std::string> seen;
+        for (const std::vector<bool>& events : c.frames) {
+            for (bool down : events)
+                FakeInputDevices::Button(devices, down);
+            fresh.Update(0.025f);
+            seen.push_back(fresh.DoubleClick() ? "double" : (fresh.KeyReleased(1) ? "click" : "-"));
+        }
+        EXPECT_EQ(seen, c.seen);
+    }
+}
+
 TEST_F(InputStateTest, RelativeModeRecentresAndKeepsThePositionInRange)
 {
     devices.cursor = Vector2(0.9f, 0.5f);

@@ -21,6 +21,7 @@
 #include "view/QalView.h"
 #include "view/menu/LevelWidget.h"
 #include "view/menu/Menu.h"
+#include "view/playing/KeySteering.h"
 #include "view/playing/QalGame.h"
 
 #include <GL/gl.h>
@@ -762,10 +763,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Quoted numbers: not a one-pixel window.
         SettingsCase{"width=\"640\" height=\"480\" aaSamples=\"0\" musicVolume=\"0.5\"", 640, 480, 32, 0, 0.5f, 1.0f,
-                     1.0f},
+                     KeySteering::kDefaultSensitivity},
         // Sizes no window can have fall back to the first-start size.
-        SettingsCase{"width=0 height=600 aaSamples=0", 800, 600, 32, 0, 1.0f, 1.0f, 1.0f},
-        SettingsCase{"width=-5 height=99999 bpp=7 aaSamples=-4", 800, 600, 32, 0, 1.0f, 1.0f, 1.0f},
+        SettingsCase{"width=0 height=600 aaSamples=0", 800, 600, 32, 0, 1.0f, 1.0f, KeySteering::kDefaultSensitivity},
+        // A key sensitivity an older run saved at its default is kept as it was.
+        SettingsCase{"width=-5 height=99999 bpp=7 aaSamples=-4 keySensitivity=1", 800, 600, 32, 0, 1.0f, 1.0f, 1.0f},
         // Odd sample counts and more than 8; volumes and factors at their ends.
         SettingsCase{"aaSamples=3 musicVolume=7 difficiulty=0 keySensitivity=0", 800, 600, 32, 2, 1.0f, 0.65f, 0.01f},
         SettingsCase{"aaSamples=16 musicVolume=-1 difficiulty=9 keySensitivity=30", 800, 600, 32, 8, 0.0f, 2.0f,

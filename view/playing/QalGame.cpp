@@ -372,22 +372,27 @@ unsigned char QalGame::HandleInput(unsigned char mask, InputState& input)
     if (m_phase != Phase::kLastBallLost && m_commandTarget) {
         m_commandTarget->MovePad(m_settings->GetMouseSensitivity() * input.mouseDelta.x);
         SteerPadByKeys(input);
+        // The press that closes the level's intro is meant for the dialog:
+        // it neither fires nor launches the ball.
+        const bool intro = m_phase == Phase::kLevelStart;
         if (input.IsKeyDown(kVkLeftButton) || input.IsKeyDown(kVkSpace)) {
-            flags |= GAME_INPUT_GRAVITY | GAME_INPUT_FIRE;
+            if (!intro)
+                flags |= GAME_INPUT_GRAVITY | GAME_INPUT_FIRE;
             if (!m_game->levelEnd)
                 m_fireHeld = true;
         } else {
             m_fireHeld = false;
         }
         if (input.KeyReleased(kVkSpace) && !m_game->gameOver) {
-            flags |= GAME_INPUT_LAUNCH;
+            if (!intro)
+                flags |= GAME_INPUT_LAUNCH;
             if (!m_fireHeld) {
                 flags |= GAME_INPUT_CONTINUE;
                 m_phase = Phase::kPlaying;
             }
         }
         if (input.KeyReleased(kVkLeftButton) || input.KeyReleased(kVkReturn)) {
-            if (!m_game->levelEnd)
+            if (!m_game->levelEnd && !intro)
                 flags |= GAME_INPUT_LAUNCH;
             if (!m_fireHeld) {
                 flags |= GAME_INPUT_CONTINUE;
@@ -411,20 +416,10 @@ unsigned char QalGame::WithoutOwnInput(unsigned char mask) const
 
 void QalGame::SteerPadByKeys(InputState& input)
 {
-    const float ks = m_settings->GetKeySensitivity();
-    const float dt = m_frameTime;
-    const float v = std::min(m_keySpeed * ks * 0.01f, ks);
-    if (input.IsKeyDown(kVkLeft)) {
-        m_commandTarget->MovePad(-v * dt);
-        m_keySpeed = (m_lastLeft ? m_keySpeed : 0.0f) + ks;
-        m_lastLeft = true;
-    } else if (input.IsKeyDown(kVkRight)) {
-        m_commandTarget->MovePad(v * dt);
-        m_keySpeed = (m_lastLeft ? 0.0f : m_keySpeed) + ks;
-        m_lastLeft = false;
-    } else {
-        m_keySpeed = 0.0f;
-    }
+    const int direction = input.IsKeyDown(kVkLeft) ? -1 : (input.IsKeyDown(kVkRight) ? 1 : 0);
+    const float move = m_keySteering.Step(direction, m_settings->GetKeySensitivity(), m_frameTime);
+    if (direction != 0)
+        m_commandTarget->MovePad(move);
 }
 
 // --- The frame -------------------------------------------------------------

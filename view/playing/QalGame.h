@@ -8,6 +8,7 @@
 #include "sound/SoundBuffers.h"
 #include "view/ApplicationView.h"
 #include "view/playing/GameHud.h"
+#include "view/playing/KeySteering.h"
 #include "view/playing/VisualList.h"
 #include "view/visuals/BallVisual.h"
 #include "view/visuals/BrickVisual.h"
@@ -176,7 +177,5 @@ private:
     // Whether the view took input in its last HandleInput: the first frame
     // it takes input again belongs to whoever had it before.
     bool m_hadInput = false;
-    // The key steering's speed and last direction, kept from frame to frame.
-    float m_keySpeed = 0.0f;
-    bool m_lastLeft = false;
+    KeySteering m_keySteering;
 };

@@ -18,6 +18,7 @@
 #include "sound/StreamSource.h"
 #include "view/playing/InfoTV.h"
 #include "view/playing/InfoWidget.h"
+#include "view/playing/KeySteering.h"
 #include "view/playing/LevelInfoDialog.h"
 #include "view/playing/PowerGui.h"
 #include "view/playing/RiskBar.h"
@@ -312,42 +313,43 @@ protected:
     static constexpr float kDt = 0.02f;
 };
 
-TEST_F(PlayingViewInput, ArrowKeysAccelerateThePadAndStartAgainOnEachPress)
+// Held for one second, an arrow moves the pad as far at 20 frames a second
+// as at 60 or 144: the ramp's quarter second at half the top speed on
+// average, then the top speed the sensitivity gives.
+TEST_F(PlayingViewInput, ArrowKeysMoveThePadByTheTimeHeldNotByFrames)
 {
     struct Case {
         const char* what;
         float sensitivity;
-        std::vector<int> keys; // 37 left, 39 right, 0 none, per frame
-        std::vector<float> moves;
+        int frames;  // in one second
+        int key;
+        float fields;
     };
     const Case cases[] = {
-        {"three frames left", 1.0f, {37, 37, 37}, {0.0f, -0.01f * kDt, -0.02f * kDt}},
-        {"released in between", 1.0f, {37, 37, 0, 37, 37}, {0.0f, -0.01f * kDt, 0.0f, -0.01f * kDt}},
-        {"turning moves at the old speed once, then starts again", 1.0f, {37, 37, 37, 39, 39},
-         {0.0f, -0.01f * kDt, -0.02f * kDt, 0.03f * kDt, 0.01f * kDt}},
-        {"the speed stops at the sensitivity", 200.0f, {39, 39, 39}, {0.0f, 200.0f * kDt, 200.0f * kDt}},
+        {"left, the default, 60 frames", KeySteering::kDefaultSensitivity, 60, 37, -2.75f * 0.875f},
+        {"left, the default, 20 frames", KeySteering::kDefaultSensitivity, 20, 37, -2.75f * 0.875f},
+        {"right, the slider's lowest, 144 frames", 1.0f, 144, 39, 2.0f * 0.875f},
+        {"right, the slider's highest, 20 frames", 21.0f, 20, 39, 5.0f * 0.875f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         settings.keys = c.sensitivity;
-        std::vector<float> moves;
-        for (int key : c.keys) {
-            script.held.clear();
-            if (key)
-                script.held.insert(key);
+        script.held = {c.key};
+        float moved = 0.0f;
+        for (int f = 0; f < c.frames; ++f) {
             recorder->moves.clear();
-            ViewFrame(kDt);
+            ViewFrame(1.0f / float(c.frames));
             // The mouse's move comes first, nothing with the cursor still.
-            ASSERT_FALSE(recorder->moves.empty());
+            ASSERT_EQ(recorder->moves.size(), 2u);
             EXPECT_EQ(recorder->moves.front(), 0.0f);
-            if (recorder->moves.size() > 1)
-                moves.push_back(recorder->moves[1]);
+            moved += recorder->moves[1];
         }
+        EXPECT_NEAR(moved, c.fields, 1e-3f);
+        // Let go, the pad stops at once.
         script.held.clear();
+        recorder->moves.clear();
         ViewFrame(kDt);
-        ASSERT_EQ(moves.size(), c.moves.size());
-        for (size_t i = 0; i < moves.size(); ++i)
-            EXPECT_FLOAT_EQ(moves[i], c.moves[i]) << i;
+        EXPECT_EQ(recorder->moves.size(), 1u);
     }
 }
 
@@ -362,7 +364,7 @@ TEST_F(PlayingViewInput, TheMouseMovesThePadByItsSensitivity)
 
 TEST_F(PlayingViewInput, KeysAndClicksBecomeTheGamesCommands)
 {
-    enum Situation { kPlaying, kOver, kLevelEnd };
+    enum Situation { kIntro, kPlaying, kOver, kLevelEnd };
     struct Case {
         const char* what;
         Situation situation;
@@ -376,6 +378,9 @@ TEST_F(PlayingViewInput, KeysAndClicksBecomeTheGamesCommands)
         {"Escape pauses and opens the menu", kPlaying, 27, pause, true, false},
         {"the right button does the same", kPlaying, 2, pause, true, false},
         {"P does the same", kPlaying, 80, pause, true, false},
+        {"Space closes the level's intro and launches nothing", kIntro, 32, go, false, false},
+        {"so does a click", kIntro, 1, go, false, false},
+        {"and Return", kIntro, 13, go, false, false},
         {"Space launches and goes on", kPlaying, 32, launch | go, false, false},
         {"a click launches and goes on", kPlaying, 1, launch | go, false, false},
         {"Return launches and goes on", kPlaying, 13, launch | go, false, false},
@@ -393,8 +398,21 @@ TEST_F(PlayingViewInput, KeysAndClicksBecomeTheGamesCommands)
         game->paused = c.situation == kOver;
         game->levelEnd = c.situation == kLevelEnd;
         FreshView();
+        if (c.situation != kIntro) {
+            LevelStartPhase playing = view->GetLevelStartPhase();
+            playing.phase = 0;
+            view->SetLevelStartPhase(playing);
+        }
         script.held = {c.key};
         ViewFrame(kDt);
+        // Held, the button or Space fires (and pulls) only once the intro is closed.
+        int whileHeld = 0;
+        for (int f : recorder->flags)
+            whileHeld |= f;
+        if (c.key == 1 || c.key == 32) {
+            EXPECT_EQ(whileHeld & (GAME_INPUT_FIRE | GAME_INPUT_GRAVITY),
+                      c.situation == kIntro ? 0 : GAME_INPUT_FIRE | GAME_INPUT_GRAVITY);
+        }
         recorder->flags.clear();
         script.held.clear();
         ViewFrame(kDt);
