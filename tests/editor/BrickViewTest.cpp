@@ -241,7 +241,13 @@ TEST_F(BrickViewTest, SaveWritesTheThemeOnlyBelowTheWorkingFolder)
         const char* logged;
     } cases[] = {{"", "BrickView::Save : The game description names no theme file"},
                  {"../outside.xml", "BrickView::Save : Refused file name '../outside.xml'"},
-                 {"/tmp/outside.xml", "BrickView::Save : Refused file name '/tmp/outside.xml'"}};
+                 {"/tmp/outside.xml", "BrickView::Save : Refused file name '/tmp/outside.xml'"},
+                 // The player's profiles, beside the saved data in the per-user folder.
+                 {"data/model.xml",
+                  "BrickView::Save : Refused file name 'data/model.xml', the name of one of the player's own files"}};
+    const std::string profile = (GetUserFilesFolder() + "data/model.xml").Std();
+    const std::string profileText = "<xml><Model><profiles><profile level=3 name=\"Tess\" /></profiles></Model></xml>";
+    testing_support::WriteWholeFile(profile, profileText);
     for (const auto& c : cases) {
         game->description.theme = c.theme;
         game->description.dropItemSpeed += 1.0f;
@@ -255,6 +261,7 @@ TEST_F(BrickViewTest, SaveWritesTheThemeOnlyBelowTheWorkingFolder)
     }
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(m_work.Path()).parent_path() / "outside.xml"));
     EXPECT_FALSE(std::filesystem::exists("/tmp/outside.xml"));
+    EXPECT_EQ(ReadWholeFile(profile), profileText);
 }
 
 // The saved files go to their per-user copies, which the game reads before
