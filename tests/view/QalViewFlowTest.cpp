@@ -204,8 +204,11 @@ TEST_F(QalViewFlow, QuitToTheMainMenuEndsTheGameKeepsItsProgressAndTheMenuMusicC
 {
     ASSERT_TRUE(Create());
     ASSERT_TRUE(m_view->StartGame(Level(1)));
-    m_model->m_pGame->levelStartScore = 4200;
-    m_model->m_pGame->levelStartLives = 4;
+    // Kept as it is left, not as its level started.
+    m_model->m_pGame->score = 4200;
+    m_model->m_pGame->lives = 4;
+    m_model->m_pGame->levelStartScore = 1000;
+    m_model->m_pGame->levelStartLives = 2;
     EXPECT_TRUE(m_view->Update(0.02f));
 
     TheMenu().Requests().abort = true;

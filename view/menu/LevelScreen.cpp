@@ -218,10 +218,11 @@ void LevelScreen::PaintSavedLevels()
     const LevelList& list = model->levelList;
     for (size_t i = 0; i < list.levels.size(); ++i) {
         const String copy = UserCopyOf(list.levels[i].name);
+        if (copy.empty())
+            continue;
         std::error_code error;
-        const auto written = copy.empty() ? std::filesystem::file_time_type()
-                                          : std::filesystem::last_write_time(copy.Std(), error);
-        if (copy.empty() || error)
+        const auto written = std::filesystem::last_write_time(copy.Std(), error);
+        if (error)
             continue;
         const auto painted = m_painted.find(copy.Std());
         if (painted != m_painted.end() && painted->second == written)
