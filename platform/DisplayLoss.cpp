@@ -2,6 +2,8 @@
 
 #include <X11/Xlib.h>
 
+#include <atomic>
+
 #include <unistd.h>
 
 namespace platform {
@@ -10,16 +12,24 @@ namespace {
 
 // Xlib's handler is a plain function: the keeper waits for it here.
 DisplayLoss::Keeper g_keeper = nullptr;
+// Set by the first thread that finds the connection lost.
+std::atomic<bool> g_ending{false};
+thread_local bool t_keeping = false;
 
 int EndOnLostConnection(Display*)
 {
-    // A keeper that lost the connection once more ends here too.
-    static bool ending = false;
-    if (!ending) {
-        ending = true;
-        if (g_keeper)
-            g_keeper();
+    // The keeper lost the connection once more: it ends here.
+    if (t_keeping)
+        _exit(DisplayLoss::kExitCode);
+    // Another thread keeps what is to be kept and ends the process; this
+    // one must not end it before that is done.
+    if (g_ending.exchange(true)) {
+        for (;;)
+            pause();
     }
+    t_keeping = true;
+    if (g_keeper)
+        g_keeper();
     // Xlib would end the process itself on return, through exit().
     _exit(DisplayLoss::kExitCode);
 }
