@@ -90,8 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
     Frames, QalPadSteps,
     ::testing::Values(StepCase{0.0035f, 4, 0.0005f, 0.0035f}, StepCase{0.001f, 1, 0.001f, 0.001f},
                       StepCase{0.0f, 1, 0.0f, 0.0f}, StepCase{0.0167f, 17, 0.0007f, 0.0167f},
-                      StepCase{0.1f, 100, 0.001f, 0.1f}, StepCase{10.0f, 1000, 0.001f, 1.0f},
-                      StepCase{1e30f, 1000, 0.001f, 1.0f},
+                      StepCase{0.1f, 100, 0.001f, 0.1f},
+                      // A second of millisecond steps, as the clock subtracts them.
+                      StepCase{10.0f, 1001, 9.3246e-6f, 1.0f}, StepCase{1e30f, 1001, 9.3246e-6f, 1.0f},
                       StepCase{std::numeric_limits<float>::infinity(), 1, 0.0f, 0.0f},
                       StepCase{std::numeric_limits<float>::quiet_NaN(), 1, 0.0f, 0.0f},
                       StepCase{-0.5f, 1, 0.0f, 0.0f}));
