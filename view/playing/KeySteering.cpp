@@ -1,6 +1,7 @@
 #include "view/playing/KeySteering.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -35,9 +36,10 @@ float KeySteering::Step(int direction, float sensitivity, float dt)
         m_direction = direction;
         m_heldTime = 0.0f;
     }
-    if (direction == 0 || !(dt > 0.0f))
+    if (direction == 0 || !(dt > 0.0f) || !std::isfinite(dt))
         return 0.0f;
-    const float before = Covered(m_heldTime);
-    m_heldTime = std::min(m_heldTime + dt, 3600.0f);
-    return float(direction) * TopSpeed(sensitivity) * (Covered(m_heldTime) - before);
+    const float moved = Covered(m_heldTime + dt) - Covered(m_heldTime);
+    // Past the ramp the time held no longer matters: it stops growing.
+    m_heldTime = std::min(m_heldTime + dt, kRampTime);
+    return float(direction) * TopSpeed(sensitivity) * moved;
 }

@@ -69,7 +69,7 @@ TEST(KeySteering, TheSensitivityGivesTheTopSpeedWithinTheSlidersRange)
 
 TEST(KeySteering, AFrameWithoutTimeMovesNothing)
 {
-    for (float dt : {0.0f, -0.1f, std::numeric_limits<float>::quiet_NaN()}) {
+    for (float dt : {0.0f, -0.1f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         KeySteering keys;
         EXPECT_EQ(keys.Step(1, 1.0f, dt), 0.0f) << dt;
         EXPECT_NEAR(keys.Step(1, 1.0f, 0.1f), 2.0f * 0.1f * 0.1f / 0.5f, 1e-5f) << "then starts from rest";
