@@ -233,10 +233,15 @@ TEST_F(RenderQueueTest, EachVariantIsABatchOfItsOwn)
     std::vector<std::pair<int32_t, MeshInstance*>> seen;
     for (const test_commands::Run& run : test_commands::Runs())
         seen.push_back({run.argument, run.item});
-    // Variant 0 and variant 1 have ids in file order, so variant 0 sorts first.
-    const std::vector<std::pair<int32_t, MeshInstance*>> expected{{0, &dark},  {1, &dark},  {2, &dark},
-                                                                  {3, &dark},  {10, &lit}, {11, &lit},
-                                                                  {12, &lit}, {13, &lit}};
+    // Each variant is one batch, in the order of the variants' sort keys. In
+    // a fresh process the ids follow the file, but freed ids are reused
+    // (the last freed first), so after other shaders the order may turn.
+    const std::vector<std::pair<int32_t, MeshInstance*>> darkBatch{{0, &dark}, {1, &dark}, {2, &dark}, {3, &dark}};
+    const std::vector<std::pair<int32_t, MeshInstance*>> litBatch{{10, &lit}, {11, &lit}, {12, &lit}, {13, &lit}};
+    const bool darkFirst = shader->GetVariant(0)->SortKey() < shader->GetVariant(1)->SortKey();
+    std::vector<std::pair<int32_t, MeshInstance*>> expected = darkFirst ? darkBatch : litBatch;
+    const auto& second = darkFirst ? litBatch : darkBatch;
+    expected.insert(expected.end(), second.begin(), second.end());
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(lit.variant, shader->GetVariant(1));
     EXPECT_EQ(dark.variant, shader->GetVariant(0));
