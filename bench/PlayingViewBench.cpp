@@ -48,6 +48,15 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kFrames = 600;
+
+// The frames of one run: kFrames, or fewer where VORLIX_BENCH_FRAMES says so
+// (the test run only checks that every case still plays).
+int FramesToPlay()
+{
+    const char* frames = std::getenv("VORLIX_BENCH_FRAMES");
+    const int asked = frames ? std::atoi(frames) : 0;
+    return asked > 0 ? std::min(asked, kFrames) : kFrames;
+}
 constexpr float kDt = 1.0f / 60.0f;
 // The multisampling a first start writes to ViewSettings.xml.
 constexpr int kShippedSamples = 2;
@@ -230,11 +239,12 @@ void PlayFrames(benchmark::State& state, bool fullField)
         }
         if (fullField)
             session.FillField();
+        const int frames = FramesToPlay();
         std::vector<double> ms;
-        ms.reserve(kFrames);
+        ms.reserve(size_t(frames));
         const double cpu0 = ProcessSeconds();
         const auto wall0 = std::chrono::steady_clock::now();
-        for (int frame = 0; frame < kFrames; ++frame) {
+        for (int frame = 0; frame < frames; ++frame) {
             const auto t0 = std::chrono::steady_clock::now();
             session.Frame();
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
@@ -244,7 +254,7 @@ void PlayFrames(benchmark::State& state, bool fullField)
         std::sort(ms.begin(), ms.end());
         state.counters["median_ms"] = ms[ms.size() / 2];
         state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
-        state.counters["cpu_ms"] = cpu * 1000.0 / kFrames;
+        state.counters["cpu_ms"] = cpu * 1000.0 / frames;
         state.counters["cores"] = wall > 0.0 ? cpu / wall : 0.0;
         state.counters["bricks"] = double(session.game->bricks.size());
         state.counters["balls"] = double(session.game->balls.size());
