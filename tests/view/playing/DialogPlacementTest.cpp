@@ -103,7 +103,9 @@ TEST_P(DialogPlacement, TheIntroLevelEndAndGameOverDialogsStayClearOfTheHud)
     Frame(kDt);
     ExpectClearOfTheHud("levelInfoDlg", "intro");
 
-    // The level ends once its bricks are gone.
+    // The first click closes the intro, the second launches; the level ends
+    // once its bricks are gone.
+    Press(kLeftButton);
     Press(kLeftButton);
     int k = 0;
     for (Brick* brick : game->bricks)
@@ -117,7 +119,8 @@ TEST_P(DialogPlacement, TheIntroLevelEndAndGameOverDialogsStayClearOfTheHud)
     ASSERT_TRUE(FramesUntil([&] { return game->bricks.empty() && game->balls.empty(); }, 600));
     Press(kLeftButton);
     game->lives = 0;
-    Press(kLeftButton);
+    Press(kLeftButton); // closes the next level's intro
+    Press(kLeftButton); // launches
     ASSERT_TRUE(FramesUntil([&] { return !game->balls.empty(); }, 60));
     game->balls.front()->position.y = -10.0f;
     ASSERT_TRUE(FramesUntil([&] { return game->gameOver; }, 120));

@@ -50,6 +50,11 @@ protected:
         game->paused = false;
         OpenView();
         ViewFrame(kDt); // the level's first frame reads nothing
+        // Return closes the level's intro, which takes the press for itself.
+        script.held = {13};
+        ViewFrame(kDt);
+        script.held.clear();
+        ViewFrame(kDt);
         Reply reply;
         script.held = {key};
         for (int frame = 0; frame < 2; ++frame) {
