@@ -245,8 +245,8 @@ protected:
         EXPECT_TRUE(made->selected);
         ClickMenu("levels.edit");
         ASSERT_TRUE(FramesUntil([&] { return Editor() != nullptr; })) << LogText();
-        ASSERT_NE(m_model->m_pGame, nullptr);
-        EXPECT_EQ(m_model->m_pGame->level.levelFile, levelFile);
+        ASSERT_NE(m_model->GetGame(), nullptr);
+        EXPECT_EQ(m_model->GetGame()->level.levelFile, levelFile);
         EXPECT_FALSE(MenuShown());
         EXPECT_EQ(Editor()->Get(), StateFlags::All);
     }
@@ -268,7 +268,7 @@ protected:
         ClickMenu("ingame.menu");
         ClickMenu("progressSaved.exitToMenu");
         ASSERT_TRUE(FramesUntil([&] { return m_view->GetEditView() == nullptr; })) << LogText();
-        EXPECT_EQ(m_model->m_pGame, nullptr);
+        EXPECT_EQ(m_model->GetGame(), nullptr);
     }
 
     // The window closed: the frame that hears it ends the run, and the run
@@ -308,7 +308,7 @@ TEST_F(EditorFromTheMenu, ANewLevelIsEditedSavedResumedAndPlayed)
     String levelFile;
     ASSERT_NO_FATAL_FAILURE(EditANewLevel(levelFile));
     QalEdit* editor = Editor();
-    Game* game = m_model->m_pGame;
+    Game* game = m_model->GetGame();
     ASSERT_TRUE(game->bricks.empty());
 
     // A type other than the first, so that a default cannot pass for it.
@@ -424,13 +424,13 @@ TEST_F(EditorFromTheMenu, ANewLevelIsEditedSavedResumedAndPlayed)
     ClickMenu("main.start");
     ClickMenu("levels.start");
     ASSERT_TRUE(FramesUntil([&] { return m_view->GetGameView() != nullptr; })) << LogText();
-    Game* played = m_model->m_pGame;
+    Game* played = m_model->GetGame();
     ASSERT_NE(played, nullptr);
     EXPECT_EQ(played->level.levelFile, levelFile);
     EXPECT_EQ(Rows(*played), edited) << Describe(Rows(*played));
     for (int frame = 0; frame < 90; ++frame)
         Frame(1.0f / 60.0f);
-    EXPECT_EQ(m_model->m_pGame, played);
+    EXPECT_EQ(m_model->GetGame(), played);
     EXPECT_NE(m_view->GetGameView(), nullptr);
     EXPECT_FALSE(played->gameOver);
     EXPECT_FALSE(played->paused);
@@ -448,7 +448,7 @@ TEST_F(EditorFromTheMenu, AnAnimatedGroupAndEditedTextsAreSavedReopenedAndPlayed
     String levelFile;
     ASSERT_NO_FATAL_FAILURE(EditANewLevel(levelFile));
     QalEdit* editor = Editor();
-    Game* game = m_model->m_pGame;
+    Game* game = m_model->GetGame();
     ASSERT_NO_FATAL_FAILURE(ChooseType(0));
     Tap(SDL_SCANCODE_F2);
     ASSERT_EQ(editor->GetCurrentGroup(), 2);
@@ -496,7 +496,7 @@ TEST_F(EditorFromTheMenu, AnAnimatedGroupAndEditedTextsAreSavedReopenedAndPlayed
     ClickMenu("main.start");
     ClickMenu("levels.edit");
     ASSERT_TRUE(FramesUntil([&] { return Editor() != nullptr; })) << LogText();
-    game = m_model->m_pGame;
+    game = m_model->GetGame();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(Rows(*game), edited) << Describe(Rows(*game));
     ASSERT_FALSE(game->level.texts.empty());
@@ -512,7 +512,7 @@ TEST_F(EditorFromTheMenu, AnAnimatedGroupAndEditedTextsAreSavedReopenedAndPlayed
     ClickMenu("levels.start");
     ASSERT_TRUE(FramesUntil([&] { return m_view->GetGameView() != nullptr; })) << LogText();
     EXPECT_EQ(m_view->GetEditView(), nullptr);
-    game = m_model->m_pGame;
+    game = m_model->GetGame();
     ASSERT_EQ(game->bricks.size(), 1u);
     const int brickId = game->bricks.front()->id;
     // The group moves its brick from where it was placed by the key's x.
@@ -520,7 +520,7 @@ TEST_F(EditorFromTheMenu, AnAnimatedGroupAndEditedTextsAreSavedReopenedAndPlayed
     // Where the brick is now; NAN once a ball has taken it or the game is
     // over and gone.
     const auto brickX = [&] {
-        if (m_model->m_pGame != game)
+        if (m_model->GetGame() != game)
             return NAN;
         for (const Brick* brick : game->bricks)
             if (brick->id == brickId)
@@ -535,7 +535,7 @@ TEST_F(EditorFromTheMenu, AnAnimatedGroupAndEditedTextsAreSavedReopenedAndPlayed
         return std::isnan(brickX()) || std::fabs(brickX() - movedX) < 1e-3f;
     }, 600);
     EXPECT_TRUE(followed && !std::isnan(brickX())) << "the brick is at x = " << brickX() << ", not " << movedX;
-    ASSERT_EQ(m_model->m_pGame, game);
+    ASSERT_EQ(m_model->GetGame(), game);
     EXPECT_FALSE(game->gameOver);
     EXPECT_EQ(game->level.texts[0].string.Std(), "made here");
 }
@@ -551,7 +551,7 @@ TEST_F(EditorFromTheMenu, ApplyingDisplaySettingsKeepsTheEditorOpen)
     ASSERT_NO_FATAL_FAILURE(EditANewLevel(levelFile));
     ASSERT_NO_FATAL_FAILURE(ChooseType(0));
     Tap(SDL_SCANCODE_SPACE);
-    Game* game = m_model->m_pGame;
+    Game* game = m_model->GetGame();
     ASSERT_EQ(game->bricks.size(), 1u);
     const std::vector<BrickRow> placed = Rows(*game);
 
@@ -591,7 +591,7 @@ TEST_F(EditorFromTheMenu, ApplyingDisplaySettingsKeepsTheEditorOpen)
     EXPECT_TRUE(m_view->IsFullscreen());
     EXPECT_EQ(m_view->GetGameView(), nullptr);
     ASSERT_NE(Editor(), nullptr);
-    EXPECT_EQ(m_model->m_pGame, game);
+    EXPECT_EQ(m_model->GetGame(), game);
     EXPECT_EQ(Rows(*game), placed) << Describe(Rows(*game));
     EXPECT_EQ(Editor()->GetBrickVisuals().size(), game->bricks.size());
     Frame();
@@ -663,7 +663,7 @@ TEST_F(EditorFromTheMenu, ANewLevelIsOpenToAPlayerWhoReachedNoOtherAndPlays)
     ASSERT_NO_FATAL_FAILURE(EditANewLevel(levelFile));
     ASSERT_NO_FATAL_FAILURE(ChooseType(0));
     Tap(SDL_SCANCODE_SPACE);
-    ASSERT_EQ(m_model->m_pGame->bricks.size(), 1u);
+    ASSERT_EQ(m_model->GetGame()->bricks.size(), 1u);
     ClickEditor("editor.buttons.Save");
     ASSERT_NO_FATAL_FAILURE(QuitTheEditorToTheMainMenu());
     ClickMenu("main.start");
@@ -675,9 +675,9 @@ TEST_F(EditorFromTheMenu, ANewLevelIsOpenToAPlayerWhoReachedNoOtherAndPlays)
     ASSERT_TRUE(FramesUntil([&] { return m_view->GetGameView() != nullptr; }))
         << "heading: " << static_cast<TextWidget*>(TheMenu().Find("levels.heading"))->text.Std() << "\n"
         << LogText();
-    ASSERT_NE(m_model->m_pGame, nullptr);
-    EXPECT_EQ(m_model->m_pGame->level.levelFile, levelFile);
-    EXPECT_EQ(m_model->m_pGame->bricks.size(), 1u);
+    ASSERT_NE(m_model->GetGame(), nullptr);
+    EXPECT_EQ(m_model->GetGame()->level.levelFile, levelFile);
+    EXPECT_EQ(m_model->GetGame()->bricks.size(), 1u);
     EXPECT_EQ(m_model->GetCurrentProfile()->level, 0) << "an own level opens no other";
 }
 
@@ -700,12 +700,12 @@ TEST_F(EditorFromTheMenu, AGameQuitToTheMenuComesBackAsLeftAndItsScoreIsKeptWhen
     const auto quitToTheMainMenu = [&] {
         ClickMenu("ingame.menu");
         ClickMenu("progressSaved.exitToMenu");
-        ASSERT_TRUE(FramesUntil([&] { return m_model->m_pGame == nullptr; })) << LogText();
+        ASSERT_TRUE(FramesUntil([&] { return m_model->GetGame() == nullptr; })) << LogText();
     };
     ClickMenu("main.start");
     ClickMenu("levels.start");
     ASSERT_NO_FATAL_FAILURE(playUntilTheMenu());
-    Game* game = m_model->m_pGame;
+    Game* game = m_model->GetGame();
     const std::string level = game->level.levelFile.Std();
     game->score = 26615;
     game->lives = 0;
@@ -714,7 +714,7 @@ TEST_F(EditorFromTheMenu, AGameQuitToTheMenuComesBackAsLeftAndItsScoreIsKeptWhen
 
     ClickMenu("main.load");
     ASSERT_NO_FATAL_FAILURE(playUntilTheMenu());
-    game = m_model->m_pGame;
+    game = m_model->GetGame();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->level.levelFile.Std(), level);
     EXPECT_EQ(game->lives, 0);
@@ -754,7 +754,7 @@ TEST_F(EditorFromTheMenu, AGameClosedMidwayIsKeptAndEntersNoScore)
     ClickMenu("main.start");
     ClickMenu("levels.start");
     ASSERT_TRUE(FramesUntil([&] { return m_view->GetGameView() != nullptr; })) << LogText();
-    Game* game = m_model->m_pGame;
+    Game* game = m_model->GetGame();
     const std::string level = game->level.levelFile.Std();
     game->score = 500;
     ASSERT_NO_FATAL_FAILURE(EndTheRunByClosingTheWindow());
@@ -780,7 +780,7 @@ TEST_F(EditorFromTheMenu, WhatTheDesignerSavesIsWhatTheNextRunPlays)
     Click(LevelButton(0), "the first level");
     ClickMenu("levels.edit");
     ASSERT_TRUE(FramesUntil([&] { return Editor() != nullptr; })) << LogText();
-    Game* game = m_model->m_pGame;
+    Game* game = m_model->GetGame();
     const String firstLevel = m_model->levelList.levels.front().name;
     ASSERT_EQ(game->level.levelFile, firstLevel);
     const size_t shippedBricks = game->bricks.size();
@@ -846,7 +846,7 @@ TEST_F(EditorFromTheMenu, WhatTheDesignerSavesIsWhatTheNextRunPlays)
     m_view = QalView::Create(m_model.get(), error, {}, &QalEdit::CreateView);
     ASSERT_NE(m_view, nullptr) << error.Std();
     ASSERT_TRUE(m_view->StartGame(firstLevel)) << LogText();
-    game = m_model->m_pGame;
+    game = m_model->GetGame();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->bricks.size(), shippedBricks + 1);
     EXPECT_EQ(std::count_if(game->bricks.begin(), game->bricks.end(),
