@@ -110,12 +110,12 @@ TEST_F(ShaderFileTest, AnObservedCriticalErrorFailsTheFileAndTheNextFileIsJudged
     EXPECT_EQ(Shader::Find(bad.c_str()), nullptr);
     EXPECT_TRUE(Logged("Shader::LoadShader : Critical error in shader " + bad));
 
-    Shader* a = Shader::Load(good.c_str());
-    Shader* b = Shader::Load(plain.c_str());
+    RefPtr<Shader> a = Shader::Load(good.c_str());
+    RefPtr<Shader> b = Shader::Load(plain.c_str());
     EXPECT_TRUE(a && b) << LogText();
     EXPECT_EQ(g_exits, 1);
-    delete a;
-    delete b;
+    a.Reset();
+    b.Reset();
 }
 
 TEST_F(ShaderFileTest, AFileThatFailsAfterEnablingAnArrayDoesNotPoisonTheNext)
@@ -125,10 +125,10 @@ TEST_F(ShaderFileTest, AFileThatFailsAfterEnablingAnArrayDoesNotPoisonTheNext)
     const std::string broken = Write("broken.shader", "SHADER_BEGIN { { EnableVertexArray } { } { } { } } Oops");
     const std::string plain = Write("plain.shader", "SHADER_BEGIN PASS SKY SHADER_END");
     EXPECT_EQ(Shader::Load(broken.c_str()), nullptr);
-    Shader* shader = Shader::Load(plain.c_str());
+    RefPtr<Shader> shader = Shader::Load(plain.c_str());
     EXPECT_NE(shader, nullptr) << LogText();
     EXPECT_EQ(g_exits, 0);
-    delete shader;
+    shader.Reset();
 }
 
 TEST_F(ShaderFileTest, ArraysAreCheckedPerBodyIncludingTheBlocksBeforeAVariant)
