@@ -47,9 +47,9 @@ bool SystemGameHost::UpdateModel(Model* model, float frameTime)
 
 bool SystemGameHost::PauseRunningGame(Model* model)
 {
-    if (!model || !model->m_pGame || model->m_pGame->paused)
+    if (!model || !model->GetGame() || model->GetGame()->paused)
         return false;
-    model->m_pGame->paused = true;
+    model->GetGame()->paused = true;
     return true;
 }
 

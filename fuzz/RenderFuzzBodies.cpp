@@ -22,7 +22,7 @@ bool LoadAndFree(const std::string& name)
         return false;
     // The only holder: letting go frees the shader, so it leaves the
     // registry and the next input is read anew.
-    const RefPtr<Shader> shader(Shader::Load(name.c_str()));
+    const RefPtr<Shader> shader = Shader::Load(name.c_str());
     if (!shader)
         return false;
     shader->GetVariant(0);

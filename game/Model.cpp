@@ -35,8 +35,8 @@ Model::Model() : XMLSerializable("Model")
 
 Model::~Model()
 {
-    delete m_pGame;
-    m_pGame = nullptr;
+    // The game may enter the hall of fame as it goes: before the save.
+    EndGame();
     SaveUserFiles();
 }
 
@@ -83,15 +83,14 @@ bool Model::Update(float frameTime)
 
 Game* Model::CreateGame(String levelName)
 {
-    delete m_pGame;
-    m_pGame = nullptr;
-    // The model deletes its game when it makes the next one or goes.
-    m_pGame = Game::Create(levelList.GetGameOf(levelName), levelName, this).release();
+    // The old game ends (and may enter its score) before the next loads.
+    EndGame();
+    m_pGame = Game::Create(levelList.GetGameOf(levelName), levelName, this);
     if (!m_pGame) {
         Log::Printf("Model::CreateGame : Unable to create level: %s", levelName.c_str());
         return nullptr;
     }
-    return m_pGame;
+    return m_pGame.get();
 }
 
 bool Model::AttachToGame(GameListener* listener)
@@ -122,6 +121,11 @@ void Model::ResetGame()
 {
     if (m_pGame)
         m_pGame->Reset();
+}
+
+void Model::EndGame()
+{
+    m_pGame.reset();
 }
 
 Profile* Model::GetCurrentProfile()

@@ -53,6 +53,12 @@ public:
     bool AttachToGame(GameListener* listener);
     bool RemoveFromGame(GameListener* listener);
     void ResetGame();
+    // Deletes the running game, if any; its listeners must have left it.
+    // Never called from within one of the game's own listener calls.
+    void EndGame();
+    // The running game, owned by the model; null when none runs.
+    Game* GetGame() { return m_pGame.get(); }
+    const Game* GetGame() const { return m_pGame.get(); }
 
     // The first profile, or null when there is none.
     Profile* GetCurrentProfile();
@@ -85,8 +91,6 @@ public:
     // the player starts without their profiles and should be told.
     bool ProfilesSetAside() const { return m_profilesSetAside; }
 
-    // The running game, owned; null when none runs.
-    Game* m_pGame = nullptr;
     LevelList levelList;
     // The hall of fame and the saved game.
     HighscoreTable highscoreTable;
@@ -101,6 +105,8 @@ private:
     // first level of the list.
     void CheckSavedLevel();
 
+    // The running game (m_pGame): the model alone makes it and ends it.
+    std::unique_ptr<Game> m_pGame;
     bool m_bSaveOnExit = true;
     bool m_profilesSetAside = false;
 };

@@ -63,10 +63,10 @@ void GuiSprite::ReadAll(const XMLNode* node)
     SetShader(nullptr);
     if (shader.empty())
         return;
-    Shader* loaded = Shader::Load(shader);
+    const RefPtr<Shader> loaded = Shader::Load(shader);
     if (!loaded) {
         Log::Printf("QalGuiDrawerBase::Sprite::Load : Could not load shader:%s", shader.c_str());
         return;
     }
-    SetShader(loaded);
+    SetShader(loaded.Get());
 }

@@ -15,11 +15,11 @@ QalGuiDrawerBase::~QalGuiDrawerBase()
 
 bool QalGuiDrawerBase::SetGuiShader(const String& path)
 {
-    Shader* shader = Shader::Load(path);
-    m_guiShader = shader;
+    const RefPtr<Shader> shader = Shader::Load(path);
+    m_guiShader = shader.Get();
     if (!shader)
         return false;
-    m_item.SetShader(shader);
+    m_item.SetShader(shader.Get());
     m_item.SetMesh(&m_carrier);
     m_item.owner = this;
     return true;

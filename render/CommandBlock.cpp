@@ -4,7 +4,7 @@
 
 #include <memory>
 
-CommandBlock* CommandBlock::Parse(Tokenizer& tokens, Shader* shader)
+std::unique_ptr<CommandBlock> CommandBlock::Parse(Tokenizer& tokens, Shader* shader)
 {
     if (!tokens.TokenIs("{"))
         return nullptr;
@@ -15,5 +15,5 @@ CommandBlock* CommandBlock::Parse(Tokenizer& tokens, Shader* shader)
             return nullptr;
     if (!tokens.TokenIs("}"))
         return nullptr;
-    return block.release();
+    return block;
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "render/CommandList.h"
 
+#include <memory>
+
 class MeshInstance;
 class Shader;
 class Tokenizer;
@@ -18,11 +20,11 @@ public:
     CommandBlock& operator=(const CommandBlock&) = delete;
 
     // Parses "{" {set-up} {per mesh} {per item} {clean-up} "}" starting at
-    // the current token. The block (owned by the caller) is returned with its
+    // the current token. The block is returned with its
     // closing "}" still current; null when the current token is no "{"
     // (nothing consumed) or any list fails (the token where compiling
     // stopped is then current).
-    static CommandBlock* Parse(Tokenizer& tokens, Shader* shader);
+    static std::unique_ptr<CommandBlock> Parse(Tokenizer& tokens, Shader* shader);
 
     void ExecuteSetup(MeshInstance* item) { m_lists[Setup].Execute(item); }
     void ExecutePerMesh(MeshInstance* item) { m_lists[PerMesh].Execute(item); }

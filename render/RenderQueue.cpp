@@ -151,7 +151,7 @@ std::size_t DrawRun(MeshInstance* const* items, std::size_t count, std::size_t s
     const Vector3 eye = CameraPosition();
     const Camera* camera = rnd::OGL::GetInstance().GetCamera();
 
-    for (CommandBlock* block : variant->Blocks()) {
+    for (const std::unique_ptr<CommandBlock>& block : variant->Blocks()) {
         ShaderVariables& fv = first->variables;
         if (drawer == Drawer::Plain) {
             fv.Reset();

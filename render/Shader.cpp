@@ -101,7 +101,7 @@ Shader::Shader()
     if (m_id >= kIdLimit)
         Log::Printf("Possible number of shaders exeeded: %i", static_cast<int>(m_id));
     m_key = (kDefaultPass << kPassShift) | ((m_id & kIdMask) << kIdShift);
-    m_symbols = ScriptedTextures::NewTable();
+    m_symbols.reset(ScriptedTextures::NewTable());
 }
 
 Shader::Shader(const String& name) : Shader()
@@ -127,11 +127,9 @@ Shader::~Shader()
     }
     m_textures.clear();
     m_programs.clear();
-    for (Shader* variant : m_variants)
-        delete variant;
-    for (CommandBlock* block : m_blocks)
-        delete block;
-    delete m_symbols;
+    m_variants.clear();
+    m_blocks.clear();
+    m_symbols.reset();
     FreeIds().push_front((m_key >> kIdShift) & kIdMask);
 }
 
@@ -157,20 +155,20 @@ int Shader::Count()
     return static_cast<int>(Registry().Size() + Unregistered().size());
 }
 
-Shader* Shader::Load(const String& name)
+RefPtr<Shader> Shader::Load(const String& name)
 {
     if (name.empty())
         return nullptr;
     Shader* registered = Find(name);
     if (registered && registered->m_typedFile.empty())
-        return registered;
+        return RefPtr<Shader>(registered);
     // A type file picks its shader by the preferences in force, so what it
     // gave under other preferences must not be handed out here.
     const String key = PreferenceKey(name);
     std::map<String, Shader*>& cache = TypedCache();
     const auto hit = cache.find(key);
     if (hit != cache.end())
-        return hit->second;
+        return RefPtr<Shader>(hit->second);
     // A plain shader file comes back read, so it is opened only once.
     std::unique_ptr<Tokenizer> tokens;
     const String file = ShaderType::Resolve(name, &tokens);
@@ -181,7 +179,7 @@ Shader* Shader::Load(const String& name)
         for (const auto& entry : cache)
             if (entry.second->m_typedFile == file && Registry().Key(entry.second->m_name) == Registry().Key(name)) {
                 cache[key] = entry.second;
-                return entry.second;
+                return RefPtr<Shader>(entry.second);
             }
     }
     if (!tokens)
@@ -194,30 +192,32 @@ Shader* Shader::Load(const String& name)
     // Array notes left by a file that failed earlier must not judge this one.
     ArrayCommands::ClearChecks();
     if (file == name) {
-        Shader* shader = new Shader(name);
+        // Held while it loads: one that fails goes with the holder.
+        RefPtr<Shader> shader(new Shader(name));
         if (shader->LoadShader(*tokens))
             return shader;
-        delete shader;
+        shader.Reset();
         ArrayCommands::ClearChecks();
         return nullptr;
     }
     // Registered only once it has loaded: a failing file must not take the
     // name from a shader the type file gave under other preferences.
-    std::unique_ptr<Shader> shader = std::make_unique<Shader>();
+    RefPtr<Shader> shader(new Shader());
     shader->m_name = name;
     if (!shader->LoadShader(*tokens)) {
+        shader.Reset();
         ArrayCommands::ClearChecks();
         return nullptr;
     }
     shader->m_typedFile = file;
-    Registry().Register(shader.get(), Registry().Key(name));
-    cache[key] = shader.get();
-    return shader.release();
+    Registry().Register(shader.Get(), Registry().Key(name));
+    cache[key] = shader.Get();
+    return shader;
 }
 
 Shader* Shader::GetVariant(int i) const
 {
-    return i >= 0 && std::size_t(i) < m_variants.size() ? m_variants[std::size_t(i)] : nullptr;
+    return i >= 0 && std::size_t(i) < m_variants.size() ? m_variants[std::size_t(i)].get() : nullptr;
 }
 
 GLSLShader* Shader::GetGLSLProgram(int i) const
@@ -250,8 +250,8 @@ bool Shader::LoadShader(Tokenizer& tokens)
         if (tokens.TokenIs("{")) {
             // The array notes of a block that fails go with its commands.
             const ArrayCommands::Notes notes = ArrayCommands::SaveChecks();
-            if (CommandBlock* block = CommandBlock::Parse(tokens, this)) {
-                m_blocks.push_back(block);
+            if (std::unique_ptr<CommandBlock> block = CommandBlock::Parse(tokens, this)) {
+                m_blocks.push_back(std::move(block));
                 tokens.NextToken();
                 continue;
             }
@@ -412,17 +412,16 @@ bool Shader::ReadVariant(Tokenizer& tokens)
     std::unique_ptr<Shader> variant = std::make_unique<Shader>();
     variant->m_programs = m_programs;
     // The variant sees the symbols defined so far at the same indices.
-    delete variant->m_symbols;
-    variant->m_symbols = m_symbols ? m_symbols->Share() : nullptr;
+    variant->m_symbols.reset(m_symbols ? m_symbols->Share() : nullptr);
     if (!variant->LoadShader(tokens))
         return false;
-    m_variants.push_back(variant.release());
+    m_variants.push_back(std::move(variant));
     return true;
 }
 
 bool Shader::FinishBody(Tokenizer& tokens)
 {
-    for (Shader* variant : m_variants)
+    for (const std::unique_ptr<Shader>& variant : m_variants)
         variant->m_textures.insert(variant->m_textures.end(), m_textures.begin(), m_textures.end());
     if (!ArrayCommands::CheckArrays()) {
         // A designer's file: it is refused like any other bad file, and the

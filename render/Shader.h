@@ -4,6 +4,7 @@
 #include "core/String.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CommandBlock;
@@ -28,12 +29,13 @@ public:
 
     // The cached shader of that name, or one newly read from the file the
     // name resolves to; null (the loader has logged why, when it knows) when
-    // there is none. The result carries no reference for the caller. A name
+    // there is none. A name
     // that a shader-type file resolves is registered under that name (the
     // latest loaded holds it) and cached beside the registry per set of
     // enabled preferences, since they choose the file; sets that choose the
-    // same file share one shader.
-    static Shader* Load(const String& name);
+    // same file share one shader. The caller holds the result: a shader no
+    // one holds any more goes.
+    static RefPtr<Shader> Load(const String& name);
     // Registry lookup by lower-cased name; null when absent.
     static Shader* Find(const String& name);
     // Every live named shader, those of a type-file name that a later one
@@ -44,8 +46,8 @@ public:
     // Unnamed (light variants) and named (registered) shaders.
     Shader();
     explicit Shader(const String& name);
-    // Releases its textures and programs; deletes its variants, blocks and
-    // symbol table; leaves the registry; gives its id back.
+    // Releases its textures and programs, its variants, blocks and symbol
+    // table; leaves the registry; gives its id back.
     ~Shader() override;
 
     // Reads a body (after its "SHADER_BEGIN") up to its "SHADER_END".
@@ -68,12 +70,12 @@ public:
     uint32_t Id() const { return m_id; }
     int32_t GetType() const { return m_type; }
     bool TangentSpace() const { return m_tangentSpace; }
-    const std::vector<CommandBlock*>& Blocks() const { return m_blocks; }
-    const std::vector<Shader*>& Variants() const { return m_variants; }
+    const std::vector<std::unique_ptr<CommandBlock>>& Blocks() const { return m_blocks; }
+    const std::vector<std::unique_ptr<Shader>>& Variants() const { return m_variants; }
     const std::vector<RefPtr<Texture>>& Textures() const { return m_textures; }
     const std::vector<RefPtr<GLSLShader>>& Programs() const { return m_programs; }
     const std::vector<ScriptedTextureUnit*>& ScriptUnits() const { return m_scriptUnits; }
-    ScriptSymbolTable* Symbols() const { return m_symbols; }
+    ScriptSymbolTable* Symbols() const { return m_symbols.get(); }
     // The name it was requested under; empty for light variants.
     const String& Name() const { return m_name; }
 
@@ -85,14 +87,14 @@ private:
     bool FinishBody(Tokenizer& tokens);
     void SetPass(uint32_t pass);
 
-    std::vector<CommandBlock*> m_blocks;
+    std::vector<std::unique_ptr<CommandBlock>> m_blocks;
     int32_t m_type = Plain;
-    std::vector<Shader*> m_variants;
+    std::vector<std::unique_ptr<Shader>> m_variants;
     std::vector<RefPtr<Texture>> m_textures;
     std::vector<RefPtr<GLSLShader>> m_programs;
     // Not counted: each also stands in m_textures, which holds its reference.
     std::vector<ScriptedTextureUnit*> m_scriptUnits;
-    ScriptSymbolTable* m_symbols = nullptr;
+    std::unique_ptr<ScriptSymbolTable> m_symbols;
     bool m_tangentSpace = false;
     uint32_t m_key = 0;
     uint32_t m_id = 0;

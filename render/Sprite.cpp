@@ -26,10 +26,10 @@ Sprite::Sprite()
 
 bool Sprite::SetShader(const String& name)
 {
-    Shader* shader = Shader::Load(name);
+    const RefPtr<Shader> shader = Shader::Load(name);
     if (!shader)
         return false;
-    m_item.SetShader(shader);
+    m_item.SetShader(shader.Get());
     return true;
 }
 

@@ -56,10 +56,10 @@ bool BillboardTemplate::Read(Tokenizer& tokens)
             const String name = tokens.NextToken();
             if (!CheckDataPath(name, "BillboardTemplate::Load"))
                 return false;
-            Shader* shader = Shader::Load(name);
+            const RefPtr<Shader> shader = Shader::Load(name);
             if (shader == nullptr)
                 return false;
-            m_item.SetShader(shader);
+            m_item.SetShader(shader.Get());
         } else if (tokens.TokenIs("SIZE")) {
             m_width = float(tokens.NextFloat());
             m_height = float(tokens.NextFloat());

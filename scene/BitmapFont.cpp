@@ -92,12 +92,12 @@ BitmapFont* BitmapFont::Load(const String& name)
             } else {
                 if (!CheckDataPath(tokens->Token(), "BitmapFont::Load"))
                     return nullptr;
-                Shader* shader = Shader::Load(tokens->Token());
+                RefPtr<Shader> shader = Shader::Load(tokens->Token());
                 if (!shader)
                     return nullptr;
                 // Counted by the font too, so a font kept by someone else
                 // never points at a shader the last text object freed.
-                font->m_shader.Reset(shader);
+                font->m_shader = std::move(shader);
             }
         } else if (tokens->TokenIs("WIDTHS")) {
             tokens->NextToken();

@@ -25,12 +25,12 @@ bool SetItemShaders(const std::vector<std::unique_ptr<MeshInstance>>& items, con
             preferences.Remove("USING_VERTEX_BUFFER_OBJECT");
         }
         const String& name = names[i % names.size()];
-        Shader* shader = Shader::Load(name);
+        const RefPtr<Shader> shader = Shader::Load(name);
         if (shader == nullptr) {
             Log::Printf("%s::SetShader : Could not load shader '%s'", owner, name.c_str());
             return false;
         }
-        item.SetShader(shader);
+        item.SetShader(shader.Get());
     }
     return true;
 }

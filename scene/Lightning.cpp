@@ -69,8 +69,8 @@ Lightning::Lightning(const format::BeamEmitter& description, std::unique_ptr<End
     m_item.SetMesh(&m_mesh);
     // A description made in code is checked as one read from a file is.
     if (CheckDataPath(description.shader, "Lightning::Lightning")) {
-        if (Shader* shader = Shader::Load(description.shader))
-            m_item.SetShader(shader);
+        if (const RefPtr<Shader> shader = Shader::Load(description.shader))
+            m_item.SetShader(shader.Get());
         else
             Log::Printf("Lightning::Lightning : Could not load shader %s", description.shader.c_str());
     }

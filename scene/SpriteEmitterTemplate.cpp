@@ -188,10 +188,10 @@ bool SpriteEmitterTemplate::Read(Tokenizer& tokens, const String& fileName)
             const String name = tokens.NextToken();
             if (!CheckDataPath(name, "SpriteEmitterTemplate::Load"))
                 return false;
-            Shader* shader = Shader::Load(name);
+            RefPtr<Shader> shader = Shader::Load(name);
             if (shader == nullptr)
                 return false;
-            m_shader.Reset(shader);
+            m_shader = std::move(shader);
         } else if (tokens.TokenIs("LOOP")) {
             s.loop = !WordIs(tokens, "NO");
         } else if (tokens.TokenIs("MASS")) {

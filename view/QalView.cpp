@@ -199,9 +199,9 @@ bool QalView::Initialize(String& errorText)
 
     // The first loading frame shows at once; from here on every file opened
     // draws one more.
-    m_loadingScreen = new LoadingScreen(m_frameTimer);
+    m_loadingScreen = std::make_unique<LoadingScreen>(m_frameTimer);
     m_loadingScreen->OnFileLoad("");
-    FileLoadListener::Set(m_loadingScreen);
+    FileLoadListener::Set(m_loadingScreen.get());
 
     m_background = LoadHierarchy("data/backgrounds/gradients/baloon_clouds.hi");
     ogl.LogDriver();
@@ -239,10 +239,10 @@ bool QalView::Initialize(String& errorText)
 
     // A view rebuilt during a game shows that game again at once, in the
     // editor when the view it replaces had the editor open.
-    if (m_model && m_model->m_pGame) {
+    if (m_model && m_model->GetGame()) {
         if (m_openEditor && m_editorFactory)
-            return CreateEditView(m_model->m_pGame);
-        return CreateGameView(m_model->m_pGame);
+            return CreateEditView(m_model->GetGame());
+        return CreateGameView(m_model->GetGame());
     }
     StartMusic();
     m_inputState.Reset();
@@ -253,10 +253,9 @@ QalView::~QalView()
 {
     // Out of the listener slot before it goes, so no file opened from here
     // on reaches a deleted screen.
-    if (FileLoadListener::Get() == m_loadingScreen)
+    if (FileLoadListener::Get() == m_loadingScreen.get())
         FileLoadListener::Set(nullptr);
-    delete m_loadingScreen;
-    m_loadingScreen = nullptr;
+    m_loadingScreen.reset();
     m_background.reset();
     m_music.reset();
     DeleteGameView();
@@ -292,7 +291,7 @@ void QalView::DeleteView(std::unique_ptr<View>& view)
     if (!view)
         return;
     // The game must not call a listener that is gone.
-    if (m_model && m_model->m_pGame)
+    if (m_model && m_model->GetGame())
         m_model->RemoveFromGame(view.get());
     view.reset();
 }
@@ -325,20 +324,17 @@ void QalView::EndGame()
     m_playerGame = false;
     DeleteGameView();
     DeleteEditView();
-    if (m_model) {
-        delete m_model->m_pGame;
-        m_model->m_pGame = nullptr;
-    }
+    // Its listeners are gone: the model can end it.
+    if (m_model)
+        m_model->EndGame();
 }
 
 void QalView::DropUnshownGame()
 {
     // A game that loaded but that no view could show is nothing the menu
     // could go back to.
-    if (!m_gameView && !m_editView && m_model && m_model->m_pGame) {
-        delete m_model->m_pGame;
-        m_model->m_pGame = nullptr;
-    }
+    if (!m_gameView && !m_editView && m_model)
+        m_model->EndGame();
 }
 
 void QalView::StartMusic()
@@ -374,7 +370,7 @@ Game* QalView::CreateGame(const String& levelFile)
         m_difficulty = m_menu->GetDifficulty();
     if (!m_model)
         return nullptr;
-    Game* game = m_model->m_pGame;
+    Game* game = m_model->GetGame();
     if (game && game->level.levelFile == levelFile) {
         game->difficulty = m_difficulty;
         return game;
@@ -399,7 +395,7 @@ bool QalView::CreateGameView(Game* game)
     if (!m_model || !game)
         return false;
     if (!m_gameView) {
-        m_gameView = QalGame::Create(game, m_model->m_pGame, this);
+        m_gameView = QalGame::Create(game, m_model->GetGame(), this);
         if (!m_gameView) {
             Log::Write("QalView::CreateGameView : Unable to create m_pGame");
             return false;
@@ -437,7 +433,7 @@ bool QalView::StartGame(const String& levelFile)
 
 bool QalView::ContinueGame(const String& levelFile)
 {
-    Game* game = m_model ? m_model->m_pGame : nullptr;
+    Game* game = m_model ? m_model->GetGame() : nullptr;
     if (!game || !m_gameView)
         return StartGame(levelFile);
     if (game->level.levelFile != levelFile) {
@@ -461,9 +457,9 @@ void QalView::LoadSavedGame()
     }
     ContinueGame(saved.lastLevel);
     // The level may not have loaded: there is then no game to restore.
-    if (!m_model->m_pGame)
+    if (!m_model->GetGame())
         return;
-    m_model->m_pGame->RestoreFromModel();
+    m_model->GetGame()->RestoreFromModel();
     m_difficulty = saved.difficulty;
     if (m_menu)
         m_menu->SetDifficulty(saved.difficulty);
@@ -497,10 +493,10 @@ bool QalView::CreateEditView(Game* game)
     // keep.
     m_playerGame = false;
     m_model->ResetGame();
-    m_editView = m_editorFactory(game, m_model->m_pGame);
+    m_editView = m_editorFactory(game, m_model->GetGame());
     if (!m_editView) {
         // No loading screen until the view is rebuilt.
-        if (FileLoadListener::Get() == m_loadingScreen)
+        if (FileLoadListener::Get() == m_loadingScreen.get())
             FileLoadListener::Set(nullptr);
         return false;
     }
@@ -598,9 +594,9 @@ void QalView::SaveProgress()
     // playing view is the player's from its making: the display can go away
     // while its level loads.
     const bool players = m_playerGame || m_gameView;
-    if (!players || !m_model || !m_model->m_pGame || m_model->m_pGame->gameOver)
+    if (!players || !m_model || !m_model->GetGame() || m_model->GetGame()->gameOver)
         return;
-    m_model->m_pGame->SaveToModel();
+    m_model->GetGame()->SaveToModel();
     if (!m_model->highscoreTable.Save())
         Log::Printf("QalView::SaveProgress : Unable to save %s", HighscoreTable::FilePath().c_str());
 }
@@ -615,7 +611,7 @@ bool QalView::HandleMenuRequests(float frameTime, bool& result)
     }
     if (requests.start) {
         requests.start = false;
-        const bool newGame = !m_playerGame || !m_model || !m_model->m_pGame;
+        const bool newGame = !m_playerGame || !m_model || !m_model->GetGame();
         const bool started = ContinueGame(menu.GetLevelFile());
         if (!started)
             DropUnshownGame();
@@ -682,8 +678,8 @@ bool QalView::HandleMenuRequests(float frameTime, bool& result)
         SaveProgress();
         // A game kept to be continued is not over: it enters the hall of
         // fame when the continued game ends.
-        if (m_model && m_model->m_pGame && !m_model->m_pGame->savedToContinue)
-            m_model->m_pGame->gameOver = true;
+        if (m_model && m_model->GetGame() && !m_model->GetGame()->savedToContinue)
+            m_model->GetGame()->gameOver = true;
         EndGame();
     }
     if (requests.load) {

@@ -103,7 +103,7 @@ public:
 
     // The loading screen, installed as the file-load listener while the
     // view lives.
-    LoadingScreen* GetLoadingScreen() const { return m_loadingScreen; }
+    LoadingScreen* GetLoadingScreen() const { return m_loadingScreen.get(); }
     // The splash screen while it shows, else null.
     SplashScreen* GetSplashScreen() const { return m_splashScreen.get(); }
     // Whether a splash screen was made in this process: only the first view
@@ -194,7 +194,7 @@ private:
     RenderList m_renderList;
     InputState m_inputState;
     LoadingScreen::FrameTimer m_frameTimer;
-    LoadingScreen* m_loadingScreen = nullptr;
+    std::unique_ptr<LoadingScreen> m_loadingScreen;
     std::unique_ptr<SplashScreen> m_splashScreen;
     static bool s_splashShown;
 };

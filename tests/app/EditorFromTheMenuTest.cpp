@@ -248,8 +248,8 @@ protected:
         EXPECT_TRUE(made->selected);
         ClickMenu("levels.edit");
         ASSERT_TRUE(FramesUntil([&] { return Editor() != nullptr; })) << LogText();
-        ASSERT_NE(m_model->m_pGame, nullptr);
-        EXPECT_EQ(m_model->m_pGame->level.levelFile, levelFile);
+        ASSERT_NE(m_model->GetGame(), nullptr);
+        EXPECT_EQ(m_model->GetGame()->level.levelFile, levelFile);
         EXPECT_FALSE(MenuShown());
         EXPECT_EQ(Editor()->Get(), StateFlags::All);
     }
@@ -271,7 +271,7 @@ protected:
         ClickMenu("ingame.menu");
         ClickMenu("progressSaved.exitToMenu");
         ASSERT_TRUE(FramesUntil([&] { return m_view->GetEditView() == nullptr; })) << LogText();
-        EXPECT_EQ(m_model->m_pGame, nullptr);
+        EXPECT_EQ(m_model->GetGame(), nullptr);
     }
 
     // The window closed: the frame that hears it ends the run, and the run
@@ -328,7 +328,7 @@ TEST_F(EditorFromTheMenu, ANewLevelIsEditedSavedResumedAndPlayed)
     String levelFile;
     ASSERT_NO_FATAL_FAILURE(EditANewLevel(levelFile));
     QalEdit* editor = Editor();
-    Game* game = m_model->m_pGame;
+    Game* game = m_model->GetGame();
     ASSERT_TRUE(game->bricks.empty());
 
     // A type other than the first, so that a default cannot pass for it.
@@ -444,13 +444,13 @@ TEST_F(EditorFromTheMenu, ANewLevelIsEditedSavedResumedAndPlayed)
     ClickMenu("main.start");
     ClickMenu("levels.start");
     ASSERT_TRUE(FramesUntil([&] { return m_view->GetGameView() != nullptr; })) << LogText();
-    Game* played = m_model->m_pGame;
+    Game* played = m_model->GetGame();
     ASSERT_NE(played, nullptr);
     EXPECT_EQ(played->level.levelFile, levelFile);
     EXPECT_EQ(Rows(*played), edited) << Describe(Rows(*played));
     for (int frame = 0; frame < 90; ++frame)
         Frame(1.0f / 60.0f);
-    EXPECT_EQ(m_model->m_pGame, played);
+    EXPECT_EQ(m_model->GetGame(), played);
     EXPECT_NE(m_view->GetGameView(), nullptr);
     EXPECT_FALSE(played->gameOver);
     EXPECT_FALSE(played->paused);
@@ -468,7 +468,7 @@ TEST_F(EditorFromTheMenu, AnAnimatedGroupAndEditedTextsAreSavedReopenedAndPlayed
     String levelFile;
     ASSERT_NO_FATAL_FAILURE(EditANewLevel(levelFile));
     QalEdit* editor = Editor();
-    Game* game = m_model->m_pGame;
+    Game* game = m_model->GetGame();
     ASSERT_NO_FATAL_FAILURE(ChooseType(0));
     Tap(SDL_SCANCODE_F2);
     ASSERT_EQ(editor->GetCurrentGroup(), 2);
@@ -516,7 +516,7 @@ TEST_F(EditorFromTheMenu, AnAnimatedGroupAndEditedTextsAreSavedReopenedAndPlayed
     ClickMenu("main.start");
     ClickMenu("levels.edit");
     ASSERT_TRUE(FramesUntil([&] { return Editor() != nullptr; })) << LogText();
-    game = m_model->m_pGame;
+    game = m_model->GetGame();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(Rows(*game), edited) << Describe(Rows(*game));
     ASSERT_FALSE(game->level.texts.empty());
@@ -532,7 +532,7 @@ TEST_F(EditorFromTheMenu, AnAnimatedGroupAndEditedTextsAreSavedReopenedAndPlayed
     ClickMenu("levels.start");
     ASSERT_TRUE(FramesUntil([&] { return m_view->GetGameView() != nullptr; })) << LogText();
     EXPECT_EQ(m_view->GetEditView(), nullptr);
-    game = m_model->m_pGame;
+    game = m_model->GetGame();
     ASSERT_EQ(game->bricks.size(), 1u);
     const int brickId = game->bricks.front()->id;
     // The group moves its brick from where it was placed by the key's x.
@@ -540,7 +540,7 @@ TEST_F(EditorFromTheMenu, AnAnimatedGroupAndEditedTextsAreSavedReopenedAndPlayed
     // Where the brick is now; NAN once a ball has taken it or the game is
     // over and gone.
     const auto brickX = [&] {
-        if (m_model->m_pGame != game)
+        if (m_model->GetGame() != game)
             return NAN;
         for (const Brick* brick : game->bricks)
             if (brick->id == brickId)
@@ -555,7 +555,7 @@ TEST_F(EditorFromTheMenu, AnAnimatedGroupAndEditedTextsAreSavedReopenedAndPlayed
         return std::isnan(brickX()) || std::fabs(brickX() - movedX) < 1e-3f;
     }, 600);
     EXPECT_TRUE(followed && !std::isnan(brickX())) << "the brick is at x = " << brickX() << ", not " << movedX;
-    ASSERT_EQ(m_model->m_pGame, game);
+    ASSERT_EQ(m_model->GetGame(), game);
     EXPECT_FALSE(game->gameOver);
     EXPECT_EQ(game->level.texts[0].string.Std(), "made here");
 }
@@ -571,7 +571,7 @@ TEST_F(EditorFromTheMenu, ApplyingDisplaySettingsKeepsTheEditorOpen)
     ASSERT_NO_FATAL_FAILURE(EditANewLevel(levelFile));
     ASSERT_NO_FATAL_FAILURE(ChooseType(0));
     Tap(SDL_SCANCODE_SPACE);
-    Game* game = m_model->m_pGame;
+    Game* game = m_model->GetGame();
     ASSERT_EQ(game->bricks.size(), 1u);
     const std::vector<BrickRow> placed = Rows(*game);
 
@@ -611,7 +611,7 @@ TEST_F(EditorFromTheMenu, ApplyingDisplaySettingsKeepsTheEditorOpen)
     EXPECT_TRUE(m_view->IsFullscreen());
     EXPECT_EQ(m_view->GetGameView(), nullptr);
     ASSERT_NE(Editor(), nullptr);
-    EXPECT_EQ(m_model->m_pGame, game);
+    EXPECT_EQ(m_model->GetGame(), game);
     EXPECT_EQ(Rows(*game), placed) << Describe(Rows(*game));
     EXPECT_EQ(Editor()->GetBrickVisuals().size(), game->bricks.size());
     Frame();
@@ -683,7 +683,7 @@ TEST_F(EditorFromTheMenu, ANewLevelIsOpenToAPlayerWhoReachedNoOtherAndPlays)
     ASSERT_NO_FATAL_FAILURE(EditANewLevel(levelFile));
     ASSERT_NO_FATAL_FAILURE(ChooseType(0));
     Tap(SDL_SCANCODE_SPACE);
-    ASSERT_EQ(m_model->m_pGame->bricks.size(), 1u);
+    ASSERT_EQ(m_model->GetGame()->bricks.size(), 1u);
     ClickEditor("editor.buttons.Save");
     ASSERT_NO_FATAL_FAILURE(QuitTheEditorToTheMainMenu());
     ClickMenu("main.start");
@@ -695,9 +695,9 @@ TEST_F(EditorFromTheMenu, ANewLevelIsOpenToAPlayerWhoReachedNoOtherAndPlays)
     ASSERT_TRUE(FramesUntil([&] { return m_view->GetGameView() != nullptr; }))
         << "heading: " << static_cast<TextWidget*>(TheMenu().Find("levels.heading"))->text.Std() << "\n"
         << LogText();
-    ASSERT_NE(m_model->m_pGame, nullptr);
-    EXPECT_EQ(m_model->m_pGame->level.levelFile, levelFile);
-    EXPECT_EQ(m_model->m_pGame->bricks.size(), 1u);
+    ASSERT_NE(m_model->GetGame(), nullptr);
+    EXPECT_EQ(m_model->GetGame()->level.levelFile, levelFile);
+    EXPECT_EQ(m_model->GetGame()->bricks.size(), 1u);
     EXPECT_EQ(m_model->GetCurrentProfile()->level, 0) << "an own level opens no other";
 }
 
@@ -720,12 +720,12 @@ TEST_F(EditorFromTheMenu, AGameQuitToTheMenuComesBackAsLeftAndItsScoreIsKeptWhen
     const auto quitToTheMainMenu = [&] {
         ClickMenu("ingame.menu");
         ClickMenu("progressSaved.exitToMenu");
-        ASSERT_TRUE(FramesUntil([&] { return m_model->m_pGame == nullptr; })) << LogText();
+        ASSERT_TRUE(FramesUntil([&] { return m_model->GetGame() == nullptr; })) << LogText();
     };
     ClickMenu("main.start");
     ClickMenu("levels.start");
     ASSERT_NO_FATAL_FAILURE(playUntilTheMenu());
-    Game* game = m_model->m_pGame;
+    Game* game = m_model->GetGame();
     const std::string level = game->level.levelFile.Std();
     game->score = 26615;
     game->lives = 0;
@@ -734,7 +734,7 @@ TEST_F(EditorFromTheMenu, AGameQuitToTheMenuComesBackAsLeftAndItsScoreIsKeptWhen
 
     ClickMenu("main.load");
     ASSERT_NO_FATAL_FAILURE(playUntilTheMenu());
-    game = m_model->m_pGame;
+    game = m_model->GetGame();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->level.levelFile.Std(), level);
     EXPECT_EQ(game->lives, 0);
@@ -805,7 +805,7 @@ TEST_F(EditorFromTheMenu, ASavedLevelsTileIsPaintedFromTheSavedFile)
     ASSERT_EQ(TheMenu().GetSelectedLevel(), LevelButton(0));
     ClickMenu("levels.edit");
     ASSERT_TRUE(FramesUntil([&] { return Editor() != nullptr; })) << LogText();
-    Game* game = m_model->m_pGame;
+    Game* game = m_model->GetGame();
     const size_t bricks = game->bricks.size();
     ASSERT_NO_FATAL_FAILURE(ChooseType(0));
     for (int tries = 0; tries < 40 && game->bricks.size() == bricks; ++tries) {
@@ -822,7 +822,7 @@ TEST_F(EditorFromTheMenu, ASavedLevelsTileIsPaintedFromTheSavedFile)
     const int madeIndex = m_model->levelList.IndexOf(made);
     ASSERT_NO_FATAL_FAILURE(ChooseType(0));
     Tap(SDL_SCANCODE_SPACE);
-    ASSERT_EQ(m_model->m_pGame->bricks.size(), 1u);
+    ASSERT_EQ(m_model->GetGame()->bricks.size(), 1u);
     ClickEditor("editor.buttons.Save");
     ASSERT_NO_FATAL_FAILURE(QuitTheEditorToTheMainMenu());
 
@@ -844,7 +844,7 @@ TEST_F(EditorFromTheMenu, ASaveClickedAsTheWindowClosesIsCarriedOut)
     ASSERT_NO_FATAL_FAILURE(EditANewLevel(levelFile));
     ASSERT_NO_FATAL_FAILURE(ChooseType(0));
     Tap(SDL_SCANCODE_SPACE);
-    ASSERT_EQ(m_model->m_pGame->bricks.size(), 1u);
+    ASSERT_EQ(m_model->GetGame()->bricks.size(), 1u);
     ASSERT_NO_FATAL_FAILURE(
         ClickAsTheWindowCloses(Editor()->GetMainPanel()->FindByName("editor.buttons.Save"), "Save"));
     std::unique_ptr<Game> saved(Game::Create("data/gamedescription.game", levelFile, nullptr));
@@ -878,7 +878,7 @@ TEST_F(EditorFromTheMenu, AGameClosedMidwayIsKeptAndEntersNoScore)
     ClickMenu("main.start");
     ClickMenu("levels.start");
     ASSERT_TRUE(FramesUntil([&] { return m_view->GetGameView() != nullptr; })) << LogText();
-    Game* game = m_model->m_pGame;
+    Game* game = m_model->GetGame();
     const std::string level = game->level.levelFile.Std();
     game->score = 500;
     ASSERT_NO_FATAL_FAILURE(EndTheRunByClosingTheWindow());
@@ -907,7 +907,7 @@ TEST_F(EditorFromTheMenu, WhatTheDesignerSavesIsWhatTheNextRunPlays)
     Click(LevelButton(0), "the first level");
     ClickMenu("levels.edit");
     ASSERT_TRUE(FramesUntil([&] { return Editor() != nullptr; })) << LogText();
-    Game* game = m_model->m_pGame;
+    Game* game = m_model->GetGame();
     const String firstLevel = m_model->levelList.levels.front().name;
     ASSERT_EQ(game->level.levelFile, firstLevel);
     const size_t shippedBricks = game->bricks.size();
@@ -973,7 +973,7 @@ TEST_F(EditorFromTheMenu, WhatTheDesignerSavesIsWhatTheNextRunPlays)
     m_view = QalView::Create(m_model.get(), error, {}, &QalEdit::CreateView);
     ASSERT_NE(m_view, nullptr) << error.Std();
     ASSERT_TRUE(m_view->StartGame(firstLevel)) << LogText();
-    game = m_model->m_pGame;
+    game = m_model->GetGame();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->bricks.size(), shippedBricks + 1);
     EXPECT_EQ(std::count_if(game->bricks.begin(), game->bricks.end(),

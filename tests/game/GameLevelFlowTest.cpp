@@ -490,7 +490,7 @@ TEST_F(LevelFlow, ModelReportsAGameThatCannotBeCreated)
 {
     ASSERT_NE(StartGame("data/levels/one.lvl"), nullptr);
     EXPECT_EQ(model->CreateGame("data/levels/missing.lvl"), nullptr);
-    EXPECT_EQ(model->m_pGame, nullptr);
+    EXPECT_EQ(model->GetGame(), nullptr);
     EXPECT_EQ(log.Count("Model::CreateGame : Unable to create level: data/levels/missing.lvl"), 1);
     EXPECT_FALSE(model->AttachToGame(&recorder));
     EXPECT_EQ(Ball::FreeCount(), BALL_POOL_SIZE);

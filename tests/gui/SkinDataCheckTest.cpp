@@ -217,9 +217,9 @@ TEST_F(SkinDataCheck, EveryGuiShaderFileLoads)
             continue;
         // Held by a frame, so the shader goes when the frame does.
         GuiFrame holder;
-        Shader* shader = Shader::Load(name.c_str());
+        RefPtr<Shader> shader = Shader::Load(name.c_str());
         EXPECT_NE(shader, nullptr) << name;
-        holder.SetShader(shader);
+        holder.SetShader(shader.Get());
         ++count;
     }
     EXPECT_GT(count, 20);

@@ -25,7 +25,7 @@ TEST_F(CommandFamiliesDraw, ASpriteShaderFileDrawsInTheItemsColour)
 {
     const std::string file = m_user / "sprite.shader";
     testing_support::WriteWholeFile(file, kSpriteShader);
-    Shader* loaded = Shader::Load(file.c_str());
+    RefPtr<Shader> loaded = Shader::Load(file.c_str());
     ASSERT_TRUE(loaded) << LogText();
     loaded->Acquire();
     ASSERT_EQ(loaded->Blocks().size(), 1u);

@@ -123,7 +123,7 @@ protected:
     }
 
     // A shader file with `variants` empty light variants, each in its own pass.
-    Shader* LoadShader(int variants)
+    RefPtr<Shader> LoadShader(int variants)
     {
         std::string text = "SHADER_BEGIN\n";
         for (int i = 0; i < variants; ++i)
@@ -141,13 +141,13 @@ protected:
 TEST_P(AssignLightsTest, GivesTheNearestTouchingLightsAndTheirVariant)
 {
     const LightCase& c = GetParam();
-    Shader* shader = LoadShader(c.variants);
+    RefPtr<Shader> shader = LoadShader(c.variants);
     ASSERT_NE(shader, nullptr);
     ASSERT_EQ(shader->MaxLights(), c.variants - 1);
 
     Mesh mesh;
     MeshInstance item;
-    item.SetShader(shader);
+    item.SetShader(shader.Get());
     item.SetMesh(&mesh);
     item.sphere = Sphere(Vector3(0, 0, 0), 1.0f);
     // Lights left from an earlier frame are dropped.
@@ -172,7 +172,7 @@ TEST_P(AssignLightsTest, GivesTheNearestTouchingLightsAndTheirVariant)
     }
     EXPECT_EQ(std::vector<const LightRecord*>(item.lights.begin(), item.lights.end()), expected);
 
-    Shader* chosen = c.variant < 0 ? shader : shader->GetVariant(c.variant);
+    Shader* chosen = c.variant < 0 ? shader.Get() : shader->GetVariant(c.variant);
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(item.variant, chosen);
     EXPECT_EQ(item.sortKey, (chosen->SortKey() & 0xFFFF0000u) | mesh.GetId());

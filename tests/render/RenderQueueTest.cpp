@@ -116,11 +116,11 @@ protected:
         camera->SetPosition(Vector3(0, 0, 10));
     }
 
-    Shader* Load(const std::string& name, const std::string& body)
+    RefPtr<Shader> Load(const std::string& name, const std::string& body)
     {
         const std::string path = m_user / name;
         testing_support::WriteWholeFile(path, "SHADER_BEGIN\n" + body + "\nSHADER_END\n");
-        Shader* shader = Shader::Load(path.c_str());
+        RefPtr<Shader> shader = Shader::Load(path.c_str());
         EXPECT_NE(shader, nullptr) << body;
         return shader;
     }
@@ -164,14 +164,14 @@ protected:
 
 TEST_F(RenderQueueTest, ListsRunOncePerBatchPerMeshChangeAndPerItemInBlockOrder)
 {
-    Shader* shader = Load("order.shader", RecordBlock(0) + RecordBlock(10));
+    RefPtr<Shader> shader = Load("order.shader", RecordBlock(0) + RecordBlock(10));
     ASSERT_NE(shader, nullptr);
     Mesh meshA;
     Mesh meshB;
     MeshInstance items[3];
     RenderList list;
     for (int i = 0; i < 3; ++i) {
-        items[i].SetShader(shader);
+        items[i].SetShader(shader.Get());
         items[i].SetMesh(i < 2 ? &meshA : &meshB);
         list.AddItem(&items[i]);
     }
@@ -210,14 +210,14 @@ TEST_F(RenderQueueTest, ListsRunOncePerBatchPerMeshChangeAndPerItemInBlockOrder)
 TEST_F(RenderQueueTest, EachVariantIsABatchOfItsOwn)
 {
     // Three variants; one item touched by a light, one by none.
-    Shader* shader = Load("variants.shader", "SHADER_BEGIN " + RecordBlock(0) + " SHADER_END SHADER_BEGIN " +
+    RefPtr<Shader> shader = Load("variants.shader", "SHADER_BEGIN " + RecordBlock(0) + " SHADER_END SHADER_BEGIN " +
                                                  RecordBlock(10) + " SHADER_END SHADER_BEGIN " + RecordBlock(20) +
                                                  " SHADER_END");
     ASSERT_NE(shader, nullptr);
     Mesh mesh;
     MeshInstance lit, dark;
     for (MeshInstance* item : {&lit, &dark}) {
-        item->SetShader(shader);
+        item->SetShader(shader.Get());
         item->SetMesh(&mesh);
     }
     lit.sphere = Sphere(Vector3(0, 0, 0), 1);
@@ -249,16 +249,16 @@ TEST_F(RenderQueueTest, EachVariantIsABatchOfItsOwn)
 
 TEST_F(RenderQueueTest, ConsecutiveTwoDPassesShareOneSetUpAndEverythingIsSetBack)
 {
-    Shader* back = Load("back.shader", "PASS 2D_BACKGROUND { { } { } { TestProbe 20 } { } }");
-    Shader* over = Load("over.shader", "PASS 2D_OVERLAY { { } { } { TestProbe 60 } { } }");
-    Shader* world = Load("world.shader", "{ { } { } { TestProbe 30 } { } }");
-    Shader* sky = Load("sky.shader", "PASS SKY { { } { } { TestProbe 10 } { } }");
-    Shader* glass = Load("glass.shader", "PASS TRANSPARENT_MESH { { } { } { TestProbe 40 } { } }");
+    RefPtr<Shader> back = Load("back.shader", "PASS 2D_BACKGROUND { { } { } { TestProbe 20 } { } }");
+    RefPtr<Shader> over = Load("over.shader", "PASS 2D_OVERLAY { { } { } { TestProbe 60 } { } }");
+    RefPtr<Shader> world = Load("world.shader", "{ { } { } { TestProbe 30 } { } }");
+    RefPtr<Shader> sky = Load("sky.shader", "PASS SKY { { } { } { TestProbe 10 } { } }");
+    RefPtr<Shader> glass = Load("glass.shader", "PASS TRANSPARENT_MESH { { } { } { TestProbe 40 } { } }");
     ASSERT_TRUE(back && over && world && sky && glass);
     Mesh mesh;
     MeshInstance items[5];
     RenderList list;
-    Shader* shaders[5] = {over, world, back, glass, sky};
+    Shader* shaders[5] = {over.Get(), world.Get(), back.Get(), glass.Get(), sky.Get()};
     for (int i = 0; i < 5; ++i) {
         items[i].SetShader(shaders[i]);
         items[i].SetMesh(&mesh);
@@ -290,13 +290,13 @@ TEST_F(RenderQueueTest, ConsecutiveTwoDPassesShareOneSetUpAndEverythingIsSetBack
 
 TEST_F(RenderQueueTest, BackgroundThenOverlayEnterTwoDOnce)
 {
-    Shader* back = Load("back2.shader", "PASS 2D_BACKGROUND { { } { } { TestProbe 20 } { } }");
-    Shader* over = Load("over2.shader", "PASS 2D_OVERLAY { { } { } { TestProbe 60 } { } }");
+    RefPtr<Shader> back = Load("back2.shader", "PASS 2D_BACKGROUND { { } { } { TestProbe 20 } { } }");
+    RefPtr<Shader> over = Load("over2.shader", "PASS 2D_OVERLAY { { } { } { TestProbe 60 } { } }");
     ASSERT_TRUE(back && over);
     Mesh mesh;
     MeshInstance a, b;
-    a.SetShader(back);
-    b.SetShader(over);
+    a.SetShader(back.Get());
+    b.SetShader(over.Get());
     a.SetMesh(&mesh);
     b.SetMesh(&mesh);
     RenderList list;
@@ -312,13 +312,13 @@ TEST_F(RenderQueueTest, BackgroundThenOverlayEnterTwoDOnce)
 
 TEST_F(RenderQueueTest, SkinBlocksAfterTheFirstRunWithoutDepthWritesAndTheMaskIsRestored)
 {
-    Shader* skin = Load("skin.shader", "TYPE SKIN { { TestProbe 0 } { } { } { } } { { TestProbe 1 } { } { } { } }");
+    RefPtr<Shader> skin = Load("skin.shader", "TYPE SKIN { { TestProbe 0 } { } { } { } } { { TestProbe 1 } { } { } { } }");
     ASSERT_NE(skin, nullptr);
     Mesh mesh;
     mesh.positions = {Vector3(1, 2, 3), Vector3(4, 5, 6)};
     mesh.normals = {Vector3(0, 0, 2), Vector3(0, 1, 0)};
     MeshInstance item;
-    item.SetShader(skin);
+    item.SetShader(skin.Get());
     item.SetMesh(&mesh);
     RenderList list;
     list.AddItem(&item);
@@ -336,14 +336,14 @@ TEST_F(RenderQueueTest, SkinBlocksAfterTheFirstRunWithoutDepthWritesAndTheMaskIs
 
 TEST_F(RenderQueueTest, EntityItemsDrawUnderTheirWorldMatrixWithEveryBindingInPlace)
 {
-    Shader* entity = Load("entity.shader", "TYPE ENTITY { { } { } { TestProbe 1 } { } }");
+    RefPtr<Shader> entity = Load("entity.shader", "TYPE ENTITY { { } { } { TestProbe 1 } { } }");
     ASSERT_NE(entity, nullptr);
     Mesh mesh;
     Matrix4 world;
     world.m[12] = 3.0f;
     world.m[13] = -2.0f;
     MeshInstance item;
-    item.SetShader(entity);
+    item.SetShader(entity.Get());
     item.SetMesh(&mesh);
     item.worldMatrix = &world;
     item.sphere = Sphere(Vector3(3, -2, 0), 1);
@@ -362,14 +362,14 @@ TEST_F(RenderQueueTest, EntityItemsDrawUnderTheirWorldMatrixWithEveryBindingInPl
 
 TEST_F(RenderQueueTest, AQueueRunInsideAnotherStartsFromItsPassAndHandsItBack)
 {
-    Shader* world = Load("outer.shader", "{ { } { } { TestProbe 1 TestNested TestProbe 3 } { } }");
-    Shader* over = Load("inner.shader", "PASS 2D_OVERLAY { { } { } { TestProbe 2 } { } }");
+    RefPtr<Shader> world = Load("outer.shader", "{ { } { } { TestProbe 1 TestNested TestProbe 3 } { } }");
+    RefPtr<Shader> over = Load("inner.shader", "PASS 2D_OVERLAY { { } { } { TestProbe 2 } { } }");
     ASSERT_TRUE(world && over);
     Mesh mesh;
     MeshInstance outerItem, innerItem;
-    outerItem.SetShader(world);
+    outerItem.SetShader(world.Get());
     outerItem.SetMesh(&mesh);
-    innerItem.SetShader(over);
+    innerItem.SetShader(over.Get());
     innerItem.SetMesh(&mesh);
     RenderList inner;
     inner.AddItem(&innerItem);
@@ -431,11 +431,11 @@ TEST_F(RenderQueueTest, DebugLinesAndSpheresAreAddedOntoTheFrameAfterTheItems)
 
 TEST_F(RenderQueueTest, AListRunFromInsideItselfDoesNothingMore)
 {
-    Shader* shader = Load("self.shader", "{ { } { } { TestProbe 1 TestNested } { } }");
+    RefPtr<Shader> shader = Load("self.shader", "{ { } { } { TestProbe 1 TestNested } { } }");
     ASSERT_NE(shader, nullptr);
     Mesh mesh;
     MeshInstance item;
-    item.SetShader(shader);
+    item.SetShader(shader.Get());
     item.SetMesh(&mesh);
     RenderList list;
     list.AddItem(&item);
@@ -460,13 +460,13 @@ TEST_F(RenderQueueTest, EveryItemSeesOnlyTheLightsOfThisFrame)
         for (int n = 0; n < 3; ++n)
             variants += std::string("SHADER_BEGIN TYPE ") + type + " { { } { } { TestProbe " + std::to_string(n) +
                         " } { } } SHADER_END ";
-        Shader* shader = Load(std::string("lit") + type + ".shader", std::string("TYPE ") + type + " " + variants);
+        RefPtr<Shader> shader = Load(std::string("lit") + type + ".shader", std::string("TYPE ") + type + " " + variants);
         ASSERT_NE(shader, nullptr);
         Mesh mesh;
         // Two items of one batch: the plain drawer resets only the first.
         MeshInstance items[2];
         for (MeshInstance& item : items) {
-            item.SetShader(shader);
+            item.SetShader(shader.Get());
             item.SetMesh(&mesh);
             item.sphere = Sphere(Vector3(0, 0, 0), 1);
         }
@@ -494,12 +494,12 @@ TEST_F(RenderQueueTest, EveryItemSeesOnlyTheLightsOfThisFrame)
 
 TEST_F(RenderQueueTest, ALightSubmittedWhileTheListDrawsLightsTheNextFrame)
 {
-    Shader* shader = Load("late.shader", "SHADER_BEGIN { { } { } { TestProbe 0 TestSubmitLight } { } } SHADER_END "
+    RefPtr<Shader> shader = Load("late.shader", "SHADER_BEGIN { { } { } { TestProbe 0 TestSubmitLight } { } } SHADER_END "
                                          "SHADER_BEGIN { { } { } { TestProbe 1 } { } } SHADER_END");
     ASSERT_NE(shader, nullptr);
     Mesh mesh;
     MeshInstance item;
-    item.SetShader(shader);
+    item.SetShader(shader.Get());
     item.SetMesh(&mesh);
     item.sphere = Sphere(Vector3(0, 0, 0), 1);
     LightRecord light;
@@ -524,7 +524,7 @@ TEST_F(RenderQueueTest, ALightSubmittedWhileTheListDrawsLightsTheNextFrame)
 TEST_F(RenderQueueTest, TheItemsOwnShaderPicksTheDrawerNotItsVariant)
 {
     // A plain shader whose variants are entity shaders.
-    Shader* shader = Load("mixed.shader", "SHADER_BEGIN TYPE ENTITY { { } { } { TestProbe 0 } { } } SHADER_END "
+    RefPtr<Shader> shader = Load("mixed.shader", "SHADER_BEGIN TYPE ENTITY { { } { } { TestProbe 0 } { } } SHADER_END "
                                           "SHADER_BEGIN TYPE ENTITY { { } { } { TestProbe 1 } { } } SHADER_END");
     ASSERT_NE(shader, nullptr);
     ASSERT_EQ(shader->GetVariant(0)->GetType(), Shader::Entity);
@@ -532,7 +532,7 @@ TEST_F(RenderQueueTest, TheItemsOwnShaderPicksTheDrawerNotItsVariant)
     Matrix4 world;
     world.m[12] = 5.0f;
     MeshInstance item;
-    item.SetShader(shader);
+    item.SetShader(shader.Get());
     item.SetMesh(&mesh);
     item.worldMatrix = &world;
     RenderList list;
@@ -579,9 +579,9 @@ TEST(SkinVertices, BonesMoveVerticesAndMissingBonesLeaveThemInPlace)
 // shader nor have its stale pointer read by their draws.
 TEST_F(RenderQueueTest, ArraysAnEarlierShaderLeftEnabledDoNotStopTheNextOnesDraw)
 {
-    Shader* leaky = Load("leaky.shader", "PASS 2D_BACKGROUND { { } { } { ActivateTextureUnit 1 EnableTextureArray "
+    RefPtr<Shader> leaky = Load("leaky.shader", "PASS 2D_BACKGROUND { { } { } { ActivateTextureUnit 1 EnableTextureArray "
                                          "SetTextureArray v2fAux1 ActivateTextureUnit 0 } { DisableTextureArray } }");
-    Shader* quad = Load("quad.shader", "PASS 2D_OVERLAY { { } { } { EnableVertexArray SetVertexArray mesh.coords "
+    RefPtr<Shader> quad = Load("quad.shader", "PASS 2D_OVERLAY { { } { } { EnableVertexArray SetVertexArray mesh.coords "
                                        "SetStaticColor 0 255 0 255 EnableStaticColor Draw DisableVertexArray } { } }");
     ASSERT_TRUE(leaky && quad);
     Mesh empty;
@@ -590,9 +590,9 @@ TEST_F(RenderQueueTest, ArraysAnEarlierShaderLeftEnabledDoNotStopTheNextOnesDraw
     square.groups.resize(1);
     square.groups[0].indices = {0, 1, 2, 0, 2, 3};
     MeshInstance first, second;
-    first.SetShader(leaky);
+    first.SetShader(leaky.Get());
     first.SetMesh(&empty);
-    second.SetShader(quad);
+    second.SetShader(quad.Get());
     second.SetMesh(&square);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -87,11 +87,11 @@ TEST_F(ShaderFileTest, AnArrayLeftEnabledRefusesTheFileAndTheNextFileIsJudgedAlo
     EXPECT_TRUE(Logged("ArrayCommands::CheckArrays : Vertex Array is not disabled")) << LogText();
     EXPECT_TRUE(Logged("Shader::LoadShader : Critical error in shader " + bad));
 
-    Shader* a = Shader::Load(good.c_str());
-    Shader* b = Shader::Load(plain.c_str());
+    RefPtr<Shader> a = Shader::Load(good.c_str());
+    RefPtr<Shader> b = Shader::Load(plain.c_str());
     EXPECT_TRUE(a && b) << LogText();
-    delete a;
-    delete b;
+    a.Reset();
+    b.Reset();
 }
 
 TEST_F(ShaderFileTest, AFileThatFailsAfterEnablingAnArrayDoesNotPoisonTheNext)
@@ -99,10 +99,10 @@ TEST_F(ShaderFileTest, AFileThatFailsAfterEnablingAnArrayDoesNotPoisonTheNext)
     const std::string broken = Write("broken.shader", "SHADER_BEGIN { { EnableVertexArray } { } { } { } } Oops");
     const std::string plain = Write("plain.shader", "SHADER_BEGIN PASS SKY SHADER_END");
     EXPECT_EQ(Shader::Load(broken.c_str()), nullptr);
-    Shader* shader = Shader::Load(plain.c_str());
+    RefPtr<Shader> shader = Shader::Load(plain.c_str());
     EXPECT_NE(shader, nullptr) << LogText();
     EXPECT_EQ(LogText().find("Critical error"), std::string::npos);
-    delete shader;
+    shader.Reset();
 }
 
 TEST_F(ShaderFileTest, ArraysAreCheckedPerBodyIncludingTheBlocksBeforeAVariant)

@@ -1,6 +1,7 @@
 #include "ShaderTestSupport.h"
 #include "core/FileLoadListener.h"
 #include "render/CommandBlock.h"
+#include "render/MeshInstance.h"
 #include "render/Preferences.h"
 #include "render/Shader.h"
 
@@ -40,7 +41,7 @@ TEST_F(ShaderLoad, AGoodFileGivesItsBlocksVariantsPassTypeAndSymbols)
 {
     const std::string path = Write("good.shader", kGood);
     const int before = Shader::Count();
-    Shader* shader = Shader::Load(path.c_str());
+    RefPtr<Shader> shader = Shader::Load(path.c_str());
     ASSERT_NE(shader, nullptr) << LogText();
     EXPECT_EQ(Shader::Count(), before + 1);
     EXPECT_EQ(shader->GetType(), Shader::Entity);
@@ -88,9 +89,29 @@ TEST_F(ShaderLoad, AGoodFileGivesItsBlocksVariantsPassTypeAndSymbols)
     EXPECT_EQ(Shader::Load(upper), shader);
     EXPECT_EQ(Shader::Count(), before + 1);
 
-    // The registry holds no reference: the last release deletes it.
-    shader->Acquire();
-    shader->Release();
+    // The registry holds no reference: the last holder letting go deletes it.
+    shader.Reset();
+    EXPECT_EQ(Shader::Find(path.c_str()), nullptr);
+    EXPECT_EQ(Shader::Count(), before);
+}
+
+// What Load gives is the caller's to hold: another holder letting go of the
+// same shader leaves it alive, and it goes with its last holder.
+TEST_F(ShaderLoad, TheCallerHoldsTheShaderLoadGivesUntilItLetsGo)
+{
+    const std::string path = Write("held.shader", "SHADER_BEGIN PASS SKY SHADER_END");
+    const int before = Shader::Count();
+    RefPtr<Shader> held = Shader::Load(path.c_str());
+    ASSERT_NE(held, nullptr) << LogText();
+    {
+        MeshInstance other;
+        other.SetShader(held.Get());
+        EXPECT_EQ(held->RefCounted::Count(), 2);
+    }
+    EXPECT_EQ(Shader::Find(path.c_str()), held.Get());
+    EXPECT_EQ(held->Pass(), 10u);
+    EXPECT_EQ(Shader::Load(path.c_str()), held);
+    held.Reset();
     EXPECT_EQ(Shader::Find(path.c_str()), nullptr);
     EXPECT_EQ(Shader::Count(), before);
 }
@@ -99,14 +120,14 @@ TEST_F(ShaderLoad, ATypeFileGivesASeparateShaderRegisteredUnderTheRequestedName)
 {
     const std::string plain = Write("plain.shader", "SHADER_BEGIN PASS SKY SHADER_END");
     const std::string type = Write("plain.type", "SHADER_TYPE_BEGIN FILE $/plain.shader SHADER_TYPE_END");
-    Shader* direct = Shader::Load(plain.c_str());
-    Shader* typed = Shader::Load(type.c_str());
+    RefPtr<Shader> direct = Shader::Load(plain.c_str());
+    RefPtr<Shader> typed = Shader::Load(type.c_str());
     ASSERT_TRUE(direct && typed);
     EXPECT_NE(direct, typed);
     EXPECT_EQ(Shader::Load(type.c_str()), typed);
     EXPECT_EQ(typed->Pass(), 10u);
-    delete direct;
-    delete typed;
+    direct.Reset();
+    typed.Reset();
 }
 
 TEST_F(ShaderLoad, EachFileIsOpenedOncePerLoad)
@@ -119,17 +140,17 @@ TEST_F(ShaderLoad, EachFileIsOpenedOncePerLoad)
     const std::string plain = Write("once.shader", "SHADER_BEGIN PASS SKY SHADER_END");
     const std::string type = Write("once.type", "SHADER_TYPE_BEGIN FILE $/once.shader SHADER_TYPE_END");
     FileLoadListener::Set(&opened);
-    Shader* direct = Shader::Load(plain.c_str());
+    RefPtr<Shader> direct = Shader::Load(plain.c_str());
     EXPECT_EQ(opened.names, std::vector<std::string>{plain});
     opened.names.clear();
-    Shader* typed = Shader::Load(type.c_str());
+    RefPtr<Shader> typed = Shader::Load(type.c_str());
     FileLoadListener::Set(nullptr);
     ASSERT_TRUE(direct && typed);
     EXPECT_EQ(opened.names.size(), 2u);
     EXPECT_EQ(opened.names.front(), type);
     EXPECT_EQ(direct->Pass(), typed->Pass());
-    delete direct;
-    delete typed;
+    direct.Reset();
+    typed.Reset();
 }
 
 TEST_F(ShaderLoad, ATypeFileNameIsCachedPerEnabledPreferences)
@@ -145,10 +166,10 @@ SHADER_TYPE_END)");
     Preferences& prefs = Preferences::Instance();
     prefs.Clear();
     prefs.Add("USING_VERTEX_BUFFER_OBJECT");
-    Shader* buffered = Shader::Load(type.c_str());
+    RefPtr<Shader> buffered = Shader::Load(type.c_str());
     prefs.Remove("USING_VERTEX_BUFFER_OBJECT");
     prefs.Add("NOT_USING_VERTEX_BUFFER_OBJECT");
-    Shader* plain = Shader::Load(type.c_str());
+    RefPtr<Shader> plain = Shader::Load(type.c_str());
     ASSERT_TRUE(buffered && plain) << LogText();
     EXPECT_EQ(buffered->Pass(), 10u);
     EXPECT_EQ(plain->Pass(), 50u);
@@ -159,8 +180,8 @@ SHADER_TYPE_END)");
     upper.ToUpper();
     EXPECT_EQ(Shader::Load(upper), buffered);
     prefs.Clear();
-    delete buffered;
-    delete plain;
+    buffered.Reset();
+    plain.Reset();
 }
 
 TEST_F(ShaderLoad, ATypeFileShaderIsFoundUnderItsNameAndEveryOrderOfOnePreferenceSetSharesIt)
@@ -182,7 +203,7 @@ SHADER_TYPE_BEGIN FILE $/vbo.shader SHADER_TYPE_END)");
     prefs.Add("FAST");
     prefs.Add("SHINY");
     const int before = Shader::Count();
-    Shader* first = Shader::Load(type.c_str());
+    RefPtr<Shader> first = Shader::Load(type.c_str());
     ASSERT_NE(first, nullptr) << LogText();
     EXPECT_EQ(Shader::Find(type.c_str()), first);
     EXPECT_EQ(first->Pass(), 10u);
@@ -199,29 +220,29 @@ SHADER_TYPE_BEGIN FILE $/vbo.shader SHADER_TYPE_END)");
     // the name; the first one is still counted.
     prefs.Clear();
     prefs.Add("OTHER");
-    Shader* second = Shader::Load(type.c_str());
+    RefPtr<Shader> second = Shader::Load(type.c_str());
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
     EXPECT_EQ(second->Pass(), 50u);
     EXPECT_EQ(Shader::Find(type.c_str()), second);
     EXPECT_EQ(Shader::Count(), before + 2);
     // When it goes, the name goes back to the first one; then to nobody.
-    delete second;
+    second.Reset();
     EXPECT_EQ(Shader::Find(type.c_str()), first);
     EXPECT_EQ(Shader::Count(), before + 1);
     prefs.Clear();
     prefs.Add("FAST");
     prefs.Add("SHINY");
     EXPECT_EQ(Shader::Load(type.c_str()), first);
-    delete first;
+    first.Reset();
     EXPECT_EQ(Shader::Find(type.c_str()), nullptr);
     EXPECT_EQ(Shader::Count(), before);
     // Nothing cached is handed out once it is gone: the file is read again.
-    Shader* again = Shader::Load(type.c_str());
+    RefPtr<Shader> again = Shader::Load(type.c_str());
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(Shader::Find(type.c_str()), again);
     prefs.Clear();
-    delete again;
+    again.Reset();
 }
 
 TEST_F(ShaderLoad, NothingIsLoadedForAnEmptyNameAMissingFileOrAnotherFormat)
@@ -239,9 +260,9 @@ TEST_F(ShaderLoad, PassNumbersFillTheSevenKeyBits)
     const std::string high = Write("high.shader", "SHADER_BEGIN PASS NUMBER 70 SHADER_END");
     const std::string wide = Write("wide.shader", "SHADER_BEGIN\nPASS NUMBER 300 SHADER_END");
     const std::string other = Write("other.shader", "SHADER_BEGIN PASS somewhere SHADER_END");
-    Shader* a = Shader::Load(high.c_str());
-    Shader* b = Shader::Load(wide.c_str());
-    Shader* c = Shader::Load(other.c_str());
+    RefPtr<Shader> a = Shader::Load(high.c_str());
+    RefPtr<Shader> b = Shader::Load(wide.c_str());
+    RefPtr<Shader> c = Shader::Load(other.c_str());
     ASSERT_TRUE(a && b && c);
     EXPECT_EQ(a->Pass(), 70u);
     // Sorted as a signed key, pass 70 comes before the named passes.
@@ -251,9 +272,9 @@ TEST_F(ShaderLoad, PassNumbersFillTheSevenKeyBits)
     EXPECT_EQ((b->SortKey() >> 16) & 0x1FFu, b->Id() & 0x1FFu);
     EXPECT_TRUE(Logged("Shader::LoadShader : pass 300 out of range 0 to 127 in file " + wide + ", line 2"));
     EXPECT_EQ(c->Pass(), 30u);
-    delete a;
-    delete b;
-    delete c;
+    a.Reset();
+    b.Reset();
+    c.Reset();
 }
 
 TEST_F(ShaderLoad, IdsAreReusedMostRecentlyFreedFirstAndAWarningNamesIdsBeyond511)
@@ -336,7 +357,7 @@ class ShaderStoppedBlocks : public ShaderFiles, public ::testing::WithParamInter
 TEST_P(ShaderStoppedBlocks, AFailedBlockGoesOnWithTheKeywordWhereItStopped)
 {
     const std::string path = Write("stopped.shader", GetParam().text);
-    std::unique_ptr<Shader> shader(Shader::Load(path.c_str()));
+    RefPtr<Shader> shader = Shader::Load(path.c_str());
     ASSERT_NE(shader, nullptr) << LogText();
     EXPECT_EQ(shader->Pass(), GetParam().pass);
     EXPECT_EQ(shader->Blocks().size(), GetParam().blocks);

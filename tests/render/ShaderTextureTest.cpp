@@ -62,7 +62,7 @@ LoadTexture $/red.tex
 SHADER_BEGIN SHADER_END
 SHADER_BEGIN LoadTexture $/blue.tex SHADER_END
 SHADER_END)");
-    Shader* shader = Shader::Load(path.c_str());
+    RefPtr<Shader> shader = Shader::Load(path.c_str());
     ASSERT_NE(shader, nullptr) << LogText();
     Texture* red = Texture::Load((m_user / "red.tex").c_str());
     Texture* blue = Texture::Load((m_user / "blue.tex").c_str());
@@ -76,14 +76,13 @@ SHADER_END)");
     Shader::DumpData();
     String key = path.c_str();
     key.ToLower();
-    EXPECT_TRUE(Logged("Shader::DumpData : \t Shader " + path + " 0 " + key.c_str())) << LogText();
+    EXPECT_TRUE(Logged("Shader::DumpData : \t Shader " + path + " 1 " + key.c_str())) << LogText();
     EXPECT_TRUE(Logged("Shader::DumpData : \t\t Texture  " + std::to_string(red->TextureName()) + "   \t\t " +
                        red->Name().c_str()));
     // Only the registered shader's own textures are listed: 4 x 4 x 4 bytes.
     EXPECT_TRUE(Logged("Shader::DumpData : Allocated memory 64 Bytes in 1 textures")) << LogText();
 
-    shader->Acquire();
-    shader->Release();
+    shader.Reset();
     EXPECT_EQ(Texture::Count(), 0);
     EXPECT_EQ(Shader::Count(), 0);
 }
@@ -95,7 +94,7 @@ TEST_F(ShaderTextures, TheLastHolderOfALoadedShaderFreesItAndItsTextures)
 {
     const std::string path = Write("held.shader", "SHADER_BEGIN LoadTexture $/red.tex SHADER_END");
     const std::string other = Write("other.shader", "SHADER_BEGIN SHADER_END");
-    RefPtr<Shader> held(Shader::Load(path.c_str()));
+    RefPtr<Shader> held = Shader::Load(path.c_str());
     ASSERT_TRUE(held) << LogText();
     Texture* red = held->Textures()[0].Get();
     EXPECT_EQ(held->RefCounted::Count(), 1);
@@ -116,7 +115,7 @@ TEST_F(ShaderTextures, TheLastHolderOfALoadedShaderFreesItAndItsTextures)
     // Holding itself again keeps it; holding another lets it go.
     held.Reset(held.Get());
     EXPECT_EQ(Shader::Find(path.c_str()), held);
-    held.Reset(Shader::Load(other.c_str()));
+    held = Shader::Load(other.c_str());
     ASSERT_TRUE(held) << LogText();
     EXPECT_EQ(Shader::Find(path.c_str()), nullptr);
     EXPECT_EQ(Texture::Count(), 0);
@@ -143,7 +142,7 @@ LoadGLSL $/v.vert $/f.frag
 LoadGLSL $/v.vert $/bad.frag
 SHADER_BEGIN SHADER_END
 SHADER_END)");
-    Shader* shader = Shader::Load(path.c_str());
+    RefPtr<Shader> shader = Shader::Load(path.c_str());
     ASSERT_NE(shader, nullptr) << LogText();
     ASSERT_EQ(shader->Programs().size(), 1u);
     GLSLShader* program = shader->GetGLSLProgram(0);
@@ -151,18 +150,18 @@ SHADER_END)");
     EXPECT_EQ(Pointers(shader->GetVariant(0)->Programs()), (std::vector<GLSLShader*>{program}));
     EXPECT_EQ(program->RefCounted::Count(), 2);
     EXPECT_EQ(GLSLShader::Count(), 1);
-    delete shader;
+    shader.Reset();
     EXPECT_EQ(GLSLShader::Count(), 0);
 }
 
 TEST_F(ShaderTextures, AShaderStillAliveAtShutdownIsReported)
 {
     const std::string path = Write("kept.shader", "SHADER_BEGIN SHADER_END");
-    Shader* shader = Shader::Load(path.c_str());
+    RefPtr<Shader> shader = Shader::Load(path.c_str());
     ASSERT_NE(shader, nullptr);
     EXPECT_EQ(rnd::OGL::GetInstance().Terminate(), "rnd::OGL::Terminate : Shaders are allocated");
     EXPECT_TRUE(Logged("Shader::DumpData : Loaded Shaders"));
-    delete shader;
+    shader.Reset();
 }
 
 // A scripted unit that records what the loader asks of it: script k
@@ -242,7 +241,7 @@ RUN_TEXTURE_SCRIPT 1 1
 RUN_TEXTURE_SCRIPT 5 0
 RUN_TEXTURE_SCRIPT 0 0
 SHADER_END)");
-    Shader* shader = Shader::Load(path.c_str());
+    RefPtr<Shader> shader = Shader::Load(path.c_str());
     ASSERT_NE(shader, nullptr) << LogText();
     ASSERT_EQ(shader->ScriptUnits().size(), 2u);
     EXPECT_EQ(shader->Textures().size(), 2u);
@@ -255,15 +254,15 @@ SHADER_END)");
     EXPECT_TRUE(Logged("Shader::LoadShader : unit 0 has no texture script 0 in file " + path + ", line 10"))
         << LogText();
     EXPECT_EQ(shader->GetScriptUnit(0)->RefCounted::Count(), 1);
-    delete shader;
+    shader.Reset();
 }
 
 TEST_F(ScriptedShaderTextures, CreatedTexturesAreNamedByCreatorAndArgumentAndReused)
 {
     const std::string path = Write("made.shader", "SHADER_BEGIN CREATE_TEXTURE NOISE NONE SHADER_END");
     const std::string again = Write("again.shader", "SHADER_BEGIN CREATE_TEXTURE NOISE NONE SHADER_END");
-    Shader* first = Shader::Load(path.c_str());
-    Shader* second = Shader::Load(again.c_str());
+    RefPtr<Shader> first = Shader::Load(path.c_str());
+    RefPtr<Shader> second = Shader::Load(again.c_str());
     ASSERT_TRUE(first && second) << LogText();
     ASSERT_EQ(first->Textures().size(), 1u);
     EXPECT_EQ(first->Textures()[0], second->Textures()[0]);
@@ -271,8 +270,8 @@ TEST_F(ScriptedShaderTextures, CreatedTexturesAreNamedByCreatorAndArgumentAndReu
     EXPECT_EQ(g_calls.created, (std::vector<std::string>{"NOISE/NONE"}));
     EXPECT_TRUE(Logged("REUSED TEXTURE"));
     EXPECT_EQ(first->Textures()[0]->RefCounted::Count(), 2);
-    delete first;
-    delete second;
+    first.Reset();
+    second.Reset();
     EXPECT_EQ(Texture::Count(), 0);
 }
 

@@ -122,7 +122,7 @@ protected:
     String Level(size_t i) const { return m_model->levelList.levels[i].name; }
     bool Listens(GameListener* listener) const
     {
-        const GameListenerSlots& slots = m_model->m_pGame->GetListeners();
+        const GameListenerSlots& slots = m_model->GetGame()->GetListeners();
         for (int i = 0; i < GAME_MAX_PLAYERS; ++i)
             if (slots.At(i) == listener)
                 return true;
@@ -150,7 +150,7 @@ TEST_F(QalViewFlow, AStartRequestShowsTheGameAndTheSameLevelContinuesWithoutRelo
     TheMenu().Requests().start = true;
     EXPECT_TRUE(m_view->Update(0.02f));
     EXPECT_FALSE(TheMenu().Requests().start);
-    Game* game = m_model->m_pGame;
+    Game* game = m_model->GetGame();
     ASSERT_NE(game, nullptr) << LogText();
     EXPECT_EQ(game->level.levelFile, Level(0));
     QalGame* gameView = m_view->GetGameView();
@@ -166,13 +166,13 @@ TEST_F(QalViewFlow, AStartRequestShowsTheGameAndTheSameLevelContinuesWithoutRelo
     game->score = 1234;
     TheMenu().Requests().start = true;
     EXPECT_TRUE(m_view->Update(0.02f));
-    EXPECT_EQ(m_model->m_pGame, game);
+    EXPECT_EQ(m_model->GetGame(), game);
     EXPECT_EQ(m_view->GetGameView(), gameView);
     EXPECT_EQ(game->score, 1234);
 
     // Another level loads into the same game.
     EXPECT_TRUE(m_view->ContinueGame(Level(1)));
-    EXPECT_EQ(m_model->m_pGame, game);
+    EXPECT_EQ(m_model->GetGame(), game);
     EXPECT_EQ(game->level.levelFile, Level(1));
     EXPECT_EQ(m_view->GetGameView(), gameView);
 }
@@ -205,16 +205,16 @@ TEST_F(QalViewFlow, QuitToTheMainMenuEndsTheGameKeepsItsProgressAndTheMenuMusicC
     ASSERT_TRUE(Create());
     ASSERT_TRUE(m_view->StartGame(Level(1)));
     // Kept as it is left, not as its level started.
-    m_model->m_pGame->score = 4200;
-    m_model->m_pGame->lives = 4;
-    m_model->m_pGame->levelStartScore = 1000;
-    m_model->m_pGame->levelStartLives = 2;
+    m_model->GetGame()->score = 4200;
+    m_model->GetGame()->lives = 4;
+    m_model->GetGame()->levelStartScore = 1000;
+    m_model->GetGame()->levelStartLives = 2;
     EXPECT_TRUE(m_view->Update(0.02f));
 
     TheMenu().Requests().abort = true;
     EXPECT_TRUE(m_view->Update(0.02f));
     EXPECT_FALSE(TheMenu().Requests().abort);
-    EXPECT_EQ(m_model->m_pGame, nullptr);
+    EXPECT_EQ(m_model->GetGame(), nullptr);
     EXPECT_EQ(m_view->GetGameView(), nullptr);
     // No game: the menu shows itself again.
     EXPECT_EQ(TheMenu().Get(), StateFlags::All);
@@ -238,7 +238,7 @@ TEST_F(QalViewFlow, LoadingTheSavedGameRestoresItsLevelLivesScoreAndDifficulty)
     TheMenu().Requests().load = true;
     EXPECT_TRUE(m_view->Update(0.02f));
     EXPECT_FALSE(TheMenu().Requests().load);
-    Game* game = m_model->m_pGame;
+    Game* game = m_model->GetGame();
     ASSERT_NE(game, nullptr) << LogText();
     EXPECT_EQ(game->level.levelFile, Level(1));
     EXPECT_EQ(game->lives, 5);
@@ -265,8 +265,8 @@ TEST_F(QalViewFlow, ContinueGameOnTheMainScreenActsOnlyWithASavedGame)
     DeliverToScreen(click);
     EXPECT_TRUE(TheMenu().Requests().load);
     EXPECT_TRUE(m_view->Update(0.02f));
-    ASSERT_NE(m_model->m_pGame, nullptr);
-    EXPECT_EQ(m_model->m_pGame->level.levelFile, Level(0));
+    ASSERT_NE(m_model->GetGame(), nullptr);
+    EXPECT_EQ(m_model->GetGame()->level.levelFile, Level(0));
     EXPECT_EQ(TheMenu().Get(), 0);
 
     // A saved level that no longer loads leaves the main screen up.
@@ -275,7 +275,7 @@ TEST_F(QalViewFlow, ContinueGameOnTheMainScreenActsOnlyWithASavedGame)
     m_model->highscoreTable.lastLevel = "data/levels/none.lvl";
     DeliverToScreen(click);
     EXPECT_TRUE(m_view->Update(0.02f));
-    EXPECT_EQ(m_model->m_pGame, nullptr);
+    EXPECT_EQ(m_model->GetGame(), nullptr);
     EXPECT_TRUE(TheMenu().Find("uberMain")->IsActive());
     EXPECT_FALSE(TheMenu().Find("ingame")->IsActive());
     // The player is told why, until the main screen is left.
@@ -318,15 +318,15 @@ TEST_F(QalViewFlow, LeavingAFinishedGameEndsItAndShowsTheMainScreen)
     ASSERT_TRUE(m_view->StartGame(Level(0)));
     if (LogText().find("QalGame::InitLevel") == std::string::npos)
         GTEST_SKIP() << "the playing view of this build does not show games yet";
-    m_model->m_pGame->lives = 0;
-    m_model->m_pGame->gameOver = true;
+    m_model->GetGame()->lives = 0;
+    m_model->GetGame()->gameOver = true;
     for (int frame = 0; frame < 400 && m_view->GetGameView(); ++frame) {
         if (frame % 20 == 10 || frame % 20 == 12)
             Key(SDL_SCANCODE_RETURN, frame % 20 == 10);
         ASSERT_TRUE(m_view->Update(0.05f));
     }
     EXPECT_EQ(m_view->GetGameView(), nullptr);
-    EXPECT_EQ(m_model->m_pGame, nullptr);
+    EXPECT_EQ(m_model->GetGame(), nullptr);
     EXPECT_TRUE(TheMenu().Find("uberMain")->IsActive());
     EXPECT_EQ(TheMenu().Get(), StateFlags::All);
 }
@@ -388,7 +388,7 @@ TEST_F(QalViewFlow, ALevelThatCannotBePlayedLeavesThePlayerOnTheLevelScreenToldS
         const Case& c = cases[i];
         SCOPED_TRACE(c.file);
         ASSERT_NO_FATAL_FAILURE(StartFromTheLevelScreen(*m_view, *m_model, first + i));
-        EXPECT_EQ(m_model->m_pGame, nullptr);
+        EXPECT_EQ(m_model->GetGame(), nullptr);
         EXPECT_EQ(m_view->GetGameView(), nullptr);
         EXPECT_NE(LogText().find(std::string("Game::Create : Unable to read level '") + c.file + "'"),
                   std::string::npos)
@@ -405,7 +405,7 @@ TEST_F(QalViewFlow, ALevelThatCannotBePlayedLeavesThePlayerOnTheLevelScreenToldS
     }
 
     ASSERT_NO_FATAL_FAILURE(StartFromTheLevelScreen(*m_view, *m_model, 0));
-    ASSERT_NE(m_model->m_pGame, nullptr) << LogText();
+    ASSERT_NE(m_model->GetGame(), nullptr) << LogText();
     EXPECT_NE(m_view->GetGameView(), nullptr);
     EXPECT_EQ(TheMenu().Get(), 0);
     EXPECT_FALSE(TheMenu().Find("levels")->IsActive());
@@ -457,7 +457,7 @@ TEST_F(QalViewFlow, AnApplyRequestEndsTheFrameForARebuildThatKeepsTheGameAndShow
 {
     ASSERT_TRUE(Create());
     ASSERT_TRUE(m_view->StartGame(Level(0)));
-    Game* game = m_model->m_pGame;
+    Game* game = m_model->GetGame();
     LevelStartPhase phase;
     phase.timer = 1.5f;
     phase.startFlag = 1;
@@ -475,7 +475,7 @@ TEST_F(QalViewFlow, AnApplyRequestEndsTheFrameForARebuildThatKeepsTheGameAndShow
     LevelStartPhase carried;
     ASSERT_TRUE(m_view->GetLevelStartPhase(carried));
     m_view.reset();
-    EXPECT_EQ(m_model->m_pGame, game);
+    EXPECT_EQ(m_model->GetGame(), game);
     String error;
     m_view = QalView::Create(m_model.get(), error);
     ASSERT_NE(m_view, nullptr) << LogText();
@@ -499,7 +499,7 @@ TEST_F(QalViewFlow, AnApplyRequestWhileTheEditorIsOpenRebuildsTheViewWithTheEdit
     ASSERT_TRUE(Create(&FakeEditor::Make));
     ASSERT_TRUE(m_view->StartEditor(Level(1)));
     EXPECT_TRUE(m_view->IsEditorOpen());
-    Game* game = m_model->m_pGame;
+    Game* game = m_model->GetGame();
     TheMenu().Requests().apply = true;
     EXPECT_FALSE(m_view->Update(0.02f));
     EXPECT_TRUE(m_view->NeedsRestart());
@@ -508,7 +508,7 @@ TEST_F(QalViewFlow, AnApplyRequestWhileTheEditorIsOpenRebuildsTheViewWithTheEdit
 
     m_view.reset();
     EXPECT_EQ(FakeEditor::record.deleted, 1);
-    EXPECT_EQ(m_model->m_pGame, game);
+    EXPECT_EQ(m_model->GetGame(), game);
     String error;
     m_view = QalView::Create(m_model.get(), error, {}, &FakeEditor::Make, editorOpen);
     ASSERT_NE(m_view, nullptr) << LogText();
@@ -537,7 +537,7 @@ TEST_F(QalViewFlow, ExitAndWindowCloseEndTheProgramAndTheGameViewLeavesTheGameFi
     RequestClose();
     EXPECT_FALSE(m_view->Update(0.02f));
     EXPECT_EQ(m_view->GetGameView(), nullptr);
-    ASSERT_NE(m_model->m_pGame, nullptr);
+    ASSERT_NE(m_model->GetGame(), nullptr);
     EXPECT_FALSE(Listens(gameView));
     EXPECT_TRUE(TheMenu().Requests().exit);
     EXPECT_FALSE(m_view->NeedsRestart());
@@ -556,7 +556,7 @@ TEST_F(QalViewFlow, TheEditorOpensOnTheMenusLevelTakesItsTurnInTheFrameAndGivesW
     ASSERT_EQ(FakeEditor::record.made, 1);
     EditorView* editor = m_view->GetEditView();
     ASSERT_NE(editor, nullptr);
-    Game* game = m_model->m_pGame;
+    Game* game = m_model->GetGame();
     ASSERT_NE(game, nullptr);
     // Both parts are the game; attached, it heard the level at once.
     EXPECT_EQ(FakeEditor::record.commandTarget, game);
@@ -588,7 +588,7 @@ TEST_F(QalViewFlow, TheEditorOpensOnTheMenusLevelTakesItsTurnInTheFrameAndGivesW
 
     // A game on the same level replaces the editor, which leaves the game first.
     EXPECT_TRUE(m_view->StartGame(Level(0)));
-    EXPECT_EQ(m_model->m_pGame, game);
+    EXPECT_EQ(m_model->GetGame(), game);
     EXPECT_EQ(m_view->GetEditView(), nullptr);
     EXPECT_EQ(FakeEditor::record.deleted, 1);
     EXPECT_FALSE(Listens(editor));
@@ -610,7 +610,7 @@ TEST_F(QalViewFlow, WithoutAnEditorOrWhenItCannotBeMadeTheRequestLeavesTheMenu)
     EXPECT_TRUE(m_view->Update(0.02f));
     EXPECT_FALSE(TheMenu().Requests().editor);
     EXPECT_EQ(m_view->GetEditView(), nullptr);
-    EXPECT_EQ(m_model->m_pGame, nullptr);
+    EXPECT_EQ(m_model->GetGame(), nullptr);
     EXPECT_EQ(TheMenu().Get(), StateFlags::All);
     EXPECT_NE(LogText().find("No level editor"), std::string::npos);
     m_view.reset();
@@ -717,7 +717,7 @@ TEST_F(QalViewDamagedPackage, ALevelWhoseThemeDoesNotLoadDoesNotStart)
 
     EXPECT_FALSE(m_view->StartGame(Level(0)));
     EXPECT_EQ(m_view->GetGameView(), nullptr);
-    EXPECT_EQ(m_model->m_pGame, nullptr);
+    EXPECT_EQ(m_model->GetGame(), nullptr);
     EXPECT_GE(Count("Package::ReadFile : Entry 'data/themes/default/theme.xml' of '"), 1u) << LogText();
     EXPECT_EQ(Count("QalGame::LoadLevelTheme : Could not load theme 'data/themes/default/theme.xml'; the level cannot "
                     "be shown"),
@@ -730,7 +730,7 @@ TEST_F(QalViewDamagedPackage, ALevelWhoseThemeDoesNotLoadDoesNotStart)
     // Continuing a saved game on that level takes the same path.
     EXPECT_FALSE(m_view->ContinueGame(Level(1)));
     EXPECT_EQ(m_view->GetGameView(), nullptr);
-    EXPECT_EQ(m_model->m_pGame, nullptr);
+    EXPECT_EQ(m_model->GetGame(), nullptr);
     EXPECT_TRUE(m_view->Update(0.02f));
 }
 

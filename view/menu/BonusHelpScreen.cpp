@@ -21,7 +21,7 @@ BonusHelpScreen::BonusHelpScreen()
 {
     AddProperty("widget", new XMLObjectList<BonusHelpEntry>(&m_entries, "bonusHelpWidget"));
     LoadFromFile(kFile);
-    m_highlight.SetShader(Shader::Load("data/gui/slider/slider_trac_vertical.params"));
+    m_highlight.SetShader(Shader::Load("data/gui/slider/slider_trac_vertical.params").Get());
     m_highlight.SetTextureSize(32.0f, 64.0f);
     m_highlight.SetBorders(15, 15, 15, 15);
 

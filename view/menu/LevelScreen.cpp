@@ -212,7 +212,7 @@ void LevelScreen::PaintSavedLevels()
 {
     Model* model = m_menu.GetModel();
     MenuDrawer* drawer = m_menu.GetDrawer();
-    if (!model || !drawer || model->m_pGame)
+    if (!model || !drawer || model->GetGame())
         return;
     std::unique_ptr<LevelPicture> picture;
     const LevelList& list = model->levelList;

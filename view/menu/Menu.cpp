@@ -369,7 +369,7 @@ unsigned char Menu::HandleInput(unsigned char mask, InputState& input)
 void Menu::ShowMainScreen()
 {
     HideMainScreens();
-    ShowWidget(m_model && m_model->m_pGame ? static_cast<Widget*>(m_inGame) : m_main);
+    ShowWidget(m_model && m_model->GetGame() ? static_cast<Widget*>(m_inGame) : m_main);
 }
 
 void Menu::ShowGameScreen()
@@ -535,7 +535,7 @@ void Menu::Update(float frameTime, RenderList& renderList)
     if (Get() & Active) {
         m_drawer->frameTime = frameTime;
         // The tall screens (levels, bonus help) reach up under the logo.
-        m_drawer->showLogo = !(m_model && m_model->m_pGame) && !m_levels->IsActive() && !m_bonusHelp->IsActive();
+        m_drawer->showLogo = !(m_model && m_model->GetGame()) && !m_levels->IsActive() && !m_bonusHelp->IsActive();
         renderList.AddPreRender(m_drawer.get());
         renderList.Execute(0.0f);
     }

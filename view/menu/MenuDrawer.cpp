@@ -93,10 +93,10 @@ MenuDrawer::MenuDrawer(WindowStack* windows) : QalGuiDrawerBase(windows), XMLSer
     // The level pieces are optional: a tile without them still shows its
     // number and lock.
     m_levelImage.SetShader(kLevelsShader);
-    m_highlight.SetShader(Shader::Load(kHighlightShader));
+    m_highlight.SetShader(Shader::Load(kHighlightShader).Get());
     m_highlight.SetTextureSize(32.0f, 64.0f);
     m_highlight.SetBorders(15, 15, 15, 15);
-    m_levelFrame.SetShader(Shader::Load(kFrameShader));
+    m_levelFrame.SetShader(Shader::Load(kFrameShader).Get());
     m_levelFrame.SetTextureSize(64.0f, 64.0f);
     m_levelFrame.SetBorders(14, 14, 14, 14);
     m_lock.SetShader(kLockShader);

@@ -72,7 +72,7 @@ void GameHud::ShowItem(ItemType& item)
 {
     m_info->SetTitle(item.executeText);
     m_info->SetText(item.infoText);
-    m_info->SetModel(item.file.GetInstanceCopy().release());
+    m_info->SetModel(item.file.GetInstanceCopy());
 }
 
 void GameHud::Update(float dt)

@@ -20,8 +20,8 @@ InfoWidget::InfoWidget(float scale) : GridWidget("game.main.right.infoWidget", 0
 
 InfoWidget::~InfoWidget()
 {
-    delete m_screen->model;
     m_screen->model = nullptr;
+    m_model.reset();
 }
 
 void InfoWidget::SetTitle(const String& title)
@@ -36,12 +36,10 @@ void InfoWidget::SetText(const String& text)
     m_fadeTime = kFadeTime;
 }
 
-void InfoWidget::SetModel(SceneNode* model)
+void InfoWidget::SetModel(std::unique_ptr<SceneNode> model)
 {
-    if (model == m_screen->model)
-        return;
-    delete m_screen->model;
-    m_screen->model = model;
+    m_screen->model = model.get();
+    m_model = std::move(model);
 }
 
 void InfoWidget::Update(float dt)

@@ -2,6 +2,8 @@
 #include "core/String.h"
 #include "gui/GridWidget.h"
 
+#include <memory>
+
 class InfoTV;
 class SceneNode;
 
@@ -20,8 +22,9 @@ public:
     void SetTitle(const String& title);
     // Restarts the timers: the panel is fully visible again.
     void SetText(const String& text);
-    // Takes ownership; the previous model is deleted; null clears.
-    void SetModel(SceneNode* model);
+    // The model its screen shows from now on; the previous one is deleted;
+    // null clears.
+    void SetModel(std::unique_ptr<SceneNode> model);
     void Update(float dt);
 
     InfoTV& Screen() const { return *m_screen; }
@@ -30,6 +33,8 @@ public:
 
 private:
     InfoTV* m_screen;
+    // The one the screen shows; the screen only points at it.
+    std::unique_ptr<SceneNode> m_model;
     float m_showTime = kShowTime;
     float m_fadeTime = kFadeTime;
 };

@@ -129,8 +129,9 @@ TEST_F(HelpControls, EachControlTheHelpNamesDoesWhatItSays)
             }
         }
         // Return launches but neither fires nor pulls.
-        if (!c.notNamed.empty())
+        if (!c.notNamed.empty()) {
             EXPECT_FALSE(Press(13).held & c.flag) << "Return does it";
+        }
     }
 }
 

@@ -294,11 +294,9 @@ TEST_F(HudDraw, TheInfoScreenShowsTheModelInItsOwnViewportAndGivesTheScreenBack)
     const int without = modelInk();
 
     // The panel owns the model once it is given.
-    SceneNode* model = LoadHierarchy("data/models/arm/arm.hi").release();
+    std::unique_ptr<SceneNode> model = LoadHierarchy("data/models/arm/arm.hi");
     ASSERT_NE(model, nullptr) << LogText();
-    hud.info->SetModel(model);
-    // Given again, the model it holds is kept, not deleted.
-    hud.info->SetModel(model);
+    hud.info->SetModel(std::move(model));
     hud.info->SetText("An arm");
     struct Case {
         float after; // seconds fed before the frame
