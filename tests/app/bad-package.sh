@@ -10,20 +10,16 @@
 # byte for byte as it was. With a damaged level list the game starts; when
 # it is ended, the saved game is still the one the player saved.
 set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/x-session.sh"
 # The message box is answered with a key, which goes to the focused window:
 # this run takes a display of its own.
-if [ -z "${VORLIX_OWN_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-  VORLIX_OWN_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-fi
+take_own_display "$0" "$@"
 program=$1
 content=$2
 [ -s "$content" ] || { echo "no content package $content"; exit 1; }
-if [ -z "${DISPLAY:-}" ]; then
-  echo "no X display: run the tests under xvfb-run"; exit 1
-fi
-if ! command -v xdotool >/dev/null; then
-  echo "xdotool is missing (scripts/setup.sh installs it)"; exit 1
-fi
+need_display
+need_xdotool
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 bound=120
@@ -42,19 +38,17 @@ fail() {
 # A player's per-user folder: windowed settings, a profile, a saved game.
 seed() {
   rm -rf "$user" "$work/run" "$work/before"
-  mkdir -p "$files" "$work/run"
-  echo '<xml><view width=800 height=600 fullscreen=0 aaSamples=0 /></xml>' > "$files/ViewSettings.xml"
-  printf '<xml>\n   <Model>\n      <profiles>\n         <profile level=2.0000  name="Tess" />\n      </profiles>\n   </Model>\n</xml>\n' \
-    > "$files/model.xml"
-  printf '<xml>\n   <highscore difficulty=1.5000  lastLevel="data/levels/level03.lvl"  playerName="your name"  startLifes=4.0000  startScore=1234.0000 >\n      <sessions>\n         <session alias="Tess"  totalScore=5000.0000 />\n      </sessions>\n   </highscore>\n</xml>\n' \
-    > "$files/highscore.score"
+  mkdir -p "$work/run"
+  player_folder "$files"
   cp -r "$files" "$work/before"
 }
 
 # The message box, the only window of a start that failed.
 box_shown() { box=$(xdotool search --onlyvisible --name 'Initialization Error' 2>/dev/null | head -1); [ -n "$box" ]; }
 
-wait_for() {
+# wait_shown <what> <check...>: polls the check until it holds; false when
+# the program ends first (a start that fails may end before any window).
+wait_shown() {
   local what=$1
   shift
   local deadline=$(( SECONDS + bound ))
@@ -78,17 +72,11 @@ unusable() {
   XDG_DATA_HOME="$user" "$program" 2> "$work/stderr" &
   pid=$!
   # The box waits for its button; Return presses it.
-  if wait_for "message box" box_shown; then
+  if wait_shown "message box" box_shown; then
     xdotool windowfocus --sync "$box" 2>/dev/null
     xdotool key --window "$box" Return
   fi
-  local deadline=$(( SECONDS + bound ))
-  while kill -0 "$pid" 2>/dev/null; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "$name: the program did not end"
-    sleep 0.2
-  done
-  wait "$pid"
-  local code=$?
+  wait_end "$name: the program did not end"
   pid=
   [ "$code" -ne 0 ] || fail "$name: the failed start ended with exit code 0"
   local said="the content package '$work/run/data.content' is $words"
@@ -125,7 +113,7 @@ cd "$work/run"
 XDG_DATA_HOME="$user" "$program" 2> "$work/stderr" &
 pid=$!
 logged_start() { grep -qF "QalView::Create : Created and initialized view: " "$log" 2>/dev/null; }
-wait_for "view line in the log" logged_start || fail "damaged level list: the game ended while starting"
+wait_shown "view line in the log" logged_start || fail "damaged level list: the game ended while starting"
 sleep 1
 kill -TERM "$pid"
 wait "$pid"

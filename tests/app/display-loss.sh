@@ -18,6 +18,8 @@ content=$2
 state=$3
 threads=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/x-session.sh"
+shot_prefix="$state-"
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/setup.sh installs it)"; exit 1; }
 done
@@ -29,10 +31,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir -p "$work/run" "$work/user/Kestrine/Vorlix/data"
-cp "$content" "$work/run/data.content"
-echo '<xml><view width=800 height=600 fullscreen=0 aaSamples=0 /></xml>' \
-  > "$work/user/Kestrine/Vorlix/data/ViewSettings.xml"
+fresh_folders "$work" "$content"
 log="$work/user/Kestrine/Vorlix/Vorlix.log"
 data="$work/user/Kestrine/Vorlix/data"
 bound=180
@@ -43,12 +42,6 @@ bound=180
 end_bound=30
 lost_line="GameApplication : The display is gone: the game is kept and the program ends"
 name=Tess
-
-fail() {
-  echo "$*"
-  cat "$log" 2>/dev/null
-  exit 1
-}
 
 # The server writes its display number once it takes clients.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
@@ -61,54 +54,12 @@ until grep -q . "$work/display" 2>/dev/null; do
 done
 export DISPLAY=":$(head -1 "$work/display")"
 
-wait_for() {
-  local what=$1
-  shift
-  local deadline=$(( SECONDS + bound ))
-  until "$@"; do
-    kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for $what"
-    [ "$SECONDS" -lt "$deadline" ] || fail "no $what after $bound seconds"
-    sleep 0.2
-  done
-  echo "reached: $what"
-  if [ -n "${VORLIX_SHOTS:-}" ] && [ -n "${wid:-}" ]; then
-    mkdir -p "$VORLIX_SHOTS"
-    python3 "$here/xprobe.py" "$wid" save "$VORLIX_SHOTS/$state-$(echo "$what" | tr ' ' '-').png" || true
-  fi
-}
-mean() { python3 "$here/xprobe.py" "$wid" mean "$@"; }
-dark() { local r g b; read -r r g b < <(mean "$@"); [ "$r" -lt 60 ] && [ "$g" -lt 70 ] && [ "$b" -lt 110 ]; }
-light() { local r g b; read -r r g b < <(mean "$@"); [ "$b" -gt 150 ]; }
-drawn() { python3 "$here/xprobe.py" "$wid" frames 3 "$bound" || fail "$1: no frames drawn"; }
-key() { xdotool keydown "$1" keyup "$1"; drawn "key $1"; }
-click() {
-  xdotool mousemove --window "$wid" "$1" "$2"
-  drawn "pointer to $1 $2"
-  xdotool mousedown 1 mouseup 1
-  drawn "click"
-}
-pointer_at() {
-  xdotool mousemove --window "$wid" 100 100
-  drawn "pointer to 100 100"
-  local X Y SCREEN WINDOW
-  eval "$(xdotool getmouselocation --shell)"
-  [ "$X" -eq "$1" ] && [ "$Y" -eq "$2" ]
-}
-focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ] || { xdotool windowfocus "$wid" 2>/dev/null; false; }; }
-window_shown() { wid=$(xdotool search --onlyvisible --pid "$pid" --name '^Vorlix$' 2>/dev/null | head -1); [ -n "$wid" ]; }
-logged() { grep -qF "$1" "$log" 2>/dev/null; }
-
 cd "$work/run"
-XDG_DATA_HOME="$work/user" "$program" &
-pid=$!
-wait_for "view line in the log" logged "QalView::Create : Created and initialized view: "
-wait_for "window" window_shown
-wait_for "input focus" focused
-key space
-wait_for "name prompt" eval 'dark 250 298 300 20 && light 270 430 260 50'
+start_game "$work/user"
+to_name_prompt
 for letter in T e s s; do key "$letter"; done
 key Return
-wait_for "main menu" dark 270 430 260 50
+wait_for "main menu" in_main_menu
 
 case "$state" in
 menu) ;;
@@ -134,9 +85,7 @@ start | play)
 *) fail "no such state: $state" ;;
 esac
 
-if [ -n "${VORLIX_SHOTS:-}" ]; then
-  python3 "$here/xprobe.py" "$wid" save "$VORLIX_SHOTS/$state-last-frame.png" || true
-fi
+shot last-frame
 kill -KILL "$xpid"
 wait "$xpid" 2>/dev/null
 killed=$(date +%s%N)

@@ -10,9 +10,9 @@
 # fixed time: on a loaded machine the start can take many times as long.
 set -u
 game=("$@")
-if [ -z "${DISPLAY:-}" ]; then
-  echo "no X display: run the tests under xvfb-run"; exit 1
-fi
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/x-session.sh"
+need_display
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/run" "$work/user"
@@ -22,28 +22,14 @@ if [ -n "${VORLIX_CONTENT:-}" ]; then
 fi
 cd "$work/run"
 log="$work/user/Kestrine/Vorlix/Vorlix.log"
-shell=$(readlink "/proc/$$/exe")
 # Seconds each wait may take at most before the test fails.
 bound=120
 
-# takes_sigterm <pid>: the game itself (not this shell's copy that starts
-# it, which has the shell's handlers until the exec) turns SIGTERM into a
-# quit message. Before that, SIGTERM would simply kill it.
-takes_sigterm() {
-  local image
-  image=$(readlink "/proc/$1/exe" 2>/dev/null) || return 1
-  [ "$image" != "$shell" ] || return 1
-  local mask
-  mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null)
-  # Bit 14 of the caught-signal mask is signal 15, SIGTERM.
-  [ -n "$mask" ] && (( (16#$mask >> 14) & 1 ))
-}
-
 logged_start() { grep -qF "QalView::Create" "$log" 2>/dev/null; }
 
-# wait_for <pid> <what> <check...>: polls the check until it holds; fails the
-# test when the game ends first or the bound passes.
-wait_for() {
+# wait_on <pid> <what> <check...>: polls the check until it holds; fails the
+# test when the game ends first (with its exit code) or the bound passes.
+wait_on() {
   local pid=$1 what=$2
   shift 2
   local deadline=$(( SECONDS + bound ))
@@ -76,7 +62,7 @@ stop() {
 # logs it and saves on the way out.
 XDG_DATA_HOME="$work/user" "${game[@]}" &
 pid=$!
-wait_for "$pid" "SIGTERM handler" takes_sigterm "$pid"
+wait_on "$pid" "SIGTERM handler" takes_sigterm "$pid"
 stop "$pid"
 if [ ! -f "$work/user/Kestrine/Vorlix/data/model.xml" ]; then
   echo "the first run saved no model.xml"; exit 1
@@ -90,8 +76,8 @@ fi
 # quit finds it still starting.
 XDG_DATA_HOME="$work/user" "${game[@]}" &
 pid=$!
-wait_for "$pid" "SIGTERM handler" takes_sigterm "$pid"
-wait_for "$pid" "view line in the log" logged_start
+wait_on "$pid" "SIGTERM handler" takes_sigterm "$pid"
+wait_on "$pid" "view line in the log" logged_start
 sleep 1
 stop "$pid"
 for line in "QalView::Create : Created and initialized view: " "Vendor = :" "Renderer = :" "Version = :"; do
@@ -121,8 +107,8 @@ fi
 mkdir -p "$work/blocked/Kestrine/Vorlix/Vorlix.log"
 XDG_DATA_HOME="$work/blocked" "${game[@]}" 2>"$work/stderr" &
 pid=$!
-wait_for "$pid" "SIGTERM handler" takes_sigterm "$pid"
-wait_for "$pid" "view line on standard error" grep -qF "QalView::Create : Created and initialized view: " "$work/stderr"
+wait_on "$pid" "SIGTERM handler" takes_sigterm "$pid"
+wait_on "$pid" "view line on standard error" grep -qF "QalView::Create : Created and initialized view: " "$work/stderr"
 stop "$pid"
 if ! grep -qF "Could not open '$work/blocked/Kestrine/Vorlix/Vorlix.log'" "$work/stderr"; then
   echo "standard error does not say why the log is there"; cat "$work/stderr"; exit 1

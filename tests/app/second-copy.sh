@@ -9,21 +9,16 @@
 # as it was. The first copy then ends as it always does, keeping its files.
 # A copy that is killed (no shutdown of its own) keeps no later start out.
 set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/x-session.sh"
 # The message box is answered with a key, which goes to the focused window:
 # this run takes a display of its own.
-if [ -z "${VORLIX_OWN_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-  VORLIX_OWN_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-fi
+take_own_display "$0" "$@"
 program=$1
 content=$2
-here=$(cd "$(dirname "$0")" && pwd)
 [ -s "$content" ] || { echo "no content package $content"; exit 1; }
-if [ -z "${DISPLAY:-}" ]; then
-  echo "no X display: run the tests under xvfb-run"; exit 1
-fi
-if ! command -v xdotool >/dev/null; then
-  echo "xdotool is missing (scripts/setup.sh installs it)"; exit 1
-fi
+need_display
+need_xdotool
 work=$(mktemp -d)
 first=
 second=
@@ -43,56 +38,19 @@ fail() {
   exit 1
 }
 
-# wait_for <pid> <what> <check...>: polls the check until it holds; fails
-# when that program ends first or the bound passes.
-wait_for() {
-  local pid=$1 what=$2
-  shift 2
-  local deadline=$(( SECONDS + bound ))
-  until "$@"; do
-    kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for $what"
-    [ "$SECONDS" -lt "$deadline" ] || fail "no $what after $bound seconds"
-    sleep 0.2
-  done
-}
-
-# wait_end <pid> <what>: waits for the program to end; its exit code goes
-# to $code.
-wait_end() {
-  local deadline=$(( SECONDS + bound ))
-  while kill -0 "$1" 2>/dev/null; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "$2 did not end"
-    sleep 0.2
-  done
-  wait "$1"
-  code=$?
-}
-
-# The game turns SIGTERM into a quit message once its handler is in place
-# (bit 14 of the caught-signal mask is signal 15); before that it would die.
-takes_sigterm() {
-  local mask
-  mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null)
-  [ -n "$mask" ] && (( (16#$mask >> 14) & 1 ))
-}
 started() { grep -qF "QalView::Create : Created and initialized view: " "$log" 2>/dev/null; }
 box_shown() { box=$(xdotool search --onlyvisible --name '^Initialization Error$' 2>/dev/null | head -1); [ -n "$box" ]; }
 # The per-user folder but the log, file by file with its bytes.
 contents() { (cd "$folder" && find . -type f ! -name Vorlix.log | LC_ALL=C sort | xargs sha256sum); }
 
-# A player's per-user folder: windowed settings, a profile, a saved game.
-mkdir -p "$files" "$work/run"
+mkdir -p "$work/run"
 cp "$content" "$work/run/data.content"
-echo '<xml><view width=800 height=600 fullscreen=0 aaSamples=0 /></xml>' > "$files/ViewSettings.xml"
-printf '<xml>\n   <Model>\n      <profiles>\n         <profile level=2.0000  name="Tess" />\n      </profiles>\n   </Model>\n</xml>\n' \
-  > "$files/model.xml"
-printf '<xml>\n   <highscore difficulty=1.5000  lastLevel="data/levels/level03.lvl"  playerName="your name"  startLifes=4.0000  startScore=1234.0000 >\n      <sessions>\n         <session alias="Tess"  totalScore=5000.0000 />\n      </sessions>\n   </highscore>\n</xml>\n' \
-  > "$files/highscore.score"
+player_folder "$files"
 cd "$work/run"
 
 XDG_DATA_HOME="$user" "$program" 2> "$work/first-stderr" &
 first=$!
-wait_for "$first" "the first copy's view line in the log" started
+pid=$first wait_for "the first copy's view line in the log" started
 # What the first copy has written so far, and the files as it left them.
 cp "$log" "$work/log-before"
 contents > "$work/before"
@@ -100,16 +58,16 @@ contents > "$work/before"
 XDG_DATA_HOME="$user" "$program" 2> "$work/stderr" &
 second=$!
 said() { grep -qF "Initialization Error: $message" "$work/stderr"; }
-wait_for "$second" "the second copy's word on standard error" said
+pid=$second wait_for "the second copy's word on standard error" said
 # The box waits for its button; Return presses it.
-wait_for "$second" "the second copy's message box" box_shown
+pid=$second wait_for "the second copy's message box" box_shown
 if [ -n "${VORLIX_SHOTS:-}" ]; then
   mkdir -p "$VORLIX_SHOTS"
   python3 "$here/xprobe.py" "$box" save "$VORLIX_SHOTS/second-copy.png" || true
 fi
 xdotool windowfocus --sync "$box" 2>/dev/null
 xdotool key --window "$box" Return
-wait_end "$second" "the second copy"
+pid=$second wait_end "the second copy did not end"
 second=
 [ "$code" -eq 255 ] || fail "the second copy ended with exit code $code, not -1"
 grep -qF "$message" "$log" && fail "the second copy wrote to the first copy's log"
@@ -122,9 +80,9 @@ echo "ok: the second copy refused to start and touched nothing"
 
 # The first copy runs on and ends as it always does, keeping the player's
 # files; its log still holds its start.
-wait_for "$first" "the first copy's SIGTERM handler" takes_sigterm "$first"
+pid=$first wait_for "the first copy's SIGTERM handler" takes_sigterm "$first"
 kill -TERM "$first"
-wait_end "$first" "the first copy"
+pid=$first wait_end "the first copy did not end"
 first=
 [ "$code" -eq 0 ] || fail "the first copy ended with exit code $code"
 started || fail "the first copy's log lost its start"
@@ -137,16 +95,16 @@ echo "ok: the first copy ended and kept its files"
 # next start runs.
 XDG_DATA_HOME="$user" "$program" 2> "$work/first-stderr" &
 first=$!
-wait_for "$first" "the view line of the copy to be killed" started
+pid=$first wait_for "the view line of the copy to be killed" started
 kill -KILL "$first"
 wait "$first" 2>/dev/null
 first=
 XDG_DATA_HOME="$user" "$program" 2> "$work/stderr" &
 first=$!
-wait_for "$first" "the view line of the start after the killed copy" started
-wait_for "$first" "the SIGTERM handler of the start after the killed copy" takes_sigterm "$first"
+pid=$first wait_for "the view line of the start after the killed copy" started
+pid=$first wait_for "the SIGTERM handler of the start after the killed copy" takes_sigterm "$first"
 kill -TERM "$first"
-wait_end "$first" "the start after the killed copy"
+pid=$first wait_end "the start after the killed copy did not end"
 first=
 [ "$code" -eq 0 ] || fail "the start after the killed copy ended with exit code $code"
 echo "ok: a killed copy keeps no later start out"

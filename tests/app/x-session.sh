@@ -1,0 +1,173 @@
+# x-session.sh, sourced by the scripted runs of the game: the helpers every
+# run on an X display shares. Each wait has a bound ($bound, seconds, set by
+# the script); none is a guessed time.
+#
+# Before sourcing a script sets $here (its own folder); the session helpers
+# then use $pid (the game), $wid (its window, once found), $log (its log)
+# and, optionally, $shot_prefix (put before each picture's name).
+
+# take_own_display "$0" "$@": synthetic keys go to whichever window has the
+# focus, and other tests open windows on the shared display: the script runs
+# again on a virtual display of its own.
+take_own_display() {
+  if [ -z "${VORLIX_OWN_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+    VORLIX_OWN_DISPLAY=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$@"
+  fi
+}
+
+need_display() {
+  if [ -z "${DISPLAY:-}" ]; then
+    echo "no X display: run the tests under xvfb-run"; exit 1
+  fi
+}
+
+need_xdotool() {
+  if ! command -v xdotool >/dev/null; then
+    echo "xdotool is missing (scripts/setup.sh installs it)"; exit 1
+  fi
+}
+
+# windowed_settings <data folder>: the first-start settings ask for
+# fullscreen with two samples; these fit the virtual display.
+windowed_settings() {
+  mkdir -p "$1"
+  echo '<xml><view width=800 height=600 fullscreen=0 aaSamples=0 /></xml>' > "$1/ViewSettings.xml"
+}
+
+# fresh_folders <work> <data.content>: a run folder holding the package and a
+# per-user folder holding only windowed settings.
+fresh_folders() {
+  mkdir -p "$1/run"
+  cp "$2" "$1/run/data.content"
+  windowed_settings "$1/user/Kestrine/Vorlix/data"
+}
+
+# player_folder <data folder>: a player's per-user files: windowed settings,
+# a profile and a saved game.
+player_folder() {
+  windowed_settings "$1"
+  printf '<xml>\n   <Model>\n      <profiles>\n         <profile level=2.0000  name="Tess" />\n      </profiles>\n   </Model>\n</xml>\n' \
+    > "$1/model.xml"
+  printf '<xml>\n   <highscore difficulty=1.5000  lastLevel="data/levels/level03.lvl"  playerName="your name"  startLifes=4.0000  startScore=1234.0000 >\n      <sessions>\n         <session alias="Tess"  totalScore=5000.0000 />\n      </sessions>\n   </highscore>\n</xml>\n' \
+    > "$1/highscore.score"
+}
+
+# takes_sigterm <pid>: the game itself (not the shell's copy that starts it,
+# which has the shell's handlers until the exec) turns SIGTERM into a quit
+# message. Before that, SIGTERM would simply kill it.
+session_shell=$(readlink "/proc/$$/exe")
+takes_sigterm() {
+  local image
+  image=$(readlink "/proc/$1/exe" 2>/dev/null) || return 1
+  [ "$image" != "$session_shell" ] || return 1
+  local mask
+  mask=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null)
+  # Bit 14 of the caught-signal mask is signal 15, SIGTERM.
+  [ -n "$mask" ] && (( (16#$mask >> 14) & 1 ))
+}
+
+# What follows drives one running game: $pid, $wid, $log.
+
+fail() {
+  echo "$*"
+  [ -n "${wid:-}" ] && shot failed
+  cat "$log" 2>/dev/null
+  [ -n "${pid:-}" ] && kill -KILL "$pid" 2>/dev/null
+  exit 1
+}
+
+# Set VORLIX_SHOTS to a folder to keep a picture of every state reached.
+shot() {
+  [ -n "${wid:-}" ] || return 0
+  if [ -n "${VORLIX_SHOTS:-}" ]; then
+    mkdir -p "$VORLIX_SHOTS"
+    python3 "$here/xprobe.py" "$wid" save "$VORLIX_SHOTS/${shot_prefix:-}$1.png" || true
+  fi
+}
+
+# wait_for <what> <check...>: polls the check until it holds; fails when the
+# game ends first or the bound passes.
+wait_for() {
+  local what=$1
+  shift
+  local deadline=$(( SECONDS + bound ))
+  until "$@"; do
+    kill -0 "$pid" 2>/dev/null || fail "the game ended while waiting for $what"
+    [ "$SECONDS" -lt "$deadline" ] || fail "no $what after $bound seconds"
+    sleep 0.2
+  done
+  echo "reached: $what"
+  shot "$(echo "$what" | tr ' ' '-')"
+}
+
+# The mean colour of a window rectangle (x y w h, from the top-left).
+mean() { python3 "$here/xprobe.py" "$wid" mean "$@"; }
+# dark x y w h: the menu's navy panels (and black); light: the sky.
+dark() { local r g b; read -r r g b < <(mean "$@"); [ "$r" -lt 60 ] && [ "$g" -lt 70 ] && [ "$b" -lt 110 ]; }
+light() { local r g b; read -r r g b < <(mean "$@"); [ "$b" -gt 150 ]; }
+
+# The game reads the keyboard and the mouse once a frame and remembers a
+# press made since the last frame, so a press and release come together and
+# count once however long the frame takes; held across frames a key would
+# repeat (on the game's clock, which a loaded machine runs in long steps).
+# After each input the game draws frames before the next one: the first
+# frame drawn after it may have read the input before it came, the next one
+# has seen it. Pointer moves are read the same way.
+frames_after_input=3
+drawn() { python3 "$here/xprobe.py" "$wid" frames "$frames_after_input" "$bound" || fail "$1: $(drawn_failure)"; }
+drawn_failure() { kill -0 "$pid" 2>/dev/null && echo "the game drew no frames" || echo "the game ended"; }
+key() { xdotool keydown "$1" keyup "$1"; drawn "key $1"; }
+# click x y [last]: "last" for the click that ends the game, whose window
+# may be gone before it draws again.
+click() {
+  xdotool mousemove --window "$wid" "$1" "$2"
+  drawn "pointer to $1 $2"
+  xdotool mousedown 1 mouseup 1
+  [ "${3:-}" = last ] || drawn "click"
+}
+
+# Where the pointer stays after being put at (100, 100): the window centre
+# while the playing view has the mouse, (100, 100) while the menu has it.
+pointer_at() {
+  xdotool mousemove --window "$wid" 100 100
+  drawn "pointer to 100 100"
+  local X Y SCREEN WINDOW
+  eval "$(xdotool getmouselocation --shell)"
+  [ "$X" -eq "$1" ] && [ "$Y" -eq "$2" ]
+}
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ] || { xdotool windowfocus "$wid" 2>/dev/null; false; }; }
+window_shown() { wid=$(xdotool search --onlyvisible --pid "$pid" --name '^Vorlix$' 2>/dev/null | head -1); [ -n "$wid" ]; }
+logged() { grep -qF "$1" "$log" 2>/dev/null; }
+
+# start_game <user folder>: starts the game from the current folder and waits
+# until its window is shown and has the input focus.
+start_game() {
+  XDG_DATA_HOME="$1" "$program" &
+  pid=$!
+  wait_for "view line in the log" logged "QalView::Create : Created and initialized view: "
+  wait_for "window" window_shown
+  wait_for "input focus" focused
+}
+
+# The splash waits for a key; the prompt is a panel with a dark name field
+# over the sky. The main menu's panel reaches below the prompt.
+to_name_prompt() {
+  key space
+  wait_for "name prompt" eval 'dark 250 298 300 20 && light 270 430 260 50'
+}
+in_main_menu() { dark 270 430 260 50; }
+
+# The level's start may still hold the input: Escape again until the menu
+# has the pointer.
+menu_after_escape() { pointer_at 100 100 || { key Escape; pointer_at 100 100; }; }
+
+# wait_end <what>: waits for the game to end; its exit code goes to $code.
+wait_end() {
+  local deadline=$(( SECONDS + bound ))
+  while kill -0 "$pid" 2>/dev/null; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "$1"
+    sleep 0.2
+  done
+  wait "$pid"
+  code=$?
+}
