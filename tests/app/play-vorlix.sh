@@ -23,12 +23,10 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x-session.sh"
-take_own_display "$0" "$@"
+own_x_session "$0" "$@"
 program=$1
 content=$2
 ending=${3:-quit}
-need_display
-need_xdotool
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fresh_folders "$work" "$content"

@@ -13,12 +13,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x-session.sh"
 # The message box is answered with a key, which goes to the focused window:
 # this run takes a display of its own.
-take_own_display "$0" "$@"
+own_x_session "$0" "$@"
 program=$1
 content=$2
 [ -s "$content" ] || { echo "no content package $content"; exit 1; }
-need_display
-need_xdotool
 work=$(mktemp -d)
 first=
 second=

@@ -15,6 +15,14 @@ take_own_display() {
   fi
 }
 
+# own_x_session "$0" "$@": a display of its own (see take_own_display) and
+# the tools the session drives it with.
+own_x_session() {
+  take_own_display "$@"
+  need_display
+  need_xdotool
+}
+
 need_display() {
   if [ -z "${DISPLAY:-}" ]; then
     echo "no X display: run the tests under xvfb-run"; exit 1
