@@ -12,6 +12,7 @@
 #include "game/DropItem.h"
 #include "game/Game.h"
 #include "game/Pad.h"
+#include "game/ShippedPlay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,24 +52,10 @@ public:
     void Drive(Game& game, int padHits)
     {
         const float width = game.level.width;
-        const Ball* lowest = nullptr;
-        for (const Ball* ball : game.balls) {
-            if (ball->dying)
-                continue;
-            const bool falling = ball->velocity.y < 0.0f;
-            const bool lowestFalling = lowest && lowest->velocity.y < 0.0f;
-            if (!lowest || (falling && !lowestFalling) ||
-                (falling == lowestFalling && ball->position.y < lowest->position.y))
-                lowest = ball;
-        }
-        if (lowest) {
+        if (const Ball* lowest = LowestBall(game)) {
             const float r = lowest->GetRadius();
             const float contactY = game.pad.position.y + r;
-            float x = lowest->position.x;
-            if (lowest->velocity.y < 0.0f && lowest->position.y > contactY) {
-                const float t = (lowest->position.y - contactY) / -lowest->velocity.y;
-                x = Fold(lowest->position.x + lowest->velocity.x * t, r + 0.5f, width - r - 0.5f);
-            }
+            const float x = LandingX(game, *lowest);
             float rel = 0.0f;
             if (m_spread) {
                 rel = SpreadHitPoint(padHits);
@@ -136,18 +123,6 @@ private:
         float t = length2 > 0.0f ? ((p.x - x) * dx + (p.y - y) * dy) / length2 : 0.0f;
         t = std::clamp(t, 0.0f, 1.0f);
         return std::hypot(p.x - (x + dx * t), p.y - (y + dy * t));
-    }
-
-    // The x the ball reaches between the side walls.
-    static float Fold(float x, float lo, float hi)
-    {
-        const float span = hi - lo;
-        if (span <= 0.0f)
-            return lo;
-        float u = std::fmod(x - lo, 2.0f * span);
-        if (u < 0.0f)
-            u += 2.0f * span;
-        return lo + (u > span ? 2.0f * span - u : u);
     }
 };
 

@@ -10,6 +10,7 @@
 // to go being hit by a ball or broken.
 #include "Autopilot.h"
 #include "LogCapture.h"
+#include "ShippedPlay.h"
 #include "WorkingFolder.h"
 #include "core/Random.h"
 #include "game/Ball.h"
@@ -40,8 +41,6 @@ constexpr float kLevelBound = 480.0f;
 // going round in a loop.
 constexpr float kLoopBound = 40.0f;
 
-const float kDifficulties[] = {0.75f, 1.0f, 1.5f};
-
 // The longest a level may keep a player who takes the ball anywhere on the
 // pad without a brick hit; a brick that only a lucky bounce reaches keeps
 // the ball circling far longer.
@@ -50,19 +49,6 @@ constexpr float kHitBound = 60.0f;
 constexpr float kSpreadLevelBound = 900.0f;
 // The shifts of the spread player's sequence of hit points.
 const float kSpreadPhases[] = {0.0f, 0.17f, 0.33f, 0.5f, 0.67f, 0.83f};
-
-// The level names of the shipped list, in playing order.
-std::vector<std::string> ShippedLevels()
-{
-    const std::string list = testing_support::ReadWholeFile(std::string(VORLIX_SOURCE_DIR) + "/data/Levels.xml");
-    std::vector<std::string> names;
-    const std::string key = "name=\"";
-    for (size_t at = list.find(key); at != std::string::npos; at = list.find(key, at + 1)) {
-        const size_t start = at + key.size();
-        names.push_back(list.substr(start, list.find('"', start) - start));
-    }
-    return names;
-}
 
 struct Case {
     std::string level;
@@ -78,7 +64,7 @@ std::vector<Case> Cases()
 {
     std::vector<Case> cases;
     for (const std::string& level : ShippedLevels())
-        for (float difficulty : kDifficulties)
+        for (float difficulty : kShippedDifficulties)
             cases.push_back({level, difficulty});
     return cases;
 }

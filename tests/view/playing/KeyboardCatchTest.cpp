@@ -11,6 +11,7 @@
 #include "game/Model.h"
 #include "game/Pad.h"
 #include "game/QuietGameListener.h"
+#include "game/ShippedPlay.h"
 #include "game/WorkingFolder.h"
 #include "support/TempFolder.h"
 #include "view/playing/KeySteering.h"
@@ -29,20 +30,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 // Long enough for the balls of every level to speed up to what they reach.
 constexpr float kPlayTime = 90.0f;
-const float kDifficulties[] = {0.75f, 1.0f, 1.5f};
 const float kSensitivities[] = {1.0f, KeySteering::kDefaultSensitivity};
-
-std::vector<std::string> ShippedLevels()
-{
-    const std::string list = testing_support::ReadWholeFile(std::string(VORLIX_SOURCE_DIR) + "/data/Levels.xml");
-    std::vector<std::string> names;
-    const std::string key = "name=\"";
-    for (size_t at = list.find(key); at != std::string::npos; at = list.find(key, at + 1)) {
-        const size_t start = at + key.size();
-        names.push_back(list.substr(start, list.find('"', start) - start));
-    }
-    return names;
-}
 
 struct Case {
     std::string level;
@@ -59,7 +47,7 @@ std::vector<Case> Cases()
 {
     std::vector<Case> cases;
     for (const std::string& level : ShippedLevels())
-        for (float difficulty : kDifficulties)
+        for (float difficulty : kShippedDifficulties)
             for (float sensitivity : kSensitivities)
                 cases.push_back({level, difficulty, sensitivity});
     return cases;
@@ -126,16 +114,9 @@ public:
 
     void Play(Game& game, int padHits)
     {
-        const float width = game.level.width;
         int direction = 0;
-        if (const Ball* ball = Lowest(game)) {
-            const float r = ball->GetRadius();
-            const float contactY = game.pad.position.y + r;
-            float x = ball->position.x;
-            if (ball->velocity.y < 0.0f && ball->position.y > contactY) {
-                const float t = (ball->position.y - contactY) / -ball->velocity.y;
-                x = Fold(ball->position.x + ball->velocity.x * t, r + 0.5f, width - r - 0.5f);
-            }
+        if (const Ball* ball = LowestBall(game)) {
+            const float x = LandingX(game, *ball);
             const float spread = float(padHits % 5 - 2) * 0.3f;
             const float off = x - spread * game.pad.GetHalfWidth() - game.pad.position.x;
             if (std::fabs(off) > 0.5f)
@@ -151,32 +132,6 @@ public:
     }
 
 private:
-    static const Ball* Lowest(const Game& game)
-    {
-        const Ball* lowest = nullptr;
-        for (const Ball* ball : game.balls) {
-            if (ball->dying)
-                continue;
-            const bool falling = ball->velocity.y < 0.0f;
-            const bool lowestFalling = lowest && lowest->velocity.y < 0.0f;
-            if (!lowest || (falling && !lowestFalling) ||
-                (falling == lowestFalling && ball->position.y < lowest->position.y))
-                lowest = ball;
-        }
-        return lowest;
-    }
-    // The x the ball reaches between the side walls.
-    static float Fold(float x, float lo, float hi)
-    {
-        const float span = hi - lo;
-        if (span <= 0.0f)
-            return lo;
-        float u = std::fmod(x - lo, 2.0f * span);
-        if (u < 0.0f)
-            u += 2.0f * span;
-        return lo + (u > span ? 2.0f * span - u : u);
-    }
-
     KeySteering m_keys;
     float m_sensitivity;
 };
