@@ -585,7 +585,7 @@ void QalEdit::EnterMode(int mode)
     if (m_pGameListener)
         m_pGameListener->ResetGroupTransforms();
     if (mode == kAnimation && m_pAnimationView)
-        m_pAnimationView->m_bResetCamera = true;
+        m_pAnimationView->m_resetCamera = true;
 }
 
 void QalEdit::LeaveSubView()
