@@ -65,7 +65,7 @@ void SelectAllOfAFullField(benchmark::State& run)
         auto state = std::make_unique<EditorState>(&field.game, &field.game);
         run.ResumeTiming();
         state->SelectAll();
-        benchmark::DoNotOptimize(state->m_Selection.data());
+        benchmark::DoNotOptimize(state->m_selection.data());
         run.PauseTiming();
         state.reset();
         run.ResumeTiming();
@@ -93,13 +93,13 @@ void CommandAndUndo(benchmark::State& run, Make make)
 
 void DeleteAndUndoAFullField(benchmark::State& run)
 {
-    CommandAndUndo(run, [](EditorState& s) { return std::make_unique<DeleteCommand>(s.m_Selection, &s); });
+    CommandAndUndo(run, [](EditorState& s) { return std::make_unique<DeleteCommand>(s.m_selection, &s); });
 }
 
 void MoveAndUndoAFullField(benchmark::State& run)
 {
     CommandAndUndo(run, [](EditorState& s) {
-        return std::make_unique<TransformCommand>(s.m_Selection, &s, Vector3(0.0f, 0.0f, -1.0f), Vector3(), false);
+        return std::make_unique<TransformCommand>(s.m_selection, &s, Vector3(0.0f, 0.0f, -1.0f), Vector3(), false);
     });
 }
 

@@ -123,43 +123,43 @@ std::unique_ptr<AnimationView> AnimationView::Create(GameListener* listener, Gam
 }
 
 AnimationView::AnimationView(GameListener* listener, Game* game, GuiDrawerMaker drawers)
-    : m_pGame(game), m_pListener(listener), m_Drawers(std::move(drawers))
+    : m_game(game), m_listener(listener), m_drawers(std::move(drawers))
 {
 }
 
 AnimationView::~AnimationView()
 {
     // The drawer goes before the window stack it draws.
-    m_pDrawer.reset();
+    m_drawer.reset();
 }
 
 Animation* AnimationView::SelectedAnimation()
 {
-    return m_pGame ? m_pGame->level.GetGroup(unsigned(m_iSelectedNode < 0 ? -1 : m_iSelectedNode)) : nullptr;
+    return m_game ? m_game->level.GetGroup(unsigned(m_selectedNode < 0 ? -1 : m_selectedNode)) : nullptr;
 }
 
 AnimationKey* AnimationView::SelectedKey()
 {
     Animation* animation = SelectedAnimation();
-    return animation && m_iSelectedKey >= 0 ? animation->GetKey(unsigned(m_iSelectedKey)) : nullptr;
+    return animation && m_selectedKey >= 0 ? animation->GetKey(unsigned(m_selectedKey)) : nullptr;
 }
 
 void AnimationView::BuildGui(const String&)
 {
-    if (!m_pDrawer) {
-        if (m_Drawers.create)
-            m_pDrawer = m_Drawers.create(&m_windows);
-        if (!m_pDrawer)
+    if (!m_drawer) {
+        if (m_drawers.create)
+            m_drawer = m_drawers.create(&m_windows);
+        if (!m_drawer)
             return;
     }
     // A GUI built for an earlier level goes first, so that no old widget
     // stays in the stack under the new one.
-    if (m_pRoot)
-        Widget::Delete(m_pRoot);
-    m_pRoot = nullptr;
-    m_pRightPanel = m_pGroupList = nullptr;
-    m_pNodeList = m_pKeyList = nullptr;
-    m_pKeyPanel = nullptr;
+    if (m_root)
+        Widget::Delete(m_root);
+    m_root = nullptr;
+    m_rightPanel = m_groupList = nullptr;
+    m_nodeList = m_keyList = nullptr;
+    m_keyPanel = nullptr;
 
     float size[2];
     GetScreenSize(size);
@@ -167,13 +167,13 @@ void AnimationView::BuildGui(const String&)
     const int h = int(size[1]);
     const int panelWidth = EditorGuiDrawer::PanelWidth(size[0]);
 
-    m_pRoot = new GridWidget("anim.anim", 0, 0, w, h, 1, 2);
-    m_pRoot->SetRow(0, 0.0f, h, 0, 0);
-    m_pRoot->SetColumn(0, 1.0f, 0, 0, 0);
-    m_pRoot->SetColumn(1, 0.0f, panelWidth, 0, 0);
+    m_root = new GridWidget("anim.anim", 0, 0, w, h, 1, 2);
+    m_root->SetRow(0, 0.0f, h, 0, 0);
+    m_root->SetColumn(0, 1.0f, 0, 0, 0);
+    m_root->SetColumn(1, 0.0f, panelWidth, 0, 0);
 
     auto* panel = new GridWidget("anim.anim.right", 0, 0, panelWidth, h, 10, 1);
-    m_pRightPanel = panel;
+    m_rightPanel = panel;
     panel->tag = 1;
     panel->SetColumn(0, 1.0f, 0, 0, 0);
     struct Row {
@@ -189,22 +189,22 @@ void AnimationView::BuildGui(const String&)
     for (unsigned row = 0; row < 10; ++row)
         panel->SetRow(row, kRows[row].weight, kRows[row].fixed, kRows[row].margin, 0);
 
-    m_pNodeList = List("anim.animation", 0, 100, 150);
+    m_nodeList = List("anim.animation", 0, 100, 150);
     Button* treeButtons[3] = {new Button("animation.animation.addChild", "Add Child"),
                               new Button("animation.animation.assign", "Assign Group"),
                               new Button("animation.animation.remove", "Remove Last")};
-    m_pGroupList = List("animation.groups", 200, 100, 150);
-    m_pKeyList = List("keys.keys", 0, 100, 90);
+    m_groupList = List("animation.groups", 200, 100, 150);
+    m_keyList = List("keys.keys", 0, 100, 90);
     Button* keyButtons[3] = {new Button("keys.keys.newKey", "New"), new Button("keys.keys.removeKey", "Del"),
                              new Button("doBSpline", "Spline")};
     // The key's rows: labels, the spinners whole, its position and its
     // rotation across the panel, two rows of turn buttons.
-    m_pKeyPanel = new GridWidget("anim.KeyData", 0, 0, 200, kKeyPanelHeight, kKeyPanelRows, 1);
-    m_pKeyPanel->SetColumn(0, 1.0f, 0, 0, 0);
+    m_keyPanel = new GridWidget("anim.KeyData", 0, 0, 200, kKeyPanelHeight, kKeyPanelRows, 1);
+    m_keyPanel->SetColumn(0, 1.0f, 0, 0, 0);
     static const int kKeyRows[kKeyPanelRows] = {15, kKeySpinnerHeight, 15, 15, 15, 15, 30};
     for (unsigned row = 0; row < kKeyPanelRows; ++row)
-        m_pKeyPanel->SetRow(row, 0.0f, kKeyRows[row], 0, 0);
-    auto* play = new Button("anim.play", PlayCaption(m_bPlaying));
+        m_keyPanel->SetRow(row, 0.0f, kKeyRows[row], 0, 0);
+    auto* play = new Button("anim.play", PlayCaption(m_playing));
     for (Button* button : treeButtons)
         button->AddListener(this);
     for (Button* button : keyButtons)
@@ -212,97 +212,97 @@ void AnimationView::BuildGui(const String&)
     play->AddListener(this);
 
     panel->SetCell(0, 0, Title("Animations"), 192);
-    panel->SetCell(1, 0, m_pNodeList, 192);
+    panel->SetCell(1, 0, m_nodeList, 192);
     panel->SetCell(2, 0, TreeButtons(panelWidth, treeButtons), 192);
     panel->SetCell(3, 0, Title("Groups"), 192);
-    panel->SetCell(4, 0, m_pGroupList, 192);
+    panel->SetCell(4, 0, m_groupList, 192);
     panel->SetCell(5, 0, Title("KeyFrames"), 192);
-    panel->SetCell(6, 0, m_pKeyList, 192);
+    panel->SetCell(6, 0, m_keyList, 192);
     panel->SetCell(7, 0, ButtonRow("anim.keybuttons", panelWidth, h, keyButtons), 192);
-    panel->SetCell(8, 0, m_pKeyPanel, 192);
+    panel->SetCell(8, 0, m_keyPanel, 192);
     panel->SetCell(9, 0, play, 192);
 
-    m_pRoot->SetCell(0, 1, panel, 192);
-    m_windows.Push(m_pRoot);
-    m_pDrawer->ApplyGfx(*m_pRoot);
+    m_root->SetCell(0, 1, panel, 192);
+    m_windows.Push(m_root);
+    m_drawer->ApplyGfx(*m_root);
 
     BuildLists();
-    m_pRoot->Layout();
+    m_root->Layout();
 }
 
 void AnimationView::BuildLists()
 {
-    if (!m_pRoot || !m_pGame)
+    if (!m_root || !m_game)
         return;
-    Level& level = m_pGame->level;
+    Level& level = m_game->level;
 
     // The selection and the list focus agree: the group selected before the
     // rebuild stays selected and focused.
-    m_pGroupList->Clear();
-    if (m_iSelectedGroup < 0 || std::size_t(m_iSelectedGroup) >= level.groups.size())
-        m_iSelectedGroup = 0;
+    m_groupList->Clear();
+    if (m_selectedGroup < 0 || std::size_t(m_selectedGroup) >= level.groups.size())
+        m_selectedGroup = 0;
     for (std::size_t i = 0; i < level.groups.size(); ++i) {
         auto* entry = new TextWidget(Text("animation.groups.%d", int(i)), 0, 0, 85, 15,
                                      Text("G %d [%d]", int(i), level.groups[i].animation));
-        m_pGroupList->AddItem(entry);
+        m_groupList->AddItem(entry);
         entry->AddListener(this);
-        if (int(i) == m_iSelectedGroup)
-            m_pGroupList->Select(entry);
+        if (int(i) == m_selectedGroup)
+            m_groupList->Select(entry);
     }
 
-    m_pNodeList->Clear();
+    m_nodeList->Clear();
     const std::vector<AnimationTreeNode>& nodes = level.animationTree.nodes;
     for (std::size_t j = 0; j < nodes.size(); ++j) {
         auto* entry = new TextWidget(Text("anim.animation.%d", int(j)), 0, 0, 80, 15,
                                      Text("A [%d]-[%d]", nodes[j].parent, nodes[j].index));
-        m_pNodeList->AddItem(entry);
+        m_nodeList->AddItem(entry);
         entry->AddListener(this);
-        if (int(j) == m_iSelectedNode)
-            m_pNodeList->Select(entry);
+        if (int(j) == m_selectedNode)
+            m_nodeList->Select(entry);
     }
 
-    m_pKeyList->Clear();
+    m_keyList->Clear();
     if (SelectedAnimation()) {
         BuildKeyList();
     } else {
         // No key of a missing node may stay bound to the panel's spinners.
-        m_pKeyPanel->ClearChildren();
-        m_iSelectedKey = 0;
+        m_keyPanel->ClearChildren();
+        m_selectedKey = 0;
     }
 }
 
 void AnimationView::BuildKeyList(int)
 {
-    if (!m_pRoot)
+    if (!m_root)
         return;
-    m_pKeyList->Clear();
+    m_keyList->Clear();
     Animation* animation = SelectedAnimation();
     if (animation)
         for (std::size_t k = 0; k < animation->keys.size(); ++k) {
             auto* entry = new TextWidget(Text("keys.keys.%d", int(k)), 0, 0, 100, 15, Text("Key %d", int(k)));
-            m_pKeyList->AddItem(entry);
+            m_keyList->AddItem(entry);
             entry->AddListener(this);
             if (k == 0)
-                m_pKeyList->Select(entry);
+                m_keyList->Select(entry);
         }
-    m_pKeyPanel->ClearChildren();
-    m_iSelectedKey = 0;
+    m_keyPanel->ClearChildren();
+    m_selectedKey = 0;
     if (animation && !animation->keys.empty())
         BuildKeyPanel(0);
 }
 
 void AnimationView::BuildKeyPanel(int k)
 {
-    m_iSelectedKey = k;
-    if (!m_pRoot || !SelectedAnimation())
+    m_selectedKey = k;
+    if (!m_root || !SelectedAnimation())
         return;
-    m_pKeyPanel->ClearChildren();
+    m_keyPanel->ClearChildren();
     AnimationKey* key = SelectedKey();
     if (!key) {
-        m_pRoot->Layout();
+        m_root->Layout();
         return;
     }
-    GridWidget& panel = *m_pKeyPanel;
+    GridWidget& panel = *m_keyPanel;
     // "Spinn :" stands over the three angle spinners.
     GridWidget& labels = FourColumns(panel, 0, 1, true);
     labels.SetCell(0, 0, new TextWidget("", 0, 0, 50, 20, "Time :"), 192);
@@ -342,14 +342,14 @@ void AnimationView::BuildKeyPanel(int k)
     }
     ShowPosition(*key);
     StoreRotation(*key);
-    m_pRoot->Layout();
+    m_root->Layout();
 }
 
 void AnimationView::ShowPosition(const AnimationKey& key)
 {
-    if (!m_pRoot)
+    if (!m_root)
         return;
-    if (auto* text = dynamic_cast<TextWidget*>(m_pRoot->FindByName("keys.keys.pos")))
+    if (auto* text = dynamic_cast<TextWidget*>(m_root->FindByName("keys.keys.pos")))
         text->text = Text("%.2f, %.2f, %.2f", double(key.x), double(key.y), double(key.z));
 }
 
@@ -361,9 +361,9 @@ void AnimationView::StoreRotation(AnimationKey& key)
     key.qy = q.y;
     key.qz = q.z;
     key.qw = q.w;
-    if (!m_pRoot)
+    if (!m_root)
         return;
-    if (auto* text = dynamic_cast<TextWidget*>(m_pRoot->FindByName("keys.keys.rot")))
+    if (auto* text = dynamic_cast<TextWidget*>(m_root->FindByName("keys.keys.rot")))
         text->text =
             Text("%.2f, %.2f, %.2f, %.2f", double(key.qx), double(key.qy), double(key.qz), double(key.qw));
 }
@@ -406,46 +406,46 @@ void AnimationView::MoveSelectedKey(int axis, float distance)
 
 void AnimationView::AddChild()
 {
-    AnimationTree& tree = m_pGame->level.animationTree;
+    AnimationTree& tree = m_game->level.animationTree;
     // An empty tree gets its root; otherwise the new node hangs under the
     // selected one, and nothing happens while no node is selected.
     int added = -1;
     if (tree.nodes.empty())
         added = tree.AddNode(0);
-    else if (IsNode(*m_pGame, m_iSelectedNode))
-        added = tree.AddNode(m_iSelectedNode);
+    else if (IsNode(*m_game, m_selectedNode))
+        added = tree.AddNode(m_selectedNode);
     if (added >= 0) {
-        m_iSelectedNode = added;
+        m_selectedNode = added;
         ForgetKeyPanel();
     }
-    m_bRebuildLists = true;
+    m_rebuildLists = true;
 }
 
 void AnimationView::ForgetKeyPanel()
 {
     // The keys may have moved in memory: no spinner stays bound to where
     // they were until the next Draw rebuilds the panel.
-    if (m_pKeyPanel)
-        m_pKeyPanel->ClearChildren();
+    if (m_keyPanel)
+        m_keyPanel->ClearChildren();
 }
 
 void AnimationView::OnEvent(const GuiEvent& event)
 {
-    if (event.code != GuiEvent::Click || !event.target || !m_pGame)
+    if (event.code != GuiEvent::Click || !event.target || !m_game)
         return;
     const String name = event.target->GetName();
-    Level& level = m_pGame->level;
+    Level& level = m_game->level;
 
     for (int i = 0; i < kGroups; ++i)
         if (name == Text("animation.groups.%d", i))
-            m_iSelectedGroup = i;
+            m_selectedGroup = i;
     if (Animation* animation = SelectedAnimation())
         for (std::size_t k = 0; k < animation->keys.size(); ++k)
             if (name == Text("keys.keys.%d", int(k)))
                 BuildKeyPanel(int(k));
     for (std::size_t j = 0; j < level.animationTree.nodes.size(); ++j)
         if (name == Text("anim.animation.%d", int(j))) {
-            m_iSelectedNode = int(j);
+            m_selectedNode = int(j);
             BuildKeyList();
         }
 
@@ -453,24 +453,24 @@ void AnimationView::OnEvent(const GuiEvent& event)
         ResetSelectedKeyRotation();
     } else if (name == "keys.keys.newKey") {
         if (Animation* animation = SelectedAnimation()) {
-            animation->InsertKey(unsigned(m_iSelectedKey));
+            animation->InsertKey(unsigned(m_selectedKey));
             ForgetKeyPanel();
-            m_bRebuildLists = true;
+            m_rebuildLists = true;
         }
     } else if (name == "keys.keys.removeKey") {
-        m_bRemoveKey = true;
+        m_removeKey = true;
     } else if (name == "animation.animation.addChild") {
         AddChild();
     } else if (name == "animation.animation.assign") {
-        if (m_iSelectedGroup >= 0 && std::size_t(m_iSelectedGroup) < level.groups.size() &&
-            IsNode(*m_pGame, m_iSelectedNode))
-            level.groups[std::size_t(m_iSelectedGroup)].animation = m_iSelectedNode;
-        m_bRebuildLists = true;
+        if (m_selectedGroup >= 0 && std::size_t(m_selectedGroup) < level.groups.size() &&
+            IsNode(*m_game, m_selectedNode))
+            level.groups[std::size_t(m_selectedGroup)].animation = m_selectedNode;
+        m_rebuildLists = true;
     } else if (name == "animation.animation.remove") {
         level.RemoveLastAnimationNode();
         ForgetKeyPanel();
-        m_iSelectedNode = 0;
-        m_bRebuildLists = true;
+        m_selectedNode = 0;
+        m_rebuildLists = true;
     } else if (name == "anim.play") {
         TogglePlaying();
     }
@@ -492,8 +492,8 @@ unsigned char AnimationView::HandleInput(unsigned char mask, InputState& input)
     const unsigned char kinds = mask & Get();
     float size[2];
     GetScreenSize(size);
-    if (m_pDrawer && (kinds & Mouse) && m_Drawers.cursor) {
-        if (Sprite* cursor = m_Drawers.cursor(*m_pDrawer)) {
+    if (m_drawer && (kinds & Mouse) && m_drawers.cursor) {
+        if (Sprite* cursor = m_drawers.cursor(*m_drawer)) {
             const float px = float(int(size[0] * input.mousePosition.x));
             const float py = size[1] - (size[1] - float(int(size[1] * input.mousePosition.y)));
             cursor->SetPosition2D(px + 16.0f, py - 16.0f);
@@ -515,7 +515,7 @@ unsigned char AnimationView::HandleInput(unsigned char mask, InputState& input)
                                       {kVkPageUp, false, 1, 1.0f},   {kVkPageDown, false, 1, -1.0f}};
         for (const Move& move : kMoves)
             if (input.KeyPressedRepeat(move.key) || (move.onRelease && input.KeyReleased(move.key)))
-                MoveSelectedKey(move.axis, move.sign * m_fStep);
+                MoveSelectedKey(move.axis, move.sign * m_step);
         for (int axis = 0; axis < 3; ++axis)
             if (input.KeyReleased('1' + axis))
                 RotateSelectedKey(axis, kTurn);
@@ -523,23 +523,23 @@ unsigned char AnimationView::HandleInput(unsigned char mask, InputState& input)
             ResetSelectedKeyRotation();
         if (input.KeyReleased('5')) {
             TogglePlaying();
-            if (m_pListener)
-                m_pListener->SetAnimationTime(0.0f);
+            if (m_listener)
+                m_listener->SetAnimationTime(0.0f);
         }
     }
 
     if (input.KeyReleased(kVkAdd)) {
-        if (m_fStep == 0.5f)
-            m_fStep = 0.0f;
-        m_fStep += 1.0f;
+        if (m_step == 0.5f)
+            m_step = 0.0f;
+        m_step += 1.0f;
     }
     if (input.KeyReleased(kVkSubtract)) {
-        m_fStep -= 1.0f;
-        if (m_fStep < 1.0f)
-            m_fStep = 0.5f;
+        m_step -= 1.0f;
+        if (m_step < 1.0f)
+            m_step = 0.5f;
     }
     if (input.KeyReleased(kVkBackspace))
-        m_bResetCamera = true;
+        m_resetCamera = true;
 
     Camera* camera = rnd::OGL::GetInstance().GetCamera();
     if ((kinds & Mouse) && camera)
@@ -549,7 +549,7 @@ unsigned char AnimationView::HandleInput(unsigned char mask, InputState& input)
 
 void AnimationView::Draw(float dt, RenderList& list)
 {
-    if (m_bResetCamera) {
+    if (m_resetCamera) {
         if (Camera* camera = rnd::OGL::GetInstance().GetCamera()) {
             Transform start;
             start.TranslateZ(70.0f);
@@ -557,42 +557,42 @@ void AnimationView::Draw(float dt, RenderList& list)
             start.TranslateY(37.5f);
             camera->SetTransform(start.GetMatrix());
         }
-        m_bResetCamera = false;
+        m_resetCamera = false;
     }
-    if (m_bRemoveKey) {
+    if (m_removeKey) {
         if (Animation* animation = SelectedAnimation()) {
             animation->RemoveKey(SelectedKey());
             BuildKeyList();
             animation->Reset();
         }
-        m_bRemoveKey = false;
+        m_removeKey = false;
     }
-    if (m_bRebuildLists) {
+    if (m_rebuildLists) {
         BuildLists();
-        m_bRebuildLists = false;
+        m_rebuildLists = false;
     }
-    if (m_pListener) {
-        if (m_bPlaying) {
-            m_pListener->AdvanceAnimation(dt);
+    if (m_listener) {
+        if (m_playing) {
+            m_listener->AdvanceAnimation(dt);
         } else if (const AnimationKey* key = SelectedKey()) {
-            m_pListener->SetAnimationTime(SelectedAnimation()->GetTimeUpToKey(key));
+            m_listener->SetAnimationTime(SelectedAnimation()->GetTimeUpToKey(key));
         }
     }
     if (Get() == Active)
         return;
     DrawTree(list);
-    if (m_pDrawer) {
+    if (m_drawer) {
         // The drawer's clocks read the frame time the owner wrote.
-        m_pDrawer->frameTime = dt;
-        list.AddPreRender(m_pDrawer.get());
+        m_drawer->frameTime = dt;
+        list.AddPreRender(m_drawer.get());
     }
 }
 
 void AnimationView::DrawTree(RenderList& list) const
 {
-    if (!m_pGame)
+    if (!m_game)
         return;
-    const AnimationTree& tree = m_pGame->level.animationTree;
+    const AnimationTree& tree = m_game->level.animationTree;
     list.SetDebugLines(true);
     for (std::size_t i = 0; i < tree.nodes.size(); ++i) {
         const AnimationTreeNode& node = tree.nodes[i];
@@ -605,7 +605,7 @@ void AnimationView::DrawTree(RenderList& list) const
         };
         const Vector3 o = at(0, 0, 0);
         list.SetDebugPoints(true);
-        if (IsNode(*m_pGame, node.parent)) {
+        if (IsNode(*m_game, node.parent)) {
             Matrix4 p;
             tree.nodes[std::size_t(node.parent)].GetTransform(p, tree);
             Vector3 parentOrigin(0, 0, 0);
@@ -613,7 +613,7 @@ void AnimationView::DrawTree(RenderList& list) const
             list.AddDebugLineColored(Ray(o, parentOrigin), kParentLine);
         }
         const Vector3 ends[3] = {at(kAxisLength, 0, 0), at(0, kAxisLength, 0), at(0, 0, kAxisLength)};
-        if (int(i) != m_iSelectedNode) {
+        if (int(i) != m_selectedNode) {
             for (const Vector3& end : ends)
                 list.AddDebugLine(Ray(o, end));
             list.AddDebugPointColored(Sphere(o, 0.3f), kNodePoint);
@@ -629,7 +629,7 @@ void AnimationView::DrawTree(RenderList& list) const
 
 void AnimationView::TogglePlaying()
 {
-    m_bPlaying = !m_bPlaying;
-    if (auto* button = m_pRoot ? dynamic_cast<Button*>(m_pRoot->FindByName("anim.play")) : nullptr)
-        button->caption = PlayCaption(m_bPlaying);
+    m_playing = !m_playing;
+    if (auto* button = m_root ? dynamic_cast<Button*>(m_root->FindByName("anim.play")) : nullptr)
+        button->caption = PlayCaption(m_playing);
 }

@@ -63,17 +63,17 @@ public:
     // The selected key of the selected node, or null.
     AnimationKey* SelectedKey();
 
-    bool IsPlaying() const { return m_bPlaying; }
-    float GetStep() const { return m_fStep; }
-    int GetSelectedGroup() const { return m_iSelectedGroup; }
-    int GetSelectedNode() const { return m_iSelectedNode; }
-    int GetSelectedKey() const { return m_iSelectedKey; }
-    QalGuiDrawerBase* GetDrawer() const { return m_pDrawer.get(); }
-    GridWidget* GetRoot() const { return m_pRoot; }
+    bool IsPlaying() const { return m_playing; }
+    float GetStep() const { return m_step; }
+    int GetSelectedGroup() const { return m_selectedGroup; }
+    int GetSelectedNode() const { return m_selectedNode; }
+    int GetSelectedKey() const { return m_selectedKey; }
+    QalGuiDrawerBase* GetDrawer() const { return m_drawer.get(); }
+    GridWidget* GetRoot() const { return m_root; }
 
     // Set by the editor when it enters the view; the next Draw puts the
     // camera back to its start.
-    bool m_bResetCamera = true;
+    bool m_resetCamera = true;
 
 private:
     void RotateSelectedKey(int axis, float angle);
@@ -89,21 +89,21 @@ private:
     static const char* PlayCaption(bool playing) { return playing ? "Stop" : "Play"; }
     void DrawTree(RenderList& list) const;
 
-    Game* m_pGame;
-    GameListener* m_pListener;
-    GuiDrawerMaker m_Drawers;
-    std::unique_ptr<QalGuiDrawerBase> m_pDrawer;
-    GridWidget* m_pRoot = nullptr;
-    GridWidget* m_pRightPanel = nullptr;
-    ScrollList* m_pGroupList = nullptr;
-    ScrollList* m_pNodeList = nullptr;
-    GridWidget* m_pKeyPanel = nullptr;
-    ScrollList* m_pKeyList = nullptr;
-    int m_iSelectedGroup = 0;
-    int m_iSelectedNode = 0;
-    int m_iSelectedKey = 0;
-    bool m_bRebuildLists = false;
-    bool m_bRemoveKey = false;
-    float m_fStep = 1.0f;
-    bool m_bPlaying = true;
+    Game* m_game;
+    GameListener* m_listener;
+    GuiDrawerMaker m_drawers;
+    std::unique_ptr<QalGuiDrawerBase> m_drawer;
+    GridWidget* m_root = nullptr;
+    GridWidget* m_rightPanel = nullptr;
+    ScrollList* m_groupList = nullptr;
+    ScrollList* m_nodeList = nullptr;
+    GridWidget* m_keyPanel = nullptr;
+    ScrollList* m_keyList = nullptr;
+    int m_selectedGroup = 0;
+    int m_selectedNode = 0;
+    int m_selectedKey = 0;
+    bool m_rebuildLists = false;
+    bool m_removeKey = false;
+    float m_step = 1.0f;
+    bool m_playing = true;
 };

@@ -128,36 +128,36 @@ std::unique_ptr<BrickView> BrickView::Create(GameListener* listener, Game* game,
 }
 
 BrickView::BrickView(GameListener* listener, Game* game, Theme* theme, GuiDrawerMaker drawers)
-    : m_pListener(listener), m_pGame(game), m_pTheme(theme), m_Drawers(std::move(drawers)),
-      m_pLight(LoadHierarchy(kLightFile))
+    : m_listener(listener), m_game(game), m_theme(theme), m_drawers(std::move(drawers)),
+      m_light(LoadHierarchy(kLightFile))
 {
 }
 
 BrickView::~BrickView()
 {
     // The drawer goes before the window stack it draws.
-    m_pDrawer.reset();
+    m_drawer.reset();
 }
 
 void BrickView::InitLevel(String)
 {
-    if (!m_pDrawer && m_Drawers.create)
-        m_pDrawer = m_Drawers.create(&m_windows);
-    if (m_pDrawer)
+    if (!m_drawer && m_drawers.create)
+        m_drawer = m_drawers.create(&m_windows);
+    if (m_drawer)
         BuildGui();
 }
 
 BrickType* BrickView::SelectedType()
 {
-    if (!m_pGame || m_iSelectedType < 0 || m_iSelectedType >= m_pGame->description.GetBrickTypeCount())
+    if (!m_game || m_selectedType < 0 || m_selectedType >= m_game->description.GetBrickTypeCount())
         return nullptr;
-    return &m_pGame->description.brickTypes[std::size_t(m_iSelectedType)];
+    return &m_game->description.brickTypes[std::size_t(m_selectedType)];
 }
 
 Widget* BrickView::Add(Widget* widget, bool bound)
 {
     widget->AddListener(this);
-    m_pRoot->AddChild(widget);
+    m_root->AddChild(widget);
     if (bound)
         m_boundWidgets.push_back(widget);
     return widget;
@@ -167,53 +167,53 @@ void BrickView::BuildGui()
 {
     float typeScroll = 0.0f;
     float effectScroll = 0.0f;
-    if (m_pRoot) {
-        if (m_pBrickList)
-            typeScroll = m_pBrickList->GetContent().scroll;
-        if (m_pEffects)
-            effectScroll = m_pEffects->GetContent().scroll;
-        m_windows.Remove(m_pRoot);
-        Widget::Delete(m_pRoot);
+    if (m_root) {
+        if (m_brickList)
+            typeScroll = m_brickList->GetContent().scroll;
+        if (m_effects)
+            effectScroll = m_effects->GetContent().scroll;
+        m_windows.Remove(m_root);
+        Widget::Delete(m_root);
     }
     // Nothing may reach the widgets of the old tree any more.
-    m_pRoot = nullptr;
-    m_pBrickList = m_pEffects = nullptr;
-    m_pHiFileList = nullptr;
-    m_pBounceList = m_pDestroyList = m_pEntryList = nullptr;
+    m_root = nullptr;
+    m_brickList = m_effects = nullptr;
+    m_hiFileList = nullptr;
+    m_bounceList = m_destroyList = m_entryList = nullptr;
     m_boundWidgets.clear();
 
     const Page& page = PageForScreen();
-    m_pRoot = new WidgetContainer("main", kMargin, kMargin, page.width, page.height);
-    m_pRoot->Show();
-    m_windows.Push(m_pRoot);
+    m_root = new WidgetContainer("main", kMargin, kMargin, page.width, page.height);
+    m_root->Show();
+    m_windows.Push(m_root);
 
     const Rect& title = page.title;
-    m_pRoot->AddChild(new TextWidget("main.title", title.x, title.y, title.width, title.height, "Brick Types"));
+    m_root->AddChild(new TextWidget("main.title", title.x, title.y, title.width, title.height, "Brick Types"));
     const Rect& list = page.typeList;
-    m_pBrickList = new ScrollList("main.bricklist", list.x, list.y, list.width, list.height, kElevatorWidth,
+    m_brickList = new ScrollList("main.bricklist", list.x, list.y, list.width, list.height, kElevatorWidth,
                                   kElevatorButtons);
-    m_pRoot->AddChild(m_pBrickList);
-    if (m_pGame) {
-        const std::vector<BrickType>& types = m_pGame->description.brickTypes;
+    m_root->AddChild(m_brickList);
+    if (m_game) {
+        const std::vector<BrickType>& types = m_game->description.brickTypes;
         for (std::size_t i = 0; i < types.size(); ++i) {
             auto* entry = new TextWidget(TypeEntryName(int(i)), 0, 0, 130, 15, types[i].name);
             entry->AddListener(this);
-            m_pBrickList->AddItem(entry);
-            if (int(i) == m_iSelectedType)
-                m_pBrickList->Select(entry);
+            m_brickList->AddItem(entry);
+            if (int(i) == m_selectedType)
+                m_brickList->Select(entry);
         }
     }
-    m_pBrickList->SetScroll(typeScroll);
+    m_brickList->SetScroll(typeScroll);
 
     const Rect& add = page.addType;
     Add(new Button("main.addBrickType", add.x, add.y, add.width, add.height, "Add Type"));
     Add(new Button("main.save", page.save.x, page.save.y, page.save.width, page.save.height, "Save"));
     Add(new Button("main.back", page.back.x, page.back.y, page.back.width, page.back.height, "Back"));
     const Rect& status = page.saveStatus;
-    m_pRoot->AddChild(new TextWidget("main.saveStatus", status.x, status.y, status.width, status.height, m_saveStatus));
+    m_root->AddChild(new TextWidget("main.saveStatus", status.x, status.y, status.width, status.height, m_saveStatus));
 
     if (SelectedType()) {
-        BuildTypeEditor(m_iSelectedType, page.fileWidth);
+        BuildTypeEditor(m_selectedType, page.fileWidth);
         BuildBrickEffectsPanel();
     }
     BuildEffectsPanel(effectScroll);
@@ -222,16 +222,16 @@ void BrickView::BuildGui()
 void BrickView::BuildTypeEditor(int typeIndex, int fileWidth)
 {
     // The type as the collision model's owner reads it.
-    BrickType& type = *m_pGame->description.GetBrickID(unsigned(typeIndex));
+    BrickType& type = *m_game->description.GetBrickID(unsigned(typeIndex));
     // Labels in the first column, each field after its label; rows as high
     // as a spinner, whose "+", value and "-" each take the font's height.
     const int field = kEditorLeft + kLabelWidth + kGap;
     const auto labelAt = [this](int x, int row, const char* text) {
-        m_pRoot->AddChild(Label(x, row + (kSpinnerHeight - kLineHeight) / 2, text));
+        m_root->AddChild(Label(x, row + (kSpinnerHeight - kLineHeight) / 2, text));
     };
     const auto afterLabel = [](int x) { return x + kLabelWidth + kGap; };
 
-    m_pRoot->AddChild(Label(kEditorLeft, 0, "Name :"));
+    m_root->AddChild(Label(kEditorLeft, 0, "Name :"));
     auto* name = new TextInput("main.name", field, 0, 100, kLineHeight, type.name);
     name->alignment = 18;
     name->SetActive(true);
@@ -289,16 +289,16 @@ void BrickView::BuildTypeEditor(int typeIndex, int fileWidth)
     row += kSpinnerHeight + kGap;
     auto* collision = new TxtFileSelector("main.collisionModel", field, row, fileWidth, kFileHeight,
                                           &type.collisionModel);
-    collision->SetSpawner(m_pChooser);
+    collision->SetSpawner(m_chooser);
     Add(collision, true);
     row += kFileHeight + kGap;
-    m_pHiFileList = new ListWidget("main.hiFileList", field, row, fileWidth, kFileRows * kFileHeight);
-    Add(m_pHiFileList);
-    if (m_pTheme)
-        for (ModelRef& model : m_pTheme->GetBrickVisual(typeIndex).visuals) {
+    m_hiFileList = new ListWidget("main.hiFileList", field, row, fileWidth, kFileRows * kFileHeight);
+    Add(m_hiFileList);
+    if (m_theme)
+        for (ModelRef& model : m_theme->GetBrickVisual(typeIndex).visuals) {
             auto* selector = new HiFileSelector(model.GetFile(), 0, 0, fileWidth, kFileHeight, &model);
-            selector->SetSpawner(m_pChooser);
-            m_pHiFileList->AddChild(selector);
+            selector->SetSpawner(m_chooser);
+            m_hiFileList->AddChild(selector);
         }
     Add(new Button("main.hiAdd", field + fileWidth + kGap, row, 50, kFileHeight, "Add"));
 }
@@ -306,31 +306,31 @@ void BrickView::BuildTypeEditor(int typeIndex, int fileWidth)
 void BrickView::BuildBrickEffectsPanel()
 {
     const BrickType* type = SelectedType();
-    if (!type || !m_pTheme)
+    if (!type || !m_theme)
         return;
     // Theme entries keep their places when others are appended, so the
     // lists may keep pointing into this one.
-    BrickTheme& element = m_pTheme->GetBrickVisual(m_iSelectedType);
+    BrickTheme& element = m_theme->GetBrickVisual(m_selectedType);
     const Page& page = PageForScreen();
     const Rect& bounce = page.bounceEffects;
-    m_pBounceList = new EffectListWidget("On Ball bounce on Brick", bounce.x, bounce.y, &element.ballBounceEffects,
+    m_bounceList = new EffectListWidget("On Ball bounce on Brick", bounce.x, bounce.y, &element.ballBounceEffects,
                                          bounce.height);
     // A brick of one hit point never survives a hit.
     if (type->hp <= 1)
-        m_pBounceList->Hide();
-    m_pRoot->AddChild(m_pBounceList);
+        m_bounceList->Hide();
+    m_root->AddChild(m_bounceList);
     const Rect& destroy = page.destroyEffects;
-    m_pDestroyList = new EffectListWidget("On Brick destruction", destroy.x, destroy.y, &element.destroyEffects,
+    m_destroyList = new EffectListWidget("On Brick destruction", destroy.x, destroy.y, &element.destroyEffects,
                                           destroy.height);
-    m_pRoot->AddChild(m_pDestroyList);
+    m_root->AddChild(m_destroyList);
 }
 
 void BrickView::MakeEffectEntries()
 {
-    m_Entries.clear();
-    if (m_pTheme) {
-        Theme& theme = *m_pTheme;
-        m_Entries = {{"Explosion", &theme.explosion},
+    m_entries.clear();
+    if (m_theme) {
+        Theme& theme = *m_theme;
+        m_entries = {{"Explosion", &theme.explosion},
                      {"Spawn Ball effects", &theme.gunSparcs},
                      {"Minigun Muzzle", &theme.minigunMuzzle},
                      {"Missile Muzzle", &theme.missileLaunch},
@@ -349,7 +349,7 @@ void BrickView::MakeEffectEntries()
                      {" (ball lost)", &ball->ballLostEffects},
                      {" (brick destroy)", &ball->brickDestroyEffects}};
         for (const auto& list : lists)
-            m_Entries.push_back({ball->state + list.suffix, list.list});
+            m_entries.push_back({ball->state + list.suffix, list.list});
     }
 }
 
@@ -359,23 +359,23 @@ void BrickView::BuildEffectsPanel(float scroll)
     // it ends at the bottom of the page.
     const Page& page = PageForScreen();
     const Rect& effects = page.effects;
-    m_pEffects = new ScrollList("effects", effects.x, effects.y, effects.width, effects.height, kElevatorWidth,
+    m_effects = new ScrollList("effects", effects.x, effects.y, effects.width, effects.height, kElevatorWidth,
                                 kElevatorButtons);
-    Add(m_pEffects);
+    Add(m_effects);
     MakeEffectEntries();
-    for (std::size_t i = 0; i < m_Entries.size(); ++i) {
-        auto* entry = new TextWidget("", 0, 0, 210, 15, m_Entries[i].name);
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        auto* entry = new TextWidget("", 0, 0, 210, 15, m_entries[i].name);
         entry->tag = int(i);
-        m_pEffects->AddItem(entry);
-        if (int(i) == m_iSelectedEntry)
-            m_pEffects->Select(entry);
+        m_effects->AddItem(entry);
+        if (int(i) == m_selectedEntry)
+            m_effects->Select(entry);
     }
-    m_pEffects->SetScroll(scroll);
-    if (m_iSelectedEntry >= 0 && std::size_t(m_iSelectedEntry) < m_Entries.size()) {
-        const EffectEntry& entry = m_Entries[std::size_t(m_iSelectedEntry)];
+    m_effects->SetScroll(scroll);
+    if (m_selectedEntry >= 0 && std::size_t(m_selectedEntry) < m_entries.size()) {
+        const EffectEntry& entry = m_entries[std::size_t(m_selectedEntry)];
         const Rect& at = page.entryEffects;
-        m_pEntryList = new EffectListWidget(entry.name, at.x, at.y, entry.list, at.height);
-        m_pRoot->AddChild(m_pEntryList);
+        m_entryList = new EffectListWidget(entry.name, at.x, at.y, entry.list, at.height);
+        m_root->AddChild(m_entryList);
     }
 }
 
@@ -384,64 +384,64 @@ void BrickView::DropBoundWidgets()
     for (Widget* widget : m_boundWidgets)
         Widget::Delete(widget);
     m_boundWidgets.clear();
-    if (m_pHiFileList)
-        m_pHiFileList->ClearChildren();
+    if (m_hiFileList)
+        m_hiFileList->ClearChildren();
 }
 
 void BrickView::Select(int typeIndex)
 {
-    m_iSelectedType = typeIndex;
-    m_iSelectedEntry = -1;
-    m_bRebuild = true;
-    m_pPreview.reset();
-    if (!m_pTheme)
+    m_selectedType = typeIndex;
+    m_selectedEntry = -1;
+    m_rebuild = true;
+    m_preview.reset();
+    if (!m_theme)
         return;
-    std::vector<ModelRef>& visuals = m_pTheme->GetBrickVisual(typeIndex).visuals;
+    std::vector<ModelRef>& visuals = m_theme->GetBrickVisual(typeIndex).visuals;
     if (!visuals.empty())
-        m_pPreview = visuals.back().GetInstanceCopy();
+        m_preview = visuals.back().GetInstanceCopy();
 }
 
 void BrickView::Save()
 {
-    if (!m_pGame)
+    if (!m_game)
         return;
-    GameDescription& description = m_pGame->description;
+    GameDescription& description = m_game->description;
     bool saved = description.SaveToOwnFile();
     if (!saved)
         Log::Printf("BrickView::Save : Could not save the game description '%s'", description.fileName.c_str());
-    if (m_pTheme) {
+    if (m_theme) {
         if (description.theme.empty()) {
             Log::Write("BrickView::Save : The game description names no theme file");
             saved = false;
         } else if (!CheckDataPath(description.theme, "BrickView::Save")) {
             saved = false;
-        } else if (!m_pTheme->SaveToFile(description.theme)) {
+        } else if (!m_theme->SaveToFile(description.theme)) {
             Log::Printf("BrickView::Save : Could not save the theme '%s'", description.theme.c_str());
             saved = false;
         }
     }
     // Shown under "Save" from the next build of the panel on.
     m_saveStatus = saved ? "Saved" : "Save failed";
-    m_bRebuild = true;
+    m_rebuild = true;
 }
 
 void BrickView::OnEvent(const GuiEvent& event)
 {
-    if (event.code != GuiEvent::Click || !event.target || !m_pGame)
+    if (event.code != GuiEvent::Click || !event.target || !m_game)
         return;
     const String name = event.target->GetName();
-    GameDescription& description = m_pGame->description;
+    GameDescription& description = m_game->description;
 
     for (int i = 0; i < description.GetBrickTypeCount(); ++i)
         if (name == TypeEntryName(i))
             Select(i);
     if (name == "main.apply") {
         BrickType* type = SelectedType();
-        auto* input = m_pRoot ? dynamic_cast<TextInput*>(m_pRoot->FindByName("main.name")) : nullptr;
+        auto* input = m_root ? dynamic_cast<TextInput*>(m_root->FindByName("main.name")) : nullptr;
         if (type && input) {
             type->name = input->text;
             ++m_typesRevision;
-            m_bRebuild = true;
+            m_rebuild = true;
         }
     }
     if (name == "main.addBrickType") {
@@ -451,38 +451,38 @@ void BrickView::OnEvent(const GuiEvent& event)
         DropBoundWidgets();
         description.brickTypes.push_back(added);
         ++m_typesRevision;
-        m_bRebuild = true;
+        m_rebuild = true;
     }
     if (name == "main.save")
         Save();
     // Heard while the widgets deliver their events: the view is left at the
     // next input, as Escape leaves it.
     if (name == "main.back")
-        m_bLeave = true;
-    if (name == "main.hiAdd" && SelectedType() && m_pTheme) {
+        m_leave = true;
+    if (name == "main.hiAdd" && SelectedType() && m_theme) {
         // The model list may move in memory, so its selectors go first.
-        if (m_pHiFileList)
-            m_pHiFileList->ClearChildren();
-        m_pTheme->GetBrickVisual(m_iSelectedType).visuals.emplace_back();
-        m_bRebuild = true;
+        if (m_hiFileList)
+            m_hiFileList->ClearChildren();
+        m_theme->GetBrickVisual(m_selectedType).visuals.emplace_back();
+        m_rebuild = true;
     }
-    if (name == "effects" && m_pEffects) {
-        Widget* chosen = m_pEffects->GetSelected();
-        if (chosen && chosen->tag != m_iSelectedEntry) {
-            m_iSelectedEntry = chosen->tag;
-            m_iSelectedType = -1;
-            m_bRebuild = true;
+    if (name == "effects" && m_effects) {
+        Widget* chosen = m_effects->GetSelected();
+        if (chosen && chosen->tag != m_selectedEntry) {
+            m_selectedEntry = chosen->tag;
+            m_selectedType = -1;
+            m_rebuild = true;
         }
     }
     if (name == "main.hp")
-        m_bRebuild = true;
+        m_rebuild = true;
 }
 
 unsigned char BrickView::HandleInput(unsigned char mask, InputState& input)
 {
     const unsigned char kinds = mask & Get();
-    if (m_pDrawer && (kinds & Mouse) && m_Drawers.cursor) {
-        if (Sprite* cursor = m_Drawers.cursor(*m_pDrawer)) {
+    if (m_drawer && (kinds & Mouse) && m_drawers.cursor) {
+        if (Sprite* cursor = m_drawers.cursor(*m_drawer)) {
             // The pointer follows the mouse over the whole viewport, whatever
             // its size, and hangs from the mouse point by its top-left corner,
             // where the arrow's tip is, so that it points where clicks land.
@@ -493,53 +493,53 @@ unsigned char BrickView::HandleInput(unsigned char mask, InputState& input)
         }
     }
     const unsigned char r = GuiInputDispatcher::HandleInput(mask, input);
-    if (m_bLeave) {
-        m_bLeave = false;
+    if (m_leave) {
+        m_leave = false;
         return kLeave;
     }
     if ((kinds & Mouse) && (kinds & Keyboard)) {
         // Escape or F5 leaves; Enter writes the effect dump to the log.
         if (input.KeyReleased(platform::kVkEscape) || input.KeyReleased(platform::kVkF1 + 4))
             return kLeave;
-        if (input.KeyReleased(platform::kVkReturn) && m_pTheme && m_pGame)
-            m_pTheme->DumpEffects(*m_pGame);
+        if (input.KeyReleased(platform::kVkReturn) && m_theme && m_game)
+            m_theme->DumpEffects(*m_game);
     }
     return r;
 }
 
 void BrickView::Draw(float dt, RenderList& list)
 {
-    if (m_bRebuild) {
-        if (m_pDrawer)
+    if (m_rebuild) {
+        if (m_drawer)
             BuildGui();
-        m_bRebuild = false;
+        m_rebuild = false;
     }
     if (Camera* camera = rnd::OGL::GetInstance().GetCamera())
         camera->SetPosition(Vector3(0.0f, 0.0f, 50.0f));
     if (Get() == Active)
         return;
-    if (m_pBounceList)
-        m_pBounceList->Fill();
-    if (m_pDestroyList)
-        m_pDestroyList->Fill();
-    if (m_pEntryList)
-        m_pEntryList->Fill();
-    if (m_pPreview) {
-        m_pPreview->SetPosition(Vector3(0.0f, 0.0f, 0.0f));
-        m_pPreview->RotateX(dt);
-        m_pPreview->RotateY(dt);
-        m_pPreview->RotateZ(dt);
-        m_pPreview->Update(dt);
-        list.AddPreRender(m_pPreview.get());
+    if (m_bounceList)
+        m_bounceList->Fill();
+    if (m_destroyList)
+        m_destroyList->Fill();
+    if (m_entryList)
+        m_entryList->Fill();
+    if (m_preview) {
+        m_preview->SetPosition(Vector3(0.0f, 0.0f, 0.0f));
+        m_preview->RotateX(dt);
+        m_preview->RotateY(dt);
+        m_preview->RotateZ(dt);
+        m_preview->Update(dt);
+        list.AddPreRender(m_preview.get());
     }
-    if (m_pLight) {
-        m_pLight->SetPosition(Vector3(20.0f, 20.0f, -5.0f));
-        m_pLight->Update(dt);
-        list.AddPreRender(m_pLight.get());
+    if (m_light) {
+        m_light->SetPosition(Vector3(20.0f, 20.0f, -5.0f));
+        m_light->Update(dt);
+        list.AddPreRender(m_light.get());
     }
-    if (m_pDrawer) {
+    if (m_drawer) {
         // The drawer's clocks read the frame time the owner wrote.
-        m_pDrawer->frameTime = dt;
-        list.AddPreRender(m_pDrawer.get());
+        m_drawer->frameTime = dt;
+        list.AddPreRender(m_drawer.get());
     }
 }

@@ -62,14 +62,14 @@ public:
     unsigned TypesRevision() const { return m_typesRevision; }
     // Where the file selectors start the file chooser (the system's by
     // default); not owned.
-    void SetFileChooser(platform::ProcessSpawner* spawner) { m_pChooser = spawner; }
+    void SetFileChooser(platform::ProcessSpawner* spawner) { m_chooser = spawner; }
 
-    int GetSelectedType() const { return m_iSelectedType; }
-    int GetSelectedEntry() const { return m_iSelectedEntry; }
-    WidgetContainer* GetRoot() const { return m_pRoot; }
-    QalGuiDrawerBase* GetDrawer() const { return m_pDrawer.get(); }
-    const SceneNode* GetPreview() const { return m_pPreview.get(); }
-    const SceneNode* GetLight() const { return m_pLight.get(); }
+    int GetSelectedType() const { return m_selectedType; }
+    int GetSelectedEntry() const { return m_selectedEntry; }
+    WidgetContainer* GetRoot() const { return m_root; }
+    QalGuiDrawerBase* GetDrawer() const { return m_drawer.get(); }
+    const SceneNode* GetPreview() const { return m_preview.get(); }
+    const SceneNode* GetLight() const { return m_light.get(); }
 
 private:
     BrickView(GameListener* listener, Game* game, Theme* theme, GuiDrawerMaker drawers);
@@ -98,31 +98,31 @@ private:
     // The game as listener, given to every sub-view alike. This view sends
     // the game no command: it changes the types in the game's description
     // in place, so it only holds the pointer.
-    [[maybe_unused]] GameListener* m_pListener;
-    Game* m_pGame;
-    Theme* m_pTheme;
-    GuiDrawerMaker m_Drawers;
-    std::unique_ptr<QalGuiDrawerBase> m_pDrawer;
-    platform::ProcessSpawner* m_pChooser = nullptr;
+    [[maybe_unused]] GameListener* m_listener;
+    Game* m_game;
+    Theme* m_theme;
+    GuiDrawerMaker m_drawers;
+    std::unique_ptr<QalGuiDrawerBase> m_drawer;
+    platform::ProcessSpawner* m_chooser = nullptr;
 
-    WidgetContainer* m_pRoot = nullptr;
-    ScrollList* m_pBrickList = nullptr;
-    ListWidget* m_pHiFileList = nullptr;
-    EffectListWidget* m_pBounceList = nullptr;
-    EffectListWidget* m_pDestroyList = nullptr;
-    EffectListWidget* m_pEntryList = nullptr;
-    ScrollList* m_pEffects = nullptr;
+    WidgetContainer* m_root = nullptr;
+    ScrollList* m_brickList = nullptr;
+    ListWidget* m_hiFileList = nullptr;
+    EffectListWidget* m_bounceList = nullptr;
+    EffectListWidget* m_destroyList = nullptr;
+    EffectListWidget* m_entryList = nullptr;
+    ScrollList* m_effects = nullptr;
     std::vector<Widget*> m_boundWidgets;
 
-    int m_iSelectedEntry = -1;
-    int m_iSelectedType = -1;
-    bool m_bRebuild = false;
+    int m_selectedEntry = -1;
+    int m_selectedType = -1;
+    bool m_rebuild = false;
     // Back was clicked: the next HandleInput leaves.
-    bool m_bLeave = false;
+    bool m_leave = false;
     // Under "Save": how the last save went, empty before the first.
     String m_saveStatus;
     unsigned m_typesRevision = 0;
-    std::vector<EffectEntry> m_Entries;
-    std::unique_ptr<SceneNode> m_pPreview;
-    std::unique_ptr<SceneNode> m_pLight;
+    std::vector<EffectEntry> m_entries;
+    std::unique_ptr<SceneNode> m_preview;
+    std::unique_ptr<SceneNode> m_light;
 };

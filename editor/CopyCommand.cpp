@@ -23,7 +23,7 @@ BrickSnapshot CopyCommand::CopyOf(const Brick& source) const
 
 bool CopyCommand::Do()
 {
-    const std::vector<Brick*> sources = m_editor->m_Bricks.FindAll(m_sources);
+    const std::vector<Brick*> sources = m_editor->m_bricks.FindAll(m_sources);
     if (int(sources.size()) > EditorState::FreeBricks()) {
         SetCommandError(kPoolFull);
         return false;
@@ -41,15 +41,15 @@ bool CopyCommand::Do()
         }
         made.push_back(copy);
     }
-    m_created = m_editor->m_Bricks.HandlesOf(made);
-    m_editor->m_Selection = m_created;
+    m_created = m_editor->m_bricks.HandlesOf(made);
+    m_editor->m_selection = m_created;
     return true;
 }
 
 bool CopyCommand::Undo()
 {
-    for (const Brick* copy : m_editor->m_Bricks.FindAll(m_created))
+    for (const Brick* copy : m_editor->m_bricks.FindAll(m_created))
         m_editor->RemoveBrick(*copy);
-    m_editor->m_Selection = m_sources;
+    m_editor->m_selection = m_sources;
     return true;
 }

@@ -33,10 +33,10 @@ DeleteCommand::DeleteCommand(BrickList bricks, EditorState* editor) : m_bricks(s
 
 bool DeleteCommand::Do()
 {
-    const std::vector<Brick*> bricks = m_editor->m_Bricks.FindAll(m_bricks);
+    const std::vector<Brick*> bricks = m_editor->m_bricks.FindAll(m_bricks);
     std::unordered_map<const Brick*, std::size_t> places;
     std::size_t place = 0;
-    for (const Brick* brick : m_editor->m_pGame->bricks)
+    for (const Brick* brick : m_editor->m_game->bricks)
         places.emplace(brick, place++);
 
     m_deleted.clear();
@@ -44,15 +44,15 @@ bool DeleteCommand::Do()
         const auto found = places.find(brick);
         if (found == places.end())
             continue;
-        m_deleted.push_back(Deleted{m_editor->m_Bricks.HandleOf(brick), BrickSnapshot::Of(*brick), found->second});
+        m_deleted.push_back(Deleted{m_editor->m_bricks.HandleOf(brick), BrickSnapshot::Of(*brick), found->second});
         // The same brick twice in the list is deleted once.
         places.erase(found);
     }
     for (const Deleted& deleted : m_deleted)
-        if (const Brick* brick = m_editor->m_Bricks.Find(deleted.handle))
+        if (const Brick* brick = m_editor->m_bricks.Find(deleted.handle))
             m_editor->RemoveBrick(*brick);
-    m_editor->m_Selection.clear();
-    m_editor->m_bDropItemsShown = false;
+    m_editor->m_selection.clear();
+    m_editor->m_dropItemsShown = false;
     return true;
 }
 
@@ -83,13 +83,13 @@ bool DeleteCommand::Undo()
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return m_deleted[a].place < m_deleted[b].place; });
     for (std::size_t i : order)
-        MoveToPlace(m_editor->m_pGame->bricks, made[i], m_deleted[i].place);
+        MoveToPlace(m_editor->m_game->bricks, made[i], m_deleted[i].place);
 
-    m_editor->m_Selection.clear();
+    m_editor->m_selection.clear();
     for (std::size_t i = 0; i < m_deleted.size(); ++i) {
-        m_editor->m_Bricks.Rebind(m_deleted[i].handle, made[i]);
-        m_editor->m_Selection.push_back(m_deleted[i].handle);
+        m_editor->m_bricks.Rebind(m_deleted[i].handle, made[i]);
+        m_editor->m_selection.push_back(m_deleted[i].handle);
     }
-    m_editor->m_bDropItemsShown = true;
+    m_editor->m_dropItemsShown = true;
     return true;
 }

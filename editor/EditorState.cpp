@@ -24,11 +24,11 @@ bool Within(float d, float reach)
 
 } // namespace
 
-EditorState::EditorState(GameListener* gameListener, Game* game) : m_pGameListener(gameListener), m_pGame(game) {}
+EditorState::EditorState(GameListener* gameListener, Game* game) : m_gameListener(gameListener), m_game(game) {}
 
 bool EditorState::Execute(std::unique_ptr<EditCommand> command)
 {
-    if (m_History.Execute(std::move(command)))
+    if (m_history.Execute(std::move(command)))
         return true;
     Log::Printf("Unable to excecute command %s", GetCommandError().c_str());
     return false;
@@ -36,43 +36,43 @@ bool EditorState::Execute(std::unique_ptr<EditCommand> command)
 
 bool EditorState::Undo()
 {
-    const bool undone = m_History.Undo();
+    const bool undone = m_history.Undo();
     KeepSelectionVisible();
     return undone;
 }
 
 void EditorState::SetCurrentGroup(int group)
 {
-    m_iCurrentGroup = group;
+    m_currentGroup = group;
     KeepSelectionVisible();
 }
 
 void EditorState::KeepSelectionVisible()
 {
     BrickList kept;
-    for (BrickHandle handle : m_Selection) {
-        const Brick* brick = m_Bricks.Find(handle);
-        if (brick && brick->group == m_iCurrentGroup)
+    for (BrickHandle handle : m_selection) {
+        const Brick* brick = m_bricks.Find(handle);
+        if (brick && brick->group == m_currentGroup)
             kept.push_back(handle);
     }
-    if (kept.size() == m_Selection.size())
+    if (kept.size() == m_selection.size())
         return;
-    m_Selection = kept;
-    if (m_Selection.empty())
-        m_bDropItemsShown = false;
+    m_selection = kept;
+    if (m_selection.empty())
+        m_dropItemsShown = false;
 }
 
 std::vector<Brick*> EditorState::SelectedBricks() const
 {
-    return m_Bricks.FindAll(m_Selection);
+    return m_bricks.FindAll(m_selection);
 }
 
 std::vector<Brick*> EditorState::BricksInBox(const Vector3& centre, const Vector3& half) const
 {
     std::vector<Brick*> inside;
-    if (!m_pGame)
+    if (!m_game)
         return inside;
-    for (Brick* brick : m_pGame->bricks) {
+    for (Brick* brick : m_game->bricks) {
         const BrickType* type = brick->GetType();
         const float reach = type->isRound ? type->radius : kSquareReach;
         const Vector3 d = centre - brick->GetPosition();
@@ -100,31 +100,31 @@ bool EditorState::SelectBricks(const std::vector<Brick*>& candidates)
 {
     std::vector<Brick*> kept;
     for (Brick* brick : candidates)
-        if (brick && brick->group == m_iCurrentGroup)
+        if (brick && brick->group == m_currentGroup)
             kept.push_back(brick);
     Execute(std::make_unique<SelectCommand>(this));
     if (kept.empty())
         return false;
-    Execute(std::make_unique<SelectCommand>(m_Bricks.HandlesOf(kept), this));
+    Execute(std::make_unique<SelectCommand>(m_bricks.HandlesOf(kept), this));
     return true;
 }
 
 bool EditorState::SelectAll()
 {
-    if (!m_pGame)
+    if (!m_game)
         return false;
-    return SelectBricks(std::vector<Brick*>(m_pGame->bricks.begin(), m_pGame->bricks.end()));
+    return SelectBricks(std::vector<Brick*>(m_game->bricks.begin(), m_game->bricks.end()));
 }
 
 Brick* EditorState::PlaceBrick()
 {
-    if (SelectInBox(m_vCursor, m_vCursor) || m_iPaletteType == -1)
+    if (SelectInBox(m_cursor, m_cursor) || m_paletteType == -1)
         return nullptr;
-    Matrix4 placement = m_CursorTransform.GetMatrix();
-    placement.m[12] = m_vCursor.x;
-    placement.m[13] = m_vCursor.y;
-    placement.m[14] = m_vCursor.z;
-    return SendAddBrick(m_iPaletteType, placement, "", m_iCurrentGroup);
+    Matrix4 placement = m_cursorTransform.GetMatrix();
+    placement.m[12] = m_cursor.x;
+    placement.m[13] = m_cursor.y;
+    placement.m[14] = m_cursor.z;
+    return SendAddBrick(m_paletteType, placement, "", m_currentGroup);
 }
 
 Brick* EditorState::AddBrick(const BrickSnapshot& snapshot)
@@ -139,8 +139,8 @@ Brick* EditorState::AddBrick(const BrickSnapshot& snapshot)
 
 void EditorState::RemoveBrick(const Brick& brick)
 {
-    if (m_pGameListener)
-        m_pGameListener->RemoveBrick(brick.id);
+    if (m_gameListener)
+        m_gameListener->RemoveBrick(brick.id);
 }
 
 int EditorState::FreeBricks()
@@ -150,13 +150,13 @@ int EditorState::FreeBricks()
 
 Brick* EditorState::SendAddBrick(int typeId, const Matrix4& transform, const String& dropItem, int group)
 {
-    if (!m_pGameListener || !m_pGame)
+    if (!m_gameListener || !m_game)
         return nullptr;
     // The Game appends the brick it makes, and makes none when its pool is
     // empty; the last brick of its list is then still an older one.
-    const std::size_t before = m_pGame->bricks.size();
-    m_pGameListener->AddBrick(0, typeId, transform, dropItem, group);
-    if (m_pGame->bricks.size() != before + 1)
+    const std::size_t before = m_game->bricks.size();
+    m_gameListener->AddBrick(0, typeId, transform, dropItem, group);
+    if (m_game->bricks.size() != before + 1)
         return nullptr;
-    return m_pGame->bricks.back();
+    return m_game->bricks.back();
 }

@@ -72,26 +72,26 @@ public:
     // How many more bricks the Game's pool can give.
     static int FreeBricks();
 
-    GameListener* m_pGameListener;
-    Game* m_pGame;
-    BrickRegistry m_Bricks;
+    GameListener* m_gameListener;
+    Game* m_game;
+    BrickRegistry m_bricks;
     // The selected bricks in selection order; dead ones are skipped on use.
-    BrickList m_Selection;
+    BrickList m_selection;
     // The drop-item list of the panel is shown: the commands set it while
     // they change the selection, the view shows or hides the list from it.
-    bool m_bDropItemsShown = false;
+    bool m_dropItemsShown = false;
     // The brick type of new bricks, an index of the game description's
     // types; -1 none.
-    int m_iPaletteType = -1;
+    int m_paletteType = -1;
     // The rotation of new bricks; its translation is not used.
-    Transform m_CursorTransform;
-    Vector3 m_vAnchor;
-    Vector3 m_vCursor;
-    bool m_bBoxSelecting = false;
-    int m_iCurrentGroup = 1;
-    float m_fStep = 1.0f;
+    Transform m_cursorTransform;
+    Vector3 m_anchor;
+    Vector3 m_cursor;
+    bool m_boxSelecting = false;
+    int m_currentGroup = 1;
+    float m_step = 1.0f;
     // Last, so that its commands go first.
-    CommandHistory m_History;
+    CommandHistory m_history;
 
 private:
     // Drops from the selection what is not a live brick of the current

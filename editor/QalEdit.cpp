@@ -212,7 +212,7 @@ QalEdit::QalEdit(GameListener* gameListener, Game* game, GuiDrawerMaker drawers)
     }
     // The brick cursor starts where the camera looks, on the grid, with no
     // box spanned.
-    m_State.m_vCursor = m_State.m_vAnchor = GridCentre();
+    m_State.m_cursor = m_State.m_anchor = GridCentre();
     UpdateCursorModel();
 }
 
@@ -230,7 +230,7 @@ QalEdit::~QalEdit()
     m_pBrickView.reset();
     m_pCursorModel.reset();
     m_Music.Close();
-    m_State.m_Selection.clear();
+    m_State.m_selection.clear();
 }
 
 // --- The panel ---
@@ -323,7 +323,7 @@ void QalEdit::BuildPalette()
     for (TextWidget* entry : entries) {
         m_pPalette->AddItem(entry);
         // A rebuilt palette still marks the type in hand.
-        if (entry->tag == m_State.m_iPaletteType)
+        if (entry->tag == m_State.m_paletteType)
             m_pPalette->Select(entry);
     }
 }
@@ -406,7 +406,7 @@ void QalEdit::BuildButtonBar()
         button->AddListener(this);
         m_pGroupBar->SetCell(unsigned(n / 4), unsigned(n % 4), button, 192);
     }
-    SetCurrentGroup(m_State.m_iCurrentGroup);
+    SetCurrentGroup(m_State.m_currentGroup);
 }
 
 void QalEdit::BuildDropItemList()
@@ -502,7 +502,7 @@ void QalEdit::ChoosePaletteType(int type)
 {
     if (!m_pGame || type < 0 || type >= m_pGame->description.GetBrickTypeCount())
         return;
-    m_State.m_iPaletteType = type;
+    m_State.m_paletteType = type;
     m_pCursorModel.reset();
     BrickTheme& look = m_Theme.GetBrickVisual(type);
     if (!look.visuals.empty())
@@ -521,7 +521,7 @@ bool QalEdit::OnButton(const String& name)
     if (name == "editor.buttons.Save") {
         SaveCurrentLevel();
     } else if (name == "editor.buttons.Copy") {
-        m_State.Execute(std::make_unique<CopyCommand>(m_State.m_Selection, &m_State, m_State.m_iCurrentGroup));
+        m_State.Execute(std::make_unique<CopyCommand>(m_State.m_selection, &m_State, m_State.m_currentGroup));
     } else if (name == "editor.buttons.RotX") {
         Transform(Vector3(), Vector3(kButtonTurn, 0.0f, 0.0f), false);
     } else if (name == "editor.buttons.RotY") {
@@ -553,7 +553,7 @@ bool QalEdit::OnButton(const String& name)
 
 void QalEdit::Transform(const Vector3& move, const Vector3& angles, bool reset)
 {
-    m_State.Execute(std::make_unique<TransformCommand>(m_State.m_Selection, &m_State, move, angles, reset));
+    m_State.Execute(std::make_unique<TransformCommand>(m_State.m_selection, &m_State, move, angles, reset));
 }
 
 void QalEdit::Scramble()
@@ -585,7 +585,7 @@ void QalEdit::EnterMode(int mode)
     if (m_pGameListener)
         m_pGameListener->ResetGroupTransforms();
     if (mode == kAnimation && m_pAnimationView)
-        m_pAnimationView->m_bResetCamera = true;
+        m_pAnimationView->m_resetCamera = true;
 }
 
 void QalEdit::LeaveSubView()
@@ -614,9 +614,9 @@ void QalEdit::ShowDropItems()
 {
     if (!m_pDropItemList)
         return;
-    if (m_State.m_bDropItemsShown && !m_pDropItemList->IsVisible())
+    if (m_State.m_dropItemsShown && !m_pDropItemList->IsVisible())
         m_pDropItemList->Show();
-    else if (!m_State.m_bDropItemsShown && m_pDropItemList->IsVisible())
+    else if (!m_State.m_dropItemsShown && m_pDropItemList->IsVisible())
         m_pDropItemList->Hide();
 }
 
@@ -717,7 +717,7 @@ void QalEdit::HandleModeKeys(InputState& input)
 
 void QalEdit::MoveCursorOrSelection(InputState& input)
 {
-    const float s = m_State.m_fStep;
+    const float s = m_State.m_step;
     const bool ctrl = input.IsKeyDown(kVkCtrl);
     struct Move {
         int key;
@@ -733,13 +733,13 @@ void QalEdit::MoveCursorOrSelection(InputState& input)
         if (ctrl)
             Transform(move.step, Vector3(), false);
         else
-            m_State.m_vCursor += move.step;
+            m_State.m_cursor += move.step;
     }
 }
 
 void QalEdit::ChangeStep(InputState& input)
 {
-    float& step = m_State.m_fStep;
+    float& step = m_State.m_step;
     if (input.KeyReleased(kVkAdd))
         step = step == 0.5f ? 1.0f : step + 1.0f;
     if (input.KeyReleased(kVkSubtract)) {
@@ -761,7 +761,7 @@ void QalEdit::UndoOrSelectAll(InputState& input)
 
 void QalEdit::TurnKeys(InputState& input)
 {
-    const float fine = m_State.m_fStep * kFineTurn;
+    const float fine = m_State.m_step * kFineTurn;
     if (input.KeyReleased('1'))
         Transform(Vector3(), Vector3(kKeyTurn, 0, 0), false);
     else if (input.KeyReleased('2'))
@@ -804,22 +804,22 @@ void QalEdit::CameraKeys(InputState& input)
 void QalEdit::HandleShortcuts(unsigned char, InputState& input)
 {
     if (input.KeyReleased(kVkDelete))
-        m_State.Execute(std::make_unique<DeleteCommand>(m_State.m_Selection, &m_State));
+        m_State.Execute(std::make_unique<DeleteCommand>(m_State.m_selection, &m_State));
     if (!input.IsKeyDown(kVkCtrl))
         return;
     if (input.KeyReleased('C')) {
-        m_State.Execute(std::make_unique<CopyCommand>(m_State.m_Selection, &m_State, m_State.m_iCurrentGroup));
+        m_State.Execute(std::make_unique<CopyCommand>(m_State.m_selection, &m_State, m_State.m_currentGroup));
     } else if (input.KeyReleased('M')) {
-        m_State.Execute(std::make_unique<MirrorCopyCommand>(m_State.m_Selection, &m_State, false, false));
+        m_State.Execute(std::make_unique<MirrorCopyCommand>(m_State.m_selection, &m_State, false, false));
     } else if (input.KeyReleased('D')) {
-        m_State.Execute(std::make_unique<MirrorCopyCommand>(m_State.m_Selection, &m_State, false, true));
+        m_State.Execute(std::make_unique<MirrorCopyCommand>(m_State.m_selection, &m_State, false, true));
     } else if (input.KeyReleased('H')) {
-        m_State.Execute(std::make_unique<MirrorCopyCommand>(m_State.m_Selection, &m_State, true, false));
+        m_State.Execute(std::make_unique<MirrorCopyCommand>(m_State.m_selection, &m_State, true, false));
     } else if (input.mouseDelta.x != 0.0f || input.mouseDelta.y != 0.0f) {
         // The selection follows the cursor's travel from the anchor; a
         // frame that moves nothing leaves no undo step.
-        const Vector3 travel = m_State.m_vCursor - m_State.m_vAnchor;
-        m_State.m_vAnchor = m_State.m_vCursor;
+        const Vector3 travel = m_State.m_cursor - m_State.m_anchor;
+        m_State.m_anchor = m_State.m_cursor;
         if (!IsZero(travel))
             Transform(travel, Vector3(), false);
     }
@@ -828,14 +828,14 @@ void QalEdit::HandleShortcuts(unsigned char, InputState& input)
 void QalEdit::HandleGroupKeys(unsigned char, InputState& input)
 {
     const bool shift = input.IsKeyDown(kVkShift);
-    if (!shift && !m_State.m_bBoxSelecting) {
-        m_State.m_vAnchor = m_State.m_vCursor;
-    } else if (shift && !m_State.m_bBoxSelecting) {
-        m_State.m_bBoxSelecting = true;
-    } else if (!shift && m_State.m_bBoxSelecting) {
-        m_State.SelectInBox(m_State.m_vAnchor, m_State.m_vCursor);
-        m_State.m_bBoxSelecting = false;
-        m_State.m_vAnchor = m_State.m_vCursor;
+    if (!shift && !m_State.m_boxSelecting) {
+        m_State.m_anchor = m_State.m_cursor;
+    } else if (shift && !m_State.m_boxSelecting) {
+        m_State.m_boxSelecting = true;
+    } else if (!shift && m_State.m_boxSelecting) {
+        m_State.SelectInBox(m_State.m_anchor, m_State.m_cursor);
+        m_State.m_boxSelecting = false;
+        m_State.m_anchor = m_State.m_cursor;
     }
     for (int n = 1; n <= kGroups; ++n)
         if (input.KeyReleased(kVkF1 + n - 1)) {
@@ -854,10 +854,10 @@ void QalEdit::UpdateCursorModel()
 {
     if (!m_pCursorModel)
         return;
-    Matrix4 placement = m_State.m_CursorTransform.GetMatrix();
-    placement.m[12] = m_State.m_vCursor.x;
-    placement.m[13] = m_State.m_vCursor.y;
-    placement.m[14] = m_State.m_vCursor.z;
+    Matrix4 placement = m_State.m_cursorTransform.GetMatrix();
+    placement.m[12] = m_State.m_cursor.x;
+    placement.m[13] = m_State.m_cursor.y;
+    placement.m[14] = m_State.m_cursor.z;
     m_pCursorModel->SetMatrix(placement);
     m_pCursorModel->Update(0.0f);
 }
@@ -872,8 +872,8 @@ void QalEdit::InitLevel(String levelFile)
     m_BrickVisuals.clear();
     m_VisualOfId.assign(m_VisualOfId.size(), nullptr);
     // The handles and the history name bricks of the level that went.
-    m_State.m_Selection.clear();
-    m_State.m_bDropItemsShown = false;
+    m_State.m_selection.clear();
+    m_State.m_dropItemsShown = false;
     if (Camera* camera = rnd::OGL::GetInstance().GetCamera()) {
         camera->SetFov(57.5f);
         camera->Apply();
@@ -927,7 +927,7 @@ bool QalEdit::AddBrick(int brickId, int brickTypeId, Matrix4, String, int)
 
 int QalEdit::GroupToOpenOn() const
 {
-    const int current = m_State.m_iCurrentGroup;
+    const int current = m_State.m_currentGroup;
     int lowest = -1;
     for (const Brick* brick : m_pGame->bricks) {
         if (brick->group == current)
@@ -1010,7 +1010,7 @@ void QalEdit::DrawUnderAnimationView(float dt, RenderList& list)
 
 void QalEdit::DrawBrickEditor(float dt, RenderList& list)
 {
-    QueueBricks(dt, list, m_State.m_iCurrentGroup, kLightInEditor);
+    QueueBricks(dt, list, m_State.m_currentGroup, kLightInEditor);
     QueueSelectionMarks(dt, list);
     QueueBackground(list, Vector3(0.0f, 0.0f, -50.0f));
     if (m_pCursorModel)
@@ -1064,8 +1064,8 @@ void QalEdit::DrawGuides(RenderList& list) const
     list.SetDebugLines(true);
     list.AddDebugLine(Ray(Vector3(-1.1f, 0.5f, 0.0f), Vector3(1.1f, 0.5f, 0.0f)));
     list.AddDebugLine(Ray(Vector3(0.0f, -0.6f, 0.0f), Vector3(0.0f, 1.6f, 0.0f)));
-    const Vector3& a = m_State.m_vAnchor;
-    const Vector3& c = m_State.m_vCursor;
+    const Vector3& a = m_State.m_anchor;
+    const Vector3& c = m_State.m_cursor;
     if (a.x != c.x || a.y != c.y || a.z != c.z) {
         const float xs[2] = {a.x, c.x};
         const float ys[2] = {a.y, c.y};

@@ -90,7 +90,7 @@ public:
     EditorState& State() { return m_State; }
     const EditorState& State() const { return m_State; }
     int GetMode() const { return m_iMode; }
-    int GetCurrentGroup() const { return m_State.m_iCurrentGroup; }
+    int GetCurrentGroup() const { return m_State.m_currentGroup; }
     Theme& GetTheme() { return m_Theme; }
     GridWidget* GetMainPanel() const { return m_pMainPanel; }
     GridWidget* GetGroupBar() const { return m_pGroupBar; }

@@ -35,26 +35,26 @@ std::unique_ptr<TextView> TextView::Create(GameListener* listener, Game* game, G
 }
 
 TextView::TextView(GameListener* listener, Game* game, GuiDrawerMaker drawers, GuiDrawerMaker pageDrawers)
-    : m_pListener(listener), m_pGame(game), m_Drawers(std::move(drawers)), m_pDialog(new LevelInfoDialog)
+    : m_listener(listener), m_game(game), m_drawers(std::move(drawers)), m_dialog(new LevelInfoDialog)
 {
     // Either drawer may be missing; the view works without its drawing.
     if (pageDrawers.create)
-        m_pPageDrawer = pageDrawers.create(&m_windows);
-    if (m_Drawers.create)
-        m_pEditorDrawer = m_Drawers.create(&m_windows);
+        m_pageDrawer = pageDrawers.create(&m_windows);
+    if (m_drawers.create)
+        m_editorDrawer = m_drawers.create(&m_windows);
 
     float size[2];
     GetScreenSize(size);
     const int w = int(size[0]);
     const int h = int(size[1]);
-    m_pPanel = new GridWidget("anim.anim", 0, 0, w, h, 2, 3);
-    m_pPanel->SetRow(0, 0.0f, h - 20, 0, 0);
-    m_pPanel->SetRow(1, 0.0f, 20, 0, 0);
-    m_pPanel->SetColumn(0, 0.0f, 100, 0, 0);
-    m_pPanel->SetColumn(1, 0.0f, 100, 0, 0);
-    m_pPanel->SetColumn(2, 0.0f, w - 200, 0, 0);
-    m_pPanel->Show();
-    m_windows.Push(m_pPanel);
+    m_panel = new GridWidget("anim.anim", 0, 0, w, h, 2, 3);
+    m_panel->SetRow(0, 0.0f, h - 20, 0, 0);
+    m_panel->SetRow(1, 0.0f, 20, 0, 0);
+    m_panel->SetColumn(0, 0.0f, 100, 0, 0);
+    m_panel->SetColumn(1, 0.0f, 100, 0, 0);
+    m_panel->SetColumn(2, 0.0f, w - 200, 0, 0);
+    m_panel->Show();
+    m_windows.Push(m_panel);
 
     auto* cancel = new Button("exit", "Cancel");
     auto* ok = new Button("ok", "Ok");
@@ -62,32 +62,32 @@ TextView::TextView(GameListener* listener, Game* game, GuiDrawerMaker drawers, G
         button->Show();
         button->AddListener(this);
     }
-    m_pPanel->SetCell(1, 0, cancel, 192);
-    m_pPanel->SetCell(1, 1, ok, 192);
-    m_pPanel->Layout();
+    m_panel->SetCell(1, 0, cancel, 192);
+    m_panel->SetCell(1, 1, ok, 192);
+    m_panel->Layout();
 }
 
 TextView::~TextView()
 {
     // A dialog never placed belongs to no window.
-    if (!m_pDialog->GetParent())
-        delete m_pDialog;
+    if (!m_dialog->GetParent())
+        delete m_dialog;
     // The drawers go before the window stack they draw.
-    m_pPageDrawer.reset();
-    m_pEditorDrawer.reset();
+    m_pageDrawer.reset();
+    m_editorDrawer.reset();
 }
 
 void TextView::InitLevel(String)
 {
-    if (!m_pGame)
+    if (!m_game)
         return;
-    m_pDialog->SetLevelForEdit(*m_pGame);
-    CentreWidget(*m_pDialog);
+    m_dialog->SetLevelForEdit(*m_game);
+    CentreWidget(*m_dialog);
     // Placed again in the same cell, the dialog stays where it is.
-    m_pPanel->SetCell(0, 1, m_pDialog, 192);
+    m_panel->SetCell(0, 1, m_dialog, 192);
     // The fill made new lines: they take the in-game skin by their names.
-    if (m_pPageDrawer)
-        m_pPageDrawer->ApplyGfx(*m_pDialog);
+    if (m_pageDrawer)
+        m_pageDrawer->ApplyGfx(*m_dialog);
     FocusTheLines();
 }
 
@@ -95,14 +95,14 @@ void TextView::FocusTheLines()
 {
     // Keys reach the line that shows the caret only through the panel's
     // focus, which a click on "Ok" or "Cancel" takes to the button.
-    if (m_pPanel->HasChild(m_pDialog))
-        m_pPanel->SetFocus(m_pDialog);
+    if (m_panel->HasChild(m_dialog))
+        m_panel->SetFocus(m_dialog);
 }
 
 void TextView::Apply()
 {
-    if (m_pListener)
-        m_pDialog->ApplyEdit(*m_pListener);
+    if (m_listener)
+        m_dialog->ApplyEdit(*m_listener);
 }
 
 void TextView::OnEvent(const GuiEvent& event)
@@ -112,12 +112,12 @@ void TextView::OnEvent(const GuiEvent& event)
     const String& name = event.target->GetName();
     if (name == "ok") {
         Apply();
-        m_bClose = true;
+        m_close = true;
     } else if (name == "exit") {
         // The typed lines go when the view is left: the click arrives while
         // the dialog's inputs are drawn.
-        m_bDiscard = true;
-        m_bClose = true;
+        m_discard = true;
+        m_close = true;
     }
 }
 
@@ -125,8 +125,8 @@ unsigned char TextView::HandleInput(unsigned char mask, InputState& input)
 {
     const unsigned char kinds = mask & Get();
     const unsigned char r = GuiInputDispatcher::HandleInput(mask, input);
-    if (m_pEditorDrawer && (kinds & Mouse) && m_Drawers.cursor) {
-        if (Sprite* cursor = m_Drawers.cursor(*m_pEditorDrawer)) {
+    if (m_editorDrawer && (kinds & Mouse) && m_drawers.cursor) {
+        if (Sprite* cursor = m_drawers.cursor(*m_editorDrawer)) {
             float size[2];
             GetScreenSize(size);
             const float px = float(int(size[0] * input.mousePosition.x));
@@ -139,14 +139,14 @@ unsigned char TextView::HandleInput(unsigned char mask, InputState& input)
     if ((kinds & Mouse) && (kinds & Keyboard) && input.KeyReleased(platform::kVkEscape)) {
         // Escape keeps the edit, as "Ok" does.
         Apply();
-        m_bClose = false;
+        m_close = false;
         FocusTheLines();
         return kLeave;
     }
-    if (m_bClose) {
-        m_bClose = false;
-        if (m_bDiscard) {
-            m_bDiscard = false;
+    if (m_close) {
+        m_close = false;
+        if (m_discard) {
+            m_discard = false;
             // The next visit shows the level's texts, not what was typed.
             InitLevel(String());
         }
@@ -160,12 +160,12 @@ void TextView::Draw(float dt, RenderList& list)
 {
     if (Get() == Active)
         return;
-    if (m_pPageDrawer) {
+    if (m_pageDrawer) {
         // The caret's clock reads the frame time the owner wrote.
-        m_pPageDrawer->frameTime = dt;
-        list.AddPreRender(m_pPageDrawer.get());
+        m_pageDrawer->frameTime = dt;
+        list.AddPreRender(m_pageDrawer.get());
     }
-    if (m_pEditorDrawer && m_Drawers.cursor)
-        if (Sprite* cursor = m_Drawers.cursor(*m_pEditorDrawer))
+    if (m_editorDrawer && m_drawers.cursor)
+        if (Sprite* cursor = m_drawers.cursor(*m_editorDrawer))
             cursor->AddToRenderList(&list);
 }

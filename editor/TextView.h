@@ -40,10 +40,10 @@ public:
     // Once per frame while the view is active.
     void Draw(float dt, RenderList& list);
 
-    LevelInfoDialog& GetDialog() const { return *m_pDialog; }
-    GridWidget* GetPanel() const { return m_pPanel; }
-    QalGuiDrawerBase* GetPageDrawer() const { return m_pPageDrawer.get(); }
-    QalGuiDrawerBase* GetEditorDrawer() const { return m_pEditorDrawer.get(); }
+    LevelInfoDialog& GetDialog() const { return *m_dialog; }
+    GridWidget* GetPanel() const { return m_panel; }
+    QalGuiDrawerBase* GetPageDrawer() const { return m_pageDrawer.get(); }
+    QalGuiDrawerBase* GetEditorDrawer() const { return m_editorDrawer.get(); }
 
 private:
     TextView(GameListener* listener, Game* game, GuiDrawerMaker drawers, GuiDrawerMaker pageDrawers);
@@ -51,15 +51,15 @@ private:
     // Gives the keys back to the dialog's line with the caret.
     void FocusTheLines();
 
-    GameListener* m_pListener;
-    Game* m_pGame;
-    GuiDrawerMaker m_Drawers;
-    std::unique_ptr<QalGuiDrawerBase> m_pPageDrawer;
-    std::unique_ptr<QalGuiDrawerBase> m_pEditorDrawer;
-    GridWidget* m_pPanel = nullptr;
+    GameListener* m_listener;
+    Game* m_game;
+    GuiDrawerMaker m_drawers;
+    std::unique_ptr<QalGuiDrawerBase> m_pageDrawer;
+    std::unique_ptr<QalGuiDrawerBase> m_editorDrawer;
+    GridWidget* m_panel = nullptr;
     // Owned by the panel once the first InitLevel placed it there.
-    LevelInfoDialog* m_pDialog;
-    bool m_bClose = false;
+    LevelInfoDialog* m_dialog;
+    bool m_close = false;
     // Cancel was clicked: the dialog is filled from the level again.
-    bool m_bDiscard = false;
+    bool m_discard = false;
 };

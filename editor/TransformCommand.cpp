@@ -79,7 +79,7 @@ void TransformCommand::Revert(Transform& transform, const Matrix4& before, const
 bool TransformCommand::Do()
 {
     // The cursor takes the turn only; its translation is not used.
-    Transform& cursor = m_editor->m_CursorTransform;
+    Transform& cursor = m_editor->m_cursorTransform;
     m_cursorBefore = cursor.GetMatrix();
     if (m_reset)
         SetRotation(cursor, Matrix4());
@@ -89,7 +89,7 @@ bool TransformCommand::Do()
 
     m_placements.clear();
     for (BrickHandle handle : m_bricks) {
-        Brick* brick = m_editor->m_Bricks.Find(handle);
+        Brick* brick = m_editor->m_bricks.Find(handle);
         if (!brick)
             continue;
         const Matrix4 before = brick->GetMatrix();
@@ -102,7 +102,7 @@ bool TransformCommand::Do()
 
 bool TransformCommand::Undo()
 {
-    Transform& cursor = m_editor->m_CursorTransform;
+    Transform& cursor = m_editor->m_cursorTransform;
     if (Same(cursor.GetMatrix(), m_cursorAfter)) {
         cursor.SetMatrix(m_cursorBefore);
     } else if (m_reset) {
@@ -112,7 +112,7 @@ bool TransformCommand::Undo()
     }
 
     for (const Placement& placement : m_placements) {
-        Brick* brick = m_editor->m_Bricks.Find(placement.handle);
+        Brick* brick = m_editor->m_bricks.Find(placement.handle);
         if (!brick)
             continue;
         Revert(*brick, placement.before, placement.after);

@@ -16,7 +16,8 @@ public:
     DisplayModeEnumerator& operator=(const DisplayModeEnumerator&) = delete;
 
     // The desktop's own mode and the mode in force now; a failed query is
-    // logged and stores a zeroed mode.
+    // logged and stores a zeroed mode. "Registry mode" is the design's name
+    // for the desktop's own mode, kept in these names.
     void ReadRegistryMode();
     void ReadCurrentMode();
     // Fills the accepted list; false when there is no display device.

@@ -1,5 +1,5 @@
 #pragma once
-#include "sound/WindowsAudioMixer.h"
+#include "sound/SystemMixer.h"
 
 #include <cstddef>
 #include <list>
@@ -56,5 +56,5 @@ private:
 
     std::list<std::unique_ptr<sound::BufferSource>> m_pool;
     float m_gain = 1.0f;
-    sound::WindowsAudioMixer m_mixer;
+    sound::SystemMixer m_mixer;
 };

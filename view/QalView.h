@@ -23,7 +23,8 @@ namespace sound {
 class StreamSource;
 }
 
-// The application view: opens the window, the rendering context and the
+// The application view ("Qal" is the prefix the game's design gives its
+// own view classes): opens the window, the rendering context and the
 // sound, and owns everything shown: the menu over its animated background
 // with its music, the splash and loading screens, and either the playing
 // view or the level editor, between which it switches on the menu's

@@ -260,7 +260,7 @@ protected:
         const Widget* content = &palette->GetContent();
         Click(FindBelow(palette, [&](Widget& w) { return w.GetParent() == content && w.tag == type; }),
               "the palette entry");
-        ASSERT_EQ(Editor()->State().m_iPaletteType, type);
+        ASSERT_EQ(Editor()->State().m_paletteType, type);
     }
     // Escape in the editor, then the game menu's Quit and quit to the main
     // menu: the editor and its game end.
@@ -345,7 +345,7 @@ TEST_F(EditorFromTheMenu, ANewLevelIsEditedSavedResumedAndPlayed)
     };
     // The rows count from where the brick cursor starts; a mirror copy
     // across x lands on the far side of the origin.
-    const Vector3 start = state.m_vCursor;
+    const Vector3 start = state.m_cursor;
     const auto At = [&](float dx, float dy) { return Row(type, group, start.x + dx, start.y + dy, 0.0f); };
     const auto Mirrored = [&](float dx, float dy) { return Row(type, group, -(start.x + dx), start.y + dy, 0.0f); };
     // The cursor keys move by the step when pressed and again when let go.

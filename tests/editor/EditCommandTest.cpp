@@ -18,7 +18,7 @@ using MakeCommand = std::function<std::unique_ptr<EditCommand>(EditorState&)>;
 
 std::unique_ptr<EditCommand> MoveAndTurn(EditorState& s, Vector3 move, Vector3 angles, bool reset = false)
 {
-    return std::make_unique<TransformCommand>(s.m_Selection, &s, move, angles, reset);
+    return std::make_unique<TransformCommand>(s.m_selection, &s, move, angles, reset);
 }
 
 class EditCommands : public EditorFixture {
@@ -55,15 +55,15 @@ struct CommandCase {
 TEST_F(EditCommands, OneUndoGivesBackExactlyTheLevelAfterEveryKindOfCommand)
 {
     const std::vector<CommandCase> cases = {
-        {"copy", [](EditorState& s) { return std::make_unique<CopyCommand>(s.m_Selection, &s, 1); }, 8},
-        {"copy into group 3", [](EditorState& s) { return std::make_unique<CopyCommand>(s.m_Selection, &s, 3); }, 8},
+        {"copy", [](EditorState& s) { return std::make_unique<CopyCommand>(s.m_selection, &s, 1); }, 8},
+        {"copy into group 3", [](EditorState& s) { return std::make_unique<CopyCommand>(s.m_selection, &s, 3); }, 8},
         {"mirror x",
-         [](EditorState& s) { return std::make_unique<MirrorCopyCommand>(s.m_Selection, &s, false, false); }, 8},
+         [](EditorState& s) { return std::make_unique<MirrorCopyCommand>(s.m_selection, &s, false, false); }, 8},
         {"mirror y",
-         [](EditorState& s) { return std::make_unique<MirrorCopyCommand>(s.m_Selection, &s, true, false); }, 8},
+         [](EditorState& s) { return std::make_unique<MirrorCopyCommand>(s.m_selection, &s, true, false); }, 8},
         {"mirror z",
-         [](EditorState& s) { return std::make_unique<MirrorCopyCommand>(s.m_Selection, &s, false, true); }, 8},
-        {"delete", [](EditorState& s) { return std::make_unique<DeleteCommand>(s.m_Selection, &s); }, -8},
+         [](EditorState& s) { return std::make_unique<MirrorCopyCommand>(s.m_selection, &s, false, true); }, 8},
+        {"delete", [](EditorState& s) { return std::make_unique<DeleteCommand>(s.m_selection, &s); }, -8},
         {"move back", [](EditorState& s) { return MoveAndTurn(s, Vector3(0.0f, 0.0f, -1.0f), Vector3()); }, 0},
         {"move up by a half step", [](EditorState& s) { return MoveAndTurn(s, Vector3(0.0f, 0.5f, 0.0f), Vector3()); },
          0},
@@ -78,7 +78,7 @@ TEST_F(EditCommands, OneUndoGivesBackExactlyTheLevelAfterEveryKindOfCommand)
         {"rotation reset", [](EditorState& s) { return MoveAndTurn(s, Vector3(), Vector3(), true); }, 0},
         {"select three",
          [](EditorState& s) {
-             return std::make_unique<SelectCommand>(BrickList(s.m_Selection.begin(), s.m_Selection.begin() + 3), &s);
+             return std::make_unique<SelectCommand>(BrickList(s.m_selection.begin(), s.m_selection.begin() + 3), &s);
          },
          0},
         {"deselect all", [](EditorState& s) { return std::make_unique<SelectCommand>(&s); }, 0},
@@ -90,25 +90,25 @@ TEST_F(EditCommands, OneUndoGivesBackExactlyTheLevelAfterEveryKindOfCommand)
             return;
         const std::string level = Saved();
         const std::vector<BrickSnapshot> bricks = Bricks();
-        const BrickList selection = state->m_Selection;
+        const BrickList selection = state->m_selection;
         const std::vector<Brick*> selected = state->SelectedBricks();
-        const Matrix4 cursor = state->m_CursorTransform.GetMatrix();
-        const std::size_t steps = state->m_History.DoneCount();
-        ASSERT_TRUE(state->m_bDropItemsShown);
+        const Matrix4 cursor = state->m_cursorTransform.GetMatrix();
+        const std::size_t steps = state->m_history.DoneCount();
+        ASSERT_TRUE(state->m_dropItemsShown);
 
         ASSERT_TRUE(state->Execute(c.make(*state)));
         EXPECT_EQ(int(game->bricks.size()), int(bricks.size()) + c.bricksAdded);
-        EXPECT_TRUE(Saved() != level || state->m_Selection != selection) << "the command changed nothing";
-        EXPECT_EQ(state->m_History.DoneCount(), steps + 1);
+        EXPECT_TRUE(Saved() != level || state->m_selection != selection) << "the command changed nothing";
+        EXPECT_EQ(state->m_history.DoneCount(), steps + 1);
 
         ASSERT_TRUE(state->Undo());
         EXPECT_EQ(Saved(), level);
         ExpectSameBricks(Bricks(), bricks);
-        EXPECT_EQ(state->m_Selection, selection);
+        EXPECT_EQ(state->m_selection, selection);
         EXPECT_EQ(state->SelectedBricks().size(), selected.size());
-        EXPECT_TRUE(state->m_bDropItemsShown);
-        ExpectSameMatrix(state->m_CursorTransform.GetMatrix(), cursor, 0.0f);
-        EXPECT_EQ(state->m_History.DoneCount(), steps);
+        EXPECT_TRUE(state->m_dropItemsShown);
+        ExpectSameMatrix(state->m_cursorTransform.GetMatrix(), cursor, 0.0f);
+        EXPECT_EQ(state->m_history.DoneCount(), steps);
 
         game->ResetBrickTransforms();
         EXPECT_EQ(Saved(), level);
@@ -126,10 +126,10 @@ TEST_F(EditCommands, UndoingAChainReachesTheBricksThatDeleteUndoBroughtBack)
 
     ASSERT_TRUE(state->Execute(MoveAndTurn(*state, Vector3(0.0f, 0.0f, -1.0f), Vector3())));
     ASSERT_TRUE(state->Execute(MoveAndTurn(*state, Vector3(), Vector3(0.0f, kQuarterTurn, 0.0f))));
-    ASSERT_TRUE(state->Execute(std::make_unique<CopyCommand>(state->m_Selection, state.get(), 4)));
+    ASSERT_TRUE(state->Execute(std::make_unique<CopyCommand>(state->m_selection, state.get(), 4)));
     ASSERT_TRUE(state->Execute(MoveAndTurn(*state, Vector3(2.0f, 0.0f, 0.0f), Vector3())));
-    ASSERT_TRUE(state->Execute(std::make_unique<DeleteCommand>(state->m_Selection, state.get())));
-    ASSERT_TRUE(state->Execute(std::make_unique<DeleteCommand>(state->m_Selection, state.get())));
+    ASSERT_TRUE(state->Execute(std::make_unique<DeleteCommand>(state->m_selection, state.get())));
+    ASSERT_TRUE(state->Execute(std::make_unique<DeleteCommand>(state->m_selection, state.get())));
     EXPECT_EQ(game->bricks.size(), bricks.size());
     // The bricks of the deleted copies go back to the pool and are handed
     // out again: the restored copies get other ids.
@@ -150,8 +150,8 @@ TEST_F(EditCommands, BricksThatDiedInPlayAreLeftOutAndTheirReusedSlotsUntouched)
     ASSERT_EQ(group.size(), 7u);
     const std::vector<BrickSnapshot> before = Bricks();
     ASSERT_TRUE(state->Execute(MoveAndTurn(*state, Vector3(0.0f, 0.0f, -1.0f), Vector3(0.0f, 0.0f, kQuarterTurn))));
-    const BrickList three(state->m_Selection.begin(), state->m_Selection.begin() + 3);
-    const BrickHandle victimHandle = state->m_Selection[5];
+    const BrickList three(state->m_selection.begin(), state->m_selection.begin() + 3);
+    const BrickHandle victimHandle = state->m_selection[5];
     ASSERT_TRUE(state->Execute(std::make_unique<SelectCommand>(three, state.get())));
 
     // A ball destroys the sixth brick, then its slot is handed out again.
@@ -166,21 +166,21 @@ TEST_F(EditCommands, BricksThatDiedInPlayAreLeftOutAndTheirReusedSlotsUntouched)
 
     // Selecting the dead brick fails; the log gives the reason, then the
     // caller's line, and the history gains no step.
-    const std::size_t steps = state->m_History.DoneCount();
+    const std::size_t steps = state->m_history.DoneCount();
     const int linesBefore = int(log.Lines().size());
     EXPECT_FALSE(state->Execute(std::make_unique<SelectCommand>(BrickList{victimHandle}, state.get())));
     const std::vector<std::string> lines = log.Lines();
     ASSERT_EQ(int(lines.size()), linesBefore + 2);
     EXPECT_EQ(lines[lines.size() - 2], "Unable to deselect because old selection no longer exists");
     EXPECT_EQ(lines.back(), "Unable to excecute command Unable to deselect because old selection no longer exists");
-    EXPECT_EQ(state->m_Selection, three);
-    EXPECT_EQ(state->m_History.DoneCount(), steps);
+    EXPECT_EQ(state->m_selection, three);
+    EXPECT_EQ(state->m_history.DoneCount(), steps);
 
     // Undoing the selection gives back the six survivors; undoing the move
     // puts them back and leaves the brick in the reused slot where it is.
     ASSERT_TRUE(state->Undo());
     EXPECT_EQ(state->SelectedBricks().size(), 6u);
-    EXPECT_EQ(state->m_Selection.size(), 6u);
+    EXPECT_EQ(state->m_selection.size(), 6u);
     ASSERT_TRUE(state->Undo());
     ExpectSameMatrix((*reused)->GetMatrix(), occupant, 0.0f);
     std::vector<BrickSnapshot> expected = before;
@@ -213,9 +213,9 @@ TEST_F(EditCommands, CopiesAndRestoredBricksKeepEveryValueOfTheirBrick)
         int mirrored;
     };
     const std::vector<Case> cases = {
-        {"copy", [](EditorState& s) { return std::make_unique<CopyCommand>(s.m_Selection, &s, 7); }, 7, -1},
+        {"copy", [](EditorState& s) { return std::make_unique<CopyCommand>(s.m_selection, &s, 7); }, 7, -1},
         {"mirror x",
-         [](EditorState& s) { return std::make_unique<MirrorCopyCommand>(s.m_Selection, &s, false, false); }, 1, 12},
+         [](EditorState& s) { return std::make_unique<MirrorCopyCommand>(s.m_selection, &s, false, false); }, 1, 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,12 +245,12 @@ TEST_F(EditCommands, CopiesAndRestoredBricksKeepEveryValueOfTheirBrick)
         ExpectSameBricks(Bricks(), sources);
     }
 
-    ASSERT_TRUE(state->Execute(std::make_unique<DeleteCommand>(state->m_Selection, state.get())));
+    ASSERT_TRUE(state->Execute(std::make_unique<DeleteCommand>(state->m_selection, state.get())));
     EXPECT_TRUE(game->bricks.empty());
-    EXPECT_FALSE(state->m_bDropItemsShown);
+    EXPECT_FALSE(state->m_dropItemsShown);
     ASSERT_TRUE(state->Undo());
     ExpectSameBricks(Bricks(), sources);
-    EXPECT_TRUE(state->m_bDropItemsShown);
+    EXPECT_TRUE(state->m_dropItemsShown);
 }
 
 // The three mirrors of a brick at (3, 2, 1), turned, in another group than
@@ -269,7 +269,7 @@ TEST_F(EditCommands, MirrorCopyNegatesOneCoordinateAndKeepsTheRotationAndGroup)
         ASSERT_NE(source, nullptr);
         source->GlobalRotateZ(0.5f);
         source->initial = source->GetMatrix();
-        const BrickList sources{state->m_Bricks.HandleOf(source)};
+        const BrickList sources{state->m_bricks.HandleOf(source)};
         ASSERT_TRUE(state->Execute(std::make_unique<MirrorCopyCommand>(sources, state.get(), c.mirrorY, c.mirrorZ)));
         ASSERT_EQ(game->bricks.size(), 2u);
         const Brick* copy = game->bricks.back();
@@ -292,11 +292,11 @@ TEST_F(EditCommands, AFullBrickPoolMakesCopiesFailAndDeleteUndoWaitForRoom)
     ASSERT_TRUE(state->SelectAll());
     std::vector<Brick*> fillers = FillPool();
     const std::string full = Saved();
-    const BrickList selection = state->m_Selection;
-    const std::size_t steps = state->m_History.DoneCount();
+    const BrickList selection = state->m_selection;
+    const std::size_t steps = state->m_history.DoneCount();
     const std::vector<MakeCommand> copies = {
-        [](EditorState& s) { return std::make_unique<CopyCommand>(s.m_Selection, &s, 1); },
-        [](EditorState& s) { return std::make_unique<MirrorCopyCommand>(s.m_Selection, &s, false, true); },
+        [](EditorState& s) { return std::make_unique<CopyCommand>(s.m_selection, &s, 1); },
+        [](EditorState& s) { return std::make_unique<MirrorCopyCommand>(s.m_selection, &s, false, true); },
     };
     for (const MakeCommand& make : copies) {
         const int lines = int(log.Lines().size());
@@ -309,25 +309,25 @@ TEST_F(EditCommands, AFullBrickPoolMakesCopiesFailAndDeleteUndoWaitForRoom)
             return expected;
         }());
         EXPECT_EQ(Saved(), full);
-        EXPECT_EQ(state->m_Selection, selection);
-        EXPECT_EQ(state->m_History.DoneCount(), steps);
+        EXPECT_EQ(state->m_selection, selection);
+        EXPECT_EQ(state->m_history.DoneCount(), steps);
     }
 
     // Delete the group, fill its room, and the undo cannot make it again.
-    ASSERT_TRUE(state->Execute(std::make_unique<DeleteCommand>(state->m_Selection, state.get())));
+    ASSERT_TRUE(state->Execute(std::make_unique<DeleteCommand>(state->m_selection, state.get())));
     const std::vector<Brick*> more = FillPool();
     ASSERT_EQ(more.size(), 7u);
     const std::string crowded = Saved();
     EXPECT_FALSE(state->Undo());
     EXPECT_EQ(log.Lines().back(), "Unable to undo delete because the brick pool is full");
     EXPECT_EQ(Saved(), crowded);
-    EXPECT_TRUE(state->m_Selection.empty());
+    EXPECT_TRUE(state->m_selection.empty());
     // Room again: the same undo step now brings the group back.
     for (const Brick* brick : more)
         game->RemoveBrick(brick->id);
     ASSERT_TRUE(state->Undo());
     EXPECT_EQ(Saved(), full);
-    EXPECT_EQ(state->m_Selection, selection);
+    EXPECT_EQ(state->m_selection, selection);
 }
 
 // What a later edit outside the history (the scramble, a drop item) changed
@@ -349,13 +349,13 @@ TEST_F(EditCommands, UndoAfterAnEditOutsideTheHistoryTurnsBackAndKeepsTheEdit)
         // Turned bricks and cursor, so that a reset has something to lose.
         ASSERT_TRUE(state->Execute(MoveAndTurn(*state, Vector3(), Vector3(0.25f, -0.5f, 0.75f))));
         const std::vector<BrickSnapshot> turned = Bricks();
-        const Matrix4 cursor = state->m_CursorTransform.GetMatrix();
+        const Matrix4 cursor = state->m_cursorTransform.GetMatrix();
 
         ASSERT_TRUE(state->Execute(MoveAndTurn(*state, Vector3(0.0f, 0.0f, -1.0f), c.angles, c.reset)));
         Brick* nudged = state->SelectedBricks().front();
         nudged->SetPosition(nudged->GetPosition() + Vector3(0.02f, -0.01f, 0.0f));
         nudged->initial = nudged->GetMatrix();
-        state->m_CursorTransform.GetMatrix().m[12] = 9.0f;
+        state->m_cursorTransform.GetMatrix().m[12] = 9.0f;
         ASSERT_TRUE(state->Undo());
 
         std::vector<BrickSnapshot> expected = turned;
@@ -370,7 +370,7 @@ TEST_F(EditCommands, UndoAfterAnEditOutsideTheHistoryTurnsBackAndKeepsTheEdit)
         ExpectSameBricks(now, expected, 1e-6f);
         Matrix4 expectedCursor = cursor;
         expectedCursor.m[12] = 9.0f;
-        ExpectSameMatrix(state->m_CursorTransform.GetMatrix(), expectedCursor, 1e-6f);
+        ExpectSameMatrix(state->m_cursorTransform.GetMatrix(), expectedCursor, 1e-6f);
     }
 }
 

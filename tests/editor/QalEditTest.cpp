@@ -109,7 +109,7 @@ protected:
     // there start the brick cursor on it.
     void CursorToOrigin()
     {
-        editor->State().m_vCursor = editor->State().m_vAnchor = Vector3();
+        editor->State().m_cursor = editor->State().m_anchor = Vector3();
         Frame();
     }
 
@@ -319,9 +319,9 @@ TEST_F(QalEditTest, AShippedLevelOpensOnItsBricksGroupWithThemOnTheGridInTheirPl
 
         // The brick cursor starts on the grid's middle crossing, with no box
         // spanned.
-        const Vector3 cursor = editor->State().m_vCursor;
+        const Vector3 cursor = editor->State().m_cursor;
         EXPECT_TRUE(Near(cursor, (low + high) * 0.5f)) << cursor.x << ", " << cursor.y << ", " << cursor.z;
-        EXPECT_TRUE(Near(editor->State().m_vAnchor, cursor, 0.0f));
+        EXPECT_TRUE(Near(editor->State().m_anchor, cursor, 0.0f));
         // The chosen type's model shows there; a brick placed there joins
         // the group shown and is drawn with it.
         Click("editor.plain");
@@ -384,7 +384,7 @@ TEST_F(QalEditTest, PlaceCopyUndoDeleteUndoAndSaveEndInTheFixtureLevel)
     OpenEditor("data/levels/level04.lvl");
     CursorToOrigin();
     Click("editor.plain");
-    EXPECT_EQ(editor->State().m_iPaletteType, kPlain);
+    EXPECT_EQ(editor->State().m_paletteType, kPlain);
     ASSERT_NE(editor->GetCursorModel(), nullptr);
 
     const std::vector<Vector3> placed = {Vector3(0, 0, 0), Vector3(2, 0, 0), Vector3(4, 0, 0)};
@@ -540,7 +540,7 @@ TEST_F(QalEditTest, TurnKeysAndTheirUndoAreExactAndTheStepSetsTheFineTurn)
     for (const StepCase& c : {StepCase{SDL_SCANCODE_KP_MINUS, 0.5f}, StepCase{SDL_SCANCODE_KP_MINUS, 0.5f},
                               StepCase{SDL_SCANCODE_KP_PLUS, 1.0f}, StepCase{SDL_SCANCODE_KP_PLUS, 2.0f}}) {
         Tap(c.key);
-        EXPECT_EQ(editor->State().m_fStep, c.step);
+        EXPECT_EQ(editor->State().m_step, c.step);
     }
 
     struct Turn {
@@ -557,7 +557,7 @@ TEST_F(QalEditTest, TurnKeysAndTheirUndoAreExactAndTheStepSetsTheFineTurn)
     };
     for (const Turn& turn : turns) {
         SCOPED_TRACE(turn.name);
-        const Matrix4 cursorBefore = editor->State().m_CursorTransform.GetMatrix();
+        const Matrix4 cursorBefore = editor->State().m_cursorTransform.GetMatrix();
         Tap(turn.key);
         ::Transform expected;
         expected.SetMatrix(before[0]);
@@ -574,13 +574,13 @@ TEST_F(QalEditTest, TurnKeysAndTheirUndoAreExactAndTheStepSetsTheFineTurn)
             ExpectSameMatrix(bricks[i]->GetMatrix(), before[i], 1e-6f);
             ExpectSameMatrix(bricks[i]->initial, before[i], 1e-6f);
         }
-        ExpectSameMatrix(editor->State().m_CursorTransform.GetMatrix(), cursorBefore, 1e-6f);
+        ExpectSameMatrix(editor->State().m_cursorTransform.GetMatrix(), cursorBefore, 1e-6f);
     }
 
     // With a step of 0.5 key 6 turns by 0.392699 about Y.
     Tap(SDL_SCANCODE_KP_MINUS);
     Tap(SDL_SCANCODE_KP_MINUS);
-    ASSERT_EQ(editor->State().m_fStep, 0.5f);
+    ASSERT_EQ(editor->State().m_step, 0.5f);
     Tap(SDL_SCANCODE_6);
     const Matrix4& m = bricks[0]->GetMatrix();
     EXPECT_NEAR(std::atan2(m.m[8], m.m[0]), 0.392699f, 1e-6f);
@@ -599,7 +599,7 @@ TEST_F(QalEditTest, CursorKeysAndTheShiftBoxSelectTheCurrentGroup)
 {
     OpenEditor("data/levels/level04.lvl");
     CursorToOrigin();
-    Vector3& cursor = editor->State().m_vCursor;
+    Vector3& cursor = editor->State().m_cursor;
     Tap(SDL_SCANCODE_UP);
     EXPECT_TRUE(Near(cursor, Vector3(0, 0, -2)));
     FakeInputDevices::Key(devices, SDL_SCANCODE_UP, true);
@@ -640,7 +640,7 @@ TEST_F(QalEditTest, CursorKeysAndTheShiftBoxSelectTheCurrentGroup)
     Frame(0.02f);
     EXPECT_EQ(Selected(), std::vector<Brick*>{inside});
     // The box is gone; the selection is marked with its collision lines.
-    EXPECT_TRUE(Near(editor->State().m_vAnchor, cursor, 0.0f));
+    EXPECT_TRUE(Near(editor->State().m_anchor, cursor, 0.0f));
     EXPECT_GT(lines.size(), 42u);
 }
 
@@ -653,14 +653,14 @@ TEST_F(QalEditTest, CtrlWithTheMouseMovesTheSelectionByTheCursorsTravelOnly)
     Brick* brick = Add(kPlain, Vector3(0, 0, 0), 1);
     Tap(SDL_SCANCODE_SPACE); // a pick at the cursor
     ASSERT_EQ(Selected(), std::vector<Brick*>{brick});
-    const std::size_t done = editor->State().m_History.DoneCount();
+    const std::size_t done = editor->State().m_history.DoneCount();
 
     FakeInputDevices::Key(devices, SDL_SCANCODE_LCTRL, true);
     for (int i = 0; i < 4; ++i) {
         devices.cursor = Vector2(0.1f + 0.01f * float(i + 1), 0.1f);
         Frame(0.02f);
     }
-    EXPECT_EQ(editor->State().m_History.DoneCount(), done);
+    EXPECT_EQ(editor->State().m_history.DoneCount(), done);
     FakeInputDevices::Key(devices, SDL_SCANCODE_LCTRL, false);
 
     // Shift fixes the anchor; the cursor goes 2 right; Ctrl with a mouse
@@ -677,13 +677,13 @@ TEST_F(QalEditTest, CtrlWithTheMouseMovesTheSelectionByTheCursorsTravelOnly)
     devices.cursor = Vector2(0.35f, 0.1f);
     Frame(0.02f);
     EXPECT_TRUE(Near(brick->GetPosition(), Vector3(2, 0, 0)));
-    EXPECT_EQ(editor->State().m_History.DoneCount(), done + 1);
+    EXPECT_EQ(editor->State().m_history.DoneCount(), done + 1);
     FakeInputDevices::Key(devices, SDL_SCANCODE_LCTRL, false);
     // Letting Shift go selects the box: a deselect-all and the selection,
     // both undone before the move.
     FakeInputDevices::Key(devices, SDL_SCANCODE_LSHIFT, false);
     Frame(0.02f);
-    EXPECT_EQ(editor->State().m_History.DoneCount(), done + 3);
+    EXPECT_EQ(editor->State().m_history.DoneCount(), done + 3);
     Tap(SDL_SCANCODE_Z, SDL_SCANCODE_LCTRL);
     Tap(SDL_SCANCODE_Z, SDL_SCANCODE_LCTRL);
     EXPECT_TRUE(Near(brick->GetPosition(), Vector3(2, 0, 0)));
@@ -727,7 +727,7 @@ TEST_F(QalEditTest, MirrorKeysDropItemsExplosionAndScrambleActOnTheSelection)
         EXPECT_EQ(brick->explosionRadius, 0.0f);
 
     const std::vector<Vector3> before = Positions(Selected());
-    const std::size_t done = editor->State().m_History.DoneCount();
+    const std::size_t done = editor->State().m_history.DoneCount();
     Click("editor.buttons.Scramble");
     const std::vector<Vector3> after = Positions(Selected());
     for (std::size_t i = 0; i < after.size(); ++i) {
@@ -735,7 +735,7 @@ TEST_F(QalEditTest, MirrorKeysDropItemsExplosionAndScrambleActOnTheSelection)
         EXPECT_FALSE(Near(after[i], before[i], 0.0f));
         ExpectSameMatrix(Selected()[i]->initial, Selected()[i]->GetMatrix(), 0.0f);
     }
-    EXPECT_EQ(editor->State().m_History.DoneCount(), done);
+    EXPECT_EQ(editor->State().m_history.DoneCount(), done);
 }
 
 // The palette finds a type by its index, not by its entry's name: a type
@@ -755,7 +755,7 @@ TEST_F(QalEditTest, ThePaletteChoosesTypesByIndexAndIsBuiltAgainAfterTheBrickTyp
     EXPECT_EQ(shown.size(), game->description.brickTypes.size());
 
     Click("editor.orb");
-    EXPECT_EQ(editor->State().m_iPaletteType, kOrb);
+    EXPECT_EQ(editor->State().m_paletteType, kOrb);
     const auto levelFile = work / "data/levels/level04.lvl";
     std::filesystem::remove(levelFile);
     // The entry of the type named like the Save button chooses the type.
@@ -772,14 +772,14 @@ TEST_F(QalEditTest, ThePaletteChoosesTypesByIndexAndIsBuiltAgainAfterTheBrickTyp
     FakeInputDevices::Button(devices, false);
     Frame();
     Frame();
-    EXPECT_EQ(editor->State().m_iPaletteType, kCube);
+    EXPECT_EQ(editor->State().m_paletteType, kCube);
     EXPECT_FALSE(std::filesystem::exists(levelFile));
 
     // Renamed meanwhile: the old entry still gives its type; after the
     // brick-type view the palette shows the new name.
     game->description.brickTypes[kOrb].name = "Sphere";
     Click("editor.orb");
-    EXPECT_EQ(editor->State().m_iPaletteType, kOrb);
+    EXPECT_EQ(editor->State().m_paletteType, kOrb);
     EXPECT_EQ(editor->GetPalette()->GetSelected(), Find("editor.orb"));
     // The click enters the brick-type view in the frame after its
     // delivery; a view that answers "k" at once is left in that frame.
@@ -793,7 +793,7 @@ TEST_F(QalEditTest, ThePaletteChoosesTypesByIndexAndIsBuiltAgainAfterTheBrickTyp
     ASSERT_NE(Find("editor.Sphere"), nullptr);
     EXPECT_EQ(static_cast<TextWidget*>(Find("editor.Sphere"))->text.Std(), "sphere");
     // The type in hand is still the one marked.
-    EXPECT_EQ(editor->State().m_iPaletteType, kOrb);
+    EXPECT_EQ(editor->State().m_paletteType, kOrb);
     EXPECT_EQ(editor->GetPalette()->GetSelected(), Find("editor.Sphere"));
 }
 
@@ -833,9 +833,9 @@ TEST_F(QalEditTest, ModeKeysHandOverToTheSubViewsAndEscapeLeavesTheInputToTheMen
     EXPECT_TRUE(preRenders.empty());
     EXPECT_TRUE(lines.empty());
     // Under the menu the editor's keys do nothing.
-    const Vector3 cursor = editor->State().m_vCursor;
+    const Vector3 cursor = editor->State().m_cursor;
     Tap(SDL_SCANCODE_UP);
-    EXPECT_TRUE(Near(editor->State().m_vCursor, cursor));
+    EXPECT_TRUE(Near(editor->State().m_cursor, cursor));
     // The menu closes on an Escape let go, and the application view gives
     // the editor its input again in that frame: the Escape was the menu's
     // and does not bring it back.
@@ -846,7 +846,7 @@ TEST_F(QalEditTest, ModeKeysHandOverToTheSubViewsAndEscapeLeavesTheInputToTheMen
     Frame(0.02f);
     EXPECT_EQ(editor->Get(), 7);
     Tap(SDL_SCANCODE_UP);
-    EXPECT_TRUE(Near(editor->State().m_vCursor, cursor + Vector3(0, 0, -2)));
+    EXPECT_TRUE(Near(editor->State().m_cursor, cursor + Vector3(0, 0, -2)));
     EXPECT_FALSE(preRenders.empty());
 }
 

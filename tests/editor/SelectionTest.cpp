@@ -15,7 +15,7 @@ protected:
     // A pick at the point, as Space does it before it places anything.
     bool PickAt(const Vector3& at)
     {
-        state->m_vCursor = at;
+        state->m_cursor = at;
         return state->SelectInBox(at, at);
     }
 };
@@ -54,9 +54,9 @@ TEST_F(Selection, PickFindsBricksOfTheCurrentGroupWithinTheirReach)
         ASSERT_NE(brick, nullptr);
         EXPECT_EQ(PickAt(at + c.offset), c.picked);
         EXPECT_EQ(state->SelectedBricks(), c.picked ? std::vector<Brick*>{brick} : std::vector<Brick*>{});
-        EXPECT_EQ(state->m_bDropItemsShown, c.picked);
+        EXPECT_EQ(state->m_dropItemsShown, c.picked);
         // A pick records the deselect-all, and the selection when it found one.
-        EXPECT_EQ(state->m_History.DoneCount(), c.picked ? 2u : 1u);
+        EXPECT_EQ(state->m_history.DoneCount(), c.picked ? 2u : 1u);
     }
 }
 
@@ -73,10 +73,10 @@ TEST_F(Selection, OnePickFindsEveryBrickInReachInListOrderAndTakesTwoUndoSteps)
     // Back to the empty selection between the picks, then to the first pick.
     ASSERT_TRUE(state->Undo());
     EXPECT_TRUE(state->SelectedBricks().empty());
-    EXPECT_FALSE(state->m_bDropItemsShown);
+    EXPECT_FALSE(state->m_dropItemsShown);
     ASSERT_TRUE(state->Undo());
     EXPECT_EQ(state->SelectedBricks(), std::vector<Brick*>{far});
-    EXPECT_TRUE(state->m_bDropItemsShown);
+    EXPECT_TRUE(state->m_dropItemsShown);
 }
 
 // The box between anchor and cursor, at least 0.1 thick, selects the bricks
@@ -113,16 +113,16 @@ TEST_F(Selection, SelectAllTakesTheCurrentGroupAndAnEmptyGroupEmptiesTheSelectio
     Open("data/levels/level02.lvl");
     for (int group : {0, 1, 2}) {
         SCOPED_TRACE(group);
-        state->m_iCurrentGroup = group;
+        state->m_currentGroup = group;
         ASSERT_TRUE(state->SelectAll());
         EXPECT_EQ(state->SelectedBricks(), Group(group));
     }
-    state->m_iCurrentGroup = 5;
-    const std::size_t steps = state->m_History.DoneCount();
+    state->m_currentGroup = 5;
+    const std::size_t steps = state->m_history.DoneCount();
     EXPECT_FALSE(state->SelectAll());
-    EXPECT_TRUE(state->m_Selection.empty());
-    EXPECT_FALSE(state->m_bDropItemsShown);
-    EXPECT_EQ(state->m_History.DoneCount(), steps + 1);
+    EXPECT_TRUE(state->m_selection.empty());
+    EXPECT_FALSE(state->m_dropItemsShown);
+    EXPECT_EQ(state->m_history.DoneCount(), steps + 1);
 }
 
 // Space on an empty spot places a brick of the palette's type at the cursor
@@ -135,15 +135,15 @@ TEST_F(Selection, PlacementPutsAPaletteBrickAtTheCursorWhereThereIsNothingToPick
     ASSERT_NE(elsewhere, nullptr);
 
     // No type chosen: only the deselect.
-    state->m_vCursor = Vector3(5.0f, 10.0f, -2.0f);
+    state->m_cursor = Vector3(5.0f, 10.0f, -2.0f);
     EXPECT_EQ(state->PlaceBrick(), nullptr);
     EXPECT_EQ(game->bricks.size(), 1u);
 
     // The cursor turned with nothing selected: new bricks take its turn.
     ASSERT_TRUE(state->Execute(std::make_unique<TransformCommand>(BrickList(), state.get(), Vector3(),
                                                                   Vector3(0.0f, 0.0f, 1.570796f), false)));
-    state->m_iPaletteType = kCube;
-    state->m_iCurrentGroup = 4;
+    state->m_paletteType = kCube;
+    state->m_currentGroup = 4;
     recorder.calls.clear();
     Brick* placed = state->PlaceBrick();
     ASSERT_NE(placed, nullptr) << "a brick of another group is no reason not to place";
@@ -170,16 +170,16 @@ TEST_F(Selection, PlacementPutsAPaletteBrickAtTheCursorWhereThereIsNothingToPick
     while (state->Undo()) {
     }
     EXPECT_EQ(game->bricks.size(), 2u);
-    ExpectSameMatrix(state->m_CursorTransform.GetMatrix(), Matrix4(), 0.0f);
+    ExpectSameMatrix(state->m_cursorTransform.GetMatrix(), Matrix4(), 0.0f);
 }
 
 TEST_F(Selection, PlacementWithAFullBrickPoolPlacesNothing)
 {
     OpenEmptyLevel();
-    state->m_iPaletteType = kPlain;
+    state->m_paletteType = kPlain;
     const std::vector<Brick*> fillers = FillPool();
     const std::size_t count = game->bricks.size();
-    state->m_vCursor = Vector3(30.0f, 40.0f, 0.0f);
+    state->m_cursor = Vector3(30.0f, 40.0f, 0.0f);
     EXPECT_EQ(state->PlaceBrick(), nullptr);
     EXPECT_EQ(game->bricks.size(), count);
     EXPECT_EQ(log.Lines().back(), "Brick::Create : No free brick left in the pool");
@@ -213,14 +213,14 @@ TEST_F(Selection, BricksWithUnknownTypesAndGroupsFromAFileArePickedCopiedAndRest
     ASSERT_TRUE(state->SelectAll());
     ASSERT_EQ(state->SelectedBricks().size(), 2u);
 
-    ASSERT_TRUE(state->Execute(std::make_unique<CopyCommand>(state->m_Selection, state.get(), 1)));
+    ASSERT_TRUE(state->Execute(std::make_unique<CopyCommand>(state->m_selection, state.get(), 1)));
     EXPECT_EQ(game->bricks.back()->typeId, -3);
-    ASSERT_TRUE(state->Execute(std::make_unique<DeleteCommand>(state->m_Selection, state.get())));
-    ASSERT_TRUE(state->Execute(std::make_unique<TransformCommand>(state->m_Selection, state.get(),
+    ASSERT_TRUE(state->Execute(std::make_unique<DeleteCommand>(state->m_selection, state.get())));
+    ASSERT_TRUE(state->Execute(std::make_unique<TransformCommand>(state->m_selection, state.get(),
                                                                   Vector3(1.0f, 0.0f, 0.0f), Vector3(), false)));
-    state->m_iCurrentGroup = 0;
+    state->m_currentGroup = 0;
     ASSERT_TRUE(state->SelectAll()) << "the brick of group 15 plays in group 0";
-    ASSERT_TRUE(state->Execute(std::make_unique<DeleteCommand>(state->m_Selection, state.get())));
+    ASSERT_TRUE(state->Execute(std::make_unique<DeleteCommand>(state->m_selection, state.get())));
     while (state->Undo()) {
     }
     EXPECT_EQ(Saved(), level);

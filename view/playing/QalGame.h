@@ -34,7 +34,8 @@ class RenderList;
 class SceneNode;
 class Widget;
 
-// The playing view: shows one running game with its HUD and dialogs and
+// The playing view ("Qal" is the prefix the game's design gives its own
+// view classes): shows one running game with its HUD and dialogs and
 // turns the player's keyboard and mouse into commands for it. Attached to
 // the game as a listener, it makes and drops the visuals of the game's
 // entities and starts the effects of what happens to them.

@@ -9,13 +9,14 @@ class MasterVolume;
 
 namespace sound {
 
-// The system master volume as the sound manager sees it: the value found
-// when the mixer opens is kept and written back when it closes; a fraction
-// from 0 to 1 maps linearly onto the control's range.
-class WindowsAudioMixer {
+// The system master volume (the ALSA mixer here) as the sound manager sees
+// it: the value found when the mixer opens is kept and written back when it
+// closes; a fraction from 0 to 1 maps linearly onto the control's range.
+// Its log lines keep the mixer's design name, "sound::WindowsAudioMixer".
+class SystemMixer {
 public:
     // Over the given system mixer (not owned).
-    explicit WindowsAudioMixer(platform::MasterVolume& system);
+    explicit SystemMixer(platform::MasterVolume& system);
 
     // Opens the first mixer device, finds its volume control and saves its
     // value. Without any mixer device it succeeds with no control; false

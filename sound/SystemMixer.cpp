@@ -1,4 +1,4 @@
-#include "sound/WindowsAudioMixer.h"
+#include "sound/SystemMixer.h"
 
 #include "core/Log.h"
 #include "platform/MasterVolume.h"
@@ -7,9 +7,9 @@
 
 namespace sound {
 
-WindowsAudioMixer::WindowsAudioMixer(platform::MasterVolume& system) : m_system(system) {}
+SystemMixer::SystemMixer(platform::MasterVolume& system) : m_system(system) {}
 
-bool WindowsAudioMixer::Open(void* /*window*/)
+bool SystemMixer::Open(void* /*window*/)
 {
     if (m_hasHandle) {
         m_system.Close();
@@ -33,7 +33,7 @@ bool WindowsAudioMixer::Open(void* /*window*/)
     return true;
 }
 
-bool WindowsAudioMixer::FindVolumeControl()
+bool SystemMixer::FindVolumeControl()
 {
     m_hasControl = false;
     if (!m_hasHandle)
@@ -52,21 +52,21 @@ bool WindowsAudioMixer::FindVolumeControl()
     return true;
 }
 
-bool WindowsAudioMixer::GetVolume(int64_t& value)
+bool SystemMixer::GetVolume(int64_t& value)
 {
     if (!m_hasHandle || !m_hasControl)
         return false;
     return m_system.GetVolume(value);
 }
 
-bool WindowsAudioMixer::SetVolume(int64_t value)
+bool SystemMixer::SetVolume(int64_t value)
 {
     if (!m_hasHandle || !m_hasControl)
         return false;
     return m_system.SetVolume(value);
 }
 
-void WindowsAudioMixer::SetMasterVolume(float v)
+void SystemMixer::SetMasterVolume(float v)
 {
     if (HasControl()) {
         // Worked out in double and 64 bits: no wrap for ranges below 0 or
@@ -81,7 +81,7 @@ void WindowsAudioMixer::SetMasterVolume(float v)
     Log::Printf("sound::WindowsAudioMixer::SetMasterVolume %f", v);
 }
 
-float WindowsAudioMixer::GetMasterVolume()
+float SystemMixer::GetMasterVolume()
 {
     int64_t value = 0;
     if (!HasControl() || !GetVolume(value))
@@ -96,7 +96,7 @@ float WindowsAudioMixer::GetMasterVolume()
     return static_cast<float>(fraction);
 }
 
-bool WindowsAudioMixer::Close()
+bool SystemMixer::Close()
 {
     if (!m_opened)
         return false;
