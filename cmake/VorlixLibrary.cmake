@@ -1,5 +1,10 @@
 # vorlix_library(<folder> DEPENDS <targets...> [EXCLUDE <files...>])
 # One static library per source folder; its sources are every .cpp below it.
+# Includes are written from the repository root ("core/String.h"), but the
+# root itself is on no include path: each library publishes a folder of its
+# own in the build tree holding one link, to its source folder. A library
+# thus sees itself and what it links (its DEPENDS, transitively) and nothing
+# above it; an include that runs back up does not compile.
 function(vorlix_library name)
   cmake_parse_arguments(ARG "" "" "DEPENDS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -10,7 +15,11 @@ function(vorlix_library name)
     return()
   endif()
   add_library(vorlix_${name} STATIC ${sources})
-  target_include_directories(vorlix_${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(include_folder ${CMAKE_BINARY_DIR}/include/${folder})
+  file(MAKE_DIRECTORY ${include_folder})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${include_folder}/${folder} SYMBOLIC)
+  target_include_directories(vorlix_${name} PUBLIC ${include_folder})
   target_link_libraries(vorlix_${name} PUBLIC ${ARG_DEPENDS})
 endfunction()
 

@@ -10,7 +10,7 @@
 #include "scene/SceneNode.h"
 #include "sound/BufferSource.h"
 #include "sound/SoundManager.h"
-#include "view/GravityTargets.h"
+#include "view/visuals/GravityTargets.h"
 #include "view/visuals/BallVisual.h"
 #include "view/visuals/Orthonormalise.h"
 

@@ -4,7 +4,7 @@
 #include "scene/Attractor.h"
 #include "scene/ModelRef.h"
 #include "sound/SoundBuffers.h"
-#include "view/GravityTargets.h"
+#include "view/visuals/GravityTargets.h"
 
 #include <list>
 #include <memory>

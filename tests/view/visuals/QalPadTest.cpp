@@ -14,7 +14,7 @@
 #include "sound/SoundManager.h"
 #include "sound/SoundTestSupport.h"
 #include "support/TempFolder.h"
-#include "view/GravityTargets.h"
+#include "view/visuals/GravityTargets.h"
 #include "view/visuals/QalPad.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "game/Ball.h"
 #include "scene/BeamEmitter.h"
 #include "scene/Lightning.h"
-#include "view/GravityTargets.h"
+#include "view/visuals/GravityTargets.h"
 
 #include <gtest/gtest.h>
 

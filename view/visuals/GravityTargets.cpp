@@ -1,4 +1,4 @@
-#include "view/GravityTargets.h"
+#include "view/visuals/GravityTargets.h"
 
 #include "core/Random.h"
 #include "game/Ball.h"

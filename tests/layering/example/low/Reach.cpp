@@ -1,0 +1,3 @@
+#include "high/High.h"
+
+int Reach() { return High(); }
