@@ -17,8 +17,7 @@ DropItem::~DropItem()
 
 void DropItem::DeletePower()
 {
-    delete power;
-    power = nullptr;
+    power.reset();
 }
 
 void DropItem::Reset()

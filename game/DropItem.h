@@ -1,9 +1,11 @@
 #pragma once
 #include "core/Vector3.h"
 #include "game/ModelObject.h"
+#include "game/PowerUp.h"
+
+#include <memory>
 
 class Game;
-class PowerUp;
 
 // A falling drop item that carries a power-up towards the pad. Items come from
 // the drop-item pool (256). The item owns its power object: it is made when
@@ -31,7 +33,7 @@ public:
     virtual void Apply(Game* game);
 
     bool HasPower() const { return power != nullptr; }
-    const PowerUp* GetPower() const { return power; }
+    const PowerUp* GetPower() const { return power.get(); }
 
     // Deletes the item's power, then gives it back to the pool.
     static void GiveBack(DropItem* item);
@@ -56,5 +58,5 @@ public:
 private:
     void DeletePower();
 
-    PowerUp* power = nullptr;
+    std::unique_ptr<PowerUp> power;
 };

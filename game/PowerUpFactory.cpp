@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -57,54 +58,111 @@ int Rand()
     return Random::Program().Next();
 }
 
-GameEffectPower* Effect()
+// A new power of that type with the fields the fill sets; the rest keep their
+// defaults (0, false).
+template <class Power, class Fill>
+std::unique_ptr<PowerUp> Made(Fill fill)
 {
-    return new GameEffectPower();
-}
-
-PadPower* PadChange(float widthChange)
-{
-    PadPower* power = new PadPower();
-    power->widthChange = widthChange;
+    auto power = std::make_unique<Power>();
+    fill(*power);
     return power;
 }
 
-PadPower* Weapon(int ammunition, int weapon, float interval)
-{
-    PadPower* power = new PadPower();
-    power->ammunition = ammunition;
-    power->weapon = weapon;
-    power->fireInterval = interval;
-    return power;
-}
+using MakePower = std::unique_ptr<PowerUp> (*)();
 
-BallTypePower* BallType(int type, int afterType, int damage, int afterDamage, bool breaksIndestructible,
-                        bool bounces, bool explodes)
-{
-    BallTypePower* power = new BallTypePower();
-    power->type = type;
-    power->afterType = afterType;
-    power->damage = damage;
-    power->afterDamage = afterDamage;
-    power->breaksIndestructible = breaksIndestructible;
-    power->bounces = bounces;
-    power->explodes = explodes;
-    return power;
-}
+struct PowerRow {
+    PowerId id;
+    MakePower make; // null: the id carries no power
+};
 
-BallSizePower* BallSize(float factor)
-{
-    BallSizePower* power = new BallSizePower();
-    power->sizeFactor = factor;
-    return power;
-}
+// The power of every id, in id order.
+constexpr PowerRow kPowerRows[] = {
+    {POWER_RANDOM_DROP, nullptr},
+    {POWER_PAD_BALL_SPAWNER, [] { return Made<BallSpawnerPower>([](auto& p) { p.onPad = true; }); }},
+    {POWER_EXTRA_LIFE, [] { return Made<GameEffectPower>([](auto& p) { p.lives = 1; }); }},
+    {POWER_BONUS_ELECTRO, [] { return Made<GameEffectPower>([](auto& p) { p.electro = 4000; }); }},
+    {POWER_BONUS_SCORE, [] { return Made<GameEffectPower>([](auto& p) { p.score = 10000; }); }},
+    {POWER_SPEEDY_BALLS, [] { return Made<GameEffectPower>([](auto& p) { p.speedChange = 20.0f; }); }},
+    {POWER_SLOWMO_BALLS, [] { return Made<GameEffectPower>([](auto& p) { p.speedChange = -20.0f; }); }},
+    {POWER_INVERT_CONTROL, [] { return Made<InvertControlPower>([](auto&) {}); }},
+    {POWER_MULTI_BALL, [] { return Made<MultiBallPower>([](auto&) {}); }},
+    {POWER_ENLARGE_PAD, [] { return Made<PadPower>([](auto& p) { p.widthChange = 1.75f; }); }},
+    {POWER_NORMAL_PAD, [] { return Made<PadPower>([](auto& p) { p.reset = true; }); }},
+    {POWER_MINI_PAD, [] { return Made<PadPower>([](auto& p) { p.widthChange = -1.75f; }); }},
+    {POWER_GUN_PAD, [] {
+         return Made<PadPower>([](auto& p) {
+             p.weapon = PAD_WEAPON_GUN;
+             p.ammunition = 3;
+             p.fireInterval = 0.3f;
+         });
+     }},
+    {POWER_MINI_GUN, [] {
+         return Made<PadPower>([](auto& p) {
+             p.weapon = PAD_WEAPON_MINIGUN;
+             p.ammunition = 25;
+             p.fireInterval = 0.1f;
+         });
+     }},
+    {POWER_MAGNETO_PAD, [] { return Made<PadPower>([](auto& p) { p.magnet = true; }); }},
+    {POWER_GRAVITY_PAD, [] { return Made<PadPower>([](auto& p) { p.gravity = true; }); }},
+    {POWER_NORMAL_BALL, [] { return Made<NormalBallPower>([](auto&) {}); }},
+    {POWER_FIRE_BALL, [] {
+         return Made<BallTypePower>([](auto& p) {
+             p.type = 1;
+             p.afterType = 2;
+             p.damage = 10;
+             p.afterDamage = 1;
+             p.bounces = true;
+             p.explodes = true;
+         });
+     }},
+    {POWER_ACID_BALL, [] {
+         return Made<BallTypePower>([](auto& p) {
+             p.type = 3;
+             p.afterType = 3;
+             p.damage = 1000;
+             p.afterDamage = 1000;
+             p.breaksIndestructible = true;
+             p.bounces = true;
+         });
+     }},
+    {POWER_HEAVY_BALL, [] {
+         return Made<BallTypePower>([](auto& p) {
+             p.type = 5;
+             p.afterType = 6;
+             p.damage = 1000;
+             p.afterDamage = 1;
+         });
+     }},
+    {POWER_NORMAL_BALL_SPAWNER, [] { return Made<BallSpawnerPower>([](auto& p) { p.onPad = false; }); }},
+    {POWER_FLAME_THROWER, [] {
+         return Made<PadPower>([](auto& p) {
+             p.weapon = PAD_WEAPON_FLAME;
+             p.ammunition = 60;
+             p.fireInterval = 0.02f;
+         });
+     }},
+    {POWER_BARRIER, [] { return Made<GameEffectPower>([](auto& p) { p.barrier = 1; }); }},
+    {POWER_LARGE_BALL, [] { return Made<BallSizePower>([](auto& p) { p.sizeFactor = 1.4f; }); }},
+    {POWER_CRAZY_BALL, [] { return Made<GameEffectPower>([](auto& p) { p.crazyTime = 10.0f; }); }},
+    {POWER_SMALL_BALL, [] { return Made<BallSizePower>([](auto& p) { p.sizeFactor = -1.4f; }); }},
+    {POWER_SLOW_MOTION, [] { return Made<GameEffectPower>([](auto& p) { p.timeScale = 0.25f; }); }},
+    {POWER_OVER_DRIVE, [] { return Made<GameEffectPower>([](auto& p) { p.timeScale = 2.0f; }); }},
+    {POWER_SCORE_20000, [] { return Made<GameEffectPower>([](auto& p) { p.score = 20000; }); }},
+    {POWER_SCORE_50000, [] { return Made<GameEffectPower>([](auto& p) { p.score = 50000; }); }},
+    {POWER_DROID, [] { return Made<GameEffectPower>([](auto& p) { p.droidTime = 20.0f; }); }},
+};
+constexpr int kPowerRowCount = static_cast<int>(sizeof(kPowerRows) / sizeof(kPowerRows[0]));
 
-BallSpawnerPower* Spawner(bool onPad)
+constexpr bool RowsInIdOrder()
 {
-    BallSpawnerPower* power = new BallSpawnerPower();
-    power->onPad = onPad;
-    return power;
+    for (int i = 0; i < kPowerRowCount; ++i)
+        if (kPowerRows[i].id != i)
+            return false;
+    return true;
 }
+static_assert(RowsInIdOrder(), "the power rows are looked up by id");
+static_assert(kPowerRowCount == POWER_RANDOM_POWER, "every id below the random pick has a row");
 
 // The balls the ball-type rules look at: in play, magnet-held, waiting.
 template <class Test>
@@ -224,122 +282,16 @@ int Filter(const Game& game, int id, bool fellBack)
 
 } // namespace
 
-PowerUp* PowerUpFactory::GetPowerInstance(int id)
+std::unique_ptr<PowerUp> PowerUpFactory::GetPowerInstance(int id)
 {
-    switch (id) {
-    case POWER_RANDOM_DROP:
-        return nullptr;
-    case POWER_PAD_BALL_SPAWNER:
-        return Spawner(true);
-    case POWER_EXTRA_LIFE: {
-        GameEffectPower* power = Effect();
-        power->lives = 1;
-        return power;
-    }
-    case POWER_BONUS_ELECTRO: {
-        GameEffectPower* power = Effect();
-        power->electro = 4000;
-        return power;
-    }
-    case POWER_BONUS_SCORE: {
-        GameEffectPower* power = Effect();
-        power->score = 10000;
-        return power;
-    }
-    case POWER_SPEEDY_BALLS: {
-        GameEffectPower* power = Effect();
-        power->speedChange = 20.0f;
-        return power;
-    }
-    case POWER_SLOWMO_BALLS: {
-        GameEffectPower* power = Effect();
-        power->speedChange = -20.0f;
-        return power;
-    }
-    case POWER_INVERT_CONTROL:
-        return new InvertControlPower();
-    case POWER_MULTI_BALL:
-        return new MultiBallPower();
-    case POWER_ENLARGE_PAD:
-        return PadChange(1.75f);
-    case POWER_NORMAL_PAD: {
-        PadPower* power = PadChange(0.0f);
-        power->reset = true;
-        return power;
-    }
-    case POWER_MINI_PAD:
-        return PadChange(-1.75f);
-    case POWER_GUN_PAD:
-        return Weapon(3, PAD_WEAPON_GUN, 0.3f);
-    case POWER_MINI_GUN:
-        return Weapon(25, PAD_WEAPON_MINIGUN, 0.1f);
-    case POWER_MAGNETO_PAD: {
-        PadPower* power = PadChange(0.0f);
-        power->magnet = true;
-        return power;
-    }
-    case POWER_GRAVITY_PAD: {
-        PadPower* power = PadChange(0.0f);
-        power->gravity = true;
-        return power;
-    }
-    case POWER_NORMAL_BALL:
-        return new NormalBallPower();
-    case POWER_FIRE_BALL:
-        return BallType(1, 2, 10, 1, false, true, true);
-    case POWER_ACID_BALL:
-        return BallType(3, 3, 1000, 1000, true, true, false);
-    case POWER_HEAVY_BALL:
-        return BallType(5, 6, 1000, 1, false, false, false);
-    case POWER_NORMAL_BALL_SPAWNER:
-        return Spawner(false);
-    case POWER_FLAME_THROWER:
-        return Weapon(60, PAD_WEAPON_FLAME, 0.02f);
-    case POWER_BARRIER: {
-        GameEffectPower* power = Effect();
-        power->barrier = 1;
-        return power;
-    }
-    case POWER_LARGE_BALL:
-        return BallSize(1.4f);
-    case POWER_CRAZY_BALL: {
-        GameEffectPower* power = Effect();
-        power->crazyTime = 10.0f;
-        return power;
-    }
-    case POWER_SMALL_BALL:
-        return BallSize(-1.4f);
-    case POWER_SLOW_MOTION: {
-        GameEffectPower* power = Effect();
-        power->timeScale = 0.25f;
-        return power;
-    }
-    case POWER_OVER_DRIVE: {
-        GameEffectPower* power = Effect();
-        power->timeScale = 2.0f;
-        return power;
-    }
-    case POWER_SCORE_20000: {
-        GameEffectPower* power = Effect();
-        power->score = 20000;
-        return power;
-    }
-    case POWER_SCORE_50000: {
-        GameEffectPower* power = Effect();
-        power->score = 50000;
-        return power;
-    }
-    case POWER_DROID: {
-        GameEffectPower* power = Effect();
-        power->droidTime = 20.0f;
-        return power;
-    }
-    case POWER_RANDOM_POWER:
+    if (id == POWER_RANDOM_POWER)
         return GetPowerInstance(GetRandomPowerId());
-    default:
+    if (id < 0 || id >= kPowerRowCount) {
         Log::Write("PowerUpFactory::GetPowerInstance : power not found!");
         return nullptr;
     }
+    const MakePower make = kPowerRows[id].make;
+    return make ? make() : nullptr;
 }
 
 int PowerUpFactory::GetRandomPowerId()

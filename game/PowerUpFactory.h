@@ -1,6 +1,8 @@
 #pragma once
 #include "core/String.h"
 
+#include <memory>
+
 class Game;
 class PowerUp;
 
@@ -48,7 +50,7 @@ class PowerUpFactory {
 public:
     // A new power object for ids 1 to 31 (31: a random pick); null for 0, and
     // for any other id with the log line "PowerUpFactory::GetPowerInstance : power not found!".
-    static PowerUp* GetPowerInstance(int id);
+    static std::unique_ptr<PowerUp> GetPowerInstance(int id);
     // One of the 14 powers a "Random power" item may carry, at index rand() % 14.
     static int GetRandomPowerId();
     // The random drop of a "Random" brick, by the time since the last drop;

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
+#include <string>
 #include <set>
 
 namespace {
@@ -211,6 +213,83 @@ TEST(PowerInstances, IdsWithoutPowerGiveNoneAndUnknownOnesALogLine)
     for (int id = 1; id <= 31; ++id) {
         std::unique_ptr<PowerUp> power(PowerUpFactory::GetPowerInstance(id));
         EXPECT_NE(power, nullptr) << id;
+    }
+}
+
+// Every field of a power, by its type, so a table row that changes any value shows.
+std::string Describe(const PowerUp* power)
+{
+    std::ostringstream out;
+    if (!power)
+        return "none";
+    if (auto* p = dynamic_cast<const GameEffectPower*>(power))
+        out << "effect lives=" << p->lives << " electro=" << p->electro << " score=" << p->score
+            << " speed=" << p->speedChange << " barrier=" << p->barrier << " crazy=" << p->crazyTime
+            << " timeScale=" << p->timeScale << " droid=" << p->droidTime;
+    else if (auto* p = dynamic_cast<const PadPower*>(power))
+        out << "pad width=" << p->widthChange << " ammo=" << p->ammunition << " weapon=" << p->weapon
+            << " magnet=" << p->magnet << " gravity=" << p->gravity << " interval=" << p->fireInterval
+            << " reset=" << p->reset;
+    else if (auto* p = dynamic_cast<const BallTypePower*>(power))
+        out << "balltype type=" << p->type << " after=" << p->afterType << " damage=" << p->damage
+            << " afterDamage=" << p->afterDamage << " indestructible=" << p->breaksIndestructible
+            << " bounces=" << p->bounces << " explodes=" << p->explodes;
+    else if (auto* p = dynamic_cast<const BallSizePower*>(power))
+        out << "ballsize factor=" << p->sizeFactor;
+    else if (auto* p = dynamic_cast<const BallSpawnerPower*>(power))
+        out << "spawner onPad=" << p->onPad;
+    else if (auto* p = dynamic_cast<const NormalBallPower*>(power))
+        out << "normalball " << Describe(&p->normalType);
+    else if (dynamic_cast<const MultiBallPower*>(power))
+        out << "multiball";
+    else if (dynamic_cast<const InvertControlPower*>(power))
+        out << "invert";
+    else
+        out << "unknown";
+    return out.str();
+}
+
+TEST_F(FreshRandom, EveryIdMakesItsPowerWithItsParameters)
+{
+    const char* const expected[33] = {
+        "none", // 0: the random drop asks for a drop, carries none
+        "spawner onPad=1",
+        "effect lives=1 electro=0 score=0 speed=0 barrier=0 crazy=0 timeScale=0 droid=0",
+        "effect lives=0 electro=4000 score=0 speed=0 barrier=0 crazy=0 timeScale=0 droid=0",
+        "effect lives=0 electro=0 score=10000 speed=0 barrier=0 crazy=0 timeScale=0 droid=0",
+        "effect lives=0 electro=0 score=0 speed=20 barrier=0 crazy=0 timeScale=0 droid=0",
+        "effect lives=0 electro=0 score=0 speed=-20 barrier=0 crazy=0 timeScale=0 droid=0",
+        "invert",
+        "multiball",
+        "pad width=1.75 ammo=0 weapon=0 magnet=0 gravity=0 interval=0 reset=0",
+        "pad width=0 ammo=0 weapon=0 magnet=0 gravity=0 interval=0 reset=1",
+        "pad width=-1.75 ammo=0 weapon=0 magnet=0 gravity=0 interval=0 reset=0",
+        "pad width=0 ammo=3 weapon=1 magnet=0 gravity=0 interval=0.3 reset=0",
+        "pad width=0 ammo=25 weapon=2 magnet=0 gravity=0 interval=0.1 reset=0",
+        "pad width=0 ammo=0 weapon=0 magnet=1 gravity=0 interval=0 reset=0",
+        "pad width=0 ammo=0 weapon=0 magnet=0 gravity=1 interval=0 reset=0",
+        "normalball balltype type=0 after=0 damage=1 afterDamage=1 indestructible=0 bounces=1 explodes=0",
+        "balltype type=1 after=2 damage=10 afterDamage=1 indestructible=0 bounces=1 explodes=1",
+        "balltype type=3 after=3 damage=1000 afterDamage=1000 indestructible=1 bounces=1 explodes=0",
+        "balltype type=5 after=6 damage=1000 afterDamage=1 indestructible=0 bounces=0 explodes=0",
+        "spawner onPad=0",
+        "pad width=0 ammo=60 weapon=3 magnet=0 gravity=0 interval=0.02 reset=0",
+        "effect lives=0 electro=0 score=0 speed=0 barrier=1 crazy=0 timeScale=0 droid=0",
+        "ballsize factor=1.4",
+        "effect lives=0 electro=0 score=0 speed=0 barrier=0 crazy=10 timeScale=0 droid=0",
+        "ballsize factor=-1.4",
+        "effect lives=0 electro=0 score=0 speed=0 barrier=0 crazy=0 timeScale=0.25 droid=0",
+        "effect lives=0 electro=0 score=0 speed=0 barrier=0 crazy=0 timeScale=2 droid=0",
+        "effect lives=0 electro=0 score=20000 speed=0 barrier=0 crazy=0 timeScale=0 droid=0",
+        "effect lives=0 electro=0 score=50000 speed=0 barrier=0 crazy=0 timeScale=0 droid=0",
+        "effect lives=0 electro=0 score=0 speed=0 barrier=0 crazy=0 timeScale=0 droid=20",
+        // 31: the first draw of a new program picks 30
+        "effect lives=0 electro=0 score=0 speed=0 barrier=0 crazy=0 timeScale=0 droid=20",
+        "none", // 32: no power
+    };
+    for (int id = 0; id <= 32; ++id) {
+        std::unique_ptr<PowerUp> power(PowerUpFactory::GetPowerInstance(id));
+        EXPECT_EQ(Describe(power.get()), expected[id]) << id;
     }
 }
 
