@@ -95,9 +95,98 @@ SpriteEmitterTemplate::SpriteEmitterTemplate() = default;
 
 SpriteEmitterTemplate::~SpriteEmitterTemplate() = default;
 
+namespace {
+
+void ReadMaxParticles(Tokenizer& tokens, SpriteEmitterSettings& s, const String& fileName)
+{
+    const int most = SpriteEmitterTemplate::kMaxParticles;
+    const float n = Number(tokens);
+    // Four vertices a particle must stay within 16-bit indices.
+    if (!(n >= 0.0f && n <= float(most))) {
+        const int clamped = n > 0.0f ? most : 0;
+        Log::Printf("SpriteEmitterTemplate::Load : MAX_PARTICLES %g in '%s' is outside 0 to %i, %i used", double(n),
+                    fileName.c_str(), most, clamped);
+        s.maxParticles = uint16_t(clamped);
+    } else {
+        s.maxParticles = uint16_t(int(n));
+    }
+}
+
+void ReadSystemWarmup(Tokenizer& tokens, SpriteEmitterSettings& s, const String& fileName)
+{
+    const float most = SpriteEmitterTemplate::kMaxWarmup;
+    s.systemWarmup = Number(tokens);
+    if (s.systemWarmup > most) {
+        Log::Printf("SpriteEmitterTemplate::Load : SYSTEM_WARMUP %g in '%s' is above %g, %g used",
+                    double(s.systemWarmup), fileName.c_str(), double(most), double(most));
+        s.systemWarmup = most;
+    }
+}
+
+// A key of an emitter file and what it reads into the settings; the file name
+// is for the log lines of values out of range.
+struct EmitterKey {
+    const char* keyword;
+    void (*read)(Tokenizer& tokens, SpriteEmitterSettings& s, const String& fileName);
+};
+
+using T = Tokenizer&;
+using S = SpriteEmitterSettings&;
+using F = const String&;
+
+const EmitterKey kEmitterKeys[] = {
+    {"POSITION", [](T t, S s, F) { s.position = ReadVector(t); }},
+    {"RAND_POSITION", [](T t, S s, F) { s.randomPosition = ReadVector(t); }},
+    {"POSITION_SPHERE", [](T t, S s, F) {
+         s.positionSphere = true;
+         s.sphereRadius = Number(t);
+     }},
+    {"DIRECTION", [](T t, S s, F) { s.direction = ReadVector(t); }},
+    {"RAND_DIRECTION", [](T t, S s, F) { s.randomDirection = ReadVector(t); }},
+    {"DIRECTION_SPHERE", [](T, S s, F) { s.directionSphere = true; }},
+    {"ROTATION_DIRECTION", [](T, S s, F) { s.rotationDirection = true; }},
+    {"SPEED", [](T t, S s, F) { s.speed = Number(t); }},
+    {"RAND_SPEED", [](T t, S s, F) { s.randomSpeed = Number(t); }},
+    {"ACCELERATION", [](T t, S s, F) { s.acceleration = ReadVector(t); }},
+    {"RAND_ACCELERATION", [](T t, S s, F) { s.randomAcceleration = ReadVector(t); }},
+    {"ROTATION", [](T t, S s, F) { s.rotation = Number(t); }},
+    {"RAND_ROTATION", [](T t, S s, F) { s.randomRotation = Number(t); }},
+    {"START_RADIUS", [](T t, S s, F) { s.startRadius = Number(t); }},
+    {"RAND_START_RADIUS", [](T t, S s, F) { s.randomStartRadius = Number(t); }},
+    {"END_RADIUS", [](T t, S s, F) {
+         s.endRadius = Number(t);
+         s.endRadiusFollowsStart = false;
+     }},
+    {"RAND_END_RADIUS", [](T t, S s, F) { s.randomEndRadius = Number(t); }},
+    {"TIME", [](T t, S s, F) { s.time = Number(t); }},
+    {"RAND_TIME", [](T t, S s, F) { s.randomTime = Number(t); }},
+    {"HSL_COLOR", [](T, S s, F) { s.hslColour = true; }},
+    {"START_COLOR", [](T t, S s, F) { s.startColour = ReadColour(t); }},
+    {"RAND_START_COLOR", [](T t, S s, F) { s.randomStartColour = ReadColour(t); }},
+    {"END_COLOR", [](T t, S s, F) {
+         s.endColour = ReadColour(t);
+         s.endColourFollowsStart = false;
+     }},
+    {"END_ALPHA", [](T t, S s, F) {
+         s.endAlphaGiven = true;
+         s.endColour.a = ColourByte(Number(t));
+     }},
+    {"MAX_PARTICLES", ReadMaxParticles},
+    {"DELAY", [](T t, S s, F) { s.delay = Number(t); }},
+    {"SYSTEM_DELAY", [](T t, S s, F) { s.systemDelay = Number(t); }},
+    {"SYSTEM_WARMUP", ReadSystemWarmup},
+    {"WORLD_SPAWN", [](T t, S s, F) { s.localSpawn = !WordIs(t, "YES"); }},
+    {"CULLING_RADIUS", [](T t, S s, F) { s.cullingRadius = Number(t); }},
+    {"LOOP", [](T t, S s, F) { s.loop = !WordIs(t, "NO"); }},
+    {"MASS", [](T t, S s, F) { s.mass = Number(t); }},
+    {"RAND_MASS", [](T t, S s, F) { s.randomMass = Number(t); }},
+    {"USE_ATTRACTORS", [](T t, S s, F) { s.useAttractors = !WordIs(t, "NO"); }},
+};
+
+} // namespace
+
 bool SpriteEmitterTemplate::Read(Tokenizer& tokens, const String& fileName)
 {
-    SpriteEmitterSettings& s = m_settings;
     for (;;) {
         const String token = tokens.NextToken();
         if (token.empty())
@@ -106,85 +195,8 @@ bool SpriteEmitterTemplate::Read(Tokenizer& tokens, const String& fileName)
             BoundWarmup(fileName);
             return true;
         }
-        if (tokens.TokenIs("POSITION")) {
-            s.position = ReadVector(tokens);
-        } else if (tokens.TokenIs("RAND_POSITION")) {
-            s.randomPosition = ReadVector(tokens);
-        } else if (tokens.TokenIs("POSITION_SPHERE")) {
-            s.positionSphere = true;
-            s.sphereRadius = Number(tokens);
-        } else if (tokens.TokenIs("DIRECTION")) {
-            s.direction = ReadVector(tokens);
-        } else if (tokens.TokenIs("RAND_DIRECTION")) {
-            s.randomDirection = ReadVector(tokens);
-        } else if (tokens.TokenIs("DIRECTION_SPHERE")) {
-            s.directionSphere = true;
-        } else if (tokens.TokenIs("ROTATION_DIRECTION")) {
-            s.rotationDirection = true;
-        } else if (tokens.TokenIs("SPEED")) {
-            s.speed = Number(tokens);
-        } else if (tokens.TokenIs("RAND_SPEED")) {
-            s.randomSpeed = Number(tokens);
-        } else if (tokens.TokenIs("ACCELERATION")) {
-            s.acceleration = ReadVector(tokens);
-        } else if (tokens.TokenIs("RAND_ACCELERATION")) {
-            s.randomAcceleration = ReadVector(tokens);
-        } else if (tokens.TokenIs("ROTATION")) {
-            s.rotation = Number(tokens);
-        } else if (tokens.TokenIs("RAND_ROTATION")) {
-            s.randomRotation = Number(tokens);
-        } else if (tokens.TokenIs("START_RADIUS")) {
-            s.startRadius = Number(tokens);
-        } else if (tokens.TokenIs("RAND_START_RADIUS")) {
-            s.randomStartRadius = Number(tokens);
-        } else if (tokens.TokenIs("END_RADIUS")) {
-            s.endRadius = Number(tokens);
-            s.endRadiusFollowsStart = false;
-        } else if (tokens.TokenIs("RAND_END_RADIUS")) {
-            s.randomEndRadius = Number(tokens);
-        } else if (tokens.TokenIs("TIME")) {
-            s.time = Number(tokens);
-        } else if (tokens.TokenIs("RAND_TIME")) {
-            s.randomTime = Number(tokens);
-        } else if (tokens.TokenIs("HSL_COLOR")) {
-            s.hslColour = true;
-        } else if (tokens.TokenIs("START_COLOR")) {
-            s.startColour = ReadColour(tokens);
-        } else if (tokens.TokenIs("RAND_START_COLOR")) {
-            s.randomStartColour = ReadColour(tokens);
-        } else if (tokens.TokenIs("END_COLOR")) {
-            s.endColour = ReadColour(tokens);
-            s.endColourFollowsStart = false;
-        } else if (tokens.TokenIs("END_ALPHA")) {
-            s.endAlphaGiven = true;
-            s.endColour.a = ColourByte(Number(tokens));
-        } else if (tokens.TokenIs("MAX_PARTICLES")) {
-            const float n = Number(tokens);
-            // Four vertices a particle must stay within 16-bit indices.
-            if (!(n >= 0.0f && n <= float(kMaxParticles))) {
-                const int clamped = n > 0.0f ? kMaxParticles : 0;
-                Log::Printf("SpriteEmitterTemplate::Load : MAX_PARTICLES %g in '%s' is outside 0 to %i, %i used",
-                            double(n), fileName.c_str(), kMaxParticles, clamped);
-                s.maxParticles = uint16_t(clamped);
-            } else {
-                s.maxParticles = uint16_t(int(n));
-            }
-        } else if (tokens.TokenIs("DELAY")) {
-            s.delay = Number(tokens);
-        } else if (tokens.TokenIs("SYSTEM_DELAY")) {
-            s.systemDelay = Number(tokens);
-        } else if (tokens.TokenIs("SYSTEM_WARMUP")) {
-            s.systemWarmup = Number(tokens);
-            if (s.systemWarmup > kMaxWarmup) {
-                Log::Printf("SpriteEmitterTemplate::Load : SYSTEM_WARMUP %g in '%s' is above %g, %g used",
-                            double(s.systemWarmup), fileName.c_str(), double(kMaxWarmup), double(kMaxWarmup));
-                s.systemWarmup = kMaxWarmup;
-            }
-        } else if (tokens.TokenIs("WORLD_SPAWN")) {
-            s.localSpawn = !WordIs(tokens, "YES");
-        } else if (tokens.TokenIs("CULLING_RADIUS")) {
-            s.cullingRadius = Number(tokens);
-        } else if (tokens.TokenIs("SHADER")) {
+        // The shader is the one key that can fail the file.
+        if (tokens.TokenIs("SHADER")) {
             const String name = tokens.NextToken();
             if (!CheckDataPath(name, "SpriteEmitterTemplate::Load"))
                 return false;
@@ -192,16 +204,15 @@ bool SpriteEmitterTemplate::Read(Tokenizer& tokens, const String& fileName)
             if (shader == nullptr)
                 return false;
             m_shader = std::move(shader);
-        } else if (tokens.TokenIs("LOOP")) {
-            s.loop = !WordIs(tokens, "NO");
-        } else if (tokens.TokenIs("MASS")) {
-            s.mass = Number(tokens);
-        } else if (tokens.TokenIs("RAND_MASS")) {
-            s.randomMass = Number(tokens);
-        } else if (tokens.TokenIs("USE_ATTRACTORS")) {
-            s.useAttractors = !WordIs(tokens, "NO");
+            continue;
         }
         // Any other token is skipped.
+        for (const EmitterKey& key : kEmitterKeys) {
+            if (tokens.TokenIs(key.keyword)) {
+                key.read(tokens, m_settings, fileName);
+                break;
+            }
+        }
     }
 }
 

@@ -147,6 +147,72 @@ TEST_F(SpriteEmitterTest, SpawnDrawsFromTheProgramGeneratorInItsOrder)
     t->Release();
 }
 
+bool Same(const Vector3& v, float x, float y, float z) { return v.x == x && v.y == y && v.z == z; }
+bool Same(const ColorRGBA& c, int r, int g, int b, int a) { return c.r == r && c.g == g && c.b == b && c.a == a; }
+
+// Every key of an emitter file and the settings it gives.
+struct KeyCase {
+    const char* keys;
+    bool (*holds)(const SpriteEmitterSettings&);
+};
+class EmitterKeyTest : public SpriteEmitterTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(EmitterKeyTest, SetsItsSettings)
+{
+    SpriteEmitterTemplate* t = SpriteEmitterTemplate::Load(File(GetParam().keys, "keys.emitter").c_str());
+    ASSERT_TRUE(t);
+    t->Acquire();
+    EXPECT_TRUE(GetParam().holds(t->Settings())) << GetParam().keys;
+    t->Release();
+}
+
+using S = const SpriteEmitterSettings&;
+INSTANTIATE_TEST_SUITE_P(
+    Keys, EmitterKeyTest,
+    ::testing::Values(
+        KeyCase{"POSITION 1 2 3", [](S s) { return Same(s.position, 1, 2, 3); }},
+        KeyCase{"RAND_POSITION 4 5 6", [](S s) { return Same(s.randomPosition, 4, 5, 6); }},
+        KeyCase{"POSITION_SPHERE 2.5", [](S s) { return s.positionSphere && s.sphereRadius == 2.5f; }},
+        KeyCase{"DIRECTION 1 0 -1", [](S s) { return Same(s.direction, 1, 0, -1); }},
+        KeyCase{"RAND_DIRECTION 0.5 0.25 2", [](S s) { return Same(s.randomDirection, 0.5f, 0.25f, 2); }},
+        KeyCase{"DIRECTION_SPHERE", [](S s) { return s.directionSphere; }},
+        KeyCase{"ROTATION_DIRECTION", [](S s) { return s.rotationDirection; }},
+        KeyCase{"SPEED 7", [](S s) { return s.speed == 7.0f; }},
+        KeyCase{"RAND_SPEED 8", [](S s) { return s.randomSpeed == 8.0f; }},
+        KeyCase{"ACCELERATION 1 -9 0", [](S s) { return Same(s.acceleration, 1, -9, 0); }},
+        KeyCase{"RAND_ACCELERATION 3 2 1", [](S s) { return Same(s.randomAcceleration, 3, 2, 1); }},
+        KeyCase{"ROTATION 90", [](S s) { return s.rotation == 90.0f; }},
+        KeyCase{"RAND_ROTATION 45", [](S s) { return s.randomRotation == 45.0f; }},
+        KeyCase{"START_RADIUS 3", [](S s) { return s.startRadius == 3.0f && s.endRadiusFollowsStart; }},
+        KeyCase{"RAND_START_RADIUS 4", [](S s) { return s.randomStartRadius == 4.0f; }},
+        KeyCase{"END_RADIUS 5", [](S s) { return s.endRadius == 5.0f && !s.endRadiusFollowsStart; }},
+        KeyCase{"RAND_END_RADIUS 6", [](S s) { return s.randomEndRadius == 6.0f; }},
+        KeyCase{"TIME 2", [](S s) { return s.time == 2.0f; }},
+        KeyCase{"RAND_TIME 1.5", [](S s) { return s.randomTime == 1.5f; }},
+        KeyCase{"HSL_COLOR", [](S s) { return s.hslColour; }},
+        KeyCase{"START_COLOR 10 20 30 40", [](S s) { return Same(s.startColour, 10, 20, 30, 40) && s.endColourFollowsStart; }},
+        KeyCase{"RAND_START_COLOR 1 2 3 4", [](S s) { return Same(s.randomStartColour, 1, 2, 3, 4); }},
+        KeyCase{"END_COLOR 50 60 70 80", [](S s) { return Same(s.endColour, 50, 60, 70, 80) && !s.endColourFollowsStart; }},
+        KeyCase{"END_ALPHA 9", [](S s) { return s.endAlphaGiven && s.endColour.a == 9 && s.endColourFollowsStart; }},
+        KeyCase{"MAX_PARTICLES 12", [](S s) { return s.maxParticles == 12; }},
+        KeyCase{"MAX_PARTICLES 99999", [](S s) { return s.maxParticles == SpriteEmitterTemplate::kMaxParticles; }},
+        KeyCase{"MAX_PARTICLES -5", [](S s) { return s.maxParticles == 0; }},
+        KeyCase{"DELAY 0.5", [](S s) { return s.delay == 0.5f; }},
+        KeyCase{"SYSTEM_DELAY 1.25", [](S s) { return s.systemDelay == 1.25f; }},
+        KeyCase{"SYSTEM_WARMUP 0.5 MAX_PARTICLES 1", [](S s) { return s.systemWarmup == 0.5f; }},
+        KeyCase{"SYSTEM_WARMUP 100", [](S s) { return s.systemWarmup == SpriteEmitterTemplate::kMaxWarmup; }},
+        KeyCase{"WORLD_SPAWN YES", [](S s) { return !s.localSpawn; }},
+        KeyCase{"WORLD_SPAWN NO", [](S s) { return s.localSpawn; }},
+        KeyCase{"CULLING_RADIUS 11", [](S s) { return s.cullingRadius == 11.0f; }},
+        KeyCase{"LOOP NO", [](S s) { return !s.loop; }},
+        KeyCase{"LOOP YES", [](S s) { return s.loop; }},
+        KeyCase{"MASS 3", [](S s) { return s.mass == 3.0f; }},
+        KeyCase{"RAND_MASS 0.5", [](S s) { return s.randomMass == 0.5f; }},
+        KeyCase{"USE_ATTRACTORS NO", [](S s) { return !s.useAttractors; }},
+        KeyCase{"USE_ATTRACTORS YES", [](S s) { return s.useAttractors; }},
+        // Unknown words are skipped; the next key still counts.
+        KeyCase{"GLOW 3 SPEED 2", [](S s) { return s.speed == 2.0f; }}));
+
 TEST_F(SpriteEmitterTest, RandomStartColourWrapsAroundAByte)
 {
     SpriteEmitterTemplate* t =
