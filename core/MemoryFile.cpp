@@ -294,7 +294,7 @@ bool MemoryFile::Open(const String& name)
 
 bool MemoryFile::OpenShipped()
 {
-    std::unique_ptr<MemoryFile> packed(PackageList::Instance().Find(m_name.c_str()));
+    const std::unique_ptr<MemoryFile> packed = PackageList::Instance().Find(m_name.c_str());
     if (packed) {
         m_bytes.swap(packed->m_bytes);
         m_position = 0;

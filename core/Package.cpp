@@ -23,14 +23,15 @@ std::string IndexKey(const char* name)
 
 } // namespace
 
-Package* Package::Open(const char* path)
+std::unique_ptr<Package> Package::Open(const char* path)
 {
     if (!path)
         return nullptr;
     unzFile handle = unzOpen(path);
     if (!handle)
         return nullptr;
-    return new Package(handle, path);
+    // The constructor is private, so make_unique cannot reach it.
+    return std::unique_ptr<Package>(new Package(handle, path));
 }
 
 bool Package::ClaimFits(int method, unsigned long compressed, unsigned long uncompressed,
@@ -95,7 +96,7 @@ bool Package::Contains(const char* name) const
            info.uncompressed_size > 0;
 }
 
-MemoryFile* Package::ReadFile(const char* name)
+std::unique_ptr<MemoryFile> Package::ReadFile(const char* name)
 {
     if (!m_handle || !name)
         return nullptr;
@@ -154,7 +155,7 @@ MemoryFile* Package::ReadFile(const char* name)
         LogDamage(name, "its data cannot be read");
         return nullptr;
     }
-    MemoryFile* file = new MemoryFile();
+    auto file = std::make_unique<MemoryFile>();
     file->SetFileName(name);
     file->SetBytes(std::move(bytes));
     return file;

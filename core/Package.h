@@ -1,6 +1,7 @@
 #pragma once
 #include "core/String.h"
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,18 +15,17 @@ class MemoryFile;
 class Package {
 public:
     // Opens the archive; null when it cannot be opened.
-    static Package* Open(const char* path);
+    static std::unique_ptr<Package> Open(const char* path);
     ~Package();
     Package(const Package&) = delete;
     Package& operator=(const Package&) = delete;
 
-    // A new MemoryFile named `name` holding the entry's bytes, owned by the
-    // caller; null when the entry is absent, empty, larger than
+    // A new MemoryFile named `name` holding the entry's bytes; null when the entry is absent, empty, larger than
     // MaxEntrySize, claims more than its stored bytes can hold (see
     // ClaimFits), damaged (CRC mismatch, data that does not inflate) or
     // cannot be read. All but the first two are logged with the entry's
     // name. Nothing is allocated for a claim that is refused.
-    MemoryFile* ReadFile(const char* name);
+    std::unique_ptr<MemoryFile> ReadFile(const char* name);
     // Whether the archive holds a non-empty entry of that name, without
     // reading it.
     bool Contains(const char* name) const;

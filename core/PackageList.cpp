@@ -16,17 +16,17 @@ PackageList::~PackageList()
 
 bool PackageList::Add(const char* path)
 {
-    Package* package = Package::Open(path);
+    std::unique_ptr<Package> package = Package::Open(path);
     if (!package)
         return false;
-    m_packages.emplace_back(package);
+    m_packages.push_back(std::move(package));
     return true;
 }
 
-MemoryFile* PackageList::Find(const char* name) const
+std::unique_ptr<MemoryFile> PackageList::Find(const char* name) const
 {
     for (const auto& package : m_packages)
-        if (MemoryFile* file = package->ReadFile(name))
+        if (std::unique_ptr<MemoryFile> file = package->ReadFile(name))
             return file;
     return nullptr;
 }

@@ -17,9 +17,8 @@ public:
 
     // Opens and appends the archive; false when it cannot be opened.
     bool Add(const char* path);
-    // The first package hit for `name` (a new MemoryFile the caller owns),
-    // or null.
-    MemoryFile* Find(const char* name) const;
+    // The first package hit for `name` (a new MemoryFile), or null.
+    std::unique_ptr<MemoryFile> Find(const char* name) const;
     // Whether some package holds a non-empty entry of that name (letter
     // case ignored), without reading it.
     bool Contains(const char* name) const;

@@ -122,7 +122,7 @@ bool FuzzPackage(const uint8_t* data, size_t size)
 {
     const FuzzScratch& scratch = FuzzScratch::Get();
     const std::string name = scratch.Write("fuzz.content", data, size);
-    std::unique_ptr<Package> package(Package::Open(name.c_str()));
+    const std::unique_ptr<Package> package = Package::Open(name.c_str());
     if (!package)
         return false;
     // Every entry the archive lists is read through the package.
@@ -137,6 +137,6 @@ bool FuzzPackage(const uint8_t* data, size_t size)
         unzClose(zip);
     }
     for (const std::string& entry : entries)
-        delete package->ReadFile(entry.c_str());
+        package->ReadFile(entry.c_str());
     return true;
 }

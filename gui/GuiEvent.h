@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 
 class Widget;
 
@@ -32,11 +33,23 @@ public:
     virtual void Receive(const GuiEvent& event) = 0;
 };
 
-// Hears the events a widget queued, after the frame's drawing. A listener
-// destroyed while events are being delivered hears none of the events still
-// to come in that delivery.
+// Hears the events a widget queued, after the frame's drawing. A
+// subscription (Widget::AddListener) ends when either side is destroyed, so
+// neither outlives the other in the other's list: a listener may die before
+// the widgets it hears. A listener destroyed while events are being
+// delivered hears none of the events still to come in that delivery. A copy
+// hears nothing until it is added itself.
 class WidgetListener {
 public:
+    WidgetListener() = default;
+    WidgetListener(const WidgetListener&) {}
+    WidgetListener& operator=(const WidgetListener&) { return *this; }
+    // Leaves every widget it hears.
     virtual ~WidgetListener();
     virtual void OnEvent(const GuiEvent& event) = 0;
+
+private:
+    friend class Widget;
+    // The widgets this listener is subscribed to; kept by Widget.
+    std::vector<Widget*> m_heard;
 };

@@ -41,6 +41,10 @@ void NoteDoomed(Widget* widget)
 WidgetListener::~WidgetListener()
 {
     NoteDestroyed(this);
+    // RemoveListener edits m_heard, so walk a copy.
+    const std::vector<Widget*> heard = m_heard;
+    for (Widget* widget : heard)
+        widget->RemoveListener(this);
 }
 
 bool Widget::GoneDuringDelivery(const void* object)
@@ -81,7 +85,7 @@ void Widget::Delete(Widget* widget)
             widget->m_stack->Remove(widget);
         widget->m_active = false;
         widget->m_visible = false;
-        widget->m_listeners.clear();
+        widget->DropListeners();
         widget->m_queue.clear();
         if (std::find(PendingDeletes().begin(), PendingDeletes().end(), widget) == PendingDeletes().end())
             PendingDeletes().push_back(widget);
@@ -99,6 +103,7 @@ Widget::~Widget()
 {
     // As a widget; its listener part notes itself as well.
     NoteDestroyed(this);
+    DropListeners();
     if (m_parent)
         m_parent->RemoveChild(this);
     if (m_stack)
@@ -202,7 +207,9 @@ void Widget::FlushEvents()
         for (WidgetListener* listener : listeners) {
             if (GoneDuringDelivery(this))
                 return;
-            if (!GoneDuringDelivery(listener))
+            // Removed, or destroyed, by an earlier listener of this delivery.
+            if (!GoneDuringDelivery(listener) &&
+                std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
                 listener->OnEvent(event);
         }
 }
@@ -232,6 +239,24 @@ bool Widget::HitTest(int px, int py) const
 
 void Widget::AddListener(WidgetListener* listener)
 {
-    if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
-        m_listeners.push_back(listener);
+    if (!listener || std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
+        return;
+    m_listeners.push_back(listener);
+    listener->m_heard.push_back(this);
+}
+
+void Widget::RemoveListener(WidgetListener* listener)
+{
+    auto found = std::find(m_listeners.begin(), m_listeners.end(), listener);
+    if (found == m_listeners.end())
+        return;
+    m_listeners.erase(found);
+    std::vector<Widget*>& heard = listener->m_heard;
+    heard.erase(std::remove(heard.begin(), heard.end(), this), heard.end());
+}
+
+void Widget::DropListeners()
+{
+    while (!m_listeners.empty())
+        RemoveListener(m_listeners.back());
 }

@@ -15,9 +15,9 @@ class WindowStack;
 class Widget : public GuiEventSink, public WidgetListener {
 public:
     Widget(const String& name, int x, int y, int width, int height);
-    // Leaves its container and its window stack, so neither keeps a pointer
-    // to it; destroyed while events are being delivered, it hears no more of
-    // them.
+    // Leaves its container, its window stack and its listeners, so none
+    // keeps a pointer to it; destroyed while events are being delivered, it
+    // hears no more of them.
     ~Widget() override;
     Widget(const Widget&) = delete;
     Widget& operator=(const Widget&) = delete;
@@ -61,8 +61,12 @@ public:
     WindowStack* GetWindowStack() const { return m_stack; }
     void SetWindowStack(WindowStack* stack) { m_stack = stack; }
     // Appended in order; a listener already in the list is not added again
-    // (it would hear every event twice), and null is ignored.
+    // (it would hear every event twice), and null is ignored. The listener
+    // stays until it is removed or either side is destroyed.
     void AddListener(WidgetListener* listener);
+    // The listener hears no more of this widget's events, even those of a
+    // delivery in progress; one not in the list is ignored.
+    void RemoveListener(WidgetListener* listener);
     size_t QueuedEvents() const { return m_queue.size(); }
 
     // Deletes the widget now, or, while events are being delivered, once the
@@ -98,11 +102,15 @@ protected:
     uint32_t m_state = 0;
     bool m_active = true;
     bool m_visible = true;
-    std::vector<WidgetListener*> m_listeners;
     std::vector<GuiEvent> m_queue;
     bool m_focused = false;
 
 private:
+    // Ends every subscription to this widget.
+    void DropListeners();
+
+    // Each also lists this widget in its m_heard.
+    std::vector<WidgetListener*> m_listeners;
     String m_name;
     WidgetContainer* m_parent = nullptr;
     WindowStack* m_stack = nullptr;

@@ -150,13 +150,13 @@ TEST_F(PackageTest, EmptyDamagedAndOversizedEntriesFallBackToTheDisk)
     EXPECT_EQ(OpenBytes("data/damaged.txt"), "from disk");
     EXPECT_EQ(OpenBytes("data/huge.txt"), "from disk");
 
-    std::unique_ptr<Package> package(Package::Open("data.content"));
+    const std::unique_ptr<Package> package = Package::Open("data.content");
     ASSERT_NE(package, nullptr);
     EXPECT_EQ(package->ReadFile("data/empty.txt"), nullptr);
     EXPECT_EQ(package->ReadFile("data/damaged.txt"), nullptr);
     EXPECT_EQ(package->ReadFile("data/huge.txt"), nullptr);
     EXPECT_EQ(package->ReadFile("data/absent.txt"), nullptr);
-    std::unique_ptr<MemoryFile> hit(package->ReadFile("Data/Stored.txt"));
+    const std::unique_ptr<MemoryFile> hit = package->ReadFile("Data/Stored.txt");
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit->GetFileName(), String("Data/Stored.txt"));
     EXPECT_EQ(Bytes(*hit), "stored bytes");

@@ -359,6 +359,63 @@ private:
     int* m_heard;
 };
 
+// A subscription ends with whichever side dies first: a listener gone before
+// its widgets is never called, and a widget gone first leaves nothing behind
+// in the listener for its destruction to touch.
+TEST(WidgetListenerTest, EitherSideMayBeDestroyedFirst)
+{
+    GuiEvent click;
+    click.code = GuiEvent::Click;
+    Widget first("first", 0, 0, 10, 10);
+    RecordingListener kept;
+    auto doomed = std::make_unique<RecordingListener>();
+    {
+        Widget second("second", 0, 0, 10, 10);
+        first.AddListener(doomed.get());
+        first.AddListener(&kept);
+        second.AddListener(doomed.get());
+        second.AddListener(&kept);
+        click.target = &second;
+        second.PostEvent(click);
+        second.FlushEvents();
+    }
+    ASSERT_EQ(kept.events.size(), 1u);
+    ASSERT_EQ(doomed->events.size(), 1u);
+    click.target = &first;
+    first.PostEvent(click);
+    doomed.reset();
+    first.FlushEvents();
+    EXPECT_EQ(kept.events.size(), 2u);
+}
+
+TEST(WidgetListenerTest, ARemovedListenerHearsNothingMoreEvenInTheDeliveryUnderWay)
+{
+    Widget w("w", 0, 0, 10, 10);
+    ActingListener remover;
+    RecordingListener early, late;
+    w.AddListener(&early);
+    w.AddListener(&remover);
+    w.AddListener(&late);
+    remover.action = [&] { w.RemoveListener(&late); };
+    GuiEvent click;
+    click.target = &w;
+    click.code = GuiEvent::Click;
+    w.PostEvent(click);
+    w.PostEvent(click);
+    w.FlushEvents();
+    EXPECT_EQ(early.events.size(), 2u);
+    EXPECT_EQ(remover.heard, 2);
+    EXPECT_TRUE(late.events.empty());
+    // Removing twice, or one never added, changes nothing.
+    w.RemoveListener(&late);
+    w.RemoveListener(nullptr);
+    w.RemoveListener(&early);
+    w.PostEvent(click);
+    w.FlushEvents();
+    EXPECT_EQ(early.events.size(), 2u);
+    EXPECT_EQ(remover.heard, 3);
+}
+
 enum class Victim { ClickedPanel, WindowOfThePanel, ButtonInThePanel };
 
 struct DestroyCase {

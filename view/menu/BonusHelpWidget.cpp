@@ -24,7 +24,7 @@ bool DataHolds(const String& file)
 {
     if (file.empty())
         return false;
-    std::unique_ptr<MemoryFile> packed(PackageList::Instance().Find(file.c_str()));
+    const std::unique_ptr<MemoryFile> packed = PackageList::Instance().Find(file.c_str());
     return packed != nullptr || std::filesystem::exists(file.c_str());
 }
 
