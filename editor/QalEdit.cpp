@@ -13,7 +13,9 @@
 #include "editor/CameraDrag.h"
 #include "editor/CopyCommand.h"
 #include "editor/DeleteCommand.h"
+#include "editor/EditorDrawing.h"
 #include "editor/EditorGuiDrawer.h"
+#include "editor/EditorKeys.h"
 #include "editor/MirrorCopyCommand.h"
 #include "editor/PowerUpTitle.h"
 #include "editor/SelectCommand.h"
@@ -55,8 +57,6 @@ constexpr int kGroups = BRICK_GROUP_COUNT;
 constexpr int kPowerUps = 32;
 // The buttons turn by a little less than the keys.
 constexpr float kButtonTurn = 1.57079f;
-constexpr float kKeyTurn = 1.570796f;
-constexpr float kFineTurn = 0.785398f;
 constexpr float kExplosionRadius = 8.0f;
 constexpr float kCameraStep = 5.0f;
 // The panel's rows: titles and buttons as high as the font, the button
@@ -74,15 +74,13 @@ constexpr float kDropItemElevator = 18.0f;
 // The camera looks at the field from where the player sees it, so a level
 // shows where the game plays it; the grid lies round the same point.
 constexpr Vector3 kFieldCentre(PROJECTION_EYE.x, PROJECTION_EYE.y, 0.0f);
-constexpr float kGridSpacing = 4.0f;
-constexpr int kGridHalfLines = 10;
 
 // The grid's middle: its crossing nearest the field's centre, so that its
 // lines run through whole coordinates.
 Vector3 GridCentre()
 {
-    return Vector3(std::round(kFieldCentre.x / kGridSpacing) * kGridSpacing,
-                   std::round(kFieldCentre.y / kGridSpacing) * kGridSpacing, 0.0f);
+    return Vector3(std::round(kFieldCentre.x / EditorDrawing::kGridSpacing) * EditorDrawing::kGridSpacing,
+                   std::round(kFieldCentre.y / EditorDrawing::kGridSpacing) * EditorDrawing::kGridSpacing, 0.0f);
 }
 
 using namespace platform;
@@ -126,11 +124,6 @@ Vector3 RandomJitter()
     return d;
 }
 
-bool IsZero(const Vector3& v)
-{
-    return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
-}
-
 // A played level: time ran on it, the game ended on it, or bricks of its
 // file are gone.
 bool WasPlayed(const Game& game)
@@ -166,44 +159,45 @@ std::unique_ptr<QalEdit> QalEdit::Create(GameListener* gameListener, Game* game,
         Log::Write("QalEdit::Create : Unable to create view");
         return nullptr;
     }
-    editor->m_pTextView = TextView::Create(gameListener, game, drawers);
-    if (!editor->m_pTextView) {
+    editor->m_textView = TextView::Create(gameListener, game, drawers);
+    if (!editor->m_textView) {
         Log::Write("QalEdit::Create : Unable to create text view");
         return nullptr;
     }
-    editor->m_pTextView->Set(StateFlags::All);
-    editor->m_pAnimationView = AnimationView::Create(gameListener, game, drawers);
-    if (!editor->m_pAnimationView) {
+    editor->m_textView->Set(StateFlags::All);
+    editor->m_animationView = AnimationView::Create(gameListener, game, drawers);
+    if (!editor->m_animationView) {
         Log::Write("QalEdit::Create : Unable to create animation view");
         return nullptr;
     }
-    editor->m_pAnimationView->Set(StateFlags::All);
-    editor->m_pBrickView = BrickView::Create(gameListener, game, &editor->m_Theme, drawers);
-    if (!editor->m_pBrickView) {
-        Log::Write("QalEdit::Create : Unable to create m_pBrickView view");
+    editor->m_animationView->Set(StateFlags::All);
+    editor->m_brickView = BrickView::Create(gameListener, game, &editor->m_theme, drawers);
+    if (!editor->m_brickView) {
+        Log::Write("QalEdit::Create : Unable to create m_brickView view");
         return nullptr;
     }
-    editor->m_pBrickView->Set(StateFlags::All);
+    editor->m_brickView->Set(StateFlags::All);
     return editor;
 }
 
 QalEdit::QalEdit(GameListener* gameListener, Game* game, GuiDrawerMaker drawers)
-    : m_pGameListener(gameListener), m_pGame(game), m_Drawers(std::move(drawers)), m_State(gameListener, game)
+    : m_gameListener(gameListener), m_game(game), m_drawers(std::move(drawers)), m_State(gameListener, game),
+      m_keys(m_State), m_drawing(game, m_theme, m_State, m_visualOfId)
 {
-    m_pCursorModel = LoadHierarchy(kCursorFile);
-    if (m_pGame) {
+    m_cursorModel = LoadHierarchy(kCursorFile);
+    if (m_game) {
         // A level that was played has lost bricks or moved them; the editor
         // edits the level as its file holds it, so saving keeps every brick.
-        if (WasPlayed(*m_pGame) && !m_pGame->level.levelFile.empty())
-            m_pGame->LoadLevel(m_pGame->level.levelFile);
+        if (WasPlayed(*m_game) && !m_game->level.levelFile.empty())
+            m_game->LoadLevel(m_game->level.levelFile);
         // Paused outright: a pause toggle waiting in the game would unpause
         // it when the application had paused it meanwhile.
-        m_pGame->paused = true;
-        m_pGame->inputFlags &= uint8_t(~GAME_INPUT_PAUSE);
+        m_game->paused = true;
+        m_game->inputFlags &= uint8_t(~GAME_INPUT_PAUSE);
         // A description without a theme leaves the theme empty; the name
         // comes from the data, so it is checked as the playing view checks it.
-        const String& theme = m_pGame->description.theme;
-        if (!theme.empty() && CheckDataPath(theme, "QalEdit::QalEdit") && !m_Theme.LoadFromFile(theme))
+        const String& theme = m_game->description.theme;
+        if (!theme.empty() && CheckDataPath(theme, "QalEdit::QalEdit") && !m_theme.LoadFromFile(theme))
             Log::Printf("QalEdit::QalEdit : Could not load theme '%s'", theme.c_str());
     }
     if (Camera* camera = rnd::OGL::GetInstance().GetCamera()) {
@@ -218,18 +212,18 @@ QalEdit::QalEdit(GameListener* gameListener, Game* game, GuiDrawerMaker drawers)
 
 QalEdit::~QalEdit()
 {
-    for (BrickVisual* visual : m_BrickVisuals)
+    for (BrickVisual* visual : m_brickVisuals)
         delete visual;
-    m_BrickVisuals.clear();
-    m_VisualOfId.clear();
+    m_brickVisuals.clear();
+    m_visualOfId.clear();
     // The drawer goes before the window stack it draws, the sub-views
     // before the theme the brick-type view edits.
-    m_pDrawer.reset();
-    m_pTextView.reset();
-    m_pAnimationView.reset();
-    m_pBrickView.reset();
-    m_pCursorModel.reset();
-    m_Music.Close();
+    m_drawer.reset();
+    m_textView.reset();
+    m_animationView.reset();
+    m_brickView.reset();
+    m_cursorModel.reset();
+    m_music.Close();
     m_State.m_selection.clear();
 }
 
@@ -237,10 +231,10 @@ QalEdit::~QalEdit()
 
 bool QalEdit::BuildGui()
 {
-    if (!m_pDrawer) {
-        if (m_Drawers.create)
-            m_pDrawer = m_Drawers.create(&m_windows);
-        if (!m_pDrawer)
+    if (!m_drawer) {
+        if (m_drawers.create)
+            m_drawer = m_drawers.create(&m_windows);
+        if (!m_drawer)
             return false;
     }
     float size[2];
@@ -248,11 +242,11 @@ bool QalEdit::BuildGui()
     const int w = int(size[0]);
     const int h = int(size[1]);
 
-    m_pMainPanel = new GridWidget("anim.main", 0, 0, w, h, 1, 2);
-    m_pMainPanel->SetRow(0, 0.0f, h, 0, 0);
+    m_mainPanel = new GridWidget("anim.main", 0, 0, w, h, 1, 2);
+    m_mainPanel->SetRow(0, 0.0f, h, 0, 0);
     const int panelWidth = EditorGuiDrawer::PanelWidth(size[0]);
-    m_pMainPanel->SetColumn(0, 1.0f, 0, 0, 0);
-    m_pMainPanel->SetColumn(1, 0.0f, panelWidth, 0, 0);
+    m_mainPanel->SetColumn(0, 1.0f, 0, 0, 0);
+    m_mainPanel->SetColumn(1, 0.0f, panelWidth, 0, 0);
 
     auto* right = new GridWidget("anim.main.right", 0, 0, panelWidth, h, 7, 1);
     right->tag = EditorGuiDrawer::kPanelTag;
@@ -267,40 +261,40 @@ bool QalEdit::BuildGui()
     for (unsigned row = 0; row < 7; ++row)
         right->SetRow(row, kRows[row].weight, kRows[row].fixed, kRows[row].margin, 0);
 
-    m_pMainPanel->SetCell(0, 1, right, 192);
-    m_windows.Push(m_pMainPanel);
-    m_pDrawer->ApplyGfx(*m_pMainPanel);
+    m_mainPanel->SetCell(0, 1, right, 192);
+    m_windows.Push(m_mainPanel);
+    m_drawer->ApplyGfx(*m_mainPanel);
 
     BuildPalette();
     BuildButtonBar();
     BuildDropItemList();
 
     right->SetCell(0, 0, Title("Groups"), 192);
-    right->SetCell(1, 0, m_pGroupBar, 192);
+    right->SetCell(1, 0, m_groupBar, 192);
     right->SetCell(2, 0, Title("Brick type"), 192);
-    right->SetCell(3, 0, m_pPalette, 192);
+    right->SetCell(3, 0, m_palette, 192);
     right->SetCell(4, 0, Title("Bonus Power"), 192);
-    right->SetCell(5, 0, m_pDropItemList, 192);
-    right->SetCell(6, 0, m_pButtonBar, 192);
+    right->SetCell(5, 0, m_dropItemList, 192);
+    right->SetCell(6, 0, m_buttonBar, 192);
 
-    m_pMainPanel->Layout();
-    m_pDropItemList->Hide();
+    m_mainPanel->Layout();
+    m_dropItemList->Hide();
     return true;
 }
 
 void QalEdit::BuildPalette()
 {
-    if (!m_pPalette) {
-        m_pPalette = new ScrollList("editor.palette", 0, 0, 140, 150, 25.0f, 20.0f);
-        m_pPalette->Show();
-        m_pPalette->AddListener(this);
+    if (!m_palette) {
+        m_palette = new ScrollList("editor.palette", 0, 0, 140, 150, 25.0f, 20.0f);
+        m_palette->Show();
+        m_palette->AddListener(this);
     } else {
-        m_pPalette->Clear();
+        m_palette->Clear();
     }
-    if (!m_pGame)
+    if (!m_game)
         return;
     std::vector<TextWidget*> entries;
-    const std::vector<BrickType>& types = m_pGame->description.brickTypes;
+    const std::vector<BrickType>& types = m_game->description.brickTypes;
     for (std::size_t i = 0; i < types.size(); ++i) {
         String shown = types[i].name;
         shown.ToLower();
@@ -321,10 +315,10 @@ void QalEdit::BuildPalette()
         return std::strncmp(a->text.c_str(), b->text.c_str(), 100) < 0;
     });
     for (TextWidget* entry : entries) {
-        m_pPalette->AddItem(entry);
+        m_palette->AddItem(entry);
         // A rebuilt palette still marks the type in hand.
         if (entry->tag == m_State.m_paletteType)
-            m_pPalette->Select(entry);
+            m_palette->Select(entry);
     }
 }
 
@@ -333,10 +327,10 @@ void QalEdit::BuildButtonBar()
     // Two buttons a row, under "Save" whether the last save worked, and the
     // three spinners below them in a row of their own, so that every caption
     // shows whole in the narrowest panel.
-    m_pButtonBar = new GridWidget("game.main.right", 0, 0, 200, kButtonBarHeight, 2, 1);
-    m_pButtonBar->SetColumn(0, 1.0f, 0, 0, 0);
-    m_pButtonBar->SetRow(0, 0.0f, kButtonRowsHeight, 0, 0);
-    m_pButtonBar->SetRow(1, 0.0f, kSpinnerRowsHeight, 3, 0);
+    m_buttonBar = new GridWidget("game.main.right", 0, 0, 200, kButtonBarHeight, 2, 1);
+    m_buttonBar->SetColumn(0, 1.0f, 0, 0, 0);
+    m_buttonBar->SetRow(0, 0.0f, kButtonRowsHeight, 0, 0);
+    m_buttonBar->SetRow(1, 0.0f, kSpinnerRowsHeight, 3, 0);
     auto* buttons = new GridWidget("game.main.right", 0, 0, 200, kButtonRowsHeight, 7, 2);
     for (unsigned column = 0; column < 2; ++column)
         buttons->SetColumn(column, 0.5f, 0, 3, 0);
@@ -360,9 +354,9 @@ void QalEdit::BuildButtonBar()
         button->AddListener(this);
         buttons->SetCell(cell.row, cell.column, button, 192);
     }
-    m_pSaveStatus = new TextWidget("editor.saveStatus", 0, 0, 50, kButtonHeight, "");
-    buttons->SetCell(6, 1, m_pSaveStatus, 192);
-    m_pButtonBar->SetCell(0, 0, buttons, 192);
+    m_saveStatus = new TextWidget("editor.saveStatus", 0, 0, 50, kButtonHeight, "");
+    buttons->SetCell(6, 1, m_saveStatus, 192);
+    m_buttonBar->SetCell(0, 0, buttons, 192);
     auto* spinners = new GridWidget("game.main.right", 0, 0, 200, kSpinnerRowsHeight, 2, 3);
     for (unsigned column = 0; column < 3; ++column)
         spinners->SetColumn(column, 1.0f / 3.0f, 0, 3, 0);
@@ -371,11 +365,11 @@ void QalEdit::BuildButtonBar()
     spinners->SetCell(0, 0, new TextWidget("", 200, 530, 50, kLabelHeight, "Backgr"), 192);
     spinners->SetCell(0, 1, new TextWidget("", "Music"), 192);
     spinners->SetCell(0, 2, new TextWidget("", 0, 0, 50, kLabelHeight, "Speed"), 192);
-    if (m_pGame) {
-        Level& level = m_pGame->level;
+    if (m_game) {
+        Level& level = m_game->level;
         // An empty list still gives a range that holds its minimum.
-        const int lastBackground = std::max(0, int(m_Theme.backgrounds.size()) - 1);
-        const int lastMusic = std::max(0, int(m_Theme.music.size()) - 1);
+        const int lastBackground = std::max(0, int(m_theme.backgrounds.size()) - 1);
+        const int lastMusic = std::max(0, int(m_theme.music.size()) - 1);
         // A third of their height for each of "+", the value and "-": the
         // font's height.
         spinners->SetCell(1, 0,
@@ -391,20 +385,20 @@ void QalEdit::BuildButtonBar()
                                            std::max(0.0f, level.maxspeed), 1.0f, &level.normalspeed),
                           192);
     }
-    m_pButtonBar->SetCell(1, 0, spinners, 192);
+    m_buttonBar->SetCell(1, 0, spinners, 192);
 
-    m_pGroupBar = new GridWidget("game.main.right", 0, 0, 200, 200, 3, 4);
+    m_groupBar = new GridWidget("game.main.right", 0, 0, 200, 200, 3, 4);
     for (unsigned column = 0; column < 4; ++column)
-        m_pGroupBar->SetColumn(column, 0.25f, 0, 0, 0);
+        m_groupBar->SetColumn(column, 0.25f, 0, 0, 0);
     for (unsigned row = 0; row < 3; ++row)
-        m_pGroupBar->SetRow(row, 0.33333334f, 0, 0, 0);
+        m_groupBar->SetRow(row, 0.33333334f, 0, 0, 0);
     for (int n = 0; n < kGroups; ++n) {
         // F1 to F11 choose groups 1 to 11, F12 group 0.
         String caption;
         caption.Format("F%d", n == 0 ? kGroups : n);
         auto* button = new Button(GroupButtonName(n), caption);
         button->AddListener(this);
-        m_pGroupBar->SetCell(unsigned(n / 4), unsigned(n % 4), button, 192);
+        m_groupBar->SetCell(unsigned(n / 4), unsigned(n % 4), button, 192);
     }
     SetCurrentGroup(m_State.m_currentGroup);
 }
@@ -413,17 +407,17 @@ void QalEdit::BuildDropItemList()
 {
     // A narrow elevator leaves the longest power-up name room in the
     // narrowest panel.
-    m_pDropItemList = new ScrollList("edit.dropitems", 0, 0, 200, 150, kDropItemElevator, 20.0f);
-    m_pDropItemList->AddListener(this);
+    m_dropItemList = new ScrollList("edit.dropitems", 0, 0, 200, 150, kDropItemElevator, 20.0f);
+    m_dropItemList->AddListener(this);
     auto* none = new TextWidget("None", 0, 0, 200, 15, "None");
     none->AddListener(this);
-    m_pDropItemList->AddItem(none);
+    m_dropItemList->AddItem(none);
     for (int id = 0; id < kPowerUps; ++id) {
         // Heard by its own name, shown by the players' one.
         const char* name = PowerUpFactory::GetPowerName(id);
         auto* entry = new TextWidget(name, 0, 0, 200, 15, PowerUpTitle(id));
         Log::Printf("PowerUp : %s", name);
-        m_pDropItemList->AddItem(entry);
+        m_dropItemList->AddItem(entry);
         entry->AddListener(this);
     }
 }
@@ -431,12 +425,12 @@ void QalEdit::BuildDropItemList()
 void QalEdit::SetCurrentGroup(int group)
 {
     m_State.SetCurrentGroup(group);
-    if (!m_pGroupBar)
+    if (!m_groupBar)
         return;
     for (int n = 0; n < kGroups; ++n)
-        if (Widget* button = m_pGroupBar->FindByName(GroupButtonName(n)))
+        if (Widget* button = m_groupBar->FindByName(GroupButtonName(n)))
             button->Show();
-    if (Widget* button = m_pGroupBar->FindByName(GroupButtonName(group)))
+    if (Widget* button = m_groupBar->FindByName(GroupButtonName(group)))
         button->Hide();
 }
 
@@ -446,21 +440,21 @@ void QalEdit::OnEvent(const GuiEvent& event)
 {
     // The sub-views hear their own widgets; the editor's are not shown
     // while one of them is active.
-    if (m_iMode != kBricks || event.code != GuiEvent::Click || !event.target)
+    if (m_mode != kBricks || event.code != GuiEvent::Click || !event.target)
         return;
     Click click{event.target->GetName(), -1, false};
     const WidgetContainer* parent = event.target->GetParent();
-    if (m_pPalette && parent == &m_pPalette->GetContent())
+    if (m_palette && parent == &m_palette->GetContent())
         click.paletteType = event.target->tag;
-    if (m_pDropItemList && parent == &m_pDropItemList->GetContent())
+    if (m_dropItemList && parent == &m_dropItemList->GetContent())
         click.dropItem = true;
-    m_Clicks.push_back(click);
+    m_clicks.push_back(click);
 }
 
 void QalEdit::ActOnClicks()
 {
     std::vector<Click> clicks;
-    clicks.swap(m_Clicks);
+    clicks.swap(m_clicks);
     for (const Click& click : clicks)
         ActOnClick(click);
 }
@@ -469,12 +463,12 @@ void QalEdit::ActOnHeardClicks()
 {
     // The sub-view in front hears its own widgets; the bar's clicks are
     // queued here once delivered.
-    if (m_iMode == kTexts && m_pTextView)
-        m_pTextView->GetWindows().DeliverQueuedEvents();
-    else if (m_iMode == kAnimation && m_pAnimationView)
-        m_pAnimationView->GetWindows().DeliverQueuedEvents();
-    else if (m_iMode == kBrickTypes && m_pBrickView)
-        m_pBrickView->GetWindows().DeliverQueuedEvents();
+    if (m_mode == kTexts && m_textView)
+        m_textView->GetWindows().DeliverQueuedEvents();
+    else if (m_mode == kAnimation && m_animationView)
+        m_animationView->GetWindows().DeliverQueuedEvents();
+    else if (m_mode == kBrickTypes && m_brickView)
+        m_brickView->GetWindows().DeliverQueuedEvents();
     m_windows.DeliverQueuedEvents();
     ActOnClicks();
 }
@@ -500,13 +494,13 @@ void QalEdit::ActOnClick(const Click& click)
 
 void QalEdit::ChoosePaletteType(int type)
 {
-    if (!m_pGame || type < 0 || type >= m_pGame->description.GetBrickTypeCount())
+    if (!m_game || type < 0 || type >= m_game->description.GetBrickTypeCount())
         return;
     m_State.m_paletteType = type;
-    m_pCursorModel.reset();
-    BrickTheme& look = m_Theme.GetBrickVisual(type);
+    m_cursorModel.reset();
+    BrickTheme& look = m_theme.GetBrickVisual(type);
     if (!look.visuals.empty())
-        m_pCursorModel = look.visuals.back().GetInstanceCopy();
+        m_cursorModel = look.visuals.back().GetInstanceCopy();
     m_State.Execute(std::make_unique<SelectCommand>(&m_State));
 }
 
@@ -523,13 +517,13 @@ bool QalEdit::OnButton(const String& name)
     } else if (name == "editor.buttons.Copy") {
         m_State.Execute(std::make_unique<CopyCommand>(m_State.m_selection, &m_State, m_State.m_currentGroup));
     } else if (name == "editor.buttons.RotX") {
-        Transform(Vector3(), Vector3(kButtonTurn, 0.0f, 0.0f), false);
+        m_keys.Transform(Vector3(), Vector3(kButtonTurn, 0.0f, 0.0f), false);
     } else if (name == "editor.buttons.RotY") {
-        Transform(Vector3(), Vector3(0.0f, kButtonTurn, 0.0f), false);
+        m_keys.Transform(Vector3(), Vector3(0.0f, kButtonTurn, 0.0f), false);
     } else if (name == "editor.buttons.RotZ") {
-        Transform(Vector3(), Vector3(0.0f, 0.0f, kButtonTurn), false);
+        m_keys.Transform(Vector3(), Vector3(0.0f, 0.0f, kButtonTurn), false);
     } else if (name == "editor.buttons.RotId") {
-        Transform(Vector3(), Vector3(), true);
+        m_keys.Transform(Vector3(), Vector3(), true);
     } else if (name == "editor.buttons.SetExplosion" || name == "editor.buttons.RemoveExplosion") {
         const float radius = name == "editor.buttons.SetExplosion" ? kExplosionRadius : 0.0f;
         for (Brick* brick : m_State.SelectedBricks())
@@ -539,7 +533,7 @@ bool QalEdit::OnButton(const String& name)
     } else if (name == "editor.buttons.Animation") {
         EnterMode(kAnimation);
     } else if (name == "editor.buttons.Bricks") {
-        m_iMode = kBrickTypes;
+        m_mode = kBrickTypes;
     } else if (name == "editor.buttons.Scramble") {
         Scramble();
     } else {
@@ -549,11 +543,6 @@ bool QalEdit::OnButton(const String& name)
         return false;
     }
     return true;
-}
-
-void QalEdit::Transform(const Vector3& move, const Vector3& angles, bool reset)
-{
-    m_State.Execute(std::make_unique<TransformCommand>(m_State.m_selection, &m_State, move, angles, reset));
 }
 
 void QalEdit::Scramble()
@@ -569,33 +558,33 @@ void QalEdit::Scramble()
 
 void QalEdit::SaveCurrentLevel()
 {
-    if (!m_pGame || !m_pGameListener)
+    if (!m_game || !m_gameListener)
         return;
-    const String file = m_pGame->level.levelFile;
-    m_pGame->levelSaved = false;
-    m_pGameListener->SaveLevel(file);
+    const String file = m_game->level.levelFile;
+    m_game->levelSaved = false;
+    m_gameListener->SaveLevel(file);
     // The designer sees at once whether the level reached its file.
-    if (m_pSaveStatus)
-        m_pSaveStatus->text = m_pGame->levelSaved ? "Saved" : "Failed";
+    if (m_saveStatus)
+        m_saveStatus->text = m_game->levelSaved ? "Saved" : "Failed";
 }
 
 void QalEdit::EnterMode(int mode)
 {
-    m_iMode = mode;
-    if (m_pGameListener)
-        m_pGameListener->ResetGroupTransforms();
-    if (mode == kAnimation && m_pAnimationView)
-        m_pAnimationView->m_resetCamera = true;
+    m_mode = mode;
+    if (m_gameListener)
+        m_gameListener->ResetGroupTransforms();
+    if (mode == kAnimation && m_animationView)
+        m_animationView->m_resetCamera = true;
 }
 
 void QalEdit::LeaveSubView()
 {
-    if (m_iMode == kAnimation && m_pGameListener)
-        m_pGameListener->ResetBrickTransforms();
-    if (m_iMode == kBrickTypes)
-        m_bRebuildPalette = true;
-    m_iMode = kBricks;
-    PlaceCamera(m_CameraOrbit, m_fCameraDistance);
+    if (m_mode == kAnimation && m_gameListener)
+        m_gameListener->ResetBrickTransforms();
+    if (m_mode == kBrickTypes)
+        m_rebuildPalette = true;
+    m_mode = kBricks;
+    PlaceCamera(m_cameraOrbit, m_cameraDistance);
 }
 
 void QalEdit::PlaceCamera(const Matrix4& orbit, float distance)
@@ -612,12 +601,12 @@ void QalEdit::PlaceCamera(const Matrix4& orbit, float distance)
 
 void QalEdit::ShowDropItems()
 {
-    if (!m_pDropItemList)
+    if (!m_dropItemList)
         return;
-    if (m_State.m_dropItemsShown && !m_pDropItemList->IsVisible())
-        m_pDropItemList->Show();
-    else if (!m_State.m_dropItemsShown && m_pDropItemList->IsVisible())
-        m_pDropItemList->Hide();
+    if (m_State.m_dropItemsShown && !m_dropItemList->IsVisible())
+        m_dropItemList->Show();
+    else if (!m_State.m_dropItemsShown && m_dropItemList->IsVisible())
+        m_dropItemList->Hide();
 }
 
 bool QalEdit::HasSelection() const
@@ -630,20 +619,20 @@ bool QalEdit::HasSelection() const
 unsigned char QalEdit::HandleInput(unsigned char mask, InputState& input)
 {
     ActOnClicks();
-    if (m_bRebuildPalette && m_iMode == kBricks) {
+    if (m_rebuildPalette && m_mode == kBricks) {
         BuildPalette();
-        m_pMainPanel->Layout();
-        m_bRebuildPalette = false;
+        m_mainPanel->Layout();
+        m_rebuildPalette = false;
     }
 
     unsigned char answer = 0;
-    if (m_iMode == kTexts && m_pTextView)
-        answer = m_pTextView->HandleInput(mask, input);
-    else if (m_iMode == kAnimation && m_pAnimationView)
-        answer = m_pAnimationView->HandleInput(mask, input);
-    else if (m_iMode == kBrickTypes && m_pBrickView)
-        answer = m_pBrickView->HandleInput(mask, input);
-    if (m_iMode != kBricks) {
+    if (m_mode == kTexts && m_textView)
+        answer = m_textView->HandleInput(mask, input);
+    else if (m_mode == kAnimation && m_animationView)
+        answer = m_animationView->HandleInput(mask, input);
+    else if (m_mode == kBrickTypes && m_brickView)
+        answer = m_brickView->HandleInput(mask, input);
+    if (m_mode != kBricks) {
         if (answer != AnimationView::kLeave)
             return answer;
         LeaveSubView();
@@ -656,22 +645,24 @@ unsigned char QalEdit::HandleInput(unsigned char mask, InputState& input)
     // back (the menu just closed) were the menu's: the Escape that closed
     // it would bring it straight back. The playing view does the same.
     const bool hasInput = (kinds & Mouse) && (kinds & Keyboard);
-    const bool regained = hasInput && !m_bHadInput;
-    m_bHadInput = hasInput;
+    const bool regained = hasInput && !m_hadInput;
+    m_hadInput = hasInput;
     if (regained)
         return mask & ~(Get() & (Mouse | Keyboard));
 
     const unsigned char r = GuiInputDispatcher::HandleInput(mask, input);
     if (hasInput) {
         HandleModeKeys(input);
-        MoveCursorOrSelection(input);
-        ChangeStep(input);
+        m_keys.MoveCursorOrSelection(input);
+        m_keys.ChangeStep(input);
         if (HasSelection())
-            HandleShortcuts(mask, input);
-        HandleGroupKeys(mask, input);
-        PlaceBrick(mask, input);
-        UndoOrSelectAll(input);
-        TurnKeys(input);
+            m_keys.HandleShortcuts(input);
+        const int group = m_keys.HandleGroupKeys(input);
+        if (group >= 0)
+            SetCurrentGroup(group);
+        m_keys.PlaceBrick(input);
+        m_keys.UndoOrSelectAll(input);
+        m_keys.TurnKeys(input);
         UpdateCursorModel();
     }
     ShowDropItems();
@@ -691,9 +682,9 @@ unsigned char QalEdit::HandleInput(unsigned char mask, InputState& input)
 
 void QalEdit::MovePointer(const InputState& input)
 {
-    if (!m_pDrawer || !m_Drawers.cursor)
+    if (!m_drawer || !m_drawers.cursor)
         return;
-    Sprite* pointer = m_Drawers.cursor(*m_pDrawer);
+    Sprite* pointer = m_drawers.cursor(*m_drawer);
     if (!pointer)
         return;
     float size[2];
@@ -715,69 +706,6 @@ void QalEdit::HandleModeKeys(InputState& input)
         Set(Active);
 }
 
-void QalEdit::MoveCursorOrSelection(InputState& input)
-{
-    const float s = m_State.m_step;
-    const bool ctrl = input.IsKeyDown(kVkCtrl);
-    struct Move {
-        int key;
-        bool onRelease;
-        Vector3 step;
-    };
-    const Move kMoves[] = {{kVkUp, true, Vector3(0, 0, -s)},     {kVkDown, true, Vector3(0, 0, s)},
-                           {kVkLeft, true, Vector3(-s, 0, 0)},   {kVkRight, true, Vector3(s, 0, 0)},
-                           {kVkPageUp, false, Vector3(0, s, 0)}, {kVkPageDown, false, Vector3(0, -s, 0)}};
-    for (const Move& move : kMoves) {
-        if (!input.KeyPressedRepeat(move.key) && !(move.onRelease && input.KeyReleased(move.key)))
-            continue;
-        if (ctrl)
-            Transform(move.step, Vector3(), false);
-        else
-            m_State.m_cursor += move.step;
-    }
-}
-
-void QalEdit::ChangeStep(InputState& input)
-{
-    float& step = m_State.m_step;
-    if (input.KeyReleased(kVkAdd))
-        step = step == 0.5f ? 1.0f : step + 1.0f;
-    if (input.KeyReleased(kVkSubtract)) {
-        step -= 1.0f;
-        if (step < 1.0f)
-            step = 0.5f;
-    }
-}
-
-void QalEdit::UndoOrSelectAll(InputState& input)
-{
-    if (!input.IsKeyDown(kVkCtrl))
-        return;
-    if (input.KeyReleased('Z'))
-        m_State.Undo();
-    else if (input.KeyReleased('A'))
-        m_State.SelectAll();
-}
-
-void QalEdit::TurnKeys(InputState& input)
-{
-    const float fine = m_State.m_step * kFineTurn;
-    if (input.KeyReleased('1'))
-        Transform(Vector3(), Vector3(kKeyTurn, 0, 0), false);
-    else if (input.KeyReleased('2'))
-        Transform(Vector3(), Vector3(0, kKeyTurn, 0), false);
-    else if (input.KeyReleased('3'))
-        Transform(Vector3(), Vector3(0, 0, kKeyTurn), false);
-    else if (input.KeyReleased('4'))
-        Transform(Vector3(), Vector3(), true);
-    else if (input.KeyReleased('5'))
-        Transform(Vector3(), Vector3(fine, 0, 0), false);
-    else if (input.KeyReleased('6'))
-        Transform(Vector3(), Vector3(0, fine, 0), false);
-    else if (input.KeyReleased('7'))
-        Transform(Vector3(), Vector3(0, 0, fine), false);
-}
-
 void QalEdit::CameraKeys(InputState& input)
 {
     Camera* camera = rnd::OGL::GetInstance().GetCamera();
@@ -785,9 +713,9 @@ void QalEdit::CameraKeys(InputState& input)
         ::Transform orbit;
         orbit.RotateX(input.mouseDelta.x);
         orbit.RotateY(input.mouseDelta.y);
-        m_CameraOrbit = orbit.GetMatrix();
-        m_fCameraDistance = kStartDistance;
-        PlaceCamera(m_CameraOrbit, m_fCameraDistance);
+        m_cameraOrbit = orbit.GetMatrix();
+        m_cameraDistance = kStartDistance;
+        PlaceCamera(m_cameraOrbit, m_cameraDistance);
     }
     if (!camera)
         return;
@@ -801,65 +729,16 @@ void QalEdit::CameraKeys(InputState& input)
         camera->MoveLocal(kCameraStep);
 }
 
-void QalEdit::HandleShortcuts(unsigned char, InputState& input)
-{
-    if (input.KeyReleased(kVkDelete))
-        m_State.Execute(std::make_unique<DeleteCommand>(m_State.m_selection, &m_State));
-    if (!input.IsKeyDown(kVkCtrl))
-        return;
-    if (input.KeyReleased('C')) {
-        m_State.Execute(std::make_unique<CopyCommand>(m_State.m_selection, &m_State, m_State.m_currentGroup));
-    } else if (input.KeyReleased('M')) {
-        m_State.Execute(std::make_unique<MirrorCopyCommand>(m_State.m_selection, &m_State, false, false));
-    } else if (input.KeyReleased('D')) {
-        m_State.Execute(std::make_unique<MirrorCopyCommand>(m_State.m_selection, &m_State, false, true));
-    } else if (input.KeyReleased('H')) {
-        m_State.Execute(std::make_unique<MirrorCopyCommand>(m_State.m_selection, &m_State, true, false));
-    } else if (input.mouseDelta.x != 0.0f || input.mouseDelta.y != 0.0f) {
-        // The selection follows the cursor's travel from the anchor; a
-        // frame that moves nothing leaves no undo step.
-        const Vector3 travel = m_State.m_cursor - m_State.m_anchor;
-        m_State.m_anchor = m_State.m_cursor;
-        if (!IsZero(travel))
-            Transform(travel, Vector3(), false);
-    }
-}
-
-void QalEdit::HandleGroupKeys(unsigned char, InputState& input)
-{
-    const bool shift = input.IsKeyDown(kVkShift);
-    if (!shift && !m_State.m_boxSelecting) {
-        m_State.m_anchor = m_State.m_cursor;
-    } else if (shift && !m_State.m_boxSelecting) {
-        m_State.m_boxSelecting = true;
-    } else if (!shift && m_State.m_boxSelecting) {
-        m_State.SelectInBox(m_State.m_anchor, m_State.m_cursor);
-        m_State.m_boxSelecting = false;
-        m_State.m_anchor = m_State.m_cursor;
-    }
-    for (int n = 1; n <= kGroups; ++n)
-        if (input.KeyReleased(kVkF1 + n - 1)) {
-            SetCurrentGroup(n % kGroups);
-            break;
-        }
-}
-
-void QalEdit::PlaceBrick(unsigned char, InputState& input)
-{
-    if (input.KeyReleased(kVkSpace))
-        m_State.PlaceBrick();
-}
-
 void QalEdit::UpdateCursorModel()
 {
-    if (!m_pCursorModel)
+    if (!m_cursorModel)
         return;
     Matrix4 placement = m_State.m_cursorTransform.GetMatrix();
     placement.m[12] = m_State.m_cursor.x;
     placement.m[13] = m_State.m_cursor.y;
     placement.m[14] = m_State.m_cursor.z;
-    m_pCursorModel->SetMatrix(placement);
-    m_pCursorModel->Update(0.0f);
+    m_cursorModel->SetMatrix(placement);
+    m_cursorModel->Update(0.0f);
 }
 
 // --- Game events ---
@@ -867,10 +746,10 @@ void QalEdit::UpdateCursorModel()
 void QalEdit::InitLevel(String levelFile)
 {
     Log::Printf("QalEdit::InitLevel : %s", levelFile.c_str());
-    for (BrickVisual* visual : m_BrickVisuals)
+    for (BrickVisual* visual : m_brickVisuals)
         delete visual;
-    m_BrickVisuals.clear();
-    m_VisualOfId.assign(m_VisualOfId.size(), nullptr);
+    m_brickVisuals.clear();
+    m_visualOfId.assign(m_visualOfId.size(), nullptr);
     // The handles and the history name bricks of the level that went.
     m_State.m_selection.clear();
     m_State.m_dropItemsShown = false;
@@ -878,14 +757,14 @@ void QalEdit::InitLevel(String levelFile)
         camera->SetFov(57.5f);
         camera->Apply();
     }
-    if (m_pGame) {
-        const int index = m_pGame->level.background;
-        if (index >= 0 && std::size_t(index) < m_Theme.backgrounds.size()) {
-            SceneNode* background = m_Theme.backgrounds[std::size_t(index)].GetInstance();
+    if (m_game) {
+        const int index = m_game->level.background;
+        if (index >= 0 && std::size_t(index) < m_theme.backgrounds.size()) {
+            SceneNode* background = m_theme.backgrounds[std::size_t(index)].GetInstance();
             background->SetPosition(Vector3(0.0f, 0.0f, -50.0f));
             background->Update(0.0f);
         }
-        std::vector<Brick*> bricks(m_pGame->bricks.begin(), m_pGame->bricks.end());
+        std::vector<Brick*> bricks(m_game->bricks.begin(), m_game->bricks.end());
         std::sort(bricks.begin(), bricks.end(), [](const Brick* a, const Brick* b) { return a->id < b->id; });
         for (const Brick* brick : bricks)
             AddBrick(brick->id, brick->typeId, brick->GetMatrix(), brick->dropItem, brick->group);
@@ -893,14 +772,14 @@ void QalEdit::InitLevel(String levelFile)
         // look empty.
         SetCurrentGroup(GroupToOpenOn());
     }
-    if (m_pGameListener)
-        m_pGameListener->ResetBrickTransforms();
-    if (m_pTextView)
-        m_pTextView->InitLevel(levelFile);
-    if (m_pAnimationView)
-        m_pAnimationView->InitLevel(levelFile);
-    if (m_pBrickView)
-        m_pBrickView->InitLevel(levelFile);
+    if (m_gameListener)
+        m_gameListener->ResetBrickTransforms();
+    if (m_textView)
+        m_textView->InitLevel(levelFile);
+    if (m_animationView)
+        m_animationView->InitLevel(levelFile);
+    if (m_brickView)
+        m_brickView->InitLevel(levelFile);
     StartLevelMusic();
     Log::Write("QalEdit::InitLevel : Done");
 }
@@ -912,14 +791,14 @@ bool QalEdit::AddBrick(int brickId, int brickTypeId, Matrix4, String, int)
     if (!BrickVisual::Table::InRange(brickId))
         return true;
     auto* visual = new BrickVisual(brickId);
-    m_BrickVisuals.push_back(visual);
-    if (m_VisualOfId.size() <= std::size_t(brickId))
-        m_VisualOfId.resize(std::size_t(BrickVisual::Table::kSize), nullptr);
-    m_VisualOfId[std::size_t(brickId)] = visual;
+    m_brickVisuals.push_back(visual);
+    if (m_visualOfId.size() <= std::size_t(brickId))
+        m_visualOfId.resize(std::size_t(BrickVisual::Table::kSize), nullptr);
+    m_visualOfId[std::size_t(brickId)] = visual;
     // An id that no type has (from a file) would add a theme entry that the
     // theme then saves; such bricks show the first type's look.
-    const bool known = m_pGame && brickTypeId >= 0 && brickTypeId < m_pGame->description.GetBrickTypeCount();
-    BrickTheme& look = m_Theme.GetBrickVisual(known ? brickTypeId : 0);
+    const bool known = m_game && brickTypeId >= 0 && brickTypeId < m_game->description.GetBrickTypeCount();
+    BrickTheme& look = m_theme.GetBrickVisual(known ? brickTypeId : 0);
     for (ModelRef& model : look.visuals)
         visual->AddModel(model);
     return true;
@@ -929,7 +808,7 @@ int QalEdit::GroupToOpenOn() const
 {
     const int current = m_State.m_currentGroup;
     int lowest = -1;
-    for (const Brick* brick : m_pGame->bricks) {
+    for (const Brick* brick : m_game->bricks) {
         if (brick->group == current)
             return current;
         if (lowest < 0 || brick->group < lowest)
@@ -940,9 +819,9 @@ int QalEdit::GroupToOpenOn() const
 
 BrickVisual* QalEdit::FindVisual(int brickId) const
 {
-    if (brickId < 0 || std::size_t(brickId) >= m_VisualOfId.size())
+    if (brickId < 0 || std::size_t(brickId) >= m_visualOfId.size())
         return nullptr;
-    return m_VisualOfId[std::size_t(brickId)];
+    return m_visualOfId[std::size_t(brickId)];
 }
 
 bool QalEdit::RemoveBrick(int brickId)
@@ -952,42 +831,29 @@ bool QalEdit::RemoveBrick(int brickId)
     BrickVisual* visual = FindVisual(brickId);
     if (!visual)
         return true;
-    m_BrickVisuals.erase(std::find(m_BrickVisuals.begin(), m_BrickVisuals.end(), visual));
-    m_VisualOfId[std::size_t(brickId)] = nullptr;
+    m_brickVisuals.erase(std::find(m_brickVisuals.begin(), m_brickVisuals.end(), visual));
+    m_visualOfId[std::size_t(brickId)] = nullptr;
     delete visual;
     return true;
 }
 
 // --- Drawing ---
 
-void QalEdit::QueueBackground(RenderList& list, const Vector3& at)
-{
-    if (!m_pGame)
-        return;
-    const int index = m_pGame->level.background;
-    if (index < 0 || std::size_t(index) >= m_Theme.backgrounds.size())
-        return;
-    SceneNode* background = m_Theme.backgrounds[std::size_t(index)].GetInstance();
-    background->SetPosition(at);
-    background->Update(0.0f);
-    list.AddPreRender(background);
-}
-
 void QalEdit::Draw(float dt, RenderList& list)
 {
     Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (m_iMode == kTexts) {
-        if (m_pTextView)
-            m_pTextView->Draw(dt, list);
+    if (m_mode == kTexts) {
+        if (m_textView)
+            m_textView->Draw(dt, list);
         return;
     }
-    if (m_iMode == kAnimation) {
+    if (m_mode == kAnimation) {
         DrawUnderAnimationView(dt, list);
         return;
     }
-    if (m_iMode == kBrickTypes) {
-        if (m_pBrickView)
-            m_pBrickView->Draw(dt, list);
+    if (m_mode == kBrickTypes) {
+        if (m_brickView)
+            m_brickView->Draw(dt, list);
         return;
     }
     // Under the menu only the cleared screen shows.
@@ -997,25 +863,25 @@ void QalEdit::Draw(float dt, RenderList& list)
 
 void QalEdit::DrawUnderAnimationView(float dt, RenderList& list)
 {
-    QueueBackground(list, Vector3(39.0f, 37.5f, -1.0f));
-    QueueBricks(dt, list, -1, kLightInAnimation);
+    m_drawing.QueueBackground(list, Vector3(39.0f, 37.5f, -1.0f));
+    m_drawing.QueueBricks(dt, list, -1, kLightInAnimation);
     // The level first, then the view's tree and panel over it.
     if (HasWindow()) {
         list.Execute(dt);
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-    if (m_pAnimationView)
-        m_pAnimationView->Draw(dt, list);
+    if (m_animationView)
+        m_animationView->Draw(dt, list);
 }
 
 void QalEdit::DrawBrickEditor(float dt, RenderList& list)
 {
-    QueueBricks(dt, list, m_State.m_currentGroup, kLightInEditor);
-    QueueSelectionMarks(dt, list);
-    QueueBackground(list, Vector3(0.0f, 0.0f, -50.0f));
-    if (m_pCursorModel)
-        list.AddPreRender(m_pCursorModel.get());
-    DrawGuides(list);
+    m_drawing.QueueBricks(dt, list, m_State.m_currentGroup, kLightInEditor);
+    m_drawing.QueueSelectionMarks(dt, list);
+    m_drawing.QueueBackground(list, Vector3(0.0f, 0.0f, -50.0f));
+    if (m_cursorModel)
+        list.AddPreRender(m_cursorModel.get());
+    m_drawing.DrawGuides(list, GridCentre());
     // The scene goes first, so that its lines do not cover the panel; the
     // GUI is drawn when the list runs again. The frame's time is counted
     // then, once.
@@ -1025,84 +891,28 @@ void QalEdit::DrawBrickEditor(float dt, RenderList& list)
     StartLevelMusic();
 }
 
-void QalEdit::QueueSelectionMarks(float dt, RenderList& list)
-{
-    for (const Brick* brick : m_State.SelectedBricks())
-        if (BrickVisual* visual = FindVisual(brick->id))
-            visual->DrawCollision(dt, list);
-}
-
 void QalEdit::QueueGui(float dt, RenderList& list)
 {
-    if (!m_pDrawer)
+    if (!m_drawer)
         return;
-    m_pDrawer->frameTime = dt;
-    list.AddPreRender(m_pDrawer.get());
-}
-
-void QalEdit::QueueBricks(float dt, RenderList& list, int group, const ColorRGBA& lightColour)
-{
-    if (!m_pGame)
-        return;
-    for (const Brick* brick : m_pGame->bricks) {
-        if (group >= 0 && brick->group != group)
-            continue;
-        BrickVisual* visual = FindVisual(brick->id);
-        if (!visual)
-            continue;
-        if (brick->GetType()->isLight) {
-            list.SetDebugPoints(true);
-            list.AddDebugPointColored(Sphere(brick->GetPosition(), 0.5f), lightColour);
-            list.SetDebugPoints(false);
-        }
-        visual->Update(dt, list);
-    }
-}
-
-void QalEdit::DrawGuides(RenderList& list) const
-{
-    list.SetDebugLines(true);
-    list.AddDebugLine(Ray(Vector3(-1.1f, 0.5f, 0.0f), Vector3(1.1f, 0.5f, 0.0f)));
-    list.AddDebugLine(Ray(Vector3(0.0f, -0.6f, 0.0f), Vector3(0.0f, 1.6f, 0.0f)));
-    const Vector3& a = m_State.m_anchor;
-    const Vector3& c = m_State.m_cursor;
-    if (a.x != c.x || a.y != c.y || a.z != c.z) {
-        const float xs[2] = {a.x, c.x};
-        const float ys[2] = {a.y, c.y};
-        const float zs[2] = {a.z, c.z};
-        for (int i = 0; i < 2; ++i)
-            for (int j = 0; j < 2; ++j) {
-                list.AddDebugLine(Ray(Vector3(xs[0], ys[i], zs[j]), Vector3(xs[1], ys[i], zs[j])));
-                list.AddDebugLine(Ray(Vector3(xs[i], ys[0], zs[j]), Vector3(xs[i], ys[1], zs[j])));
-                list.AddDebugLine(Ray(Vector3(xs[i], ys[j], zs[0]), Vector3(xs[i], ys[j], zs[1])));
-            }
-    }
-    const Vector3 centre = GridCentre();
-    const float cx = centre.x;
-    const float cy = centre.y;
-    const float reach = kGridSpacing * float(kGridHalfLines);
-    for (int i = -kGridHalfLines; i < kGridHalfLines; ++i) {
-        const float k = kGridSpacing * float(i);
-        list.AddDebugLine(Ray(Vector3(cx + k, cy - reach, 0.0f), Vector3(cx + k, cy + reach, 0.0f)));
-        list.AddDebugLine(Ray(Vector3(cx - reach, cy + k, 0.0f), Vector3(cx + reach, cy + k, 0.0f)));
-    }
-    list.SetDebugLines(false);
+    m_drawer->frameTime = dt;
+    list.AddPreRender(m_drawer.get());
 }
 
 void QalEdit::StartLevelMusic()
 {
-    if (!m_pGame)
+    if (!m_game)
         return;
-    const int index = m_pGame->level.music;
-    if (index != m_iMusicIndex) {
-        m_iMusicIndex = index;
-        m_Music.Close();
-        if (index >= 0 && std::size_t(index) < m_Theme.music.size()) {
-            const String& file = m_Theme.music[std::size_t(index)].file;
-            if (!m_Music.Open(file, 1.0f))
+    const int index = m_game->level.music;
+    if (index != m_musicIndex) {
+        m_musicIndex = index;
+        m_music.Close();
+        if (index >= 0 && std::size_t(index) < m_theme.music.size()) {
+            const String& file = m_theme.music[std::size_t(index)].file;
+            if (!m_music.Open(file, 1.0f))
                 Log::Printf("QalGame::InitLevel : Could not load music '%s'", file.c_str());
         }
     }
     // The editor plays its music at full gain and never fades it.
-    m_Music.Update(0.0f);
+    m_music.Update(0.0f);
 }

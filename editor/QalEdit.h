@@ -1,6 +1,8 @@
 #pragma once
 #include "render/ColorRGBA.h"
 #include "core/Matrix4.h"
+#include "editor/EditorDrawing.h"
+#include "editor/EditorKeys.h"
 #include "editor/EditorState.h"
 #include "editor/GuiDrawerMaker.h"
 #include "gui/GuiEvent.h"
@@ -71,13 +73,6 @@ public:
 
     unsigned char HandleInput(unsigned char mask, InputState& input) override;
     void ActOnHeardClicks() override;
-    // Delete and the Ctrl shortcuts; only while bricks are selected.
-    void HandleShortcuts(unsigned char mask, InputState& input);
-    // Shift box selection and the function keys.
-    void HandleGroupKeys(unsigned char mask, InputState& input);
-    // Space: a pick at the cursor, else a new brick of the palette's type.
-    void PlaceBrick(unsigned char mask, InputState& input);
-
     // Clears the screen and fills the list for the active mode.
     void Draw(float dt, RenderList& list) override;
     void StartLevelMusic();
@@ -89,24 +84,24 @@ public:
     // --- For the views and tests that look in ---
     EditorState& State() { return m_State; }
     const EditorState& State() const { return m_State; }
-    int GetMode() const { return m_iMode; }
+    int GetMode() const { return m_mode; }
     int GetCurrentGroup() const { return m_State.m_currentGroup; }
-    Theme& GetTheme() { return m_Theme; }
-    GridWidget* GetMainPanel() const { return m_pMainPanel; }
-    GridWidget* GetGroupBar() const { return m_pGroupBar; }
-    GridWidget* GetButtonBar() const { return m_pButtonBar; }
-    TextWidget* GetSaveStatus() const { return m_pSaveStatus; }
-    ScrollList* GetPalette() const { return m_pPalette; }
-    ScrollList* GetDropItemList() const { return m_pDropItemList; }
-    QalGuiDrawerBase* GetDrawer() const { return m_pDrawer.get(); }
-    SceneNode* GetCursorModel() const { return m_pCursorModel.get(); }
-    const std::vector<BrickVisual*>& GetBrickVisuals() const { return m_BrickVisuals; }
-    TextView* GetTextView() const { return m_pTextView.get(); }
-    AnimationView* GetAnimationView() const { return m_pAnimationView.get(); }
-    BrickView* GetBrickView() const { return m_pBrickView.get(); }
-    sound::StreamSource* GetMusic() const { return m_Music.GetStream(); }
-    int GetMusicIndex() const { return m_iMusicIndex; }
-    const Matrix4& GetCameraOrbit() const { return m_CameraOrbit; }
+    Theme& GetTheme() { return m_theme; }
+    GridWidget* GetMainPanel() const { return m_mainPanel; }
+    GridWidget* GetGroupBar() const { return m_groupBar; }
+    GridWidget* GetButtonBar() const { return m_buttonBar; }
+    TextWidget* GetSaveStatus() const { return m_saveStatus; }
+    ScrollList* GetPalette() const { return m_palette; }
+    ScrollList* GetDropItemList() const { return m_dropItemList; }
+    QalGuiDrawerBase* GetDrawer() const { return m_drawer.get(); }
+    SceneNode* GetCursorModel() const { return m_cursorModel.get(); }
+    const std::vector<BrickVisual*>& GetBrickVisuals() const { return m_brickVisuals; }
+    TextView* GetTextView() const { return m_textView.get(); }
+    AnimationView* GetAnimationView() const { return m_animationView.get(); }
+    BrickView* GetBrickView() const { return m_brickView.get(); }
+    sound::StreamSource* GetMusic() const { return m_music.GetStream(); }
+    int GetMusicIndex() const { return m_musicIndex; }
+    const Matrix4& GetCameraOrbit() const { return m_cameraOrbit; }
 
 private:
     // A click kept for the next HandleInput: the widget may be gone by then.
@@ -123,84 +118,67 @@ private:
     void ActOnClick(const Click& click);
     void ChoosePaletteType(int type);
     void SetDropItems(const String& item);
-    // Runs the command on a copy of the selection through the history.
-    void Transform(const Vector3& move, const Vector3& angles, bool reset);
     void Scramble();
     void SaveCurrentLevel();
     void EnterMode(int mode);
     // After a sub-view's answer "k".
     void LeaveSubView();
     void PlaceCamera(const Matrix4& orbit, float distance);
-    // The keys of the brick editor, in the order HandleInput asks them.
+    // The view's own keys; the state's are EditorKeys'.
     // Y, B and T open a sub-view, Escape leaves the input to the menu.
     void HandleModeKeys(InputState& input);
-    // The arrows and Page Up/Down move the brick cursor, with Ctrl the
-    // selection, by the step.
-    void MoveCursorOrSelection(InputState& input);
-    // Keypad plus and minus: 0.5, 1, 2, 3 and on.
-    void ChangeStep(InputState& input);
-    // Ctrl+Z and Ctrl+A.
-    void UndoOrSelectAll(InputState& input);
-    // The keys 1 to 7 turn the selection and the brick cursor.
-    void TurnKeys(InputState& input);
+    // Backspace puts the camera back, W, S, A and D move it.
     void CameraKeys(InputState& input);
     // The drawer's pointer hangs from the mouse point.
     void MovePointer(const InputState& input);
     void ShowDropItems();
     void UpdateCursorModel();
-    // The theme's background of the level at that point, updated and queued.
-    void QueueBackground(RenderList& list, const Vector3& at);
-    // The visuals of the bricks of that group (-1 all), a point of that
-    // colour on every light brick.
-    void QueueBricks(float dt, RenderList& list, int group, const ColorRGBA& lightColour);
     // All groups' bricks, drawn at once, then the animation view over them.
     void DrawUnderAnimationView(float dt, RenderList& list);
     // The current group's bricks, the selection, background, brick cursor,
     // guides and panel; the level's music goes on.
     void DrawBrickEditor(float dt, RenderList& list);
-    // Each selected brick's collision outline.
-    void QueueSelectionMarks(float dt, RenderList& list);
     // The panel and the pointer, drawn when the list runs.
     void QueueGui(float dt, RenderList& list);
-    // The origin mark, the box selection under way and the grid.
-    void DrawGuides(RenderList& list) const;
     // The current group when it holds bricks of the level, else the lowest
     // group that does; the current one for a level without bricks.
     int GroupToOpenOn() const;
     BrickVisual* FindVisual(int brickId) const;
     bool HasSelection() const;
 
-    GameListener* m_pGameListener;
-    Game* m_pGame;
-    GuiDrawerMaker m_Drawers;
+    GameListener* m_gameListener;
+    Game* m_game;
+    GuiDrawerMaker m_drawers;
     EditorState m_State;
-    std::vector<BrickVisual*> m_BrickVisuals;
+    EditorKeys m_keys;
+    std::vector<BrickVisual*> m_brickVisuals;
     // The same visuals by brick id, so that a frame finds each at once.
-    std::vector<BrickVisual*> m_VisualOfId;
-    std::unique_ptr<SceneNode> m_pCursorModel;
-    Theme m_Theme;
-    int m_iMode = kBricks;
-    Matrix4 m_CameraOrbit;
-    float m_fCameraDistance = kStartDistance;
+    std::vector<BrickVisual*> m_visualOfId;
+    std::unique_ptr<SceneNode> m_cursorModel;
+    Theme m_theme;
+    EditorDrawing m_drawing;
+    int m_mode = kBricks;
+    Matrix4 m_cameraOrbit;
+    float m_cameraDistance = kStartDistance;
     // A stream that ran dry while a sub-view had the frame goes on where
     // it stopped.
-    sound::MusicFader m_Music;
-    int m_iMusicIndex = -1;
-    std::unique_ptr<QalGuiDrawerBase> m_pDrawer;
-    GridWidget* m_pMainPanel = nullptr;
-    GridWidget* m_pButtonBar = nullptr;
+    sound::MusicFader m_music;
+    int m_musicIndex = -1;
+    std::unique_ptr<QalGuiDrawerBase> m_drawer;
+    GridWidget* m_mainPanel = nullptr;
+    GridWidget* m_buttonBar = nullptr;
     // Beside "Save": whether the last save of the level wrote its file.
-    TextWidget* m_pSaveStatus = nullptr;
-    GridWidget* m_pGroupBar = nullptr;
-    ScrollList* m_pPalette = nullptr;
-    ScrollList* m_pDropItemList = nullptr;
-    std::vector<Click> m_Clicks;
+    TextWidget* m_saveStatus = nullptr;
+    GridWidget* m_groupBar = nullptr;
+    ScrollList* m_palette = nullptr;
+    ScrollList* m_dropItemList = nullptr;
+    std::vector<Click> m_clicks;
     // The editor had mouse and keys in the last frame in mode 0.
-    bool m_bHadInput = true;
+    bool m_hadInput = true;
     // The palette shows the types as they were when it was built; leaving
     // the brick-type view builds it again.
-    bool m_bRebuildPalette = false;
-    std::unique_ptr<TextView> m_pTextView;
-    std::unique_ptr<AnimationView> m_pAnimationView;
-    std::unique_ptr<BrickView> m_pBrickView;
+    bool m_rebuildPalette = false;
+    std::unique_ptr<TextView> m_textView;
+    std::unique_ptr<AnimationView> m_animationView;
+    std::unique_ptr<BrickView> m_brickView;
 };
