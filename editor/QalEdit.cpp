@@ -181,8 +181,8 @@ std::unique_ptr<QalEdit> QalEdit::Create(GameListener* gameListener, Game* game,
 }
 
 QalEdit::QalEdit(GameListener* gameListener, Game* game, GuiDrawerMaker drawers)
-    : m_gameListener(gameListener), m_game(game), m_drawers(std::move(drawers)), m_State(gameListener, game),
-      m_keys(m_State), m_drawing(game, m_theme, m_State, m_visualOfId)
+    : m_gameListener(gameListener), m_game(game), m_drawers(std::move(drawers)), m_state(gameListener, game),
+      m_keys(m_state), m_drawing(game, m_theme, m_state, m_visualOfId)
 {
     m_cursorModel = LoadHierarchy(kCursorFile);
     if (m_game) {
@@ -206,7 +206,7 @@ QalEdit::QalEdit(GameListener* gameListener, Game* game, GuiDrawerMaker drawers)
     }
     // The brick cursor starts where the camera looks, on the grid, with no
     // box spanned.
-    m_State.m_cursor = m_State.m_anchor = GridCentre();
+    m_state.m_cursor = m_state.m_anchor = GridCentre();
     UpdateCursorModel();
 }
 
@@ -224,7 +224,7 @@ QalEdit::~QalEdit()
     m_brickView.reset();
     m_cursorModel.reset();
     m_music.Close();
-    m_State.m_selection.clear();
+    m_state.m_selection.clear();
 }
 
 // --- The panel ---
@@ -317,7 +317,7 @@ void QalEdit::BuildPalette()
     for (TextWidget* entry : entries) {
         m_palette->AddItem(entry);
         // A rebuilt palette still marks the type in hand.
-        if (entry->tag == m_State.m_paletteType)
+        if (entry->tag == m_state.m_paletteType)
             m_palette->Select(entry);
     }
 }
@@ -400,7 +400,7 @@ void QalEdit::BuildButtonBar()
         button->AddListener(this);
         m_groupBar->SetCell(unsigned(n / 4), unsigned(n % 4), button, 192);
     }
-    SetCurrentGroup(m_State.m_currentGroup);
+    SetCurrentGroup(m_state.m_currentGroup);
 }
 
 void QalEdit::BuildDropItemList()
@@ -424,7 +424,7 @@ void QalEdit::BuildDropItemList()
 
 void QalEdit::SetCurrentGroup(int group)
 {
-    m_State.SetCurrentGroup(group);
+    m_state.SetCurrentGroup(group);
     if (!m_groupBar)
         return;
     for (int n = 0; n < kGroups; ++n)
@@ -496,17 +496,17 @@ void QalEdit::ChoosePaletteType(int type)
 {
     if (!m_game || type < 0 || type >= m_game->description.GetBrickTypeCount())
         return;
-    m_State.m_paletteType = type;
+    m_state.m_paletteType = type;
     m_cursorModel.reset();
     BrickTheme& look = m_theme.GetBrickVisual(type);
     if (!look.visuals.empty())
         m_cursorModel = look.visuals.back().GetInstanceCopy();
-    m_State.Execute(std::make_unique<SelectCommand>(&m_State));
+    m_state.Execute(std::make_unique<SelectCommand>(&m_state));
 }
 
 void QalEdit::SetDropItems(const String& item)
 {
-    for (Brick* brick : m_State.SelectedBricks())
+    for (Brick* brick : m_state.SelectedBricks())
         brick->dropItem = item;
 }
 
@@ -515,7 +515,7 @@ bool QalEdit::OnButton(const String& name)
     if (name == "editor.buttons.Save") {
         SaveCurrentLevel();
     } else if (name == "editor.buttons.Copy") {
-        m_State.Execute(std::make_unique<CopyCommand>(m_State.m_selection, &m_State, m_State.m_currentGroup));
+        m_state.Execute(std::make_unique<CopyCommand>(m_state.m_selection, &m_state, m_state.m_currentGroup));
     } else if (name == "editor.buttons.RotX") {
         m_keys.Transform(Vector3(), Vector3(kButtonTurn, 0.0f, 0.0f), false);
     } else if (name == "editor.buttons.RotY") {
@@ -526,10 +526,10 @@ bool QalEdit::OnButton(const String& name)
         m_keys.Transform(Vector3(), Vector3(), true);
     } else if (name == "editor.buttons.SetExplosion" || name == "editor.buttons.RemoveExplosion") {
         const float radius = name == "editor.buttons.SetExplosion" ? kExplosionRadius : 0.0f;
-        for (Brick* brick : m_State.SelectedBricks())
+        for (Brick* brick : m_state.SelectedBricks())
             brick->explosionRadius = radius;
     } else if (name == "editor.buttons.Undo") {
-        m_State.Undo();
+        m_state.Undo();
     } else if (name == "editor.buttons.Animation") {
         EnterMode(kAnimation);
     } else if (name == "editor.buttons.Bricks") {
@@ -547,7 +547,7 @@ bool QalEdit::OnButton(const String& name)
 
 void QalEdit::Scramble()
 {
-    const std::vector<Brick*> bricks = m_State.SelectedBricks();
+    const std::vector<Brick*> bricks = m_state.SelectedBricks();
     for (Brick* brick : bricks)
         brick->SetPosition(brick->GetPosition() + RandomJitter());
     for (Brick* brick : bricks) {
@@ -603,15 +603,15 @@ void QalEdit::ShowDropItems()
 {
     if (!m_dropItemList)
         return;
-    if (m_State.m_dropItemsShown && !m_dropItemList->IsVisible())
+    if (m_state.m_dropItemsShown && !m_dropItemList->IsVisible())
         m_dropItemList->Show();
-    else if (!m_State.m_dropItemsShown && m_dropItemList->IsVisible())
+    else if (!m_state.m_dropItemsShown && m_dropItemList->IsVisible())
         m_dropItemList->Hide();
 }
 
 bool QalEdit::HasSelection() const
 {
-    return !m_State.SelectedBricks().empty();
+    return !m_state.SelectedBricks().empty();
 }
 
 // --- Input ---
@@ -733,10 +733,10 @@ void QalEdit::UpdateCursorModel()
 {
     if (!m_cursorModel)
         return;
-    Matrix4 placement = m_State.m_cursorTransform.GetMatrix();
-    placement.m[12] = m_State.m_cursor.x;
-    placement.m[13] = m_State.m_cursor.y;
-    placement.m[14] = m_State.m_cursor.z;
+    Matrix4 placement = m_state.m_cursorTransform.GetMatrix();
+    placement.m[12] = m_state.m_cursor.x;
+    placement.m[13] = m_state.m_cursor.y;
+    placement.m[14] = m_state.m_cursor.z;
     m_cursorModel->SetMatrix(placement);
     m_cursorModel->Update(0.0f);
 }
@@ -751,8 +751,8 @@ void QalEdit::InitLevel(String levelFile)
     m_brickVisuals.clear();
     m_visualOfId.assign(m_visualOfId.size(), nullptr);
     // The handles and the history name bricks of the level that went.
-    m_State.m_selection.clear();
-    m_State.m_dropItemsShown = false;
+    m_state.m_selection.clear();
+    m_state.m_dropItemsShown = false;
     if (Camera* camera = rnd::OGL::GetInstance().GetCamera()) {
         camera->SetFov(57.5f);
         camera->Apply();
@@ -806,7 +806,7 @@ bool QalEdit::AddBrick(int brickId, int brickTypeId, Matrix4, String, int)
 
 int QalEdit::GroupToOpenOn() const
 {
-    const int current = m_State.m_currentGroup;
+    const int current = m_state.m_currentGroup;
     int lowest = -1;
     for (const Brick* brick : m_game->bricks) {
         if (brick->group == current)
@@ -876,7 +876,7 @@ void QalEdit::DrawUnderAnimationView(float dt, RenderList& list)
 
 void QalEdit::DrawBrickEditor(float dt, RenderList& list)
 {
-    m_drawing.QueueBricks(dt, list, m_State.m_currentGroup, kLightInEditor);
+    m_drawing.QueueBricks(dt, list, m_state.m_currentGroup, kLightInEditor);
     m_drawing.QueueSelectionMarks(dt, list);
     m_drawing.QueueBackground(list, Vector3(0.0f, 0.0f, -50.0f));
     if (m_cursorModel)

@@ -82,10 +82,10 @@ public:
     bool RemoveBrick(int brickId) override;
 
     // --- For the views and tests that look in ---
-    EditorState& State() { return m_State; }
-    const EditorState& State() const { return m_State; }
+    EditorState& State() { return m_state; }
+    const EditorState& State() const { return m_state; }
     int GetMode() const { return m_mode; }
-    int GetCurrentGroup() const { return m_State.m_currentGroup; }
+    int GetCurrentGroup() const { return m_state.m_currentGroup; }
     Theme& GetTheme() { return m_theme; }
     GridWidget* GetMainPanel() const { return m_mainPanel; }
     GridWidget* GetGroupBar() const { return m_groupBar; }
@@ -149,7 +149,7 @@ private:
     GameListener* m_gameListener;
     Game* m_game;
     GuiDrawerMaker m_drawers;
-    EditorState m_State;
+    EditorState m_state;
     EditorKeys m_keys;
     std::vector<BrickVisual*> m_brickVisuals;
     // The same visuals by brick id, so that a frame finds each at once.
