@@ -1,18 +1,19 @@
 #include "render/DisplayModeEnumerator.h"
 
 #include "core/Log.h"
+#include "render/DeleteAll.h"
 
 #include <cmath>
 
 namespace {
 
-DisplayMode ModeOf(const platform::DisplayModeInfo& info)
+DisplayMode* NewMode(const platform::DisplayModeInfo& info)
 {
-    DisplayMode mode;
-    mode.bitsPerPixel = info.bitsPerPixel;
-    mode.width = info.width;
-    mode.height = info.height;
-    mode.frequency = info.frequency;
+    DisplayMode* mode = new DisplayMode();
+    mode->bitsPerPixel = info.bitsPerPixel;
+    mode->width = info.width;
+    mode->height = info.height;
+    mode->frequency = info.frequency;
     return mode;
 }
 
@@ -24,6 +25,11 @@ constexpr uint32_t kMaxModes = 4096;
 
 DisplayModeEnumerator::DisplayModeEnumerator(platform::DisplayModes& modes) : m_source(modes) {}
 
+DisplayModeEnumerator::~DisplayModeEnumerator()
+{
+    Clear();
+}
+
 void DisplayModeEnumerator::ReadRegistryMode()
 {
     m_source.HasPrimaryDevice();
@@ -32,7 +38,8 @@ void DisplayModeEnumerator::ReadRegistryMode()
         Log::WriteLastError("EnumDisplaySettingsEx(ddevice.DeviceName, ENUM_REGISTRY_SETTINGS, &devMode, NULL);");
         info = platform::DisplayModeInfo{};
     }
-    m_registryMode = ModeOf(info);
+    delete m_registryMode;
+    m_registryMode = NewMode(info);
 }
 
 void DisplayModeEnumerator::ReadCurrentMode()
@@ -43,7 +50,8 @@ void DisplayModeEnumerator::ReadCurrentMode()
         Log::WriteLastError("EnumDisplaySettingsEx(ddevice.DeviceName, ENUM_CURRENT_SETTINGS, &devMode, NULL);");
         info = platform::DisplayModeInfo{};
     }
-    m_currentMode = ModeOf(info);
+    delete m_currentMode;
+    m_currentMode = NewMode(info);
 }
 
 uint32_t DisplayModeEnumerator::AcceptModes(uint32_t minWidth, uint32_t minBitsPerPixel, bool matchFrequency)
@@ -61,7 +69,7 @@ uint32_t DisplayModeEnumerator::AcceptModes(uint32_t minWidth, uint32_t minBitsP
         const float ratio = static_cast<float>(info.width) / static_cast<float>(info.height);
         if (!(std::fabs(ratio - 1.3333334f) < 0.1f))
             continue;
-        m_modes.push_back(ModeOf(info));
+        m_modes.push_back(NewMode(info));
         Log::Printf("Bpp = %d  Size = %d x %d  Freq = %d", static_cast<int>(info.bitsPerPixel),
                     static_cast<int>(info.width), static_cast<int>(info.height), static_cast<int>(info.frequency));
     }
@@ -76,7 +84,7 @@ bool DisplayModeEnumerator::EnumerateDisplayModesToDesktop(uint32_t minWidth, ui
     }
     ReadRegistryMode();
     ReadCurrentMode();
-    m_modes.clear();
+    DeleteAll(m_modes);
     Log::Write("");
     Log::Write("*** DISPLAY MODES ***");
     const uint32_t reported = AcceptModes(minWidth, minBitsPerPixel, true);
@@ -91,7 +99,9 @@ bool DisplayModeEnumerator::EnumerateDisplayModesToDesktop(uint32_t minWidth, ui
 
 void DisplayModeEnumerator::Clear()
 {
-    m_modes.clear();
-    m_registryMode.reset();
-    m_currentMode.reset();
+    DeleteAll(m_modes);
+    delete m_registryMode;
+    m_registryMode = nullptr;
+    delete m_currentMode;
+    m_currentMode = nullptr;
 }

@@ -29,8 +29,6 @@ const char* DriverString(GLenum name)
 }
 } // namespace
 
-OGL::~OGL() = default;
-
 OGL& OGL::GetInstance()
 {
     return g_instance;
@@ -68,6 +66,7 @@ String OGL::Initiate(const String& title, int width, int height, int bitsPerPixe
 int OGL::ForgetEarlierWindow(int samples)
 {
     // A close asked of an earlier window is no request of this one.
+    m_ownsWindow = true;
     m_closeRequested = false;
     m_windowFormat = platform::kSingleSampleFormat;
     return samples - samples % 2;
@@ -162,7 +161,8 @@ String OGL::EnableMultisampling(const String& title, int width, int height, Wind
 
 void OGL::ReplaceCamera()
 {
-    m_camera = std::make_unique<Camera>();
+    delete m_camera;
+    m_camera = new Camera();
 }
 
 void OGL::ShowFirstFrame(int width, int height)
@@ -208,7 +208,7 @@ bool OGL::CreateWindow(const String& title, int width, int height, WindowStyle s
             return CreateWindow(title, width, height, WindowStyle::Captioned, icon);
         }
     }
-    m_window = std::move(window);
+    m_window = window.release();
     m_window->SetFramePacing(m_framePacing);
     return true;
 }
@@ -334,8 +334,9 @@ void OGL::DestroyWindow()
     }
     // The drawable belongs to the window; there is nothing to give back.
     m_hasDeviceContext = false;
-    if (m_window) {
-        m_window.reset();
+    if (m_ownsWindow && m_window) {
+        delete m_window;
+        m_window = nullptr;
         // A destroyed window loses its focus; its messages no longer come.
         WindowProc(platform::WindowMessage::KillFocus);
     }
@@ -346,7 +347,8 @@ String OGL::Terminate()
     if (m_fullscreen && m_window)
         m_window->LeaveFullscreen();
     DestroyWindow();
-    m_camera.reset();
+    delete m_camera;
+    m_camera = nullptr;
     return LiveResources::Report();
 }
 

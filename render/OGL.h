@@ -6,7 +6,6 @@
 #include "platform/PixelFormat.h"
 
 #include <cstdint>
-#include <memory>
 
 class Camera;
 
@@ -16,13 +15,10 @@ namespace rnd {
 // for fullscreen play, window, pixel format and context, multisampling
 // probe, default state, the view camera, buffer swaps, cursor queries, and
 // at shutdown the report of renderer resources still alive. One statically
-// allocated, zero-initialised instance that does no work when built:
-// Initiate and Terminate do it all. It holds the window and the camera, so
-// whatever Terminate did not get to goes with it at exit.
+// allocated, zero-initialised instance that does no work when built or
+// destroyed: Initiate and Terminate do it all.
 class OGL {
 public:
-    ~OGL();
-
     enum class WindowStyle { Popup, Captioned };
     // Highest sample count the multisampling probe asks for.
     static constexpr int kMaxProbedSamples = 32;
@@ -50,7 +46,7 @@ public:
     void SetFramePacing(bool on);
     bool IsFramePacing() const { return m_framePacing; }
 
-    Camera* GetCamera() const { return m_camera.get(); }
+    Camera* GetCamera() const { return m_camera; }
     bool IsActive() const { return m_active; }
     // A height of 0 becomes 1; a camera gets the new projection.
     void SetViewport(int width, int height);
@@ -67,7 +63,7 @@ public:
     // The samples of the window's pixel format: 0 when it draws without
     // multisampling, whatever was asked for.
     int Samples() const;
-    const platform::GlWindow* GetWindow() const { return m_window.get(); }
+    const platform::GlWindow* GetWindow() const { return m_window; }
 
     // The steps of Initiate and Terminate.
     bool CreateWindow(const String& title, int width, int height, WindowStyle style, uint16_t icon);
@@ -106,18 +102,19 @@ private:
     // Shown, focused, sized, in the default state, with a cleared frame.
     void ShowFirstFrame(int width, int height);
 
-    std::unique_ptr<platform::GlWindow> m_window;
+    platform::GlWindow* m_window;
     bool m_framePacing = true;
     bool m_hasContext;
     bool m_hasDeviceContext;
     platform::DisplayModeInfo m_displaySettings;
     bool m_active;
     bool m_fullscreen;
+    bool m_ownsWindow;
     bool m_closeRequested;
     int32_t m_maxSamples;
     int32_t m_width;
     int32_t m_height;
-    std::unique_ptr<Camera> m_camera;
+    Camera* m_camera;
     // The pixel format the next window is made with (see PixelFormatChooser.h).
     int m_windowFormat;
 };
