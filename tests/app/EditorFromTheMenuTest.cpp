@@ -191,18 +191,25 @@ protected:
         event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
         Deliver(event);
     }
-    // A left click in the middle of the part of the widget that shows, then
-    // the frames in which it is heard and acted on.
-    void Click(Widget* w, const std::string& what)
+    // The left button pressed in the middle of the part of the widget that
+    // shows, held for a frame and let go; the release is heard next frame.
+    void PressAndRelease(Widget* w, const std::string& what)
     {
         ASSERT_NE(w, nullptr) << what;
-        ASSERT_TRUE(w->IsVisible()) << what << " is hidden";
         Vector2 at;
         ASSERT_TRUE(ShownMiddle(*w, m_view->GetWidth(), m_view->GetHeight(), at)) << what << " is not shown";
         PointAt(at);
         Button(true);
         Frame();
         Button(false);
+    }
+    // A left click in the middle of the part of the widget that shows, then
+    // the frames in which it is heard and acted on.
+    void Click(Widget* w, const std::string& what)
+    {
+        ASSERT_NE(w, nullptr) << what;
+        ASSERT_TRUE(w->IsVisible()) << what << " is hidden";
+        ASSERT_NO_FATAL_FAILURE(PressAndRelease(w, what));
         Frame();
         Frame();
         Frame();
@@ -293,13 +300,7 @@ protected:
     // close request, so that one frame hears both; that frame ends the run.
     void ClickAsTheWindowCloses(Widget* w, const std::string& what)
     {
-        ASSERT_NE(w, nullptr) << what;
-        Vector2 at;
-        ASSERT_TRUE(ShownMiddle(*w, m_view->GetWidth(), m_view->GetHeight(), at)) << what << " is not shown";
-        PointAt(at);
-        Button(true);
-        Frame();
-        Button(false);
+        ASSERT_NO_FATAL_FAILURE(PressAndRelease(w, what));
         RequestClose();
         ASSERT_TRUE(m_model->Update(0.02f));
         EXPECT_FALSE(m_view->Update(0.02f));
