@@ -5,6 +5,7 @@
 #include "core/FileLoadListener.h"
 #include "core/Log.h"
 #include "core/PackageList.h"
+#include "game/Model.h"
 #include "platform/LastError.h"
 #include "view/ApplicationView.h"
 
@@ -16,6 +17,8 @@ GameApplication::GameApplication(const platform::Clock& clock)
 }
 
 GameApplication::GameApplication(const platform::Clock& clock, GameHost& host) : Application(clock), m_host(host) {}
+
+GameApplication::~GameApplication() = default;
 
 String GameApplication::LogPath()
 {
@@ -76,10 +79,10 @@ String GameApplication::Initialize()
     m_model = m_host.CreateModel();
 
     String error;
-    m_view = m_host.CreateView(m_model, false, error);
+    m_view = m_host.CreateView(m_model.get(), false, error);
     if (!m_view) {
         // Nothing was played: what the per-user files hold stays.
-        m_host.KeepUserFiles(m_model);
+        m_host.KeepUserFiles(m_model.get());
         // Without a view there is nothing to run: end with a reason, which
         // names the package when it could not be read.
         String reason = error.empty() ? String("Unable to create view") : error;
@@ -101,7 +104,7 @@ bool GameApplication::Update(float frameTime)
 
     if (!m_host.IsWindowActive()) {
         // Pause once: the flag stays set until the player resumes.
-        if (m_host.PauseRunningGame(m_model))
+        if (m_host.PauseRunningGame(m_model.get()))
             m_view->PauseGame();
         // A close request still reaches the view, which acts on it.
         if (!m_host.IsCloseRequested()) {
@@ -110,7 +113,7 @@ bool GameApplication::Update(float frameTime)
         }
     }
 
-    if (!m_host.UpdateModel(m_model, frameTime))
+    if (!m_host.UpdateModel(m_model.get(), frameTime))
         return false;
     if (m_view->Update(frameTime))
         return true;
@@ -131,7 +134,7 @@ bool GameApplication::RebuildView()
     m_view.reset();
     Log::Write("\nAFTER RELEASE");
     String error;
-    m_view = m_host.CreateView(m_model, editorOpen, error);
+    m_view = m_host.CreateView(m_model.get(), editorOpen, error);
     Log::Write("\nAFTER RESTART");
 
     if (carried && m_view)
@@ -151,8 +154,7 @@ String GameApplication::Terminate()
     if (m_view)
         m_view->KeepProgress();
     m_view.reset();
-    m_host.DeleteModel(m_model);
-    m_model = nullptr;
+    m_host.DeleteModel(std::move(m_model));
     // A view that could not be rebuilt ends the program with its reason.
     String error = m_rebuildError;
     m_rebuildError.clear();
@@ -168,5 +170,5 @@ void GameApplication::KeepWithoutDisplay()
         m_view->KeepProgress();
         m_view->KeepSettings();
     }
-    m_host.SaveUserFiles(m_model);
+    m_host.SaveUserFiles(m_model.get());
 }

@@ -15,6 +15,7 @@ class GameApplication final : public Application {
 public:
     explicit GameApplication(const platform::Clock& clock = platform::SystemClock::Instance());
     GameApplication(const platform::Clock& clock, GameHost& host);
+    ~GameApplication() override;
 
     bool Update(float frameTime) override;
     String Initialize() override;
@@ -36,7 +37,7 @@ public:
     // How long an inactive frame rests waiting for the window's messages.
     static constexpr int kInactiveWaitMilliseconds = 20;
 
-    Model* GetModel() const { return m_model; }
+    Model* GetModel() const { return m_model.get(); }
     ApplicationView* GetView() const { return m_view.get(); }
 
 private:
@@ -52,7 +53,8 @@ private:
     bool LockUserFolder();
 
     std::unique_ptr<platform::FileLock> m_lock;
-    Model* m_model = nullptr;
+    // Handed back to the host at shutdown, after the view has gone.
+    std::unique_ptr<Model> m_model;
     std::unique_ptr<ApplicationView> m_view;
     GameHost& m_host;
     // Why a rebuild failed, reported at shutdown.

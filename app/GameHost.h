@@ -13,9 +13,11 @@ class GameHost {
 public:
     virtual ~GameHost() = default;
 
-    // The model of the run (Model::Create); null while there is none.
-    virtual Model* CreateModel() = 0;
-    virtual void DeleteModel(Model* model) = 0;
+    // The model of the run (Model::Create), or null; held by the
+    // application until it gives it back to DeleteModel at shutdown.
+    virtual std::unique_ptr<Model> CreateModel() = 0;
+    // Ends the model (its end saves the profiles and high scores).
+    virtual void DeleteModel(std::unique_ptr<Model> model) = 0;
     // After a failed start: the model's end saves nothing over the per-user
     // files.
     virtual void KeepUserFiles(Model* model) = 0;

@@ -16,16 +16,15 @@ SystemGameHost& SystemGameHost::Instance()
     return host;
 }
 
-Model* SystemGameHost::CreateModel()
+std::unique_ptr<Model> SystemGameHost::CreateModel()
 {
-    // Given back through DeleteModel.
-    return Model::Create().release();
+    return Model::Create();
 }
 
-void SystemGameHost::DeleteModel(Model* model)
+void SystemGameHost::DeleteModel(std::unique_ptr<Model> model)
 {
     // The model saves the profiles and the high scores as it goes.
-    delete model;
+    model.reset();
 }
 
 void SystemGameHost::KeepUserFiles(Model* model)

@@ -6,8 +6,8 @@ class SystemGameHost final : public GameHost {
 public:
     static SystemGameHost& Instance();
 
-    Model* CreateModel() override;
-    void DeleteModel(Model* model) override;
+    std::unique_ptr<Model> CreateModel() override;
+    void DeleteModel(std::unique_ptr<Model> model) override;
     void KeepUserFiles(Model* model) override;
     void SaveUserFiles(Model* model) override;
     bool UpdateModel(Model* model, float frameTime) override;

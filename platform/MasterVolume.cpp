@@ -4,10 +4,22 @@
 
 #include <alsa/asoundlib.h>
 
+#include <memory>
+
 namespace platform {
 
+// An open ALSA mixer, closed as its holder lets go of it.
 struct AlsaMasterVolume::Handle {
-    snd_mixer_t* mixer = nullptr;
+    explicit Handle(snd_mixer_t* open) : mixer(open) {}
+    ~Handle()
+    {
+        if (mixer)
+            snd_mixer_close(mixer);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+
+    snd_mixer_t* const mixer;
 };
 
 AlsaMasterVolume::~AlsaMasterVolume()
@@ -31,6 +43,7 @@ bool AlsaMasterVolume::Open()
     Close();
     snd_mixer_t* mixer = nullptr;
     int result = snd_mixer_open(&mixer, 0);
+    auto handle = std::make_unique<Handle>(mixer);
     if (result == 0)
         result = snd_mixer_attach(mixer, "default");
     if (result == 0)
@@ -39,12 +52,9 @@ bool AlsaMasterVolume::Open()
         result = snd_mixer_load(mixer);
     if (result != 0) {
         LastError::SetWithText(-result, snd_strerror(result));
-        if (mixer)
-            snd_mixer_close(mixer);
         return false;
     }
-    m_handle = new Handle;
-    m_handle->mixer = mixer;
+    m_handle = std::move(handle);
     return true;
 }
 
@@ -111,11 +121,7 @@ bool AlsaMasterVolume::SetVolume(int64_t value)
 void AlsaMasterVolume::Close()
 {
     m_element = nullptr;
-    if (!m_handle)
-        return;
-    snd_mixer_close(m_handle->mixer);
-    delete m_handle;
-    m_handle = nullptr;
+    m_handle.reset();
 }
 
 AlsaMasterVolume& AlsaMasterVolume::Instance()

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace platform {
@@ -46,7 +47,8 @@ public:
 
 private:
     struct Handle;
-    Handle* m_handle = nullptr;
+    // The open mixer; null while closed.
+    std::unique_ptr<Handle> m_handle;
     void* m_element = nullptr;
     std::string m_elementName;
 };

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <algorithm>
 #include <vector>
 
@@ -151,7 +152,8 @@ Buffer* Buffer::Load(const BufferDescription& description)
         Log::Printf("sound::Buffer::Load : Sample rate %u is not playable: '%s'", rate, description.file.c_str());
         return nullptr;
     }
-    Buffer* buffer = new Buffer(description);
+    // Deleted by its holder on every failure below; handed out once filled.
+    std::unique_ptr<Buffer> buffer(new Buffer(description));
     ALenum format = 0;
     ALsizei size = 0;
     ALfloat frequency = 0.0f;
@@ -166,12 +168,10 @@ Buffer* Buffer::Load(const BufferDescription& description)
         Log::Printf("sound::Buffer::Load : Sample rate %g is not playable: '%s'", double(frequency),
                     description.file.c_str());
         std::free(data);
-        delete buffer;
         return nullptr;
     }
     if (!data) {
         Log::Printf("Could not load wave from memory: '%s'", description.file.c_str());
-        delete buffer;
         return nullptr;
     }
     alGetError();
@@ -179,10 +179,9 @@ Buffer* Buffer::Load(const BufferDescription& description)
     std::free(data);
     if (alGetError() != AL_NO_ERROR) {
         Log::Printf("Could not load wave from memory: '%s'", description.file.c_str());
-        delete buffer;
         return nullptr;
     }
-    return buffer;
+    return buffer.release();
 }
 
 } // namespace sound

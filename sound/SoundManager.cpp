@@ -6,10 +6,12 @@
 #include "sound/SoundDevice.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
-SoundManager* g_instance = nullptr;
+// Made by Create and ended by Destroy, after the mixer is closed.
+std::unique_ptr<SoundManager> g_instance;
 
 // OpenAL refuses sources long before this; the bound only keeps a library
 // that never refuses from filling memory.
@@ -24,12 +26,12 @@ void SoundManager::Create(platform::MasterVolume* mixer)
 {
     if (g_instance)
         return;
-    g_instance = new SoundManager(mixer ? *mixer : platform::AlsaMasterVolume::Instance());
+    g_instance.reset(new SoundManager(mixer ? *mixer : platform::AlsaMasterVolume::Instance()));
 }
 
 SoundManager* SoundManager::Get()
 {
-    return g_instance;
+    return g_instance.get();
 }
 
 void SoundManager::Destroy()
@@ -37,8 +39,7 @@ void SoundManager::Destroy()
     if (!g_instance)
         return;
     g_instance->m_mixer.Close();
-    delete g_instance;
-    g_instance = nullptr;
+    g_instance.reset();
 }
 
 SoundManager::SoundManager(platform::MasterVolume& mixer) : m_mixer(mixer) {}

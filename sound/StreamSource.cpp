@@ -54,18 +54,13 @@ int SeekCallback(void* source, ogg_int64_t offset, int origin)
     return 0;
 }
 
-int CloseCallback(void* source)
-{
-    delete static_cast<MemoryFile*>(source);
-    return 0;
-}
-
 long TellCallback(void* source)
 {
     return static_cast<long>(static_cast<MemoryFile*>(source)->GetPosition());
 }
 
-const ov_callbacks kCallbacks = {ReadCallback, SeekCallback, CloseCallback, TellCallback};
+// No close: the stream holds the file and outlives the decoder's use of it.
+const ov_callbacks kCallbacks = {ReadCallback, SeekCallback, nullptr, TellCallback};
 
 // A run of holes this long in one fill is taken as the end of the data.
 constexpr int kMaxHolesPerFill = 64;
@@ -76,8 +71,6 @@ std::unique_ptr<StreamSource> StreamSource::Create(const String& file)
 {
     if (!SoundDevice::Get().IsReady())
         return nullptr;
-    // Ours until the decoder has opened it; it then closes it through
-    // CloseCallback.
     auto memory = std::make_unique<MemoryFile>();
     if (!memory->Open(file)) {
         Log::Printf("sound::StreamSource::Create : Could not read file %s", file.c_str());
@@ -97,12 +90,11 @@ std::unique_ptr<StreamSource> StreamSource::Create(const String& file)
         Log::Write("sound::StreamSource::Create : Error in OpenAL during construction");
         return nullptr;
     }
-    if (ov_open_callbacks(memory.get(), stream->m_decoder.get(), nullptr, 0, kCallbacks) < 0) {
-        // A failed open leaves the data source to its caller.
+    stream->m_file = std::move(memory);
+    if (ov_open_callbacks(stream->m_file.get(), stream->m_decoder.get(), nullptr, 0, kCallbacks) < 0) {
         Log::Printf("Could not open ogg stream from file '%s'", file.c_str());
         return nullptr;
     }
-    memory.release();
     stream->m_opened = true;
     const vorbis_info* info = ov_info(stream->m_decoder.get(), -1);
     if (!info || info->channels < 1 || info->channels > 2) {
@@ -138,7 +130,7 @@ StreamSource::~StreamSource()
             names[i] = m_buffers[i];
         alDeleteBuffers(kBufferCount, names);
     }
-    // Closes, and so deletes, the memory file.
+    // The decoder lets go of the file before the file goes.
     if (m_opened)
         ov_clear(m_decoder.get());
 }

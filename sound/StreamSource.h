@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+class MemoryFile;
 struct OggVorbis_File;
 
 namespace sound {
@@ -53,6 +54,8 @@ private:
 
     bool m_loop = false;
     unsigned m_buffers[kBufferCount] = {};
+    // The whole file, read by the decoder through its callbacks.
+    std::unique_ptr<MemoryFile> m_file;
     std::unique_ptr<OggVorbis_File> m_decoder;
     bool m_opened = false;
     int m_format = 0;

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/GameHost.h"
 #include "core/Log.h"
+#include "game/Model.h"
 #include "view/ApplicationView.h"
 
 #include <deque>
@@ -75,8 +76,8 @@ public:
         bool restart = false;
     };
 
-    Model* CreateModel() override { return nullptr; }
-    void DeleteModel(Model*) override { trace.push_back("model deleted"); }
+    std::unique_ptr<Model> CreateModel() override { return nullptr; }
+    void DeleteModel(std::unique_ptr<Model>) override { trace.push_back("model deleted"); }
     void KeepUserFiles(Model*) override { trace.push_back("user files kept"); }
     void SaveUserFiles(Model*) override { trace.push_back("user files saved"); }
     bool UpdateModel(Model*, float) override
