@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 TEST(GridWidgetTest, ColumnsShareTheFreeWidthAfterFixedSizesAndMargins)
@@ -87,13 +89,14 @@ TEST(GridWidgetTest, SetCellUnlinksTheOldWidgetAndIgnoresBadCells)
     EXPECT_EQ(grid.GetCell(0, 0).widget, nullptr);
     EXPECT_EQ(grid.GetCell(0, 1).widget, w);
     grid.SetCell(0, 1, nullptr, 0);
+    // Unlinked, the widget is the caller's again.
+    const std::unique_ptr<Widget> unlinked(w);
     EXPECT_EQ(grid.GetCell(0, 1).widget, nullptr);
     EXPECT_EQ(w->GetParent(), nullptr);
     EXPECT_TRUE(grid.GetChildren().empty());
     grid.SetCell(5, 5, w, 0);
     grid.SetRow(3, 1.0f, 0, 0, 0);
     EXPECT_TRUE(grid.GetChildren().empty());
-    delete w;
 }
 
 TEST(GridWidgetTest, NestedGridsLayOutWithinTheirCells)

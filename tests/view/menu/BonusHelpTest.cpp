@@ -10,6 +10,7 @@
 #include "view/menu/BonusHelpScreen.h"
 #include "view/menu/BonusHelpWidget.h"
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -130,6 +131,7 @@ TEST_F(BonusHelpTest, ThePreviewFillsTheTileLessTwoPixelsASide)
     BonusHelpScreen screen;
     BonusHelpWidget* tile = Tiles(screen).at(0);
     tile->GetParent()->RemoveChild(tile);
+    const std::unique_ptr<BonusHelpWidget> removed(tile);
     tile->x = 50;
     tile->y = 60;
     tile->width = 100;
@@ -140,7 +142,6 @@ TEST_F(BonusHelpTest, ThePreviewFillsTheTileLessTwoPixelsASide)
     EXPECT_EQ(viewport[1], 442);
     EXPECT_EQ(viewport[2], 96);
     EXPECT_EQ(viewport[3], 96);
-    delete tile;
 }
 
 } // namespace

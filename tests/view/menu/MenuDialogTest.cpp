@@ -103,8 +103,7 @@ TEST_F(MenuDialogTest, ConfirmAndNameDialogsAcceptWithReturnOrOkAndCancelWithEsc
     EXPECT_EQ(cancel.calls, 2);
     EXPECT_TRUE(confirm->IsAccepted());
     EXPECT_TRUE(confirm->IsCancelled());
-    m_windows.Remove(confirm);
-    delete confirm;
+    Widget::Delete(confirm);
 
     auto* name = new ProfileNameDialog("New Player", "", true);
     m_windows.Push(name);
