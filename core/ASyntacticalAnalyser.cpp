@@ -56,13 +56,13 @@ void ASyntacticalAnalyser::Fail(const char* format) const
     Log::Printf(format, XMLParser::KindName(m_kind), m_token.c_str(), CurrentFileName().c_str());
 }
 
-XMLNode* ASyntacticalAnalyser::Parse()
+std::unique_ptr<XMLNode> ASyntacticalAnalyser::Parse()
 {
-    std::unique_ptr<XMLNode> root(new XMLNode());
+    auto root = std::make_unique<XMLNode>();
     m_depth = 0;
     if (!Token(root.get()))
         return nullptr;
-    return root.release();
+    return root;
 }
 
 bool ASyntacticalAnalyser::Token(XMLNode* node)

@@ -2,6 +2,8 @@
 #include "core/String.h"
 #include "core/XMLParser.h"
 
+#include <memory>
+
 class XMLNode;
 
 // The recursive-descent parser of the XML dialect. Each syntax error writes
@@ -10,8 +12,8 @@ class ASyntacticalAnalyser {
 public:
     explicit ASyntacticalAnalyser(const String& text);
 
-    // The tree of the first element of the text, owned by the caller, or null.
-    XMLNode* Parse();
+    // The tree of the first element of the text, or null.
+    std::unique_ptr<XMLNode> Parse();
     bool Token(XMLNode* node);
     bool AttributeList(XMLNode* node);
     bool Value(XMLNode* node);

@@ -12,7 +12,7 @@
 
 namespace {
 
-XMLNode* ParseBytes(const MemoryFile& file)
+std::unique_ptr<XMLNode> ParseBytes(const MemoryFile& file)
 {
     const String text(reinterpret_cast<const char*>(file.Data()), static_cast<size_t>(file.Size()));
     ASyntacticalAnalyser analyser(text);
@@ -257,7 +257,7 @@ void XMLNode::Render(int indentation, std::string& out) const
     out += ">\n";
 }
 
-XMLNode* XMLNode::ParseFile(const String& fileName, ParseStatus* status)
+std::unique_ptr<XMLNode> XMLNode::ParseFile(const String& fileName, ParseStatus* status)
 {
     if (status)
         *status = ParseStatus::MISSING;
@@ -267,7 +267,7 @@ XMLNode* XMLNode::ParseFile(const String& fileName, ParseStatus* status)
     MemoryFile file;
     if (!file.Open(fileName))
         return nullptr;
-    XMLNode* root = ParseBytes(file);
+    std::unique_ptr<XMLNode> root = ParseBytes(file);
     // A damaged per-user copy would hide the shipped file for good, and the
     // next save of the name would replace the damaged bytes.
     if (!root && file.IsFromUserCopy() && file.SetAsideUserCopy("does not parse"))

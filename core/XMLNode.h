@@ -61,12 +61,11 @@ public:
     // quoted and escaped.
     String ToString(int indentation) const;
 
-    // Reads and parses a whole file (through MemoryFile); the caller owns the
-    // result. Null for an empty name, a file that cannot be read (not logged)
-    // or a syntax error (logged). A data name's per-user copy that does not
-    // parse is set aside and the shipped file parsed in its place
-    // (MemoryFile::SetAsideUserCopy).
-    static XMLNode* ParseFile(const String& fileName, ParseStatus* status = nullptr);
+    // Reads and parses a whole file (through MemoryFile). Null for an empty
+    // name, a file that cannot be read (not logged) or a syntax error
+    // (logged). A data name's per-user copy that does not parse is set aside
+    // and the shipped file parsed in its place (MemoryFile::SetAsideUserCopy).
+    static std::unique_ptr<XMLNode> ParseFile(const String& fileName, ParseStatus* status = nullptr);
 
     // Writes `"`, `<`, `>` and `&` as &quot; &lt; &gt; &amp;.
     static String Escape(const String& text);

@@ -36,32 +36,32 @@ XMLSerializable::~XMLSerializable() = default;
 
 void XMLSerializable::AddFloat(const String& key, float* member, float defaultValue)
 {
-    AddProperty(key, new XMLFloatProperty(member, defaultValue));
+    AddProperty(key, std::make_unique<XMLFloatProperty>(member, defaultValue));
 }
 
 void XMLSerializable::AddInt(const String& key, int* member, int defaultValue)
 {
-    AddProperty(key, new XMLIntProperty(member, defaultValue));
+    AddProperty(key, std::make_unique<XMLIntProperty>(member, defaultValue));
 }
 
 void XMLSerializable::AddUInt(const String& key, unsigned* member, unsigned defaultValue)
 {
-    AddProperty(key, new XMLUIntProperty(member, defaultValue));
+    AddProperty(key, std::make_unique<XMLUIntProperty>(member, defaultValue));
 }
 
 void XMLSerializable::AddBool(const String& key, bool* member, bool defaultValue)
 {
-    AddProperty(key, new XMLBoolProperty(member, defaultValue));
+    AddProperty(key, std::make_unique<XMLBoolProperty>(member, defaultValue));
 }
 
 void XMLSerializable::AddString(const String& key, String* member, const String& defaultValue)
 {
-    AddProperty(key, new XMLStringProperty(member, defaultValue));
+    AddProperty(key, std::make_unique<XMLStringProperty>(member, defaultValue));
 }
 
-void XMLSerializable::AddProperty(const String& key, XMLProperty* binder)
+void XMLSerializable::AddProperty(const String& key, std::unique_ptr<XMLProperty> binder)
 {
-    m_properties[key].reset(binder);
+    m_properties[key] = std::move(binder);
 }
 
 void XMLSerializable::AddChild(const String& key, XMLSerializable* child)

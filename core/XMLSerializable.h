@@ -34,7 +34,7 @@ public:
     void AddString(const String& key, String* member, const String& defaultValue);
     // Binds a made binder and owns it; one bound earlier to the key is
     // deleted and replaced.
-    void AddProperty(const String& key, XMLProperty* binder);
+    void AddProperty(const String& key, std::unique_ptr<XMLProperty> binder);
     // Binds a member object (not owned); a key already bound keeps its
     // first child.
     void AddChild(const String& key, XMLSerializable* child);

@@ -56,8 +56,8 @@ public:
     EveryKindFile() : XMLSerializable("file")
     {
         AddChild("one", &m_one);
-        AddProperty("vector", new XMLObjectList<EveryKind>(&m_vector, "item"));
-        AddProperty("list", new XMLObjectList<EveryKind, std::list<EveryKind>>(&m_list, "item"));
+        AddProperty("vector", std::make_unique<XMLObjectList<EveryKind>>(&m_vector, "item"));
+        AddProperty("list", std::make_unique<XMLObjectList<EveryKind, std::list<EveryKind>>>(&m_list, "item"));
     }
 
 private:

@@ -45,7 +45,7 @@ Animation& Animation::operator=(const Animation& other)
 
 void Animation::Bind()
 {
-    AddProperty("keyframes", new XMLObjectList<AnimationKey, std::vector<AnimationKey>>(&keys, "key"));
+    AddProperty("keyframes", std::make_unique<XMLObjectList<AnimationKey, std::vector<AnimationKey>>>(&keys, "key"));
     AddBool("BSpline", &BSpline, false);
 }
 

@@ -25,8 +25,8 @@ AnimationTree& AnimationTree::operator=(const AnimationTree& other)
 
 void AnimationTree::Bind()
 {
-    AddProperty("nodes",
-                new XMLObjectList<AnimationTreeNode, std::vector<AnimationTreeNode>>(&nodes, "animation_tree_node"));
+    AddProperty("nodes", std::make_unique<XMLObjectList<AnimationTreeNode, std::vector<AnimationTreeNode>>>(
+                             &nodes, "animation_tree_node"));
 }
 
 void AnimationTree::ResetAll()

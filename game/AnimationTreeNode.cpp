@@ -32,7 +32,7 @@ AnimationTreeNode& AnimationTreeNode::operator=(const AnimationTreeNode& other)
 void AnimationTreeNode::Bind()
 {
     AddChild("animation", &animation);
-    AddProperty("children", new XMLObjectList<NodeIndex, std::vector<NodeIndex>>(&children, "index"));
+    AddProperty("children", std::make_unique<XMLObjectList<NodeIndex, std::vector<NodeIndex>>>(&children, "index"));
     AddInt("parent", &parent, 0);
     AddInt("index", &index, 0);
 }

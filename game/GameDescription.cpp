@@ -6,7 +6,7 @@
 
 GameDescription::GameDescription() : XMLSerializable("game")
 {
-    AddProperty("brick_types", new XMLObjectList<BrickType>(&brickTypes, "brick"));
+    AddProperty("brick_types", std::make_unique<XMLObjectList<BrickType>>(&brickTypes, "brick"));
     AddFloat("dropItemSpeed", &dropItemSpeed, 15.0f);
     AddString("theme", &theme, "");
     m_defaultType.CompleteRadius();

@@ -5,7 +5,8 @@
 
 HighscoreTable::HighscoreTable() : XMLSerializable("highscore")
 {
-    AddProperty("sessions", new XMLObjectList<HighscoreSession, std::list<HighscoreSession>>(&entries, "session"));
+    AddProperty("sessions",
+                std::make_unique<XMLObjectList<HighscoreSession, std::list<HighscoreSession>>>(&entries, "session"));
     AddString("playerName", &playerName, "your name");
     AddString("lastLevel", &lastLevel, "");
     AddInt("startLifes", &startLifes, 2);

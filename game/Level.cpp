@@ -22,11 +22,11 @@ void Level::Bind()
     AddFloat("gravity", &gravity, 0.05f);
     AddFloat("height", &height, 75.0f);
     AddChild("animation_tree", &animationTree);
-    AddProperty("groups", new XMLObjectList<BrickGroup>(&groups, "group"));
-    AddProperty("bricks", new XMLObjectList<BrickRecord>(&brickRecords, "brick"));
+    AddProperty("groups", std::make_unique<XMLObjectList<BrickGroup>>(&groups, "group"));
+    AddProperty("bricks", std::make_unique<XMLObjectList<BrickRecord>>(&brickRecords, "brick"));
     AddInt("background", &background, 0);
     AddInt("music", &music, 0);
-    AddProperty("texts", new XMLObjectList<LevelText>(&texts, "text"));
+    AddProperty("texts", std::make_unique<XMLObjectList<LevelText>>(&texts, "text"));
 }
 
 bool Level::Load(const String& fileName, Game* game)

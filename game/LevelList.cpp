@@ -5,7 +5,7 @@
 
 LevelList::LevelList() : XMLSerializable("level_list")
 {
-    AddProperty("levels", new XMLObjectList<LevelEntry, std::vector<LevelEntry>>(&levels, "level"));
+    AddProperty("levels", std::make_unique<XMLObjectList<LevelEntry, std::vector<LevelEntry>>>(&levels, "level"));
 }
 
 bool LevelList::Load(const String& fileName)

@@ -28,7 +28,7 @@ std::unique_ptr<Model> Model::Create()
 Model::Model() : XMLSerializable("Model")
 {
     highscoreTable.Load();
-    AddProperty("profiles", new XMLObjectList<Profile, std::list<Profile>>(&profiles, "profile"));
+    AddProperty("profiles", std::make_unique<XMLObjectList<Profile, std::list<Profile>>>(&profiles, "profile"));
     // A missing file is a first start; a damaged one is kept aside as ".bad".
     m_profilesSetAside = LoadUserFile(FilePath()) == LoadResult::UNPARSABLE;
 }

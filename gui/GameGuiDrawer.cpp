@@ -58,10 +58,10 @@ std::unique_ptr<GameGuiDrawer> GameGuiDrawer::Create(WindowStack* windows)
 
 GameGuiDrawer::GameGuiDrawer(WindowStack* windows) : QalGuiDrawerBase(windows), XMLSerializable("GameGuiDrawer")
 {
-    AddProperty("widgetGfx", new XMLObjectList<WidgetGfx>(&m_widgetGfx, "widgetGfx"));
-    AddProperty("buttonGfx", new XMLObjectList<ButtonGfx>(&m_buttonGfx, "buttonGfx"));
-    AddProperty("checkboxGfx", new XMLObjectList<CheckboxGfx>(&m_checkboxGfx, "checkboxGfx"));
-    AddProperty("textGfx", new XMLObjectList<TextGfx>(&m_textGfx, "textGfx"));
+    AddProperty("widgetGfx", std::make_unique<XMLObjectList<WidgetGfx>>(&m_widgetGfx, "widgetGfx"));
+    AddProperty("buttonGfx", std::make_unique<XMLObjectList<ButtonGfx>>(&m_buttonGfx, "buttonGfx"));
+    AddProperty("checkboxGfx", std::make_unique<XMLObjectList<CheckboxGfx>>(&m_checkboxGfx, "checkboxGfx"));
+    AddProperty("textGfx", std::make_unique<XMLObjectList<TextGfx>>(&m_textGfx, "textGfx"));
     if (!LoadFromFile(kGfxFile))
         Log::Printf("GameGuiDrawer::GameGuiDrawer : Could not load '%s'; the game's panels are drawn without it",
                     kGfxFile);

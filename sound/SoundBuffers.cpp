@@ -29,7 +29,7 @@ SoundBuffers::~SoundBuffers() = default;
 
 void SoundBuffers::Bind()
 {
-    AddProperty("soundBuffers", new XMLObjectList<SoundBuffer>(&m_entries, "buffer"));
+    AddProperty("soundBuffers", std::make_unique<XMLObjectList<SoundBuffer>>(&m_entries, "buffer"));
 }
 
 bool SoundBuffers::Load(const String& key, const XMLNode* node)

@@ -108,7 +108,7 @@ protected:
     XMLNode* Parse(const std::string& text, XMLNode::ParseStatus* status = nullptr)
     {
         WriteWholeFile(m_path, text);
-        m_root.reset(XMLNode::ParseFile(m_path.c_str(), status));
+        m_root = XMLNode::ParseFile(m_path.c_str(), status);
         return m_root.get();
     }
 

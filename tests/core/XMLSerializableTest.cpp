@@ -77,7 +77,7 @@ private:
     void Bind()
     {
         AddString("id", &id, "");
-        AddProperty("keys", new XMLObjectList<Key>(&keys, "key"));
+        AddProperty("keys", std::make_unique<XMLObjectList<Key>>(&keys, "key"));
     }
 };
 
@@ -85,7 +85,7 @@ class Scene : public XMLSerializable {
 public:
     Scene() : XMLSerializable("scene")
     {
-        AddProperty("tracks", new XMLObjectList<Track, std::list<Track>>(&tracks, "track"));
+        AddProperty("tracks", std::make_unique<XMLObjectList<Track, std::list<Track>>>(&tracks, "track"));
         AddFloat("gravity", &gravity, 9.5f);
         AddChild("settings", &settings);
     }
@@ -303,7 +303,7 @@ TEST_F(BindingTest, RebindingAKeyLeavesOnlyTheNewBinder)
 {
     Settings settings;
     float other = 0.0f;
-    settings.AddProperty("speed", new XMLFloatProperty(&other, 4.0f));
+    settings.AddProperty("speed", std::make_unique<XMLFloatProperty>(&other, 4.0f));
     ASSERT_TRUE(Load(settings, "<xml><obj speed=6/></xml>"));
     EXPECT_EQ(other, 6.0f);
     EXPECT_EQ(settings.speed, 2.0f);
@@ -396,7 +396,10 @@ TEST_F(BindingTest, ListItemsAreReadWhereTheyLie)
 {
     class Holder : public XMLSerializable {
     public:
-        Holder() : XMLSerializable("h") { AddProperty("items", new XMLObjectList<CopiesBeforeBinding>(&items, "item")); }
+        Holder() : XMLSerializable("h")
+        {
+            AddProperty("items", std::make_unique<XMLObjectList<CopiesBeforeBinding>>(&items, "item"));
+        }
         std::vector<CopiesBeforeBinding> items;
     } holder;
     ASSERT_TRUE(Load(holder, "<xml><h><items><item v=1/><item v=2/><item v=3/></items></h></xml>"));

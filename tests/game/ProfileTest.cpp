@@ -19,7 +19,7 @@ class ProfileFile : public XMLSerializable {
 public:
     ProfileFile() : XMLSerializable("Model")
     {
-        AddProperty("profiles", new XMLObjectList<Profile, std::list<Profile>>(&profiles, "profile"));
+        AddProperty("profiles", std::make_unique<XMLObjectList<Profile, std::list<Profile>>>(&profiles, "profile"));
     }
     std::list<Profile> profiles;
 };

@@ -19,7 +19,7 @@ const char* const kSelectHint = "Select a bonus to view help";
 BonusHelpScreen::BonusHelpScreen()
     : GridWidget("help.bonushelp", 0, 0, 600, 425, 6, 1), XMLSerializable("bonusHelpScreen")
 {
-    AddProperty("widget", new XMLObjectList<BonusHelpEntry>(&m_entries, "bonusHelpWidget"));
+    AddProperty("widget", std::make_unique<XMLObjectList<BonusHelpEntry>>(&m_entries, "bonusHelpWidget"));
     LoadFromFile(kFile);
     m_highlight.SetShader(Shader::Load("data/gui/slider/slider_trac_vertical.params").Get());
     m_highlight.SetTextureSize(32.0f, 64.0f);

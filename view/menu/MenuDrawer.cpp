@@ -79,10 +79,10 @@ std::unique_ptr<MenuDrawer> MenuDrawer::Create(WindowStack* windows)
 
 MenuDrawer::MenuDrawer(WindowStack* windows) : QalGuiDrawerBase(windows), XMLSerializable("MenuDrawer")
 {
-    AddProperty("widgetGfx", new XMLObjectList<WidgetGfx>(&m_widgetGfx, "widgetGfx"));
-    AddProperty("buttonGfx", new XMLObjectList<ButtonGfx>(&m_buttonGfx, "buttonGfx"));
-    AddProperty("checkboxGfx", new XMLObjectList<CheckboxGfx>(&m_checkboxGfx, "checkboxGfx"));
-    AddProperty("textGfx", new XMLObjectList<TextGfx>(&m_textGfx, "textGfx"));
+    AddProperty("widgetGfx", std::make_unique<XMLObjectList<WidgetGfx>>(&m_widgetGfx, "widgetGfx"));
+    AddProperty("buttonGfx", std::make_unique<XMLObjectList<ButtonGfx>>(&m_buttonGfx, "buttonGfx"));
+    AddProperty("checkboxGfx", std::make_unique<XMLObjectList<CheckboxGfx>>(&m_checkboxGfx, "checkboxGfx"));
+    AddProperty("textGfx", std::make_unique<XMLObjectList<TextGfx>>(&m_textGfx, "textGfx"));
 
     float screen[2];
     GetScreenSize(screen);

@@ -26,7 +26,7 @@ BrickTheme& BrickTheme::operator=(const BrickTheme& other)
 void BrickTheme::Bind()
 {
     AddInt("brickTypeId", &brickTypeId, 0);
-    AddProperty("visuals", new XMLObjectList<ModelRef>(&visuals, "file"));
+    AddProperty("visuals", std::make_unique<XMLObjectList<ModelRef>>(&visuals, "file"));
     AddChild("ballBounceEffects", &ballBounceEffects);
     AddChild("ballDestroyEffects", &ballDestroyEffects);
     AddChild("destroyEffects", &destroyEffects);

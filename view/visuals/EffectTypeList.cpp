@@ -25,7 +25,7 @@ int StartOne(unsigned id, const Vector3& position, const Vector3& direction)
 
 EffectTypeList::EffectTypeList() : XMLSerializable("EffectTypeList")
 {
-    AddProperty("effectIds", new XMLObjectList<EffectTypeId>(&m_ids, "effectId"));
+    AddProperty("effectIds", std::make_unique<XMLObjectList<EffectTypeId>>(&m_ids, "effectId"));
 }
 
 EffectTypeList::EffectTypeList(const EffectTypeList& other) : EffectTypeList() { *this = other; }

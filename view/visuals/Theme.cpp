@@ -53,8 +53,8 @@ const char* Theme::PowerUpName(int index) { return PowerUpFactory::GetPowerName(
 
 Theme::Theme() : XMLSerializable("theme")
 {
-    AddProperty("backgrounds", new XMLObjectList<ModelRef>(&backgrounds, "file"));
-    AddProperty("music", new XMLObjectList<E2FileName>(&music, "file"));
+    AddProperty("backgrounds", std::make_unique<XMLObjectList<ModelRef>>(&backgrounds, "file"));
+    AddProperty("music", std::make_unique<XMLObjectList<E2FileName>>(&music, "file"));
     music.emplace_back();
     AddString("respository", &respository, "");
     AddChild("missile", &missile);
@@ -66,7 +66,7 @@ Theme::Theme() : XMLSerializable("theme")
     AddChild("minigunMuzzle", &minigunMuzzle);
     AddChild("flameThrowerMuzzle", &flameThrowerMuzzle);
     AddChild("explosion", &explosion);
-    AddProperty("bricks", new XMLObjectList<BrickTheme, std::deque<BrickTheme>>(&bricks, "brick"));
+    AddProperty("bricks", std::make_unique<XMLObjectList<BrickTheme, std::deque<BrickTheme>>>(&bricks, "brick"));
     for (int i = 0; i < ItemType::kCount; ++i) {
         ItemType* item = ItemType::Get(i);
         item->name = PowerUpName(i);
