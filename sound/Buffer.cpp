@@ -153,7 +153,7 @@ Buffer* Buffer::Load(const BufferDescription& description)
         return nullptr;
     }
     // Deleted by its holder on every failure below; handed out once filled.
-    std::unique_ptr<Buffer> buffer(new Buffer(description));
+    auto buffer = std::make_unique<Buffer>(description);
     ALenum format = 0;
     ALsizei size = 0;
     ALfloat frequency = 0.0f;
