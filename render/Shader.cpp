@@ -9,6 +9,7 @@
 #include "render/LiveResources.h"
 #include "render/Preferences.h"
 #include "render/ScriptedTextures.h"
+#include "render/ShaderStatements.h"
 #include "render/ShaderType.h"
 #include "render/Texture.h"
 
@@ -274,140 +275,187 @@ bool Shader::LoadShader(Tokenizer& tokens)
     }
 }
 
+const ShaderStatements& Shader::Statements()
+{
+    // Tried in any order: no two keywords are alike.
+    static const ShaderStatements statements({
+        {"TYPE", "word", &Shader::ReadType, {{"SKIN", Skin}, {"ENTITY", Entity}}, Plain},
+        {"PASS", "word (and a number after NUMBER)", &Shader::ReadPass,
+         {{"SKY", 10}, {"2D_BACKGROUND", 20}, {"TRANSPARENT_MESH", 40}, {"PARTICLE", 50}, {"2D_OVERLAY", 60}},
+         kDefaultPass,
+         // The pass has seven bits in the key; a wider number would spill
+         // into the shader id.
+         {"NUMBER", 0, kMaxPass}},
+        {"TANGENT_SPACE", "word", &Shader::ReadTangentSpace, {{"true", 1}}, 0},
+        {"LoadTexture", "texture file", &Shader::LoadTexture},
+        {"CREATE_TEXTURE", "creator word, argument word", &Shader::CreateTexture},
+        {"SCRIPTED_TEXTURE", "", &Shader::AddScriptUnit},
+        {"LOAD_TEXTURE_SCRIPT", "unit number, script file", &Shader::LoadTextureScript},
+        {"RUN_TEXTURE_SCRIPT", "unit number, script number", &Shader::RunTextureScript},
+        // A type word gives the count of numbers that follow it; any other
+        // type word fails the file.
+        {"CreateVariable", "name, type word, numbers", &Shader::CreateVariable,
+         {{"FLOAT", 1}, {"FLOAT4", 4}, {"VECTOR4F", 1}}, 0},
+        {"LoadGLSL", "vertex file, fragment file", &Shader::LoadProgram},
+        {"SHADER_BEGIN", "a light variant's body", &Shader::ReadVariant},
+        {"SHADER_END", "", &Shader::FinishBody, {}, 0, {}, ShaderStatement::EndsBody},
+    });
+    return statements;
+}
+
 bool Shader::ReadStatement(Tokenizer& tokens, bool& ended)
 {
-    if (tokens.TokenIs("TYPE")) {
-        tokens.NextToken();
-        m_type = tokens.TokenIs("SKIN") ? Skin : tokens.TokenIs("ENTITY") ? Entity : Plain;
-    } else if (tokens.TokenIs("PASS")) {
-        tokens.NextToken();
-        uint32_t pass = kDefaultPass;
-        if (tokens.TokenIs("SKY")) {
-            pass = 10;
-        } else if (tokens.TokenIs("2D_BACKGROUND")) {
-            pass = 20;
-        } else if (tokens.TokenIs("TRANSPARENT_MESH")) {
-            pass = 40;
-        } else if (tokens.TokenIs("PARTICLE")) {
-            pass = 50;
-        } else if (tokens.TokenIs("2D_OVERLAY")) {
-            pass = 60;
-        } else if (tokens.TokenIs("NUMBER")) {
-            const int n = Truncate(tokens.NextFloat());
-            // The pass has seven bits in the key; a wider number would spill
-            // into the shader id.
-            if (n < 0 || n > int(kMaxPass)) {
-                Log::Printf("Shader::LoadShader : pass %i out of range 0 to 127 in file %s, line %i", n,
-                            tokens.FileName(), tokens.Line());
-                pass = n < 0 ? 0 : kMaxPass;
-            } else {
-                pass = uint32_t(n);
-            }
-        }
-        SetPass(pass);
-    } else if (tokens.TokenIs("TANGENT_SPACE")) {
-        tokens.NextToken();
-        m_tangentSpace = tokens.TokenIs("true");
-    } else if (tokens.TokenIs("LoadTexture")) {
-        const String file = tokens.NextToken();
-        Texture* texture = Texture::Load(file);
-        if (!texture) {
-            Log::Printf("Could Not Load Texture: \xB4%s\xB4 in file %s, line %i", file.c_str(), tokens.FileName(),
-                        tokens.Line());
-            return false;
-        }
-        m_textures.emplace_back(texture);
-    } else if (tokens.TokenIs("CREATE_TEXTURE")) {
-        const String creator = tokens.NextToken();
-        const String argument = tokens.NextToken();
-        const String name = creator + argument;
-        Texture* texture = nullptr;
-        if (Texture::IsLoaded(name)) {
-            texture = Texture::GetOrCreate(name, 0);
-            Log::Write("REUSED TEXTURE");
-        } else {
-            const int id = ScriptedTextures::CreateTexture(creator, argument);
-            if (id == -1)
-                return false;
-            texture = Texture::GetOrCreate(name, GLuint(id));
-        }
-        if (!texture) {
-            Log::Printf("Could Not Create Texture: \xB4%s\xB4 in file %s, line %i", argument.c_str(),
-                        tokens.FileName(), tokens.Line());
-            return false;
-        }
-        m_textures.emplace_back(texture);
-    } else if (tokens.TokenIs("SCRIPTED_TEXTURE")) {
-        ScriptedTextureUnit* unit = ScriptedTextures::NewUnit();
-        if (!unit) {
-            Log::Printf("Shader::LoadShader : no texture scripts in this program, file %s, line %i",
-                        tokens.FileName(), tokens.Line());
-            return false;
-        }
-        m_scriptUnits.push_back(unit);
-        m_textures.emplace_back(unit);
-    } else if (tokens.TokenIs("LOAD_TEXTURE_SCRIPT")) {
-        const int unit = Truncate(tokens.NextFloat());
-        const String file = tokens.NextToken();
-        if (ScriptedTextureUnit* u = GetScriptUnit(unit))
-            u->AddScript(file);
-    } else if (tokens.TokenIs("RUN_TEXTURE_SCRIPT")) {
-        const int unit = Truncate(tokens.NextFloat());
-        const int script = Truncate(tokens.NextFloat());
-        if (ScriptedTextureUnit* u = GetScriptUnit(unit)) {
-            if (script >= 0 && script < u->ScriptCount()) {
-                const int symbol = u->RunScript(script);
-                if (symbol != -1)
-                    u->Upload(symbol);
-            } else {
-                Log::Printf("Shader::LoadShader : unit %i has no texture script %i in file %s, line %i", unit,
-                            script, tokens.FileName(), tokens.Line());
-            }
-        }
-    } else if (tokens.TokenIs("CreateVariable")) {
-        const String name = tokens.NextToken();
-        String type = tokens.NextToken();
-        type.ToUpper();
-        // Room for the widest initial value; a grid named here gets one row.
-        float values[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        int count = 0;
-        if (type == "FLOAT") {
-            count = 1;
-        } else if (type == "FLOAT4") {
-            count = 4;
-        } else if (type == "VECTOR4F") {
-            count = 1;
-            values[1] = 1.0f;
-        } else {
-            Log::Write("Shader::LoadShader : Could Not Create shaderVariable");
-            return false;
-        }
-        for (int i = 0; i < count; ++i)
-            values[i] = float(tokens.NextFloat());
-        if (!m_symbols) {
-            Log::Write("Shader::LoadShader : Could Not Create shaderVariable");
-            return false;
-        }
-        m_symbols->InsertSymbol(name, type, values);
-    } else if (tokens.TokenIs("LoadGLSL")) {
-        const String vertex = tokens.NextToken();
-        const String fragment = tokens.NextToken();
-        if (GLSLShader* program = GLSLShader::LoadProgram(vertex, fragment))
-            m_programs.emplace_back(program);
-    } else if (tokens.TokenIs("SHADER_BEGIN")) {
-        return ReadVariant(tokens);
-    } else if (tokens.TokenIs("SHADER_END")) {
-        ended = true;
-        return FinishBody(tokens);
-    } else {
+    const ShaderStatement* statement = Statements().Find(tokens.Token());
+    if (!statement) {
         Log::Printf("Unknown Token: \xB4%s\xB4 in file %s, line %i", tokens.Token(), tokens.FileName(),
                     tokens.Line());
         return false;
     }
+    ended = statement->ending == ShaderStatement::EndsBody;
+    return (this->*statement->step)(*statement, tokens);
+}
+
+bool Shader::ReadType(const ShaderStatement& statement, Tokenizer& tokens)
+{
+    tokens.NextToken();
+    m_type = statement.ValueOf(tokens);
     return true;
 }
 
-bool Shader::ReadVariant(Tokenizer& tokens)
+bool Shader::ReadPass(const ShaderStatement& statement, Tokenizer& tokens)
+{
+    tokens.NextToken();
+    int32_t pass = statement.ValueOf(tokens);
+    if (tokens.TokenIs(statement.number.word)) {
+        const int32_t least = statement.number.least;
+        const int32_t most = statement.number.most;
+        pass = Truncate(tokens.NextFloat());
+        if (pass < least || pass > most) {
+            Log::Printf("Shader::LoadShader : pass %i out of range %i to %i in file %s, line %i", pass, least, most,
+                        tokens.FileName(), tokens.Line());
+            pass = pass < least ? least : most;
+        }
+    }
+    SetPass(uint32_t(pass));
+    return true;
+}
+
+bool Shader::ReadTangentSpace(const ShaderStatement& statement, Tokenizer& tokens)
+{
+    tokens.NextToken();
+    m_tangentSpace = statement.ValueOf(tokens) != 0;
+    return true;
+}
+
+bool Shader::LoadTexture(const ShaderStatement&, Tokenizer& tokens)
+{
+    const String file = tokens.NextToken();
+    Texture* texture = Texture::Load(file);
+    if (!texture) {
+        Log::Printf("Could Not Load Texture: \xB4%s\xB4 in file %s, line %i", file.c_str(), tokens.FileName(),
+                    tokens.Line());
+        return false;
+    }
+    m_textures.emplace_back(texture);
+    return true;
+}
+
+bool Shader::CreateTexture(const ShaderStatement&, Tokenizer& tokens)
+{
+    const String creator = tokens.NextToken();
+    const String argument = tokens.NextToken();
+    const String name = creator + argument;
+    Texture* texture = nullptr;
+    if (Texture::IsLoaded(name)) {
+        texture = Texture::GetOrCreate(name, 0);
+        Log::Write("REUSED TEXTURE");
+    } else {
+        const int id = ScriptedTextures::CreateTexture(creator, argument);
+        if (id == -1)
+            return false;
+        texture = Texture::GetOrCreate(name, GLuint(id));
+    }
+    if (!texture) {
+        Log::Printf("Could Not Create Texture: \xB4%s\xB4 in file %s, line %i", argument.c_str(), tokens.FileName(),
+                    tokens.Line());
+        return false;
+    }
+    m_textures.emplace_back(texture);
+    return true;
+}
+
+bool Shader::AddScriptUnit(const ShaderStatement&, Tokenizer& tokens)
+{
+    ScriptedTextureUnit* unit = ScriptedTextures::NewUnit();
+    if (!unit) {
+        Log::Printf("Shader::LoadShader : no texture scripts in this program, file %s, line %i", tokens.FileName(),
+                    tokens.Line());
+        return false;
+    }
+    m_scriptUnits.push_back(unit);
+    m_textures.emplace_back(unit);
+    return true;
+}
+
+bool Shader::LoadTextureScript(const ShaderStatement&, Tokenizer& tokens)
+{
+    const int unit = Truncate(tokens.NextFloat());
+    const String file = tokens.NextToken();
+    if (ScriptedTextureUnit* u = GetScriptUnit(unit))
+        u->AddScript(file);
+    return true;
+}
+
+bool Shader::RunTextureScript(const ShaderStatement&, Tokenizer& tokens)
+{
+    const int unit = Truncate(tokens.NextFloat());
+    const int script = Truncate(tokens.NextFloat());
+    ScriptedTextureUnit* u = GetScriptUnit(unit);
+    if (!u)
+        return true;
+    if (script < 0 || script >= u->ScriptCount()) {
+        Log::Printf("Shader::LoadShader : unit %i has no texture script %i in file %s, line %i", unit, script,
+                    tokens.FileName(), tokens.Line());
+        return true;
+    }
+    const int symbol = u->RunScript(script);
+    if (symbol != -1)
+        u->Upload(symbol);
+    return true;
+}
+
+bool Shader::CreateVariable(const ShaderStatement& statement, Tokenizer& tokens)
+{
+    const String name = tokens.NextToken();
+    String type = tokens.NextToken();
+    const int count = statement.ValueOf(tokens);
+    if (count == 0) {
+        Log::Write("Shader::LoadShader : Could Not Create shaderVariable");
+        return false;
+    }
+    type.ToUpper();
+    // Room for the widest initial value; a grid named here gets one row.
+    float values[4] = {0.0f, type == "VECTOR4F" ? 1.0f : 0.0f, 0.0f, 0.0f};
+    for (int i = 0; i < count; ++i)
+        values[i] = float(tokens.NextFloat());
+    if (!m_symbols) {
+        Log::Write("Shader::LoadShader : Could Not Create shaderVariable");
+        return false;
+    }
+    m_symbols->InsertSymbol(name, type, values);
+    return true;
+}
+
+bool Shader::LoadProgram(const ShaderStatement&, Tokenizer& tokens)
+{
+    const String vertex = tokens.NextToken();
+    const String fragment = tokens.NextToken();
+    if (GLSLShader* program = GLSLShader::LoadProgram(vertex, fragment))
+        m_programs.emplace_back(program);
+    return true;
+}
+
+bool Shader::ReadVariant(const ShaderStatement&, Tokenizer& tokens)
 {
     std::unique_ptr<Shader> variant = std::make_unique<Shader>();
     variant->m_programs = m_programs;
@@ -419,7 +467,7 @@ bool Shader::ReadVariant(Tokenizer& tokens)
     return true;
 }
 
-bool Shader::FinishBody(Tokenizer& tokens)
+bool Shader::FinishBody(const ShaderStatement&, Tokenizer& tokens)
 {
     for (const std::unique_ptr<Shader>& variant : m_variants)
         variant->m_textures.insert(variant->m_textures.end(), m_textures.begin(), m_textures.end());

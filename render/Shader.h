@@ -11,8 +11,10 @@ class CommandBlock;
 class GLSLShader;
 class ScriptSymbolTable;
 class ScriptedTextureUnit;
+class ShaderStatements;
 class Texture;
 class Tokenizer;
+struct ShaderStatement;
 
 // The material of everything drawn: its render pass and sort key, how its
 // batches are drawn (plain, entity, skin), its textures, GLSL programs,
@@ -81,10 +83,25 @@ public:
 
 private:
     static std::vector<const Shader*> Unregistered();
+    // The statements a body may hold, each with its step below.
+    static const ShaderStatements& Statements();
 
+    // One statement of the body, starting on its keyword; `ended` tells
+    // that it was the body's "SHADER_END".
     bool ReadStatement(Tokenizer& tokens, bool& ended);
-    bool ReadVariant(Tokenizer& tokens);
-    bool FinishBody(Tokenizer& tokens);
+    // The statements' steps, in the order of the table.
+    bool ReadType(const ShaderStatement& statement, Tokenizer& tokens);
+    bool ReadPass(const ShaderStatement& statement, Tokenizer& tokens);
+    bool ReadTangentSpace(const ShaderStatement& statement, Tokenizer& tokens);
+    bool LoadTexture(const ShaderStatement& statement, Tokenizer& tokens);
+    bool CreateTexture(const ShaderStatement& statement, Tokenizer& tokens);
+    bool AddScriptUnit(const ShaderStatement& statement, Tokenizer& tokens);
+    bool LoadTextureScript(const ShaderStatement& statement, Tokenizer& tokens);
+    bool RunTextureScript(const ShaderStatement& statement, Tokenizer& tokens);
+    bool CreateVariable(const ShaderStatement& statement, Tokenizer& tokens);
+    bool LoadProgram(const ShaderStatement& statement, Tokenizer& tokens);
+    bool ReadVariant(const ShaderStatement& statement, Tokenizer& tokens);
+    bool FinishBody(const ShaderStatement& statement, Tokenizer& tokens);
     void SetPass(uint32_t pass);
 
     std::vector<std::unique_ptr<CommandBlock>> m_blocks;

@@ -51,6 +51,7 @@ public:
         return index >= 0 && size_t(index) < m_values.size() ? m_values[size_t(index)].get() : nullptr;
     }
     int Count() const override { return int(m_names.size()); }
+    const std::vector<String>& Names() const { return m_names; }
 
 private:
     std::vector<String> m_names;

@@ -7,6 +7,7 @@
 #include "render/Shader.h"
 #include "render/Texture.h"
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -282,4 +283,232 @@ TEST_F(ScriptedShaderTextures, ACreatorThatFailsFailsTheShader)
     EXPECT_EQ(Texture::Count(), 0);
 }
 
+// Every statement of a shader body, one row each: what the loaded shader
+// then holds, the exact log lines it writes, how letter case and a word too
+// many are taken. A word too many is read as the next statement.
+struct Statement {
+    const char* body;
+    // What the shader holds (as Described), or null: the load fails.
+    const char* holds;
+    // The lines logged, "\n" between them; FILE stands for the shader file
+    // and $ for the test folder.
+    const char* log;
+    // False: read with no texture-script library installed.
+    bool scripts = true;
+};
+
+const Statement kStatements[] = {
+    {"TYPE SKIN", "type=2", ""},
+    {"type entity", "type=1", ""},
+    {"Type Skin\nTYPE plain", "", ""},
+    {"TYPE SKIN ENTITY", nullptr, "Unknown Token: \xB4" "ENTITY\xB4 in file FILE, line 2"},
+
+    {"PASS SKY", "pass=10", ""},
+    {"PASS 2D_BACKGROUND", "pass=20", ""},
+    {"PASS TRANSPARENT_MESH", "pass=40", ""},
+    {"PASS PARTICLE", "pass=50", ""},
+    {"pass 2d_overlay", "pass=60", ""},
+    {"PASS NUMBER 70", "pass=70", ""},
+    {"Pass number 12.9", "pass=12", ""},
+    {"PASS NUMBER 0", "pass=0", ""},
+    {"PASS NUMBER 127", "pass=127", ""},
+    {"PASS NUMBER 128", "pass=127", "Shader::LoadShader : pass 128 out of range 0 to 127 in file FILE, line 2"},
+    {"\nPASS NUMBER -1", "pass=0", "Shader::LoadShader : pass -1 out of range 0 to 127 in file FILE, line 3"},
+    {"PASS SKY\nPASS somewhere", "", ""},
+    // The number is the next token, whatever it is: here the body's end.
+    {"PASS NUMBER", nullptr, "Unknown Token: \xB4\xB4 in file FILE, line 4"},
+    {"PASS SKY 5", nullptr, "Unknown Token: \xB4" "5\xB4 in file FILE, line 2"},
+
+    {"TANGENT_SPACE true", "tangent", ""},
+    {"tangent_space TRUE", "tangent", ""},
+    {"TANGENT_SPACE yes", "", ""},
+    {"TANGENT_SPACE true TANGENT_SPACE false", "", ""},
+    {"TANGENT_SPACE true false", nullptr, "Unknown Token: \xB4" "false\xB4 in file FILE, line 2"},
+
+    {"LoadTexture $/red.tex", "textures=$/red.tex", ""},
+    {"LOADTEXTURE $/red.tex\nloadtexture $/blue.tex\nLoadTexture $/red.tex",
+     "textures=$/red.tex,$/blue.tex,$/red.tex", ""},
+    {"\nLoadTexture $/nothing.tex", nullptr,
+     "Texture::LoadParams : failed to load :$/nothing.tex\nCould Not Load Texture: \xB4$/nothing.tex\xB4 in file FILE, line 3"},
+    {"LoadTexture $/red.tex $/blue.tex", nullptr, "Unknown Token: \xB4$/blue.tex\xB4 in file FILE, line 2"},
+
+    {"CREATE_TEXTURE NOISE NONE", "textures=NOISENONE created=NOISE/NONE", ""},
+    {"create_texture NOISE a\nCREATE_TEXTURE NOISE a", "textures=NOISEa,NOISEa created=NOISE/a", "REUSED TEXTURE"},
+    // The creator logs why it made nothing.
+    {"CREATE_TEXTURE FRINGE x", nullptr, ""},
+    {"CREATE_TEXTURE NOISE NONE more", nullptr, "Unknown Token: \xB4more\xB4 in file FILE, line 2"},
+    {"CREATE_TEXTURE NOISE NONE", nullptr, "ScriptedTextures::CreateTexture : no texture creators installed ('NOISE')",
+     false},
+
+    {"SCRIPTED_TEXTURE\nscripted_texture", "textures=unit,unit units=2", ""},
+    {"\nSCRIPTED_TEXTURE", nullptr, "Shader::LoadShader : no texture scripts in this program, file FILE, line 3", false},
+    {"SCRIPTED_TEXTURE 0", nullptr, "Unknown Token: \xB4" "0\xB4 in file FILE, line 2"},
+
+    {"SCRIPTED_TEXTURE\nLOAD_TEXTURE_SCRIPT 0 a.script\nload_texture_script 0.9 b.script",
+     "textures=unit units=1 scripts=a.script,b.script", ""},
+    // A unit number that names no unit is passed over without a word.
+    {"SCRIPTED_TEXTURE\nLOAD_TEXTURE_SCRIPT 1 a.script\nLOAD_TEXTURE_SCRIPT -1 b.script", "textures=unit units=1", ""},
+    {"LOAD_TEXTURE_SCRIPT 0 a.script", "", ""},
+    {"SCRIPTED_TEXTURE LOAD_TEXTURE_SCRIPT 0 a.script b.script", nullptr,
+     "Unknown Token: \xB4" "b.script\xB4 in file FILE, line 2"},
+
+    // Script "none" gives no symbol, so nothing is uploaded.
+    {"SCRIPTED_TEXTURE\nLOAD_TEXTURE_SCRIPT 0 a\nLOAD_TEXTURE_SCRIPT 0 none\nRUN_TEXTURE_SCRIPT 0 1\n"
+     "run_texture_script 0.5 0.5",
+     "textures=unit units=1 scripts=a,none runs=1,0 uploads=10", ""},
+    {"SCRIPTED_TEXTURE\nLOAD_TEXTURE_SCRIPT 0 a\nRUN_TEXTURE_SCRIPT 0 1\nRUN_TEXTURE_SCRIPT 0 -1",
+     "textures=unit units=1 scripts=a",
+     "Shader::LoadShader : unit 0 has no texture script 1 in file FILE, line 4\n"
+     "Shader::LoadShader : unit 0 has no texture script -1 in file FILE, line 5"},
+    {"SCRIPTED_TEXTURE\nRUN_TEXTURE_SCRIPT 1 0\nRUN_TEXTURE_SCRIPT -1 0", "textures=unit units=1", ""},
+    {"SCRIPTED_TEXTURE LOAD_TEXTURE_SCRIPT 0 a RUN_TEXTURE_SCRIPT 0 0 0", nullptr,
+     "Unknown Token: \xB4" "0\xB4 in file FILE, line 2"},
+
+    // The type word in any case; a grid (VECTOR4F) reads its width and gets
+    // one row.
+    {"CreateVariable a FLOAT 1\ncreatevariable b float4 1 2 3 4\nCREATEVARIABLE c Vector4f 5",
+     "symbols=a:1,0,0,0;b:1,2,3,4;c:5,1,0,0", ""},
+    {"CreateVariable a FLOAT 1\nCreateVariable a FLOAT4 2 3 4 5", "symbols=a:1,0,0,0", ""},
+    {"CreateVariable a FLOAT3 1 2 3", nullptr, "Shader::LoadShader : Could Not Create shaderVariable"},
+    {"CreateVariable a FLOAT 1 2", nullptr, "Unknown Token: \xB4" "2\xB4 in file FILE, line 2"},
+    {"CreateVariable a FLOAT 1", nullptr, "Shader::LoadShader : Could Not Create shaderVariable", false},
+
+    {"LoadGLSL $/v.vert $/f.frag\nloadglsl $/v.vert $/f.frag", "programs=2", ""},
+    {"LoadGLSL $/v.vert $/bad.frag", "", "GLSLShader::LoadProgram : Unable to link program"},
+    {"LoadGLSL $/v.vert $/f.frag $/f.frag", nullptr, "Unknown Token: \xB4$/f.frag\xB4 in file FILE, line 2"},
+
+    // A light variant starts with what the body holds so far: its programs
+    // and symbols, and at the body's end its textures after its own.
+    {"CreateVariable a FLOAT 1\nLoadGLSL $/v.vert $/f.frag\nshader_begin PASS SKY LoadTexture $/blue.tex shader_end\n"
+     "LoadTexture $/red.tex\nSHADER_BEGIN TYPE SKIN SHADER_END",
+     "textures=$/red.tex programs=1 symbols=a:1,0,0,0 "
+     "variant{pass=10 textures=$/blue.tex,$/red.tex programs=1 symbols=a:1,0,0,0} "
+     "variant{type=2 textures=$/red.tex programs=1 symbols=a:1,0,0,0}",
+     ""},
+    {"SHADER_BEGIN\nBar SHADER_END", nullptr, "Unknown Token: \xB4" "Bar\xB4 in file FILE, line 3"},
+
+    // Nothing after the end is read.
+    {"PASS SKY shader_end Foo", "pass=10", ""},
+    {"Foo", nullptr, "Unknown Token: \xB4" "Foo\xB4 in file FILE, line 2"},
+};
+
+std::string Join(const std::vector<std::string>& items, const char* between)
+{
+    std::string joined;
+    for (const std::string& item : items)
+        joined += (joined.empty() ? "" : between) + item;
+    return joined;
+}
+
+// "label" and the items, when there are any.
+void AddList(std::vector<std::string>& parts, const char* label, const std::vector<std::string>& items,
+             const char* between = ",")
+{
+    if (!items.empty())
+        parts.push_back(label + Join(items, between));
+}
+
+std::vector<std::string> Numbers(const std::vector<int>& numbers)
+{
+    std::vector<std::string> texts;
+    for (int number : numbers)
+        texts.push_back(std::to_string(number));
+    return texts;
+}
+
+// What a shader holds where it differs from a new one, each light variant
+// in braces after it; "unit" names a scripted texture, $ the folder.
+std::string Describe(const Shader& shader, const std::string& folder)
+{
+    std::vector<std::string> parts;
+    if (shader.GetType() != Shader::Plain)
+        parts.push_back("type=" + std::to_string(shader.GetType()));
+    if (shader.Pass() != Shader::kDefaultPass)
+        parts.push_back("pass=" + std::to_string(shader.Pass()));
+    if (shader.TangentSpace())
+        parts.push_back("tangent");
+    std::vector<std::string> textures;
+    for (const RefPtr<Texture>& texture : shader.Textures()) {
+        std::string name = texture->Name().c_str();
+        if (name.compare(0, folder.size(), folder) == 0)
+            name.replace(0, folder.size(), "$");
+        textures.push_back(dynamic_cast<const ScriptedTextureUnit*>(texture.Get()) ? "unit" : name);
+    }
+    AddList(parts, "textures=", textures);
+    if (!shader.ScriptUnits().empty())
+        parts.push_back("units=" + std::to_string(shader.ScriptUnits().size()));
+    if (!shader.Programs().empty())
+        parts.push_back("programs=" + std::to_string(shader.Programs().size()));
+    std::vector<std::string> symbols;
+    if (auto* table = dynamic_cast<shader_support::FloatSymbols*>(shader.Symbols()))
+        for (size_t i = 0; i < table->Names().size(); ++i) {
+            std::vector<std::string> values;
+            for (float value : *table->Values(int(i))) {
+                char text[32];
+                std::snprintf(text, sizeof text, "%g", double(value));
+                values.push_back(text);
+            }
+            symbols.push_back(std::string(table->Names()[i].c_str()) + ":" + Join(values, ","));
+        }
+    AddList(parts, "symbols=", symbols, ";");
+    for (const std::unique_ptr<Shader>& variant : shader.Variants())
+        parts.push_back("variant{" + Describe(*variant, folder) + "}");
+    return Join(parts, " ");
+}
+
+// What the recording unit and creator were asked for.
+std::string Recorded()
+{
+    std::vector<std::string> parts;
+    AddList(parts, "scripts=", g_calls.scripts);
+    AddList(parts, "runs=", Numbers(g_calls.runs));
+    AddList(parts, "uploads=", Numbers(g_calls.uploads));
+    AddList(parts, "created=", g_calls.created);
+    return Join(parts, " ");
+}
+
+TEST_F(ScriptedShaderTextures, EachStatementSetsWhatItsWordsSayAndLogsItsFaultyArguments)
+{
+    Write("v.vert", "void main() { gl_Position = ftransform(); }");
+    Write("f.frag", "void main() { gl_FragColor = vec4(1.0); }");
+    Write("bad.frag", "void main() { this is no shader }");
+    int index = 0;
+    for (const Statement& c : kStatements) {
+        SCOPED_TRACE(c.body);
+        g_calls = Calls{};
+        if (!c.scripts)
+            ScriptedTextures::Install(nullptr, nullptr, nullptr);
+        const std::string path = Write("statement" + std::to_string(index++) + ".shader",
+                                       std::string("SHADER_BEGIN\n") + c.body + "\nSHADER_END\n");
+        const size_t before = LogText().size();
+        RefPtr<Shader> shader = Shader::Load(path.c_str());
+        ScriptedTextures::Install(&shader_support::NewFloatSymbols, &NewRecordingUnit, &Create);
+
+        std::string lines = c.log;
+        for (size_t at = lines.find("FILE"); at != std::string::npos; at = lines.find("FILE", at))
+            lines.replace(at, 4, path);
+        for (size_t at = lines.find('$'); at != std::string::npos; at = lines.find('$', at))
+            lines.replace(at, 1, m_user.Path());
+        for (size_t at = lines.find('\n'); at != std::string::npos; at = lines.find('\n', at + 2))
+            lines.replace(at, 1, "\r\n");
+        EXPECT_EQ(LogText().substr(before), lines.empty() ? "" : lines + "\r\n");
+
+        if (!c.holds) {
+            EXPECT_EQ(shader, nullptr);
+        } else if (!shader) {
+            ADD_FAILURE() << "not loaded";
+        } else {
+            const std::string what = Describe(*shader, m_user.Path());
+            const std::string asked = Recorded();
+            EXPECT_EQ(what + (what.empty() || asked.empty() ? "" : " ") + asked, c.holds);
+            // The pass sits above the low nine bits of the id in the key.
+            EXPECT_EQ(shader->SortKey(), shader->Pass() << 25 | (shader->Id() & 0x1FFu) << 16);
+        }
+        // Whatever it took goes with it.
+        shader.Reset();
+        EXPECT_EQ(Shader::Count(), 0);
+        EXPECT_EQ(Texture::Count(), 0);
+        EXPECT_EQ(GLSLShader::Count(), 0);
+    }
+}
 } // namespace
