@@ -198,7 +198,9 @@ TEST_F(ExtensionInitTest, EachExtensionListIsLoggedWholeInOneLineOncePerList)
         list += "GL_EXT_extension_number_" + std::to_string(i) + " ";
     ASSERT_GT(list.size(), 20000u);
     g_driver.extensions = list;
-    g_driver.wglExtensions = "WGL_ARB_extensions_string WGL_ARB_multisample";
+    // Lists no other case gives: the process keeps the last lists logged,
+    // whatever case ran before.
+    g_driver.wglExtensions = "WGL_ARB_extensions_string WGL_EXT_listed_by_this_case_alone";
     // A new context with the same lists, as a start-up makes: logged once.
     ExtensionHandler::Init();
     ExtensionHandler::Init();
@@ -213,7 +215,8 @@ TEST_F(ExtensionInitTest, EachExtensionListIsLoggedWholeInOneLineOncePerList)
     }
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Extension strings: " + list), 1) << LogText().substr(0, 300);
     EXPECT_EQ(std::count(lines.begin(), lines.end(),
-                         "Window system extension strings (from GLX): WGL_ARB_extensions_string WGL_ARB_multisample"),
+                         "Window system extension strings (from GLX): WGL_ARB_extensions_string "
+                         "WGL_EXT_listed_by_this_case_alone"),
               1);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "GL_EXT_extension_number_1"), 0);
     EXPECT_EQ(LogText().find("WGl"), std::string::npos);
