@@ -100,7 +100,7 @@ std::unique_ptr<GridWidget> EditorPanel::Build(QalGuiDrawerBase& drawer, int typ
     for (unsigned row = 0; row < 7; ++row)
         column->SetRow(row, kRows[row].weight, kRows[row].fixed, kRows[row].margin, 0);
     GridWidget& right = *Place(*window, 0, 1, std::move(column));
-    // The skin binds the window and its column; the rest draw unskinned.
+    // The drawer's entries bind the window and its column by name.
     drawer.ApplyGfx(*window);
 
     auto palette = std::make_unique<ScrollList>("editor.palette", 0, 0, 140, 150, 25.0f, 20.0f);
