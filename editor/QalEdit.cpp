@@ -17,7 +17,6 @@
 #include "editor/EditorGuiDrawer.h"
 #include "editor/EditorKeys.h"
 #include "editor/MirrorCopyCommand.h"
-#include "editor/PowerUpTitle.h"
 #include "editor/SelectCommand.h"
 #include "editor/TextView.h"
 #include "editor/TransformCommand.h"
@@ -26,14 +25,9 @@
 #include "game/Game.h"
 #include "game/PlayPlane.h"
 #include "game/PowerUpFactory.h"
-#include "gui/Button.h"
 #include "gui/GridWidget.h"
 #include "gui/InputState.h"
-#include "gui/ListWidget.h"
 #include "gui/Screen.h"
-#include "gui/ScrollList.h"
-#include "gui/Spinner.h"
-#include "gui/TextWidget.h"
 #include "platform/VirtualKey.h"
 #include "render/Camera.h"
 #include "render/OGL.h"
@@ -47,30 +41,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <memory>
 
 namespace {
 
 const char* const kCursorFile = "data/gui/brickcursor/cursor.hi";
-constexpr int kGroups = BRICK_GROUP_COUNT;
-constexpr int kPowerUps = 32;
 // The buttons turn by a little less than the keys.
 constexpr float kButtonTurn = 1.57079f;
 constexpr float kExplosionRadius = 8.0f;
 constexpr float kCameraStep = 5.0f;
-// The panel's rows: titles and buttons as high as the font, the button
-// bar's six rows of buttons and its row of spinners.
-constexpr int kTitleHeight = 14;
-constexpr int kButtonHeight = 15;
-constexpr int kLabelHeight = 15;
-constexpr int kSpinnerHeight = 45;
-constexpr int kSpinnerWidth = 38;
-// Six rows of buttons and one for whether the last save worked.
-constexpr int kButtonRowsHeight = 7 * (kButtonHeight + 3);
-constexpr int kSpinnerRowsHeight = kLabelHeight + 3 + kSpinnerHeight;
-constexpr int kButtonBarHeight = kButtonRowsHeight + 3 + kSpinnerRowsHeight;
-constexpr float kDropItemElevator = 18.0f;
 // The camera looks at the field from where the player sees it, so a level
 // shows where the game plays it; the grid lies round the same point.
 constexpr Vector3 kFieldCentre(PROJECTION_EYE.x, PROJECTION_EYE.y, 0.0f);
@@ -87,18 +66,6 @@ using namespace platform;
 
 const ColorRGBA kLightInEditor{200, 200, 200, 255};
 const ColorRGBA kLightInAnimation{255, 255, 0, 255};
-
-String GroupButtonName(int group)
-{
-    String name;
-    name.Format("editor.buttons.Group%d", group);
-    return name;
-}
-
-TextWidget* Title(const char* text)
-{
-    return new TextWidget("name", 0, 0, 0, 0, text);
-}
 
 bool HasWindow()
 {
@@ -182,7 +149,7 @@ std::unique_ptr<QalEdit> QalEdit::Create(GameListener* gameListener, Game* game,
 
 QalEdit::QalEdit(GameListener* gameListener, Game* game, GuiDrawerMaker drawers)
     : m_gameListener(gameListener), m_game(game), m_drawers(std::move(drawers)), m_state(gameListener, game),
-      m_keys(m_state), m_drawing(game, m_theme, m_state, m_visualOfId)
+      m_keys(m_state), m_drawing(game, m_theme, m_state, m_visualOfId), m_panel(*this, game, m_theme)
 {
     m_cursorModel = LoadHierarchy(kCursorFile);
     if (m_game) {
@@ -237,201 +204,18 @@ bool QalEdit::BuildGui()
         if (!m_drawer)
             return false;
     }
-    float size[2];
-    GetScreenSize(size);
-    const int w = int(size[0]);
-    const int h = int(size[1]);
-
-    m_mainPanel = new GridWidget("anim.main", 0, 0, w, h, 1, 2);
-    m_mainPanel->SetRow(0, 0.0f, h, 0, 0);
-    const int panelWidth = EditorGuiDrawer::PanelWidth(size[0]);
-    m_mainPanel->SetColumn(0, 1.0f, 0, 0, 0);
-    m_mainPanel->SetColumn(1, 0.0f, panelWidth, 0, 0);
-
-    auto* right = new GridWidget("anim.main.right", 0, 0, panelWidth, h, 7, 1);
-    right->tag = EditorGuiDrawer::kPanelTag;
-    right->SetColumn(0, 1.0f, 0, 0, 0);
-    struct Row {
-        float weight;
-        int fixed, margin;
-    };
-    // The titles keep the room above them and take the font's height.
-    static const Row kRows[7] = {{0, kTitleHeight, 11}, {0, 45, 0},   {0, kTitleHeight, 11},   {0.5f, 0, 0},
-                                 {0, kTitleHeight, 11}, {0.5f, 0, 0}, {0, kButtonBarHeight, 0}};
-    for (unsigned row = 0; row < 7; ++row)
-        right->SetRow(row, kRows[row].weight, kRows[row].fixed, kRows[row].margin, 0);
-
-    m_mainPanel->SetCell(0, 1, right, 192);
-    m_windows.Push(m_mainPanel);
-    m_drawer->ApplyGfx(*m_mainPanel);
-
-    BuildPalette();
-    BuildButtonBar();
-    BuildDropItemList();
-
-    right->SetCell(0, 0, Title("Groups"), 192);
-    right->SetCell(1, 0, m_groupBar, 192);
-    right->SetCell(2, 0, Title("Brick type"), 192);
-    right->SetCell(3, 0, m_palette, 192);
-    right->SetCell(4, 0, Title("Bonus Power"), 192);
-    right->SetCell(5, 0, m_dropItemList, 192);
-    right->SetCell(6, 0, m_buttonBar, 192);
-
-    m_mainPanel->Layout();
-    m_dropItemList->Hide();
+    std::unique_ptr<GridWidget> window = m_panel.Build(*m_drawer, m_state.m_paletteType, m_state.m_currentGroup);
+    if (!m_windows.Push(window.get()))
+        return false;
+    // The window stack owns the window from here on.
+    window.release();
     return true;
-}
-
-void QalEdit::BuildPalette()
-{
-    if (!m_palette) {
-        m_palette = new ScrollList("editor.palette", 0, 0, 140, 150, 25.0f, 20.0f);
-        m_palette->Show();
-        m_palette->AddListener(this);
-    } else {
-        m_palette->Clear();
-    }
-    if (!m_game)
-        return;
-    std::vector<TextWidget*> entries;
-    const std::vector<BrickType>& types = m_game->description.brickTypes;
-    for (std::size_t i = 0; i < types.size(); ++i) {
-        String shown = types[i].name;
-        shown.ToLower();
-        if (shown.empty())
-            continue;
-        String name;
-        name.Format("editor.%s", types[i].name.c_str());
-        const int n = int(i);
-        auto* entry = new TextWidget(name, int(float(n % 6) * 125.0f), int(float(n / 6) * 15.0f + 530.0f), 125, 15,
-                                     shown);
-        // Clicks find the type by index: names change and may look like a
-        // button's.
-        entry->tag = n;
-        entry->AddListener(this);
-        entries.push_back(entry);
-    }
-    std::stable_sort(entries.begin(), entries.end(), [](const TextWidget* a, const TextWidget* b) {
-        return std::strncmp(a->text.c_str(), b->text.c_str(), 100) < 0;
-    });
-    for (TextWidget* entry : entries) {
-        m_palette->AddItem(entry);
-        // A rebuilt palette still marks the type in hand.
-        if (entry->tag == m_state.m_paletteType)
-            m_palette->Select(entry);
-    }
-}
-
-void QalEdit::BuildButtonBar()
-{
-    // Two buttons a row, under "Save" whether the last save worked, and the
-    // three spinners below them in a row of their own, so that every caption
-    // shows whole in the narrowest panel.
-    m_buttonBar = new GridWidget("game.main.right", 0, 0, 200, kButtonBarHeight, 2, 1);
-    m_buttonBar->SetColumn(0, 1.0f, 0, 0, 0);
-    m_buttonBar->SetRow(0, 0.0f, kButtonRowsHeight, 0, 0);
-    m_buttonBar->SetRow(1, 0.0f, kSpinnerRowsHeight, 3, 0);
-    auto* buttons = new GridWidget("game.main.right", 0, 0, 200, kButtonRowsHeight, 7, 2);
-    for (unsigned column = 0; column < 2; ++column)
-        buttons->SetColumn(column, 0.5f, 0, 3, 0);
-    for (unsigned row = 0; row < 7; ++row)
-        buttons->SetRow(row, 0.0f, kButtonHeight, 3, 0);
-    struct Cell {
-        unsigned row, column;
-        const char* name;
-        const char* caption;
-    };
-    static const Cell kButtons[] = {
-        {0, 0, "editor.buttons.Animation", "Animation"}, {0, 1, "editor.buttons.Bricks", "Bricks"},
-        {1, 0, "editor.buttons.Undo", "Undo"},           {1, 1, "editor.buttons.Copy", "Copy"},
-        {2, 0, "editor.buttons.SetExplosion", "Explo"},  {2, 1, "editor.buttons.RemoveExplosion", "No-Explo"},
-        {3, 0, "editor.buttons.RotX", "Yaw"},            {3, 1, "editor.buttons.RotY", "Pitch"},
-        {4, 0, "editor.buttons.RotZ", "Roll"},           {4, 1, "editor.buttons.RotId", "Back"},
-        {5, 0, "editor.buttons.Scramble", "Scramble"},   {5, 1, "editor.buttons.Save", "Save"},
-    };
-    for (const Cell& cell : kButtons) {
-        auto* button = new Button(cell.name, cell.caption);
-        button->AddListener(this);
-        buttons->SetCell(cell.row, cell.column, button, 192);
-    }
-    m_saveStatus = new TextWidget("editor.saveStatus", 0, 0, 50, kButtonHeight, "");
-    buttons->SetCell(6, 1, m_saveStatus, 192);
-    m_buttonBar->SetCell(0, 0, buttons, 192);
-    auto* spinners = new GridWidget("game.main.right", 0, 0, 200, kSpinnerRowsHeight, 2, 3);
-    for (unsigned column = 0; column < 3; ++column)
-        spinners->SetColumn(column, 1.0f / 3.0f, 0, 3, 0);
-    spinners->SetRow(0, 0.0f, kLabelHeight, 0, 0);
-    spinners->SetRow(1, 0.0f, kSpinnerHeight, 3, 0);
-    spinners->SetCell(0, 0, new TextWidget("", 200, 530, 50, kLabelHeight, "Backgr"), 192);
-    spinners->SetCell(0, 1, new TextWidget("", "Music"), 192);
-    spinners->SetCell(0, 2, new TextWidget("", 0, 0, 50, kLabelHeight, "Speed"), 192);
-    if (m_game) {
-        Level& level = m_game->level;
-        // An empty list still gives a range that holds its minimum.
-        const int lastBackground = std::max(0, int(m_theme.backgrounds.size()) - 1);
-        const int lastMusic = std::max(0, int(m_theme.music.size()) - 1);
-        // A third of their height for each of "+", the value and "-": the
-        // font's height.
-        spinners->SetCell(1, 0,
-                          new IntSpinner("background", 0, 0, kSpinnerWidth, kSpinnerHeight, "+", "-", 0,
-                                         lastBackground, 1, &level.background),
-                          192);
-        spinners->SetCell(1, 1,
-                          new IntSpinner("music", 0, 0, kSpinnerWidth, kSpinnerHeight, "+", "-", 0, lastMusic, 1,
-                                         &level.music),
-                          192);
-        spinners->SetCell(1, 2,
-                          new FloatSpinner("speed", 0, 0, kSpinnerWidth, kSpinnerHeight, "+", "-", 0.0f,
-                                           std::max(0.0f, level.maxspeed), 1.0f, &level.normalspeed),
-                          192);
-    }
-    m_buttonBar->SetCell(1, 0, spinners, 192);
-
-    m_groupBar = new GridWidget("game.main.right", 0, 0, 200, 200, 3, 4);
-    for (unsigned column = 0; column < 4; ++column)
-        m_groupBar->SetColumn(column, 0.25f, 0, 0, 0);
-    for (unsigned row = 0; row < 3; ++row)
-        m_groupBar->SetRow(row, 0.33333334f, 0, 0, 0);
-    for (int n = 0; n < kGroups; ++n) {
-        // F1 to F11 choose groups 1 to 11, F12 group 0.
-        String caption;
-        caption.Format("F%d", n == 0 ? kGroups : n);
-        auto* button = new Button(GroupButtonName(n), caption);
-        button->AddListener(this);
-        m_groupBar->SetCell(unsigned(n / 4), unsigned(n % 4), button, 192);
-    }
-    SetCurrentGroup(m_state.m_currentGroup);
-}
-
-void QalEdit::BuildDropItemList()
-{
-    // A narrow elevator leaves the longest power-up name room in the
-    // narrowest panel.
-    m_dropItemList = new ScrollList("edit.dropitems", 0, 0, 200, 150, kDropItemElevator, 20.0f);
-    m_dropItemList->AddListener(this);
-    auto* none = new TextWidget("None", 0, 0, 200, 15, "None");
-    none->AddListener(this);
-    m_dropItemList->AddItem(none);
-    for (int id = 0; id < kPowerUps; ++id) {
-        // Heard by its own name, shown by the players' one.
-        const char* name = PowerUpFactory::GetPowerName(id);
-        auto* entry = new TextWidget(name, 0, 0, 200, 15, PowerUpTitle(id));
-        Log::Printf("PowerUp : %s", name);
-        m_dropItemList->AddItem(entry);
-        entry->AddListener(this);
-    }
 }
 
 void QalEdit::SetCurrentGroup(int group)
 {
     m_state.SetCurrentGroup(group);
-    if (!m_groupBar)
-        return;
-    for (int n = 0; n < kGroups; ++n)
-        if (Widget* button = m_groupBar->FindByName(GroupButtonName(n)))
-            button->Show();
-    if (Widget* button = m_groupBar->FindByName(GroupButtonName(group)))
-        button->Hide();
+    m_panel.ShowCurrentGroup(group);
 }
 
 // --- Clicks ---
@@ -442,13 +226,8 @@ void QalEdit::OnEvent(const GuiEvent& event)
     // while one of them is active.
     if (m_mode != kBricks || event.code != GuiEvent::Click || !event.target)
         return;
-    Click click{event.target->GetName(), -1, false};
-    const WidgetContainer* parent = event.target->GetParent();
-    if (m_palette && parent == &m_palette->GetContent())
-        click.paletteType = event.target->tag;
-    if (m_dropItemList && parent == &m_dropItemList->GetContent())
-        click.dropItem = true;
-    m_clicks.push_back(click);
+    m_clicks.push_back(
+        Click{event.target->GetName(), m_panel.PaletteTypeOf(*event.target), m_panel.IsDropItem(*event.target)});
 }
 
 void QalEdit::ActOnClicks()
@@ -487,7 +266,7 @@ void QalEdit::ActOnClick(const Click& click)
         SetDropItems("");
         return;
     }
-    for (int id = 0; id < kPowerUps; ++id)
+    for (int id = 0; id < POWER_NAME_COUNT; ++id)
         if (click.name == PowerUpFactory::GetPowerName(id))
             SetDropItems(click.name);
 }
@@ -537,9 +316,9 @@ bool QalEdit::OnButton(const String& name)
     } else if (name == "editor.buttons.Scramble") {
         Scramble();
     } else {
-        for (int n = 0; n < kGroups; ++n)
-            if (name == GroupButtonName(n))
-                SetCurrentGroup(n);
+        const int group = EditorPanel::GroupOfButton(name);
+        if (group >= 0)
+            SetCurrentGroup(group);
         return false;
     }
     return true;
@@ -564,8 +343,7 @@ void QalEdit::SaveCurrentLevel()
     m_game->levelSaved = false;
     m_gameListener->SaveLevel(file);
     // The designer sees at once whether the level reached its file.
-    if (m_saveStatus)
-        m_saveStatus->text = m_game->levelSaved ? "Saved" : "Failed";
+    m_panel.ShowSaveResult(m_game->levelSaved);
 }
 
 void QalEdit::EnterMode(int mode)
@@ -599,16 +377,6 @@ void QalEdit::PlaceCamera(const Matrix4& orbit, float distance)
     camera->SetTransform(t.GetMatrix());
 }
 
-void QalEdit::ShowDropItems()
-{
-    if (!m_dropItemList)
-        return;
-    if (m_state.m_dropItemsShown && !m_dropItemList->IsVisible())
-        m_dropItemList->Show();
-    else if (!m_state.m_dropItemsShown && m_dropItemList->IsVisible())
-        m_dropItemList->Hide();
-}
-
 bool QalEdit::HasSelection() const
 {
     return !m_state.SelectedBricks().empty();
@@ -620,8 +388,7 @@ unsigned char QalEdit::HandleInput(unsigned char mask, InputState& input)
 {
     ActOnClicks();
     if (m_rebuildPalette && m_mode == kBricks) {
-        BuildPalette();
-        m_mainPanel->Layout();
+        m_panel.RebuildPalette(m_state.m_paletteType);
         m_rebuildPalette = false;
     }
 
@@ -665,7 +432,7 @@ unsigned char QalEdit::HandleInput(unsigned char mask, InputState& input)
         m_keys.TurnKeys(input);
         UpdateCursorModel();
     }
-    ShowDropItems();
+    m_panel.ShowDropItems(m_state.m_dropItemsShown);
 
     // The camera keys too need the keyboard: under the menu they are the
     // menu's.

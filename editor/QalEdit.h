@@ -3,6 +3,7 @@
 #include "core/Matrix4.h"
 #include "editor/EditorDrawing.h"
 #include "editor/EditorKeys.h"
+#include "editor/EditorPanel.h"
 #include "editor/EditorState.h"
 #include "editor/GuiDrawerMaker.h"
 #include "gui/GuiEvent.h"
@@ -29,8 +30,9 @@ class TextWidget;
 // under it. Bricks are placed, picked, copied, mirrored, moved, turned and
 // deleted through undoable commands; groups, texts and brick types are
 // edited in three sub-views that take over input and drawing while active.
-// A panel on the right holds the group bar, the brick-type palette, the
-// drop-item list and the button bar.
+// A panel on the right (EditorPanel) holds the group bar, the brick-type
+// palette, the drop-item list and the button bar; the editor hears its
+// widgets.
 class QalEdit : public EditorView, public WidgetListener {
 public:
     // Which part has input and drawing.
@@ -55,11 +57,6 @@ public:
     QalEdit(const QalEdit&) = delete;
     QalEdit& operator=(const QalEdit&) = delete;
 
-    // The drawer and the panel; false only without a drawer.
-    bool BuildGui();
-    void BuildPalette();
-    void BuildButtonBar();
-    void BuildDropItemList();
     // Hides the button of group g and shows the other eleven.
     void SetCurrentGroup(int group);
 
@@ -87,12 +84,11 @@ public:
     int GetMode() const { return m_mode; }
     int GetCurrentGroup() const { return m_state.m_currentGroup; }
     Theme& GetTheme() { return m_theme; }
-    GridWidget* GetMainPanel() const { return m_mainPanel; }
-    GridWidget* GetGroupBar() const { return m_groupBar; }
-    GridWidget* GetButtonBar() const { return m_buttonBar; }
-    TextWidget* GetSaveStatus() const { return m_saveStatus; }
-    ScrollList* GetPalette() const { return m_palette; }
-    ScrollList* GetDropItemList() const { return m_dropItemList; }
+    // The panel's widgets, its window's (see EditorPanel).
+    GridWidget* GetMainPanel() const { return m_panel.Window(); }
+    TextWidget* GetSaveStatus() const { return m_panel.SaveStatus(); }
+    ScrollList* GetPalette() const { return m_panel.Palette(); }
+    ScrollList* GetDropItemList() const { return m_panel.DropItemList(); }
     QalGuiDrawerBase* GetDrawer() const { return m_drawer.get(); }
     SceneNode* GetCursorModel() const { return m_cursorModel.get(); }
     const std::vector<BrickVisual*>& GetBrickVisuals() const { return m_brickVisuals; }
@@ -114,6 +110,9 @@ private:
 
     QalEdit(GameListener* gameListener, Game* game, GuiDrawerMaker drawers);
 
+    // The drawer and the panel's window in the window stack; false without
+    // a drawer.
+    bool BuildGui();
     void ActOnClicks();
     void ActOnClick(const Click& click);
     void ChoosePaletteType(int type);
@@ -131,7 +130,6 @@ private:
     void CameraKeys(InputState& input);
     // The drawer's pointer hangs from the mouse point.
     void MovePointer(const InputState& input);
-    void ShowDropItems();
     void UpdateCursorModel();
     // All groups' bricks, drawn at once, then the animation view over them.
     void DrawUnderAnimationView(float dt, RenderList& list);
@@ -165,13 +163,7 @@ private:
     sound::MusicFader m_music;
     int m_musicIndex = -1;
     std::unique_ptr<QalGuiDrawerBase> m_drawer;
-    GridWidget* m_mainPanel = nullptr;
-    GridWidget* m_buttonBar = nullptr;
-    // Beside "Save": whether the last save of the level wrote its file.
-    TextWidget* m_saveStatus = nullptr;
-    GridWidget* m_groupBar = nullptr;
-    ScrollList* m_palette = nullptr;
-    ScrollList* m_dropItemList = nullptr;
+    EditorPanel m_panel;
     std::vector<Click> m_clicks;
     // The editor had mouse and keys in the last frame in mode 0.
     bool m_hadInput = true;

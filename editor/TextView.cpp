@@ -35,7 +35,8 @@ std::unique_ptr<TextView> TextView::Create(GameListener* listener, Game* game, G
 }
 
 TextView::TextView(GameListener* listener, Game* game, GuiDrawerMaker drawers, GuiDrawerMaker pageDrawers)
-    : m_listener(listener), m_game(game), m_drawers(std::move(drawers)), m_dialog(new LevelInfoDialog)
+    : m_listener(listener), m_game(game), m_drawers(std::move(drawers)),
+      m_unplacedDialog(std::make_unique<LevelInfoDialog>()), m_dialog(m_unplacedDialog.get())
 {
     // Either drawer may be missing; the view works without its drawing.
     if (pageDrawers.create)
@@ -69,9 +70,6 @@ TextView::TextView(GameListener* listener, Game* game, GuiDrawerMaker drawers, G
 
 TextView::~TextView()
 {
-    // A dialog never placed belongs to no window.
-    if (!m_dialog->GetParent())
-        delete m_dialog;
     // The drawers go before the window stack they draw.
     m_pageDrawer.reset();
     m_editorDrawer.reset();
@@ -83,8 +81,11 @@ void TextView::InitLevel(String)
         return;
     m_dialog->SetLevelForEdit(*m_game);
     CentreWidget(*m_dialog);
-    // Placed again in the same cell, the dialog stays where it is.
+    // Placed again in the same cell, the dialog stays where it is; placed
+    // the first time, it is the panel's from then on.
     m_panel->SetCell(0, 1, m_dialog, 192);
+    if (m_dialog->GetParent() == m_panel)
+        m_unplacedDialog.release();
     // The fill made new lines: they take the in-game skin by their names.
     if (m_pageDrawer)
         m_pageDrawer->ApplyGfx(*m_dialog);

@@ -57,7 +57,9 @@ private:
     std::unique_ptr<QalGuiDrawerBase> m_pageDrawer;
     std::unique_ptr<QalGuiDrawerBase> m_editorDrawer;
     GridWidget* m_panel = nullptr;
-    // Owned by the panel once the first InitLevel placed it there.
+    // The dialog is held here until the first InitLevel places it in the
+    // panel, which owns it from then on.
+    std::unique_ptr<LevelInfoDialog> m_unplacedDialog;
     LevelInfoDialog* m_dialog;
     bool m_close = false;
     // Cancel was clicked: the dialog is filled from the level again.

@@ -251,3 +251,15 @@ TEST_F(TextViewTest, TypingReachesTheLineWithTheCaretOnEveryVisit)
         EXPECT_EQ(Line(0).text, "First Bricks");
     }
 }
+
+// Without a game the dialog is never placed: the view alone holds it and
+// ends it with itself, which the leak check at exit sees.
+TEST_F(TextViewTest, ADialogNeverPlacedEndsWithTheView)
+{
+    view = TextView::Create(nullptr, nullptr, GuiDrawerMaker(), GuiDrawerMaker());
+    ASSERT_NE(view, nullptr);
+    view->InitLevel(String());
+    EXPECT_EQ(view->GetDialog().GetParent(), nullptr);
+    EXPECT_EQ(view->GetPanel()->GetCell(0, 1).widget, nullptr);
+    view.reset();
+}
