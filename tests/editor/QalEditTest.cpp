@@ -177,7 +177,9 @@ protected:
         for (const Brick* brick : game->bricks) {
             BrickVisual* visual = BrickVisual::Table::Get(brick->id);
             const auto& visuals = editor->GetBrickVisuals();
-            EXPECT_NE(std::find(visuals.begin(), visuals.end(), visual), visuals.end()) << "brick " << brick->id;
+            EXPECT_NE(std::find_if(visuals.begin(), visuals.end(), [visual](const auto& held) { return held.get() == visual; }),
+                      visuals.end())
+                << "brick " << brick->id;
         }
     }
 
