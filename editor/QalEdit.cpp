@@ -829,7 +829,7 @@ bool QalEdit::RemoveBrick(int brickId)
         return true;
     m_visualOfId[std::size_t(brickId)] = nullptr;
     m_brickVisuals.erase(std::find_if(m_brickVisuals.begin(), m_brickVisuals.end(),
-                                      [visual](const std::unique_ptr<BrickVisual>& held) { return held.get() == visual; }));
+                                      [visual](const auto& held) { return held.get() == visual; }));
     return true;
 }
 

@@ -99,7 +99,8 @@ bool ModelConverter::ConvertMilkshape(const MilkshapeModel& source, std::vector<
 }
 
 bool ModelConverter::ConvertHierarchy(const MilkshapeModel& source, const String& modelName,
-                                      std::vector<std::unique_ptr<Mesh>>& meshes, std::vector<std::unique_ptr<BoneRecord>>& roots)
+                                      std::vector<std::unique_ptr<Mesh>>& meshes,
+                                      std::vector<std::unique_ptr<BoneRecord>>& roots)
 {
     const std::vector<MilkshapeBone>& bones = source.Bones();
     if (bones.size() > size_t(kMaxBones))

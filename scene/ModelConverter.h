@@ -31,7 +31,8 @@ public:
     // positions BuildSkeleton left) and the root bone records of the
     // skeleton; tracks are named after `modelName` and filled only when new.
     // False on a bad triangle index or more than kMaxBones bones.
-    static bool ConvertHierarchy(const MilkshapeModel& source, const String& modelName, std::vector<std::unique_ptr<Mesh>>& meshes,
+    static bool ConvertHierarchy(const MilkshapeModel& source, const String& modelName,
+                                 std::vector<std::unique_ptr<Mesh>>& meshes,
                                  std::vector<std::unique_ptr<BoneRecord>>& roots);
     // A new mesh with one empty triangle-list group, appended; its index.
     static int AddMesh(std::vector<std::unique_ptr<Mesh>>& meshes);
