@@ -89,10 +89,9 @@ public:
     {
         root.SetDetailThreshold(0);
         for (int i = 0; i < kEmitters; ++i) {
-            SpriteEmitter* e = SpriteEmitter::Create(Files().emitter.c_str()).release();
+            SpriteEmitter* e = root.AddChild(SpriteEmitter::Create(Files().emitter.c_str()));
             e->SetDetailThreshold(0);
             e->SetPosition(Vector3(float(i % 25) * 4 - 50, float(i / 25) * 4 - 40, -100));
-            root.AddChild(e);
             emitters.push_back(e);
         }
         for (int i = 0; i < 4; ++i) {

@@ -179,8 +179,6 @@ QalEdit::QalEdit(GameListener* gameListener, Game* game, GuiDrawerMaker drawers)
 
 QalEdit::~QalEdit()
 {
-    for (BrickVisual* visual : m_brickVisuals)
-        delete visual;
     m_brickVisuals.clear();
     m_visualOfId.clear();
     // The drawer goes before the window stack it draws, the sub-views
@@ -513,8 +511,6 @@ void QalEdit::UpdateCursorModel()
 void QalEdit::InitLevel(String levelFile)
 {
     Log::Printf("QalEdit::InitLevel : %s", levelFile.c_str());
-    for (BrickVisual* visual : m_brickVisuals)
-        delete visual;
     m_brickVisuals.clear();
     m_visualOfId.assign(m_visualOfId.size(), nullptr);
     // The handles and the history name bricks of the level that went.
@@ -557,8 +553,8 @@ bool QalEdit::AddBrick(int brickId, int brickTypeId, Matrix4, String, int)
     RemoveBrick(brickId);
     if (!BrickVisual::Table::InRange(brickId))
         return true;
-    auto* visual = new BrickVisual(brickId);
-    m_brickVisuals.push_back(visual);
+    m_brickVisuals.push_back(std::make_unique<BrickVisual>(brickId));
+    BrickVisual* visual = m_brickVisuals.back().get();
     if (m_visualOfId.size() <= std::size_t(brickId))
         m_visualOfId.resize(std::size_t(BrickVisual::Table::kSize), nullptr);
     m_visualOfId[std::size_t(brickId)] = visual;
@@ -598,9 +594,9 @@ bool QalEdit::RemoveBrick(int brickId)
     BrickVisual* visual = FindVisual(brickId);
     if (!visual)
         return true;
-    m_brickVisuals.erase(std::find(m_brickVisuals.begin(), m_brickVisuals.end(), visual));
     m_visualOfId[std::size_t(brickId)] = nullptr;
-    delete visual;
+    m_brickVisuals.erase(std::find_if(m_brickVisuals.begin(), m_brickVisuals.end(),
+                                      [visual](const auto& held) { return held.get() == visual; }));
     return true;
 }
 

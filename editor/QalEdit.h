@@ -91,7 +91,7 @@ public:
     ScrollList* GetDropItemList() const { return m_panel.DropItemList(); }
     QalGuiDrawerBase* GetDrawer() const { return m_drawer.get(); }
     SceneNode* GetCursorModel() const { return m_cursorModel.get(); }
-    const std::vector<BrickVisual*>& GetBrickVisuals() const { return m_brickVisuals; }
+    const std::vector<std::unique_ptr<BrickVisual>>& GetBrickVisuals() const { return m_brickVisuals; }
     TextView* GetTextView() const { return m_textView.get(); }
     AnimationView* GetAnimationView() const { return m_animationView.get(); }
     BrickView* GetBrickView() const { return m_brickView.get(); }
@@ -149,7 +149,7 @@ private:
     GuiDrawerMaker m_drawers;
     EditorState m_state;
     EditorKeys m_keys;
-    std::vector<BrickVisual*> m_brickVisuals;
+    std::vector<std::unique_ptr<BrickVisual>> m_brickVisuals;
     // The same visuals by brick id, so that a frame finds each at once.
     std::vector<BrickVisual*> m_visualOfId;
     std::unique_ptr<SceneNode> m_cursorModel;

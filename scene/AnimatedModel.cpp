@@ -104,10 +104,10 @@ AnimatedModel* AnimatedModel::Load(const String& fileName)
     auto it = Models().find(Lower(fileName));
     if (it != Models().end())
         return it->second;
-    auto* model = new AnimatedModel(fileName);
+    // Held here until it loads; then the registry and the counts hold it.
+    auto model = std::make_unique<AnimatedModel>(fileName);
     if (model->LoadFile())
-        return model;
-    delete model;
+        return model.release();
     return nullptr;
 }
 
@@ -127,8 +127,7 @@ AnimatedModel::~AnimatedModel()
 {
     m_roots.clear();
     m_set.Reset();
-    for (Mesh* mesh : m_meshes)
-        delete mesh;
+    m_meshes.clear();
     auto it = Models().find(Lower(m_fileName));
     if (it != Models().end() && it->second == this)
         Models().erase(it);
@@ -186,7 +185,7 @@ bool AnimatedModel::ReadMesh()
     if (!ModelConverter::ConvertHierarchy(milkshape, m_name, m_meshes, m_roots))
         return false;
     m_sphere = Sphere();
-    for (Mesh* mesh : m_meshes) {
+    for (const std::unique_ptr<Mesh>& mesh : m_meshes) {
         mesh->ComputeBoundingSphere();
         m_meshSpheres.push_back(BindPoseSphere(*mesh, milkshape.Bones()));
         m_sphere.Merge(m_meshSpheres.back());

@@ -45,7 +45,7 @@ public:
     const String& GetMeshFile() const { return m_meshFile; }
     const std::vector<std::unique_ptr<BoneRecord>>& GetRootBones() const { return m_roots; }
     AnimationSet* GetAnimationSet() const { return m_set.Get(); }
-    const std::vector<Mesh*>& GetMeshes() const { return m_meshes; }
+    const std::vector<std::unique_ptr<Mesh>>& GetMeshes() const { return m_meshes; }
     // Each mesh's sphere in its bind pose, in model space.
     const std::vector<Sphere>& GetMeshSpheres() const { return m_meshSpheres; }
     const Sphere& GetBoundingSphere() const { return m_sphere; }
@@ -59,7 +59,7 @@ private:
     String m_meshFile;
     std::vector<std::unique_ptr<BoneRecord>> m_roots;
     RefPtr<AnimationSet> m_set;
-    std::vector<Mesh*> m_meshes;
+    std::vector<std::unique_ptr<Mesh>> m_meshes;
     std::vector<Sphere> m_meshSpheres;
     Sphere m_sphere;
 };

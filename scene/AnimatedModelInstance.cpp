@@ -55,11 +55,11 @@ AnimatedModelInstance::~AnimatedModelInstance()
 
 void AnimatedModelInstance::MakeItems()
 {
-    const std::vector<Mesh*>& meshes = m_model->GetMeshes();
+    const std::vector<std::unique_ptr<Mesh>>& meshes = m_model->GetMeshes();
     for (size_t i = 0; i < meshes.size(); ++i) {
         auto item = std::make_unique<MeshInstance>();
         item->variables.Init();
-        item->SetMesh(meshes[i]);
+        item->SetMesh(meshes[i].get());
         item->worldMatrix = &m_world;
         item->bones = &m_bones;
         item->sphere = m_model->GetMeshSpheres()[i];
@@ -73,14 +73,14 @@ void AnimatedModelInstance::CreateBoneNode(SceneNode* parent, const BoneRecord& 
     animator.SetBoneTrack(bone.track.Get());
     animator.SetAnimationSet(m_model->GetAnimationSet());
     animator.SetRestMatrix(bone.rest);
-    auto* node = new SceneNode;
+    auto made = std::make_unique<SceneNode>();
     // Bones are placed by their animators and never culled on their own.
-    node->SetDetailThreshold(0.0f);
-    node->SetMatrix(bone.rest);
+    made->SetDetailThreshold(0.0f);
+    made->SetMatrix(bone.rest);
+    made->AddController(&animator);
+    SceneNode* node = parent->AddChild(std::move(made));
     if (bone.index >= 0 && size_t(bone.index) < m_bones.size())
         m_bones[size_t(bone.index)] = &node->GetWorldMatrix();
-    node->AddController(&animator);
-    parent->AddChild(node);
     for (const auto& child : bone.children)
         CreateBoneNode(node, *child);
 }

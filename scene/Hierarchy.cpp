@@ -26,18 +26,20 @@ void MD3Unsupported()
 float NextNumber(Tokenizer& tokens) { return static_cast<float>(tokens.NextFloat()); }
 
 // The effect kinds; each loader logs its own failures.
-SceneNode* MakeEffectNode(const String& type, const String& file)
+std::unique_ptr<SceneNode> MakeEffectNode(const String& type, const String& file)
 {
     if (type == "SpriteEmitter")
-        return SpriteEmitter::Create(file).release();
+        return SpriteEmitter::Create(file);
     if (type == "Light")
-        return Light::Load(file).release();
-    return Billboard::Create(file).release();
+        return Light::Load(file);
+    return Billboard::Create(file);
 }
 
-// The node kinds this build can make. Kinds whose loaders are not part of
-// it fail their block as a kind whose loader returns null would.
-SceneNode* MakeNode(const NodeDesc& desc, SceneNode* parent, bool& failed)
+// The node of a block, for the kinds this build can make. Kinds whose
+// loaders are not part of it fail their block as a kind whose loader
+// returns null would. A "Beam" block makes no node: it stands for its
+// parent (null, not failed), and fails at the top of a file.
+std::unique_ptr<SceneNode> MakeNode(const NodeDesc& desc, bool hasParent, bool& failed)
 {
     failed = false;
     const String& type = desc.type;
@@ -56,29 +58,39 @@ SceneNode* MakeNode(const NodeDesc& desc, SceneNode* parent, bool& failed)
         return nullptr;
     }
     if (type == "Dummy")
-        return new SceneNode;
+        return std::make_unique<SceneNode>();
     if (type == "Beam") {
-        if (parent == nullptr)
-            failed = true;
-        return parent;
+        failed = !hasParent;
+        return nullptr;
     }
-    if (type == "Model") {
-        SceneNode* node = ModelInstance::Load(desc.file, desc.shader).release();
-        failed = node == nullptr;
-        return node;
-    }
-    if (type == "Animation") {
-        SceneNode* node = AnimatedModelInstance::Load(desc.file, desc.shader).release();
-        failed = node == nullptr;
-        return node;
-    }
-    if (type == "SpriteEmitter" || type == "Light" || type == "Billboard") {
-        SceneNode* node = MakeEffectNode(type, desc.file);
-        failed = node == nullptr;
-        return node;
-    }
-    failed = true;
-    return nullptr;
+    std::unique_ptr<SceneNode> node;
+    if (type == "Model")
+        node = ModelInstance::Load(desc.file, desc.shader);
+    else if (type == "Animation")
+        node = AnimatedModelInstance::Load(desc.file, desc.shader);
+    else if (type == "SpriteEmitter" || type == "Light" || type == "Billboard")
+        node = MakeEffectNode(type, desc.file);
+    failed = node == nullptr;
+    return node;
+}
+
+// Name, placement and culling of the block, applied to its node, then the
+// nested blocks under it; false when one of them fails.
+bool ApplyBlock(const NodeDesc& desc, SceneNode& node)
+{
+    if (desc.name.length() > 0)
+        node.SetName(desc.name);
+    node.RotateY(desc.rotation[1]);
+    node.RotateX(desc.rotation[0]);
+    node.RotateZ(desc.rotation[2]);
+    node.SetPosition(Vector3(desc.position[0], desc.position[1], desc.position[2]));
+    node.SetDetailThreshold(desc.detailThreshold);
+    node.SetScale(desc.scale);
+    node.SetDistanceRange(desc.rangeOn, desc.minDistance, desc.maxDistance);
+    for (const auto& child : desc.children)
+        if (!CreateNode(*child, node))
+            return false;
+    return true;
 }
 
 static_assert(kMaxWarmupWorkPerLoad == SpriteEmitterTemplate::kMaxWarmupWork, "one file spends what one template may");
@@ -100,7 +112,7 @@ void ShareWarmup(SceneNode& node, long long& budget, bool& cut)
         }
         budget -= (long long)emitter->WarmupSteps() * particles;
     }
-    for (SceneNode* child : node.GetChildren())
+    for (const std::unique_ptr<SceneNode>& child : node.GetChildren())
         ShareWarmup(*child, budget, cut);
 }
 
@@ -174,35 +186,25 @@ std::unique_ptr<NodeDesc> ReadNodeDesc(Tokenizer& tokens, int depth)
     }
 }
 
-SceneNode* CreateNode(const NodeDesc& desc, SceneNode* parent)
+std::unique_ptr<SceneNode> CreateNode(const NodeDesc& desc)
 {
     bool failed = false;
-    SceneNode* node = MakeNode(desc, parent, failed);
-    if (failed || node == nullptr)
+    std::unique_ptr<SceneNode> node = MakeNode(desc, false, failed);
+    if (failed || node == nullptr || !ApplyBlock(desc, *node))
         return nullptr;
-    const bool own = node != parent;
-    if (own && parent != nullptr && !parent->AddChild(node)) {
-        delete node;
-        return nullptr;
-    }
-    if (desc.name.length() > 0)
-        node->SetName(desc.name);
-    node->RotateY(desc.rotation[1]);
-    node->RotateX(desc.rotation[0]);
-    node->RotateZ(desc.rotation[2]);
-    node->SetPosition(Vector3(desc.position[0], desc.position[1], desc.position[2]));
-    node->SetDetailThreshold(desc.detailThreshold);
-    node->SetScale(desc.scale);
-    node->SetDistanceRange(desc.rangeOn, desc.minDistance, desc.maxDistance);
-    for (const auto& child : desc.children) {
-        if (CreateNode(*child, node) == nullptr) {
-            // An attached node goes with its root; a root made here is ours to free.
-            if (own && parent == nullptr)
-                delete node;
-            return nullptr;
-        }
-    }
     return node;
+}
+
+bool CreateNode(const NodeDesc& desc, SceneNode& parent)
+{
+    bool failed = false;
+    std::unique_ptr<SceneNode> made = MakeNode(desc, true, failed);
+    if (failed)
+        return false;
+    // Attached first: what follows may fail, and the node then goes with
+    // the root like everything else built for it.
+    SceneNode* node = made != nullptr ? parent.AddChild(std::move(made)) : &parent;
+    return node != nullptr && ApplyBlock(desc, *node);
 }
 
 std::unique_ptr<SceneNode> LoadHierarchy(const String& fileName)
@@ -216,7 +218,7 @@ std::unique_ptr<SceneNode> LoadHierarchy(const String& fileName)
     std::unique_ptr<NodeDesc> desc = ReadNodeDesc(*tokens);
     if (!desc)
         return nullptr;
-    std::unique_ptr<SceneNode> root(CreateNode(*desc, nullptr));
+    std::unique_ptr<SceneNode> root = CreateNode(*desc);
     if (!root)
         return nullptr;
     long long budget = kMaxWarmupWorkPerLoad;

@@ -20,9 +20,13 @@ std::unique_ptr<SceneNode> LoadHierarchy(const String& fileName);
 std::unique_ptr<NodeDesc> ReadNodeDesc(Tokenizer& tokens, int depth = 0);
 // Reads the key-value pairs after DATA_BEGIN; false when the text ends inside.
 bool ReadDataBlock(Tokenizer& tokens, NodeDesc* desc = nullptr);
-// Builds the node of one block and its subtree, attached under parent when
-// there is one; null on failure (everything built for it is destroyed).
-SceneNode* CreateNode(const NodeDesc& desc, SceneNode* parent);
+// Builds the root of a tree from its block and the blocks nested in it;
+// null on failure (everything built for it is destroyed).
+std::unique_ptr<SceneNode> CreateNode(const NodeDesc& desc);
+// Builds the node of a nested block and its subtree under parent ("Beam"
+// stands for the parent itself); false on failure. What was attached
+// before the failure stays under parent and goes with the root.
+bool CreateNode(const NodeDesc& desc, SceneNode& parent);
 
 constexpr int kMaxHierarchyDepth = 256;
 // What the warm-ups of all sprite emitters of one file may spend, in

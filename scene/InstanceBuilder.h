@@ -21,9 +21,11 @@ public:
     void VisitNode(SceneNode* node) override;
 
     // Carries the source's controllers to the copy, hangs the copy under the
-    // current copy and copies the source's children beneath it.
-    void Attach(SceneNode* copy, SceneNode* source);
+    // current copy (the first one becomes the root) and copies the source's
+    // children beneath it.
+    void Attach(std::unique_ptr<SceneNode> copy, SceneNode* source);
 
 private:
+    std::unique_ptr<SceneNode> m_root;
     SceneNode* m_current = nullptr;
 };

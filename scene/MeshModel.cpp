@@ -37,11 +37,11 @@ MeshModel* MeshModel::Load(const String& fileName)
     auto it = Models().find(Lower(fileName));
     if (it != Models().end())
         return it->second;
-    auto* model = new MeshModel(fileName);
+    // Held here until it loads; then the registry and the counts hold it.
+    auto model = std::make_unique<MeshModel>(fileName);
     if (model->CreateModel())
-        return model;
+        return model.release();
     Log::Write((String("Model::Load Could Not Load Model: ") + fileName).c_str());
-    delete model;
     return nullptr;
 }
 
@@ -49,8 +49,7 @@ MeshModel::MeshModel(const String& fileName) : m_fileName(fileName) { Models()[L
 
 MeshModel::~MeshModel()
 {
-    for (Mesh* mesh : m_meshes)
-        delete mesh;
+    m_meshes.clear();
     auto it = Models().find(Lower(m_fileName));
     if (it != Models().end() && it->second == this)
         Models().erase(it);
@@ -76,7 +75,7 @@ bool MeshModel::CreateModel()
 void MeshModel::ComputeBoundingSphere()
 {
     m_sphere = Sphere();
-    for (Mesh* mesh : m_meshes) {
+    for (const std::unique_ptr<Mesh>& mesh : m_meshes) {
         mesh->ComputeBoundingSphere();
         m_sphere.Merge(Sphere(mesh->GetCenter(), mesh->GetRadius()));
     }

@@ -4,6 +4,7 @@
 #include "core/String.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 class Mesh;
@@ -26,12 +27,12 @@ public:
     bool CreateModel();
     void ComputeBoundingSphere();
 
-    const std::vector<Mesh*>& GetMeshes() const { return m_meshes; }
+    const std::vector<std::unique_ptr<Mesh>>& GetMeshes() const { return m_meshes; }
     const String& GetFileName() const { return m_fileName; }
     const Sphere& GetBoundingSphere() const { return m_sphere; }
 
 private:
-    std::vector<Mesh*> m_meshes;
+    std::vector<std::unique_ptr<Mesh>> m_meshes;
     String m_fileName;
     Sphere m_sphere;
 };

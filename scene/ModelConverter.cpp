@@ -55,11 +55,11 @@ const MeshConfig* ConfigOf(const MilkshapeMesh& group, MeshConfigCache* cache, s
 
 } // namespace
 
-int ModelConverter::AddMesh(std::vector<Mesh*>& meshes)
+int ModelConverter::AddMesh(std::vector<std::unique_ptr<Mesh>>& meshes)
 {
-    auto* mesh = new Mesh;
+    auto mesh = std::make_unique<Mesh>();
     mesh->groups.emplace_back();
-    meshes.push_back(mesh);
+    meshes.push_back(std::move(mesh));
     return int(meshes.size()) - 1;
 }
 
@@ -70,7 +70,7 @@ String ModelConverter::TrackName(const String& modelName, int bone)
     return modelName + "bone" + number;
 }
 
-bool ModelConverter::ConvertMilkshape(const MilkshapeModel& source, std::vector<Mesh*>& meshes,
+bool ModelConverter::ConvertMilkshape(const MilkshapeModel& source, std::vector<std::unique_ptr<Mesh>>& meshes,
                                       MeshConfigCache* cache)
 {
     const size_t first = meshes.size();
@@ -99,7 +99,8 @@ bool ModelConverter::ConvertMilkshape(const MilkshapeModel& source, std::vector<
 }
 
 bool ModelConverter::ConvertHierarchy(const MilkshapeModel& source, const String& modelName,
-                                      std::vector<Mesh*>& meshes, std::vector<std::unique_ptr<BoneRecord>>& roots)
+                                      std::vector<std::unique_ptr<Mesh>>& meshes,
+                                      std::vector<std::unique_ptr<BoneRecord>>& roots)
 {
     const std::vector<MilkshapeBone>& bones = source.Bones();
     if (bones.size() > size_t(kMaxBones))

@@ -25,16 +25,17 @@ public:
     // or normal its group lacks, or a vertex buffer a configuration asks for
     // cannot be built; the meshes made so far stay in `meshes`. With a
     // cache, configurations it already looked up are not read again.
-    static bool ConvertMilkshape(const MilkshapeModel& source, std::vector<Mesh*>& meshes,
+    static bool ConvertMilkshape(const MilkshapeModel& source, std::vector<std::unique_ptr<Mesh>>& meshes,
                                  MeshConfigCache* configs = nullptr);
     // Appends the meshes with their bone indices (from the bone-space
     // positions BuildSkeleton left) and the root bone records of the
     // skeleton; tracks are named after `modelName` and filled only when new.
     // False on a bad triangle index or more than kMaxBones bones.
-    static bool ConvertHierarchy(const MilkshapeModel& source, const String& modelName, std::vector<Mesh*>& meshes,
+    static bool ConvertHierarchy(const MilkshapeModel& source, const String& modelName,
+                                 std::vector<std::unique_ptr<Mesh>>& meshes,
                                  std::vector<std::unique_ptr<BoneRecord>>& roots);
     // A new mesh with one empty triangle-list group, appended; its index.
-    static int AddMesh(std::vector<Mesh*>& meshes);
+    static int AddMesh(std::vector<std::unique_ptr<Mesh>>& meshes);
     // The track name of bone `bone` of a model: the model's name, "bone"
     // and the bone's decimal number, so no two bones of any models share a
     // name even when letter case is ignored.

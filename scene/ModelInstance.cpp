@@ -58,12 +58,11 @@ void ModelInstance::SetModel(MeshModel* model)
         return;
     }
     m_localSphere = model->GetBoundingSphere();
-    const std::vector<Mesh*>& meshes = model->GetMeshes();
-    for (Mesh* mesh : meshes) {
+    for (const std::unique_ptr<Mesh>& mesh : model->GetMeshes()) {
         auto item = std::make_unique<MeshInstance>();
         item->variables.Init();
         item->worldMatrix = &m_world;
-        item->SetMesh(mesh);
+        item->SetMesh(mesh.get());
         item->sphere = Sphere(mesh->GetCenter(), mesh->GetRadius());
         m_items.push_back(std::move(item));
     }

@@ -32,17 +32,18 @@ SceneNode::SceneNode(const SceneNode& other)
 
 SceneNode::~SceneNode()
 {
-    // Controllers before children, as they always went.
+    // Controllers before children, as they always went, and the children
+    // front to back.
     m_controllers.clear();
-    for (SceneNode* child : m_children)
-        delete child;
+    while (!m_children.empty())
+        m_children.pop_front();
 }
 
 void SceneNode::SetAnimationState(const String& name)
 {
     for (const std::unique_ptr<StateAnimController>& controller : m_controllers)
         controller->SetState(name);
-    for (SceneNode* child : m_children)
+    for (const std::unique_ptr<SceneNode>& child : m_children)
         child->SetAnimationState(name);
 }
 
@@ -50,7 +51,7 @@ void SceneNode::ResetAnimationState()
 {
     for (const std::unique_ptr<StateAnimController>& controller : m_controllers)
         controller->SetFirstState();
-    for (SceneNode* child : m_children)
+    for (const std::unique_ptr<SceneNode>& child : m_children)
         child->ResetAnimationState();
 }
 
@@ -66,7 +67,7 @@ void SceneNode::Accept(NodeVisitor* visitor) { visitor->VisitNode(this); }
 
 void SceneNode::VisitChildren(NodeVisitor* visitor)
 {
-    for (SceneNode* child : m_children)
+    for (const std::unique_ptr<SceneNode>& child : m_children)
         child->Accept(visitor);
 }
 
@@ -74,16 +75,22 @@ void SceneNode::Draw(Camera*, RenderList*) {}
 void SceneNode::PreUpdate(float) {}
 void SceneNode::PostUpdate(float) {}
 
-bool SceneNode::AddChild(SceneNode* child)
+SceneNode* SceneNode::AddChild(std::unique_ptr<SceneNode> child)
 {
-    if (child == nullptr || child->m_parent != nullptr)
-        return false;
-    for (const SceneNode* up = this; up != nullptr; up = up->m_parent)
-        if (up == child)
-            return false;
+    if (child == nullptr)
+        return nullptr;
+    bool held = child->m_parent != nullptr;
+    for (const SceneNode* up = this; up != nullptr && !held; up = up->m_parent)
+        held = up == child.get();
+    if (held) {
+        // Its parent, or the owner of this tree, holds it already: this
+        // second holder lets go without freeing it.
+        static_cast<void>(child.release());
+        return nullptr;
+    }
     child->m_parent = this;
-    m_children.push_back(child);
-    return true;
+    m_children.push_back(std::move(child));
+    return m_children.back().get();
 }
 
 void SceneNode::SetDistanceRange(bool on, float minimum, float maximum)
@@ -129,7 +136,7 @@ void SceneNode::FinishUpdate(float dt)
         m_worldSphere.radius = m_localSphere.radius * m_scale;
     }
     m_worldSphere.centre = TransformAsPoint(m_world, m_localSphere.centre);
-    for (SceneNode* child : m_children) {
+    for (const std::unique_ptr<SceneNode>& child : m_children) {
         child->UpdateChild(dt, m_world);
         m_worldSphere.Merge(child->m_worldSphere);
     }
@@ -162,6 +169,6 @@ void SceneNode::Render(Camera* camera, RenderList* list)
     if (!Frustum::SphereVisible(m_worldSphere))
         return;
     Draw(camera, list);
-    for (SceneNode* child : m_children)
+    for (const std::unique_ptr<SceneNode>& child : m_children)
         child->Render(camera, list);
 }

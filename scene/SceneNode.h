@@ -41,13 +41,22 @@ public:
     void Update(float dt);
     void UpdateChild(float dt, const Matrix4& parentWorld);
 
-    // The node owns the child from now on. A null child, the node itself or
-    // one of its ancestors is refused (false), so the tree stays a tree.
-    bool AddChild(SceneNode* child);
+    // The node holds the child from now on and answers it. Refused, with
+    // null: a null child, and a node that already has an owner here, that
+    // is one with a parent, the node itself or one of its ancestors, so the
+    // tree stays a tree. A refused holder is let go without deleting: the
+    // node stays with the owner it had.
+    SceneNode* AddChild(std::unique_ptr<SceneNode> child);
+    // The same, answering the child as the kind it was handed in as.
+    template <class Node>
+    Node* AddChild(std::unique_ptr<Node> child)
+    {
+        return static_cast<Node*>(AddChild(std::unique_ptr<SceneNode>(std::move(child))));
+    }
     void VisitChildren(NodeVisitor* visitor);
 
     const std::vector<std::unique_ptr<StateAnimController>>& GetControllers() const { return m_controllers; }
-    const std::list<SceneNode*>& GetChildren() const { return m_children; }
+    const std::list<std::unique_ptr<SceneNode>>& GetChildren() const { return m_children; }
     SceneNode* GetParent() const { return m_parent; }
 
     const Matrix4& GetWorldMatrix() const { return m_world; }
@@ -78,7 +87,7 @@ protected:
     Sphere m_localSphere;
     Sphere m_worldSphere;
     std::vector<std::unique_ptr<StateAnimController>> m_controllers;
-    std::list<SceneNode*> m_children;
+    std::list<std::unique_ptr<SceneNode>> m_children;
     SceneNode* m_parent = nullptr;
     float m_scale = 1.0f;
     float m_effectiveScale = 1.0f;

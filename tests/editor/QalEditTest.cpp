@@ -177,7 +177,8 @@ protected:
         for (const Brick* brick : game->bricks) {
             BrickVisual* visual = BrickVisual::Table::Get(brick->id);
             const auto& visuals = editor->GetBrickVisuals();
-            EXPECT_NE(std::find(visuals.begin(), visuals.end(), visual), visuals.end()) << "brick " << brick->id;
+            const auto held = [visual](const auto& each) { return each.get() == visual; };
+            EXPECT_NE(std::find_if(visuals.begin(), visuals.end(), held), visuals.end()) << "brick " << brick->id;
         }
     }
 

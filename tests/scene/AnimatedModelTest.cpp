@@ -102,7 +102,7 @@ TEST_F(AnimatedModelTest, StatesReadFromTheFileCountFramesFromOne)
     }
     EXPECT_EQ(set->States().size(), 3u);
     // Every bone starts in the smallest name, "Wave".
-    for (const SceneNode* bone : instance->GetChildren())
+    for (const std::unique_ptr<SceneNode>& bone : instance->GetChildren())
         EXPECT_EQ(bone->GetControllers().front()->GetState()->name, "Wave");
     EXPECT_EQ(LogText(), "");
 }
@@ -320,7 +320,7 @@ TEST_P(RestPoseTest, BonesStayAtRest)
     for (float dt : {0.0f, kFrame15, 0.5f, 3.0f}) {
         instance->Update(dt);
         ExpectNear(Skinned(instance->Item(0))[tip], Vector3(0, 10, 0), GetParam().what);
-        const SceneNode* upper = instance->GetChildren().front();
+        const SceneNode* upper = instance->GetChildren().front().get();
         EXPECT_EQ(upper->GetMatrix(), Matrix4()) << GetParam().what;
     }
 }
@@ -378,7 +378,7 @@ TEST_F(AnimatedModelTest, CopiesKeepTheirBonesAndRestartingGoesBackToTheFirstSta
                           "NODE_END\n");
     std::unique_ptr<SceneNode> source(LoadHierarchy("data/copy.hi"));
     ASSERT_TRUE(source) << LogText();
-    auto* arm = dynamic_cast<AnimatedModelInstance*>(source->GetChildren().front());
+    auto* arm = dynamic_cast<AnimatedModelInstance*>(source->GetChildren().front().get());
     ASSERT_NE(arm, nullptr);
     EXPECT_EQ(arm->GetName(), "arm");
     // Without a SHADER the items carry none and nothing is submitted.
@@ -387,11 +387,11 @@ TEST_F(AnimatedModelTest, CopiesKeepTheirBonesAndRestartingGoesBackToTheFirstSta
     InstanceBuilder builder;
     std::unique_ptr<SceneNode> copy(builder.Build(source.get()));
     ASSERT_TRUE(copy);
-    auto* copied = dynamic_cast<AnimatedModelInstance*>(copy->GetChildren().front());
+    auto* copied = dynamic_cast<AnimatedModelInstance*>(copy->GetChildren().front().get());
     ASSERT_NE(copied, nullptr);
     EXPECT_EQ(copied->GetModel(), arm->GetModel());
     ASSERT_EQ(copied->GetChildren().size(), 1u);
-    const SceneNode* copiedUpper = copied->GetChildren().front();
+    const SceneNode* copiedUpper = copied->GetChildren().front().get();
     EXPECT_EQ(copied->BoneTable()[0], &copiedUpper->GetWorldMatrix());
     EXPECT_EQ(copied->BoneTable()[1], &copiedUpper->GetChildren().front()->GetWorldMatrix());
     EXPECT_EQ(copied->BoneTable()[255], &copied->GetWorldMatrix());
@@ -408,8 +408,8 @@ TEST_F(AnimatedModelTest, CopiesKeepTheirBonesAndRestartingGoesBackToTheFirstSta
     copy->Update(0.2f);
     RestartVisitor restart;
     copy->Accept(&restart);
-    for (const SceneNode* bone = copied->GetChildren().front(); bone != nullptr;
-         bone = bone->GetChildren().empty() ? nullptr : bone->GetChildren().front()) {
+    for (const SceneNode* bone = copied->GetChildren().front().get(); bone != nullptr;
+         bone = bone->GetChildren().empty() ? nullptr : bone->GetChildren().front().get()) {
         EXPECT_EQ(bone->GetControllers().front()->GetState()->name, "wave");
         EXPECT_EQ(bone->GetControllers().front()->GetTime(), 0.0f);
     }

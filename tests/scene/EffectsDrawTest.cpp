@@ -40,12 +40,11 @@ TEST_F(EffectsDraw, AnEmitterAndALightningBeamAreDrawnThroughTheRenderList)
         camera->Apply();
 
         SceneNode root;
-        SpriteEmitter* emitter = SpriteEmitter::Create((m_user / "red.emitter").c_str()).release();
+        SpriteEmitter* emitter = root.AddChild(SpriteEmitter::Create((m_user / "red.emitter").c_str()));
         ASSERT_TRUE(emitter) << LogText();
         emitter->SetPosition(Vector3(0, 0, -10));
         // Too small in a 64-pixel window to pass the default size culling.
         emitter->SetDetailThreshold(0);
-        root.AddChild(emitter);
 
         format::BeamEmitter beam;
         beam.shader = shader;
@@ -58,10 +57,9 @@ TEST_F(EffectsDraw, AnEmitterAndALightningBeamAreDrawnThroughTheRenderList)
             for (int c = 0; c < 4; ++c)
                 end->color[c] = end->fadeColor[c] = green[c];
         }
-        auto* lightning = new Lightning(beam, nullptr);
+        Lightning* lightning = root.AddChild(std::make_unique<Lightning>(beam, nullptr));
         lightning->SetBeamStart(0, Vector3(-3, -3, -10));
         lightning->SetBeamEnd(0, Vector3(3, -3, -10));
-        root.AddChild(lightning);
 
         // The first update makes the beam, the second fades it to its colour.
         root.Update(0.01f);

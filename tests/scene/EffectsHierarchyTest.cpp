@@ -43,7 +43,7 @@ T* Child(const SceneNode& node, size_t i)
 {
     auto it = node.GetChildren().begin();
     std::advance(it, i);
-    return dynamic_cast<T*>(*it);
+    return dynamic_cast<T*>(it->get());
 }
 
 TEST_F(EffectsHierarchyTest, EveryEffectKindLoadsUpdatesAndDraws)
@@ -111,9 +111,9 @@ TEST_F(EffectsHierarchyTest, RestartResetsEmittersAtEveryDepthBelowAnyKind)
     ASSERT_TRUE(root) << LogText();
     root->Update(0.1f);
     auto* top = dynamic_cast<SpriteEmitter*>(root.get());
-    SceneNode* light = root->GetChildren().front();
-    SceneNode* board = light->GetChildren().front();
-    auto* deep = dynamic_cast<SpriteEmitter*>(board->GetChildren().front());
+    SceneNode* light = root->GetChildren().front().get();
+    SceneNode* board = light->GetChildren().front().get();
+    auto* deep = dynamic_cast<SpriteEmitter*>(board->GetChildren().front().get());
     ASSERT_TRUE(top && deep);
     EXPECT_EQ(top->ActiveCount(), 8u);
     EXPECT_EQ(deep->ActiveCount(), 8u);

@@ -36,7 +36,7 @@ const SceneNode* ChildAt(const SceneNode& n, size_t i)
 {
     auto it = n.GetChildren().begin();
     std::advance(it, i);
-    return *it;
+    return it->get();
 }
 
 void ExpectWorld(const SceneNode& n, float x, float y, float z)
@@ -161,8 +161,8 @@ TEST_F(HierarchyTest, TheEmittersOfOneFileShareOneWarmupBound)
         std::unique_ptr<SceneNode> root = Load(text);
         ASSERT_TRUE(root);
         std::vector<SpriteEmitter*> emitters;
-        for (SceneNode* child : root->GetChildren())
-            emitters.push_back(dynamic_cast<SpriteEmitter*>(child));
+        for (const std::unique_ptr<SceneNode>& child : root->GetChildren())
+            emitters.push_back(dynamic_cast<SpriteEmitter*>(child.get()));
         ASSERT_EQ(emitters.size(), 203u);
         long long work = 0;
         for (const SpriteEmitter* emitter : emitters)

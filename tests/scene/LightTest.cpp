@@ -110,14 +110,12 @@ TEST_F(LightTest, ADrawnLightSubmitsItsRecordAtItsWorldPositionWhileOn)
     Camera camera;
     SceneNode root;
     root.SetPosition(Vector3(0, 0, -20));
-    auto* light = new Light;
+    Light* light = root.AddChild(std::make_unique<Light>());
     light->SetPosition(Vector3(1, 2, 3));
     // A child widens the light's world sphere, not the position it lights from.
-    auto* child = new SceneNode;
+    SceneNode* child = light->AddChild(std::make_unique<SceneNode>());
     child->SetPosition(Vector3(30, 0, 0));
     child->SetLocalSphere(Sphere(Vector3(), 5));
-    light->AddChild(child);
-    root.AddChild(light);
     root.Update(0);
 
     RenderList list;

@@ -57,7 +57,7 @@ class ModelConverterTest : public AnimatedFiles {};
 TEST_F(ModelConverterTest, CubeCornersSplitByNormalAndVIsFlipped)
 {
     ASSERT_TRUE(MilkshapeModel::Shared().Load(Write("data/cube.txt", Cube("cube"))));
-    std::vector<Mesh*> meshes;
+    std::vector<std::unique_ptr<Mesh>> meshes;
     ASSERT_TRUE(ModelConverter::ConvertMilkshape(MilkshapeModel::Shared(), meshes));
     ASSERT_EQ(meshes.size(), 1u);
     EXPECT_EQ(meshes[0]->VertexCount(), 24u);
@@ -73,8 +73,6 @@ TEST_F(ModelConverterTest, CubeCornersSplitByNormalAndVIsFlipped)
             EXPECT_FLOAT_EQ(meshes[0]->texCoords[0][i].y, 0.75f);
         }
     EXPECT_EQ(corners, 3);
-    for (Mesh* mesh : meshes)
-        delete mesh;
 }
 
 TEST_F(ModelConverterTest, GroupNamesThatLeaveTheDataFolderFindNoConfiguration)
@@ -82,13 +80,12 @@ TEST_F(ModelConverterTest, GroupNamesThatLeaveTheDataFolderFindNoConfiguration)
     for (const std::string& group : {std::string("../box"), m_user / "box"}) {
         Write("box.mcfg", "MESH_CONFIG_BEGIN COMPUTE_TRIANGLE_STRIPS MESH_CONFIG_END\n");
         ASSERT_TRUE(MilkshapeModel::Shared().Load(Write("data/refused.txt", Cube(group))));
-        std::vector<Mesh*> meshes;
+        std::vector<std::unique_ptr<Mesh>> meshes;
         ASSERT_TRUE(ModelConverter::ConvertMilkshape(MilkshapeModel::Shared(), meshes));
         EXPECT_EQ(meshes[0]->groups.size(), 1u);
         EXPECT_NE(LogText().find("ModelConverter::ConvertMilkshape : Refused file name '" + group + ".mcfg'"),
                   std::string::npos)
             << LogText();
-        delete meshes[0];
     }
 }
 

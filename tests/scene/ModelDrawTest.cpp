@@ -37,12 +37,11 @@ TEST_F(ModelDraw, AModelNodeDrawsItsMeshUnderItsWorldMatrix)
         SceneNode root;
         root.SetDetailThreshold(0);
         ModelInstance* model =
-            ModelInstance::Load((m_user / "square.txt").c_str(), (m_user / "entity.shader").c_str()).release();
+            root.AddChild(ModelInstance::Load((m_user / "square.txt").c_str(), (m_user / "entity.shader").c_str()));
         ASSERT_TRUE(model) << LogText();
         model->SetDetailThreshold(0);
         // Off to the right: the left half of the window stays empty.
         model->SetPosition(Vector3(1.5f, 0, -5));
-        root.AddChild(model);
 
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

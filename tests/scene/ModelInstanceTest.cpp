@@ -152,10 +152,9 @@ TEST_F(ModelInstanceTest, ItemSpheresFollowWorldMatrixWithTheNodesOwnScale)
 {
     SceneNode root;
     root.SetScale(3);
-    ModelInstance* instance = ModelInstance::Load(model.c_str(), Shaders("a").c_str()).release();
+    ModelInstance* instance = root.AddChild(ModelInstance::Load(model.c_str(), Shaders("a").c_str()));
     ASSERT_TRUE(instance);
     instance->SetScale(2);
-    root.AddChild(instance);
     root.Update(0);
     const MeshInstance& item = instance->Item(0);
     const float meshRadius = instance->GetModel()->GetMeshes()[0]->GetRadius();
@@ -189,7 +188,7 @@ TEST_F(ModelInstanceTest, HierarchyModelNodesNeedAShader)
                          "NODE_END");
     std::unique_ptr<SceneNode> root(LoadHierarchy(good.c_str()));
     ASSERT_TRUE(root);
-    EXPECT_NE(dynamic_cast<ModelInstance*>(root->GetChildren().front()), nullptr);
+    EXPECT_NE(dynamic_cast<ModelInstance*>(root->GetChildren().front().get()), nullptr);
     root.reset();
 
     const std::string bad = user / "bad.hi";

@@ -44,14 +44,14 @@ std::string Shape(const SceneNode& n)
     std::string s = n.GetName().c_str();
     if (!n.GetChildren().empty()) {
         s += "(";
-        for (const SceneNode* c : n.GetChildren())
+        for (const std::unique_ptr<SceneNode>& c : n.GetChildren())
             s += Shape(*c) + " ";
         s += ")";
     }
     return s;
 }
 
-const SceneNode* Grandchild(const SceneNode& root) { return root.GetChildren().front()->GetChildren().front(); }
+const SceneNode* Grandchild(const SceneNode& root) { return root.GetChildren().front()->GetChildren().front().get(); }
 
 class Owner : public XMLSerializable {
 public:
@@ -247,18 +247,12 @@ TEST(RestartVisitorTest, ReachesEveryNodeDepthFirstThroughModelsToo)
 {
     SceneNode root;
     root.SetName("root");
-    auto* model = new ModelInstance;
+    auto* model = root.AddChild(std::make_unique<ModelInstance>());
     model->SetName("m");
-    auto* child = new SceneNode;
+    SceneNode* child = model->AddChild(std::make_unique<SceneNode>());
     child->SetName("under model");
-    auto* grand = new SceneNode;
-    grand->SetName("grand");
-    child->AddChild(grand);
-    model->AddChild(child);
-    root.AddChild(model);
-    auto* second = new SceneNode;
-    second->SetName("second");
-    root.AddChild(second);
+    child->AddChild(std::make_unique<SceneNode>())->SetName("grand");
+    root.AddChild(std::make_unique<SceneNode>())->SetName("second");
     WalkRecorder walk;
     root.Accept(&walk);
     EXPECT_EQ(walk.seen, (std::vector<std::string>{"root", "model:m", "under model", "grand", "second"}));

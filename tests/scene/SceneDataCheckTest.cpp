@@ -200,8 +200,8 @@ TEST_F(ShippedScene, TheArmWavesOnItsPedestal)
     ASSERT_TRUE(root) << NewLog();
     root->SetPosition(Vector3(0, -3, -15));
     AnimatedModelInstance* limb = nullptr;
-    for (SceneNode* child : root->GetChildren())
-        if (auto* animated = dynamic_cast<AnimatedModelInstance*>(child))
+    for (const std::unique_ptr<SceneNode>& child : root->GetChildren())
+        if (auto* animated = dynamic_cast<AnimatedModelInstance*>(child.get()))
             limb = animated;
     ASSERT_NE(limb, nullptr);
     // The wrist bone's world position, frame by frame.
@@ -217,8 +217,8 @@ TEST_F(ShippedScene, TheArmWavesOnItsPedestal)
     // The pedestal's mesh configuration gave it strips and a vertex buffer,
     // and it is drawn in its colour beside the arm's foot.
     const ModelInstance* pedestal = nullptr;
-    for (SceneNode* child : root->GetChildren())
-        if (auto* model = dynamic_cast<ModelInstance*>(child))
+    for (const std::unique_ptr<SceneNode>& child : root->GetChildren())
+        if (auto* model = dynamic_cast<ModelInstance*>(child.get()))
             pedestal = model;
     ASSERT_NE(pedestal, nullptr);
     const Mesh* mesh = pedestal->Item(0).GetMesh();

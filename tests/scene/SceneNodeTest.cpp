@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,31 @@ private:
     SceneNode* m_node;
 };
 
+// Logs its name when destroyed.
+class LoggedNode : public SceneNode {
+public:
+    LoggedNode(const char* name, std::vector<std::string>* log) : m_log(log) { SetName(name); }
+    ~LoggedNode() override { m_log->push_back(GetName().c_str()); }
+
+private:
+    std::vector<std::string>* m_log;
+};
+
+// Logs "controller" when destroyed; its copies do the same.
+class LoggedController : public StateAnimController {
+public:
+    explicit LoggedController(std::vector<std::string>* log) : m_log(log) {}
+    ~LoggedController() override { m_log->push_back("controller"); }
+    void Update(float) override {}
+    std::unique_ptr<StateAnimController> CloneForNode(SceneNode*) const override
+    {
+        return std::make_unique<LoggedController>(m_log);
+    }
+
+private:
+    std::vector<std::string>* m_log;
+};
+
 // Records which node was drawn.
 class DrawnNode : public SceneNode {
 public:
@@ -70,9 +96,9 @@ private:
     std::vector<std::string>* m_drawn;
 };
 
-SceneNode* Node(const char* name, float x, float y, float z, float radius = 0.0f)
+std::unique_ptr<SceneNode> Node(const char* name, float x, float y, float z, float radius = 0.0f)
 {
-    auto* n = new SceneNode;
+    auto n = std::make_unique<SceneNode>();
     n->SetName(name);
     n->SetPosition(Vector3(x, y, z));
     n->SetLocalSphere(Sphere(Vector3(0, 0, 0), radius));
@@ -99,10 +125,10 @@ TEST(SceneNodeTest, WorldMatricesComposeDownTheTree)
     SceneNode root;
     root.RotateY(1.5707963f);
     root.SetPosition(Vector3(10, 0, 0));
-    SceneNode* child = Node("child", 1, 0, 0);
-    SceneNode* grandchild = Node("grand", 0, 2, 0);
-    ASSERT_TRUE(root.AddChild(child));
-    ASSERT_TRUE(child->AddChild(grandchild));
+    SceneNode* child = root.AddChild(Node("child", 1, 0, 0));
+    ASSERT_NE(child, nullptr);
+    SceneNode* grandchild = child->AddChild(Node("grand", 0, 2, 0));
+    ASSERT_NE(grandchild, nullptr);
     root.Update(0.1f);
     // A quarter turn about y sends local +x to world -z.
     ExpectVec(WorldPos(*child), 10, 0, -1);
@@ -112,13 +138,11 @@ TEST(SceneNodeTest, WorldMatricesComposeDownTheTree)
 
 TEST(SceneNodeTest, ScalesGiveEffectiveScaleFromParentsOwnAndRadiusFromOwn)
 {
-    SceneNode* root = Node("root", 0, 0, 0, 1);
+    std::unique_ptr<SceneNode> root = Node("root", 0, 0, 0, 1);
     root->SetScale(2);
-    SceneNode* child = Node("child", 0, 0, 0, 1);
+    SceneNode* child = root->AddChild(Node("child", 0, 0, 0, 1));
     child->SetScale(3);
-    SceneNode* grand = Node("grand", 1, 0, 0, 1);
-    root->AddChild(child);
-    child->AddChild(grand);
+    SceneNode* grand = child->AddChild(Node("grand", 1, 0, 0, 1));
     root->Update(0);
     EXPECT_FLOAT_EQ(root->GetEffectiveScale(), 2);
     EXPECT_FLOAT_EQ(child->GetEffectiveScale(), 6);
@@ -128,17 +152,14 @@ TEST(SceneNodeTest, ScalesGiveEffectiveScaleFromParentsOwnAndRadiusFromOwn)
     ExpectVec(WorldPos(*grand), 6, 0, 0);
     EXPECT_FLOAT_EQ(grand->GetWorldSphere().radius, 1);
     EXPECT_FLOAT_EQ(child->GetWorldMatrix().m[0], 6);
-    delete root;
 }
 
 TEST(SceneNodeTest, WorldSphereCoversSubtreeAndInvisibleChildKeepsItsLastSphere)
 {
     SceneNode root;
-    SceneNode* a = Node("a", 5, 0, 0, 1);
-    SceneNode* hidden = Node("hidden", -50, 0, 0, 1);
+    root.AddChild(Node("a", 5, 0, 0, 1));
+    SceneNode* hidden = root.AddChild(Node("hidden", -50, 0, 0, 1));
     hidden->SetVisible(false);
-    root.AddChild(a);
-    root.AddChild(hidden);
     root.Update(0);
     // The hidden child was never updated: its zero sphere at the origin is merged.
     EXPECT_FLOAT_EQ(hidden->GetWorldSphere().radius, 0);
@@ -171,9 +192,8 @@ TEST(SceneNodeTest, ControllersAreCopiedOwnedAndReachedByStateCallsEvenWhenHidde
         EXPECT_TRUE(root.GetControllers().empty());
 
         CountingController accepts(&c, true);
-        SceneNode* child = new SceneNode;
+        SceneNode* child = root.AddChild(std::make_unique<SceneNode>());
         child->SetVisible(false);
-        root.AddChild(child);
         root.AddController(&accepts);
         child->AddController(&accepts);
         root.SetAnimationState("walk");
@@ -186,16 +206,39 @@ TEST(SceneNodeTest, ControllersAreCopiedOwnedAndReachedByStateCallsEvenWhenHidde
     EXPECT_EQ(c.destroyed, 4);
 }
 
-TEST(SceneNodeTest, AddChildRefusesCyclesSelfAndSecondParent)
+// A node that already has an owner reaches AddChild only through a second
+// holder: refused, and the node stays with its owner (ASan sees a free of the
+// stack root, or a use of a freed child, otherwise).
+TEST(SceneNodeTest, AddChildRefusesCyclesSelfAndSecondParentAndFreesNothing)
 {
     SceneNode root;
-    SceneNode* child = new SceneNode;
-    EXPECT_FALSE(root.AddChild(nullptr));
-    EXPECT_FALSE(root.AddChild(&root));
-    ASSERT_TRUE(root.AddChild(child));
-    EXPECT_FALSE(child->AddChild(&root));
-    EXPECT_FALSE(root.AddChild(child));
+    EXPECT_EQ(root.AddChild(nullptr), nullptr);
+    EXPECT_EQ(root.AddChild(std::unique_ptr<SceneNode>(&root)), nullptr);
+    SceneNode* child = root.AddChild(std::make_unique<SceneNode>());
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->AddChild(std::unique_ptr<SceneNode>(&root)), nullptr);
+    EXPECT_EQ(root.AddChild(std::unique_ptr<SceneNode>(child)), nullptr);
     EXPECT_EQ(root.GetChildren().size(), 1u);
+    EXPECT_EQ(root.GetChildren().front().get(), child);
+    EXPECT_EQ(child->GetParent(), &root);
+    EXPECT_TRUE(child->GetChildren().empty());
+    EXPECT_EQ(root.GetParent(), nullptr);
+}
+
+TEST(SceneNodeTest, DestructionTakesTheControllersFirstThenTheChildrenInOrder)
+{
+    std::vector<std::string> log;
+    {
+        auto root = std::make_unique<LoggedNode>("root", &log);
+        root->AddChild(std::make_unique<LoggedNode>("a", &log))->AddChild(std::make_unique<LoggedNode>("a1", &log));
+        root->AddChild(std::make_unique<LoggedNode>("b", &log));
+        {
+            LoggedController prototype(&log);
+            root->AddController(&prototype);
+        }
+        log.clear();
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"root", "controller", "a", "a1", "b"}));
 }
 
 TEST(SceneNodeTest, CopyTakesSettingsButNoTreeOrControllers)
@@ -210,7 +253,7 @@ TEST(SceneNodeTest, CopyTakesSettingsButNoTreeOrControllers)
     source.SetVisible(false);
     MovingController mover;
     source.AddController(&mover);
-    source.AddChild(new SceneNode);
+    source.AddChild(std::make_unique<SceneNode>());
     SceneNode copy(source);
     EXPECT_EQ(copy.GetName(), String("src"));
     ExpectVec(copy.GetPosition(), 1, 2, 3);
@@ -242,9 +285,9 @@ protected:
         root.Render(&camera, &list);
         return drawn;
     }
-    DrawnNode* Make(const char* name, float z)
+    std::unique_ptr<DrawnNode> Make(const char* name, float z)
     {
-        auto* n = new DrawnNode(&drawn);
+        auto n = std::make_unique<DrawnNode>(&drawn);
         n->SetName(name);
         n->SetPosition(Vector3(0, 0, z));
         n->SetLocalSphere(Sphere(Vector3(0, 0, 0), 1));
@@ -262,15 +305,9 @@ TEST_F(CullingTest, DistanceRangeExcludesMinimumIncludesMaximum)
     DrawnNode root(&drawn);
     root.SetDetailThreshold(0);
     root.SetName("root");
-    DrawnNode* atMin = Make("atMin", -5);
-    atMin->SetDistanceRange(true, 5, 10);
-    DrawnNode* atMax = Make("atMax", -10);
-    atMax->SetDistanceRange(true, 5, 10);
-    DrawnNode* beyond = Make("beyond", -11);
-    beyond->SetDistanceRange(true, 5, 10);
-    root.AddChild(atMin);
-    root.AddChild(atMax);
-    root.AddChild(beyond);
+    root.AddChild(Make("atMin", -5))->SetDistanceRange(true, 5, 10);
+    root.AddChild(Make("atMax", -10))->SetDistanceRange(true, 5, 10);
+    root.AddChild(Make("beyond", -11))->SetDistanceRange(true, 5, 10);
     EXPECT_EQ(Rendered(root), (std::vector<std::string>{"root", "atMax"}));
 }
 
@@ -279,16 +316,13 @@ TEST_F(CullingTest, FrustumAndVisibilityCullWholeSubtrees)
     DrawnNode root(&drawn);
     root.SetDetailThreshold(0);
     root.SetName("root");
-    DrawnNode* outside = Make("outside", -500);
+    DrawnNode* outside = root.AddChild(Make("outside", -500));
     outside->AddChild(Make("underOutside", 0));
-    DrawnNode* hidden = Make("hidden", -5);
+    DrawnNode* hidden = root.AddChild(Make("hidden", -5));
     hidden->SetVisible(false);
     hidden->AddChild(Make("underHidden", 0));
-    DrawnNode* inside = Make("inside", -5);
+    DrawnNode* inside = root.AddChild(Make("inside", -5));
     inside->AddChild(Make("underInside", 0));
-    root.AddChild(outside);
-    root.AddChild(hidden);
-    root.AddChild(inside);
     EXPECT_EQ(Rendered(root), (std::vector<std::string>{"root", "inside", "underInside"}));
 }
 
@@ -300,12 +334,10 @@ TEST_F(CullingTest, HidingANodeStopsItsWholeSubtreeAndShowingResumesIt)
     DrawnNode root(&drawn);
     root.SetDetailThreshold(0);
     root.SetName("root");
-    DrawnNode* branch = Make("branch", -5);
-    DrawnNode* leaf = Make("leaf", 0);
+    DrawnNode* branch = root.AddChild(Make("branch", -5));
+    DrawnNode* leaf = branch->AddChild(Make("leaf", 0));
     MovingController mover;
     leaf->AddController(&mover);
-    branch->AddChild(leaf);
-    root.AddChild(branch);
     EXPECT_EQ(Rendered(root), (std::vector<std::string>{"root", "branch", "leaf"}));
     ExpectVec(WorldPos(*leaf), 1, 0, -5);
 
@@ -332,9 +364,7 @@ TEST_F(CullingTest, DetailThresholdCullsBelowAndZeroNeverCulls)
     DrawnNode root(&drawn);
     root.SetName("root");
     root.SetDetailThreshold(0);
-    DrawnNode* small = Make("default", -5);
-    small->SetDetailThreshold(0.0005f);
-    root.AddChild(small);
+    root.AddChild(Make("default", -5))->SetDetailThreshold(0.0005f);
     root.AddChild(Make("zero", -5));
     EXPECT_EQ(Rendered(root), (std::vector<std::string>{"root", "zero"}));
 }
@@ -379,9 +409,8 @@ TEST(NodeVisitorTest, VisitsDepthFirstOnlyThroughVisitChildren)
 {
     SceneNode root;
     root.SetName("r");
-    SceneNode* a = Node("a", 0, 0, 0);
+    SceneNode* a = root.AddChild(Node("a", 0, 0, 0));
     a->AddChild(Node("a1", 0, 0, 0));
-    root.AddChild(a);
     root.AddChild(Node("b", 0, 0, 0));
     KindRecorder v;
     root.Accept(&v);

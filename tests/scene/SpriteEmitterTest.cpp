@@ -360,8 +360,7 @@ TEST_P(NoNaNTest, ParticlesAndQuadsStayFinite)
     auto emitter = Make(std::string("MAX_PARTICLES 4 DELAY 0 TIME 100 START_RADIUS 1 CULLING_RADIUS 5 ") + GetParam());
     ASSERT_TRUE(emitter);
     SceneNode root;
-    auto* node = emitter.release();
-    root.AddChild(node);
+    SpriteEmitter* node = root.AddChild(std::move(emitter));
     for (int i = 0; i < 3; ++i)
         root.Update(0.1f);
     ASSERT_EQ(node->ActiveCount(), 4u);

@@ -682,9 +682,9 @@ TEST_F(QalViewFlow, TheIdleMenuSkyCoversAWideWindowOverWhateverTheLastFrameLeft)
     };
     const long withBalloons = brightness();
     SceneNode* balloons = nullptr;
-    for (SceneNode* child : m_view->GetBackground()->GetChildren())
+    for (const std::unique_ptr<SceneNode>& child : m_view->GetBackground()->GetChildren())
         if (child->GetName() == "baloons")
-            balloons = child;
+            balloons = child.get();
     ASSERT_NE(balloons, nullptr);
     balloons->SetVisible(false);
     frame();

@@ -449,7 +449,7 @@ void QalGame::Update(float frameTime, RenderList& renderList, bool)
         m_pad->Update(dt, renderList, m_game->pad);
 
     const bool appearing = m_phase == Phase::kLevelStart && m_countdown > 0.0f;
-    for (BrickVisual* brick : m_bricks.Visuals()) {
+    for (const std::unique_ptr<BrickVisual>& brick : m_bricks.Visuals()) {
         if (appearing)
             brick->DrawAppearing(sdt, renderList, 1.0f - m_countdown * 0.5f);
         else
@@ -469,7 +469,7 @@ void QalGame::Update(float frameTime, RenderList& renderList, bool)
     renderList.AddPreRender(m_drawer.get());
     UpdateDialogs();
 
-    for (QalProjectile* projectile : m_projectiles.Visuals())
+    for (const std::unique_ptr<QalProjectile>& projectile : m_projectiles.Visuals())
         projectile->Update(sdt, renderList);
     m_textLayer.AddToRenderList(renderList);
     renderList.Execute(dt);
@@ -560,8 +560,8 @@ void QalGame::SetInputFlags(int) {}
 
 bool QalGame::AddBrick(int brickId, int brickType, Matrix4, String, int)
 {
-    BrickVisual* visual = new BrickVisual(brickId);
-    if (!m_bricks.Add(brickId, visual))
+    BrickVisual* visual = m_bricks.Add(brickId, std::make_unique<BrickVisual>(brickId));
+    if (!visual)
         return true;
     for (ModelRef& model : m_theme.GetBrickVisual(brickType).visuals)
         visual->AddModel(model);
@@ -598,12 +598,10 @@ bool QalGame::BallHitBrick(int brickId, int ballId)
     if (brick->dying) {
         if (EffectsAllowed() && ballType)
             StartEffects(ballType->brickDestroyEffects, brickPosition, ball->lastNormal);
-        SceneNode* node = new SceneNode;
-        node->AddChild(m_acid.GetInstanceCopy().release());
+        auto node = std::make_unique<SceneNode>();
+        node->AddChild(m_acid.GetInstanceCopy());
         if (BrickVisual* visual = m_bricks.Find(brickId))
-            visual->AttachNode(node);
-        else
-            delete node;
+            visual->AttachNode(std::move(node));
     } else if (ball->type.type == 5) {
         if (!entry.visuals.empty()) {
             auto debris = std::make_unique<DebrisInstance>(entry.visuals.front().GetInstanceCopy());
@@ -653,7 +651,7 @@ bool QalGame::BallCreated(int ballId)
     const Ball* ball = Ball::Get(ballId);
     if (!ball)
         return true;
-    m_balls.Add(ballId, new BallVisual(ballId, m_theme.drunk.GetInstanceCopy()));
+    m_balls.Add(ballId, std::make_unique<BallVisual>(ballId, m_theme.drunk.GetInstanceCopy()));
     StartEffects(m_theme.gunSparcs, ball->position, ball->velocity);
     return true;
 }
@@ -679,25 +677,25 @@ bool QalGame::Explode(Vector3 center, float, float)
 
 bool QalGame::Fire(int projectileId, int weaponType, Vector3 position)
 {
-    QalProjectile* visual = nullptr;
+    std::unique_ptr<QalProjectile> visual;
     if (weaponType == PAD_WEAPON_GUN) {
         Vector3 left, right;
         m_pad->GetRocketBays(left, right);
         const bool useLeft = std::fabs(left.x - position.x) < std::fabs(right.x - position.x);
         const Vector3& bay = useLeft ? left : right;
-        visual = new QalProjectile(projectileId, m_theme.missile.GetInstanceCopy(), bay);
+        visual = std::make_unique<QalProjectile>(projectileId, m_theme.missile.GetInstanceCopy(), bay);
         if (EffectsAllowed())
             StartEffects(m_theme.missileLaunch, bay, Vector3(useLeft ? -1.0f : 1.0f, 0.0f, 0.0f));
     } else if (weaponType == PAD_WEAPON_FLAME) {
-        visual = new QalProjectile(projectileId, m_theme.flame.GetInstanceCopy());
+        visual = std::make_unique<QalProjectile>(projectileId, m_theme.flame.GetInstanceCopy());
         if (EffectsAllowed())
             StartEffects(m_theme.flameThrowerMuzzle, m_pad->GetFlamethrowerBay(), Vector3(0.0f, 1.0f, 0.0f));
     } else {
-        visual = new QalProjectile(projectileId, m_theme.bullet.GetInstanceCopy());
+        visual = std::make_unique<QalProjectile>(projectileId, m_theme.bullet.GetInstanceCopy());
         if (EffectsAllowed())
             StartEffects(m_theme.minigunMuzzle, m_pad->GetMinigunBay(), Vector3(0.0f, 1.0f, 0.0f));
     }
-    m_projectiles.Add(projectileId, visual);
+    m_projectiles.Add(projectileId, std::move(visual));
     return true;
 }
 
@@ -729,7 +727,7 @@ bool QalGame::ItemCaught(int powerId)
     sound->Start(textPoint, Vector3(0.0f, 0.0f, 0.0f));
     EffectInstances::Get().Add(std::move(sound));
 
-    for (BallVisual* visual : m_balls.Visuals())
+    for (const std::unique_ptr<BallVisual>& visual : m_balls.Visuals())
         visual->SyncState();
     return true;
 }
@@ -747,7 +745,7 @@ bool QalGame::SpawnPowerUp(int itemId, int powerId, Vector3)
 {
     if (!ItemType::Get(powerId))
         return false;
-    m_drops.Add(itemId, new DropVisual(itemId));
+    m_drops.Add(itemId, std::make_unique<DropVisual>(itemId));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <list>
+#include <memory>
 
 // The visuals of one kind of entity that the playing view owns, in the
 // order they were made, with the place of each in the list kept by entity
@@ -10,46 +11,46 @@
 template <typename Visual, int Size>
 class VisualList {
 public:
-    using List = std::list<Visual*>;
+    using List = std::list<std::unique_ptr<Visual>>;
 
     VisualList() { m_has.fill(false); }
     ~VisualList() { Clear(); }
     VisualList(const VisualList&) = delete;
     VisualList& operator=(const VisualList&) = delete;
 
-    // Takes ownership. An id outside the pool's range is not kept: the
-    // visual is deleted and false returned.
-    bool Add(int id, Visual* visual)
+    // Holds the visual from now on and answers it. An id outside the pool's
+    // range is not kept: the visual is deleted and null returned.
+    Visual* Add(int id, std::unique_ptr<Visual> visual)
     {
-        if (!InRange(id)) {
-            delete visual;
-            return false;
-        }
+        if (!InRange(id))
+            return nullptr;
         Remove(id);
-        m_where[size_t(id)] = m_visuals.insert(m_visuals.end(), visual);
+        m_where[size_t(id)] = m_visuals.insert(m_visuals.end(), std::move(visual));
         m_has[size_t(id)] = true;
-        return true;
+        return m_where[size_t(id)]->get();
     }
     // Deletes the visual of the id; false when there is none.
     bool Remove(int id)
     {
         if (!InRange(id) || !m_has[size_t(id)])
             return false;
+        // Unlinked first, deleted last.
         const typename List::iterator at = m_where[size_t(id)];
-        Visual* visual = *at;
+        std::unique_ptr<Visual> visual = std::move(*at);
         m_visuals.erase(at);
         m_has[size_t(id)] = false;
-        delete visual;
         return true;
     }
     // The visual of the id, or null.
-    Visual* Find(int id) const { return InRange(id) && m_has[size_t(id)] ? *m_where[size_t(id)] : nullptr; }
+    Visual* Find(int id) const { return InRange(id) && m_has[size_t(id)] ? m_where[size_t(id)]->get() : nullptr; }
+    // Deletes every visual, first to last, once all are unlinked.
     void Clear()
     {
-        for (Visual* visual : m_visuals)
-            delete visual;
-        m_visuals.clear();
+        List visuals;
+        visuals.swap(m_visuals);
         m_has.fill(false);
+        while (!visuals.empty())
+            visuals.pop_front();
     }
 
     const List& Visuals() const { return m_visuals; }

@@ -24,7 +24,6 @@ BrickVisual::BrickVisual(int brickId) : m_brickId(brickId), m_brick(Brick::Get(b
 BrickVisual::~BrickVisual()
 {
     Table::Leave(m_brickId, this);
-    delete m_attached;
 }
 
 void BrickVisual::AddModel(ModelRef& model)
@@ -33,11 +32,9 @@ void BrickVisual::AddModel(ModelRef& model)
         m_models.push_back(std::move(copy));
 }
 
-void BrickVisual::AttachNode(SceneNode* node)
+void BrickVisual::AttachNode(std::unique_ptr<SceneNode> node)
 {
-    if (node != m_attached)
-        delete m_attached;
-    m_attached = node;
+    m_attached = std::move(node);
     m_dyingTurn = Vector3();
 }
 
@@ -65,7 +62,7 @@ void BrickVisual::Update(float dt, RenderList& renderList)
             m_attached->SetMatrix(m_brick->GetMatrix());
             m_attached->SetScale(m_brick->GetType()->radius * m_brick->deathTimer * 2.0f);
             m_attached->Update(dt);
-            renderList.AddPreRender(m_attached);
+            renderList.AddPreRender(m_attached.get());
         }
         m_dyingTurn += Vector3(dt * 10.0f, dt * 10.0f, dt * 15.0f);
         model->RotateX(m_dyingTurn.x);

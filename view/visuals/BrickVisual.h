@@ -36,8 +36,8 @@ public:
 
     // Appends a copy of the model.
     void AddModel(ModelRef& model);
-    // Takes the node (owned), deleting the one attached before.
-    void AttachNode(SceneNode* node);
+    // Holds the node from now on in place of the one attached before.
+    void AttachNode(std::unique_ptr<SceneNode> node);
 
     // (hit points - 1) modulo the number of models, on the unsigned value,
     // so that more hit points than models cycle and the first model shows
@@ -45,7 +45,7 @@ public:
     int ShownIndex() const;
     SceneNode* GetModel(int index) const;
     std::size_t ModelCount() const { return m_models.size(); }
-    SceneNode* GetAttachedNode() const { return m_attached; }
+    SceneNode* GetAttachedNode() const { return m_attached.get(); }
     const Vector3& GetDyingTurn() const { return m_dyingTurn; }
 
 private:
@@ -54,7 +54,7 @@ private:
     int m_brickId;
     Brick* m_brick;
     std::vector<std::unique_ptr<SceneNode>> m_models;
-    SceneNode* m_attached = nullptr;
+    std::unique_ptr<SceneNode> m_attached;
     Vector3 m_start;
     Vector3 m_dyingTurn;
 };

@@ -12,9 +12,8 @@ EffectInstances::~EffectInstances() { Clear(); }
 
 void EffectInstances::Add(std::unique_ptr<EffectInstance> instance)
 {
-    // The list deletes what it holds.
     if (instance)
-        m_instances.push_back(instance.release());
+        m_instances.push_back(std::move(instance));
 }
 
 void EffectInstances::Update(float frameTime, RenderList& renderList)
@@ -23,7 +22,6 @@ void EffectInstances::Update(float frameTime, RenderList& renderList)
         if ((*it)->Update(frameTime, renderList)) {
             ++it;
         } else {
-            delete *it;
             it = m_instances.erase(it);
         }
     }
@@ -31,8 +29,9 @@ void EffectInstances::Update(float frameTime, RenderList& renderList)
 
 void EffectInstances::Clear()
 {
-    std::list<EffectInstance*> instances;
+    // Unlinked before any is deleted, so a dying instance finds the list
+    // already empty.
+    std::list<std::unique_ptr<EffectInstance>> instances;
     instances.swap(m_instances);
-    for (EffectInstance* instance : instances)
-        delete instance;
+    instances.clear();
 }

@@ -18,14 +18,15 @@ public:
 
     // Null is ignored.
     void Add(std::unique_ptr<EffectInstance> instance);
-    // An instance that reports it has finished is deleted and unlinked at
-    // once; the walk goes on with the next.
+    // An instance that reports it has finished is unlinked and deleted at
+    // once, after its own update has returned; the walk goes on with the
+    // next.
     void Update(float frameTime, RenderList& renderList);
     void Clear();
     std::size_t Count() const { return m_instances.size(); }
-    const std::list<EffectInstance*>& Instances() const { return m_instances; }
+    const std::list<std::unique_ptr<EffectInstance>>& Instances() const { return m_instances; }
 
 private:
     EffectInstances() = default;
-    std::list<EffectInstance*> m_instances;
+    std::list<std::unique_ptr<EffectInstance>> m_instances;
 };

@@ -41,15 +41,14 @@ std::unique_ptr<format::BeamEmitter> LoadBeam(const char* file)
 Lightning* HangBeam(const format::BeamEmitter& description, std::unique_ptr<EndPointProvider> provider,
                     SceneNode* parent, const Vector3& start, const Vector3* end)
 {
-    auto* beam = new Lightning(description, std::move(provider));
+    auto beam = std::make_unique<Lightning>(description, std::move(provider));
     for (int i = 0; i < beam->BeamCount(); ++i) {
         beam->SetBeamStart(i, start);
         if (end)
             beam->SetBeamEnd(i, *end);
     }
     beam->SetNodeSpace(true);
-    parent->AddChild(beam);
-    return beam;
+    return parent->AddChild(std::move(beam));
 }
 
 void SetBeamEnds(Lightning* beam, const Vector3& end)

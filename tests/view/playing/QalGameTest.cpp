@@ -514,8 +514,8 @@ TEST_F(PlayingView, AtTwentyFramesASecondHitsStartNoEffectsButAcidAndDebrisStay)
             EXPECT_FALSE(acid->GetChildren().front()->GetChildren().empty()) << "acid.hi loaded";
         }
         int debris = 0, others = 0;
-        for (const EffectInstance* instance : EffectInstances::Get().Instances()) {
-            if (const auto* piece = dynamic_cast<const DebrisInstance*>(instance)) {
+        for (const std::unique_ptr<EffectInstance>& instance : EffectInstances::Get().Instances()) {
+            if (const auto* piece = dynamic_cast<const DebrisInstance*>(instance.get())) {
                 ++debris;
                 // Thrown away from the ball's side of the brick: to the right.
                 EXPECT_GT(piece->GetVelocity().x, 0.0f);
@@ -603,8 +603,8 @@ TEST_F(PlayingView, CatchingAnItemShowsItsTextAndFillsTheInfoPanel)
         ASSERT_TRUE(view->ItemCaught(power));
         const FloatingTextInstance* text = nullptr;
         int sounds = 0;
-        for (const EffectInstance* instance : EffectInstances::Get().Instances()) {
-            if (const auto* t = dynamic_cast<const FloatingTextInstance*>(instance))
+        for (const std::unique_ptr<EffectInstance>& instance : EffectInstances::Get().Instances()) {
+            if (const auto* t = dynamic_cast<const FloatingTextInstance*>(instance.get()))
                 text = t;
             else
                 ++sounds;

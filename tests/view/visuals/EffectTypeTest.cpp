@@ -183,7 +183,7 @@ TEST_F(EffectTypeTable, StartingAListSkipsIdsNoTypeCarries)
     EXPECT_EQ(list.GetUseCount(), 1);
     ASSERT_EQ(running.Count(), 2u);
     // The particle type's instance runs for the type's time.
-    auto* timed = dynamic_cast<TimedModelInstance*>(running.Instances().back());
+    auto* timed = dynamic_cast<TimedModelInstance*>(running.Instances().back().get());
     ASSERT_NE(timed, nullptr);
     EXPECT_FLOAT_EQ(timed->GetTimeLeft(), ParticleEffectType::Get(0)->GetTime());
 
@@ -209,5 +209,5 @@ TEST_F(EffectTypeTable, ARandomPickFromAnEmptyListDrawsNothing)
     EffectInstances::Get().Clear();
     EXPECT_EQ(list.StartRandom(Vector3(), Vector3(0, 1, 0)), 1);
     ASSERT_EQ(EffectInstances::Get().Count(), 1u);
-    EXPECT_NE(dynamic_cast<TimedModelInstance*>(EffectInstances::Get().Instances().front()), nullptr);
+    EXPECT_NE(dynamic_cast<TimedModelInstance*>(EffectInstances::Get().Instances().front().get()), nullptr);
 }

@@ -123,12 +123,12 @@ TEST_F(Visuals, ADyingBrickSpinsShrinksAndCarriesItsNode)
     PooledBrick brick(Vector3(3, 4, 0));
     BrickVisual visual(brick->id);
     visual.AddModel(empty);
-    auto* first = new SceneNode;
-    visual.AttachNode(first);
+    visual.AttachNode(std::make_unique<SceneNode>());
     // A second node replaces (and deletes) the first; ASan sees a leak or a
     // double delete otherwise.
-    auto* acid = new SceneNode;
-    visual.AttachNode(acid);
+    auto held = std::make_unique<SceneNode>();
+    SceneNode* acid = held.get();
+    visual.AttachNode(std::move(held));
     EXPECT_EQ(visual.GetAttachedNode(), acid);
 
     RenderList alive;
@@ -147,7 +147,7 @@ TEST_F(Visuals, ADyingBrickSpinsShrinksAndCarriesItsNode)
     // Shrinking, never mirrored.
     EXPECT_FLOAT_EQ(visual.GetModel(0)->GetScale(), 0.5f);
     EXPECT_FLOAT_EQ(PositionOf(visual.GetModel(0)).x, 3.0f);
-    visual.AttachNode(new SceneNode);
+    visual.AttachNode(std::make_unique<SceneNode>());
     EXPECT_FLOAT_EQ(visual.GetDyingTurn().x, 0.0f);
 }
 

@@ -164,8 +164,8 @@ protected:
         ASSERT_NE(copy, nullptr);
         copy->Update(0.02f);
         size_t emitters = 0, particles = 0;
-        for (SceneNode* child : copy->GetChildren())
-            if (const auto* emitter = dynamic_cast<const SpriteEmitter*>(child)) {
+        for (const std::unique_ptr<SceneNode>& child : copy->GetChildren())
+            if (const auto* emitter = dynamic_cast<const SpriteEmitter*>(child.get())) {
                 ++emitters;
                 EXPECT_NE(emitter->GetTemplate(), nullptr);
                 particles += emitter->ActiveCount();
