@@ -6,10 +6,12 @@
 namespace platform {
 
 namespace {
+// Never destroyed: a sink held by a static object (the renderer's window)
+// leaves it while the process ends, after the statics built later are gone.
 std::vector<EventSink*>& Sinks()
 {
-    static std::vector<EventSink*> sinks;
-    return sinks;
+    static auto* sinks = new std::vector<EventSink*>;
+    return *sinks;
 }
 } // namespace
 

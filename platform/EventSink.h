@@ -12,7 +12,8 @@ public:
 };
 
 // The table of sinks, reached by the pump when it dispatches. A sink is held
-// at most once and must remove itself before it is destroyed.
+// at most once and must remove itself before it is destroyed; it may do so
+// at any time, during the process's exit too.
 class EventSinks {
 public:
     static void Add(EventSink* sink);

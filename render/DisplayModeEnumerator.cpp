@@ -1,19 +1,18 @@
 #include "render/DisplayModeEnumerator.h"
 
 #include "core/Log.h"
-#include "render/DeleteAll.h"
 
 #include <cmath>
 
 namespace {
 
-DisplayMode* NewMode(const platform::DisplayModeInfo& info)
+DisplayMode ModeOf(const platform::DisplayModeInfo& info)
 {
-    DisplayMode* mode = new DisplayMode();
-    mode->bitsPerPixel = info.bitsPerPixel;
-    mode->width = info.width;
-    mode->height = info.height;
-    mode->frequency = info.frequency;
+    DisplayMode mode;
+    mode.bitsPerPixel = info.bitsPerPixel;
+    mode.width = info.width;
+    mode.height = info.height;
+    mode.frequency = info.frequency;
     return mode;
 }
 
@@ -25,11 +24,6 @@ constexpr uint32_t kMaxModes = 4096;
 
 DisplayModeEnumerator::DisplayModeEnumerator(platform::DisplayModes& modes) : m_source(modes) {}
 
-DisplayModeEnumerator::~DisplayModeEnumerator()
-{
-    Clear();
-}
-
 void DisplayModeEnumerator::ReadRegistryMode()
 {
     m_source.HasPrimaryDevice();
@@ -38,8 +32,7 @@ void DisplayModeEnumerator::ReadRegistryMode()
         Log::WriteLastError("EnumDisplaySettingsEx(ddevice.DeviceName, ENUM_REGISTRY_SETTINGS, &devMode, NULL);");
         info = platform::DisplayModeInfo{};
     }
-    delete m_registryMode;
-    m_registryMode = NewMode(info);
+    m_registryMode = ModeOf(info);
 }
 
 void DisplayModeEnumerator::ReadCurrentMode()
@@ -50,8 +43,7 @@ void DisplayModeEnumerator::ReadCurrentMode()
         Log::WriteLastError("EnumDisplaySettingsEx(ddevice.DeviceName, ENUM_CURRENT_SETTINGS, &devMode, NULL);");
         info = platform::DisplayModeInfo{};
     }
-    delete m_currentMode;
-    m_currentMode = NewMode(info);
+    m_currentMode = ModeOf(info);
 }
 
 uint32_t DisplayModeEnumerator::AcceptModes(uint32_t minWidth, uint32_t minBitsPerPixel, bool matchFrequency)
@@ -69,7 +61,7 @@ uint32_t DisplayModeEnumerator::AcceptModes(uint32_t minWidth, uint32_t minBitsP
         const float ratio = static_cast<float>(info.width) / static_cast<float>(info.height);
         if (!(std::fabs(ratio - 1.3333334f) < 0.1f))
             continue;
-        m_modes.push_back(NewMode(info));
+        m_modes.push_back(ModeOf(info));
         Log::Printf("Bpp = %d  Size = %d x %d  Freq = %d", static_cast<int>(info.bitsPerPixel),
                     static_cast<int>(info.width), static_cast<int>(info.height), static_cast<int>(info.frequency));
     }
@@ -84,7 +76,7 @@ bool DisplayModeEnumerator::EnumerateDisplayModesToDesktop(uint32_t minWidth, ui
     }
     ReadRegistryMode();
     ReadCurrentMode();
-    DeleteAll(m_modes);
+    m_modes.clear();
     Log::Write("");
     Log::Write("*** DISPLAY MODES ***");
     const uint32_t reported = AcceptModes(minWidth, minBitsPerPixel, true);
@@ -99,9 +91,7 @@ bool DisplayModeEnumerator::EnumerateDisplayModesToDesktop(uint32_t minWidth, ui
 
 void DisplayModeEnumerator::Clear()
 {
-    DeleteAll(m_modes);
-    delete m_registryMode;
-    m_registryMode = nullptr;
-    delete m_currentMode;
-    m_currentMode = nullptr;
+    m_modes.clear();
+    m_registryMode.reset();
+    m_currentMode.reset();
 }

@@ -3,6 +3,7 @@
 #include "render/DisplayMode.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // The display modes of the primary display that the options menu offers:
@@ -11,7 +12,6 @@
 class DisplayModeEnumerator {
 public:
     explicit DisplayModeEnumerator(platform::DisplayModes& modes = platform::DisplayModes::System());
-    ~DisplayModeEnumerator();
     DisplayModeEnumerator(const DisplayModeEnumerator&) = delete;
     DisplayModeEnumerator& operator=(const DisplayModeEnumerator&) = delete;
 
@@ -25,16 +25,17 @@ public:
     // Back to the state after construction.
     void Clear();
 
-    const std::vector<DisplayMode*>& GetModes() const { return m_modes; }
-    const DisplayMode* GetRegistryMode() const { return m_registryMode; }
-    const DisplayMode* GetCurrentMode() const { return m_currentMode; }
+    const std::vector<DisplayMode>& GetModes() const { return m_modes; }
+    // Null until read.
+    const DisplayMode* GetRegistryMode() const { return m_registryMode ? &*m_registryMode : nullptr; }
+    const DisplayMode* GetCurrentMode() const { return m_currentMode ? &*m_currentMode : nullptr; }
 
 private:
     // One pass over the device's modes; returns how many it reported.
     uint32_t AcceptModes(uint32_t minWidth, uint32_t minBitsPerPixel, bool matchFrequency);
 
-    std::vector<DisplayMode*> m_modes;
-    DisplayMode* m_registryMode = nullptr;
-    DisplayMode* m_currentMode = nullptr;
+    std::vector<DisplayMode> m_modes;
+    std::optional<DisplayMode> m_registryMode;
+    std::optional<DisplayMode> m_currentMode;
     platform::DisplayModes& m_source;
 };

@@ -6,6 +6,7 @@
 #include "render/ExtensionHandler.h"
 #include "render/LiveResources.h"
 
+#include <memory>
 #include <vector>
 
 using rnd::ExtensionHandler;
@@ -48,7 +49,9 @@ GLSLShader* GLSLShader::LoadProgram(const String& vertexFile, const String& frag
     if (GLSLShader* cached = Registry().Get(Registry().Key(vertexFile + fragmentFile)))
         return cached;
 
-    GLSLShader* shader = new GLSLShader(vertexFile, fragmentFile);
+    // Owned here until it has linked: one that does not is destroyed, which
+    // also takes it out of the registry.
+    auto shader = std::make_unique<GLSLShader>(vertexFile, fragmentFile);
     shader->m_program = ExtensionHandler::glCreateProgramObjectARB();
     shader->m_vertex = ExtensionHandler::glCreateShaderObjectARB(GL_VERTEX_SHADER_ARB);
     shader->m_fragment = ExtensionHandler::glCreateShaderObjectARB(GL_FRAGMENT_SHADER_ARB);
@@ -66,10 +69,9 @@ GLSLShader* GLSLShader::LoadProgram(const String& vertexFile, const String& frag
     ExtensionHandler::glDeleteObjectARB(shader->m_fragment);
     if (linked != 1) {
         Log::Write("GLSLShader::LoadProgram : Unable to link program");
-        delete shader;
         return nullptr;
     }
-    return shader;
+    return shader.release();
 }
 
 void GLSLShader::Compile(uint32_t object, const String& file) const

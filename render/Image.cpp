@@ -47,7 +47,7 @@ private:
 
 } // namespace
 
-Image* Image::Load(const String& path)
+std::unique_ptr<Image> Image::Load(const String& path)
 {
     MemoryFile file;
     if (!file.Open(path) || file.Size() <= 0)
@@ -69,7 +69,7 @@ Image* Image::Load(const String& path)
     if (width <= 0 || height <= 0 || !data)
         return nullptr;
 
-    Image* image = new Image(static_cast<uint32_t>(width), static_cast<uint32_t>(height), alpha);
+    auto image = std::make_unique<Image>(static_cast<uint32_t>(width), static_cast<uint32_t>(height), alpha);
     std::memcpy(image->Data(), data, image->m_data.size());
     return image;
 }

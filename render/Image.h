@@ -2,6 +2,7 @@
 #include "core/String.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // A plain 8-bit RGB or RGBA picture. Rows run from the bottom of the picture
@@ -17,7 +18,7 @@ public:
     // Reads any picture DevIL knows, through the content packages and then
     // the disk. 32-bit pictures keep their alpha; every other depth becomes
     // RGB. Null when the file cannot be read or decoded (nothing is logged).
-    static Image* Load(const String& path);
+    static std::unique_ptr<Image> Load(const String& path);
 
     uint32_t Width() const { return m_width; }
     uint32_t Height() const { return m_height; }

@@ -29,6 +29,10 @@ const char* DriverString(GLenum name)
 }
 } // namespace
 
+// A window still held here was never shut down: it leaves the event sinks'
+// table, which is never destroyed, and SDL, whose state lasts the process.
+OGL::~OGL() = default;
+
 OGL& OGL::GetInstance()
 {
     return g_instance;
@@ -66,7 +70,6 @@ String OGL::Initiate(const String& title, int width, int height, int bitsPerPixe
 int OGL::ForgetEarlierWindow(int samples)
 {
     // A close asked of an earlier window is no request of this one.
-    m_ownsWindow = true;
     m_closeRequested = false;
     m_windowFormat = platform::kSingleSampleFormat;
     return samples - samples % 2;
@@ -161,8 +164,7 @@ String OGL::EnableMultisampling(const String& title, int width, int height, Wind
 
 void OGL::ReplaceCamera()
 {
-    delete m_camera;
-    m_camera = new Camera();
+    m_camera = std::make_unique<Camera>();
 }
 
 void OGL::ShowFirstFrame(int width, int height)
@@ -208,7 +210,7 @@ bool OGL::CreateWindow(const String& title, int width, int height, WindowStyle s
             return CreateWindow(title, width, height, WindowStyle::Captioned, icon);
         }
     }
-    m_window = window.release();
+    m_window = std::move(window);
     m_window->SetFramePacing(m_framePacing);
     return true;
 }
@@ -334,9 +336,8 @@ void OGL::DestroyWindow()
     }
     // The drawable belongs to the window; there is nothing to give back.
     m_hasDeviceContext = false;
-    if (m_ownsWindow && m_window) {
-        delete m_window;
-        m_window = nullptr;
+    if (m_window) {
+        m_window.reset();
         // A destroyed window loses its focus; its messages no longer come.
         WindowProc(platform::WindowMessage::KillFocus);
     }
@@ -347,8 +348,7 @@ String OGL::Terminate()
     if (m_fullscreen && m_window)
         m_window->LeaveFullscreen();
     DestroyWindow();
-    delete m_camera;
-    m_camera = nullptr;
+    m_camera.reset();
     return LiveResources::Report();
 }
 

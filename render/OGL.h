@@ -6,6 +6,7 @@
 #include "platform/PixelFormat.h"
 
 #include <cstdint>
+#include <memory>
 
 class Camera;
 
@@ -15,10 +16,15 @@ namespace rnd {
 // for fullscreen play, window, pixel format and context, multisampling
 // probe, default state, the view camera, buffer swaps, cursor queries, and
 // at shutdown the report of renderer resources still alive. One statically
-// allocated, zero-initialised instance that does no work when built or
-// destroyed: Initiate and Terminate do it all.
+// allocated, zero-initialised instance that does no work when built:
+// Initiate and Terminate do it all, and Terminate is the shutdown that
+// releases the window and the camera. A window still held at exit (a
+// program that never shut the renderer down) goes with the instance; it
+// reaches only SDL and the event sinks' table, which is never destroyed.
 class OGL {
 public:
+    ~OGL();
+
     enum class WindowStyle { Popup, Captioned };
     // Highest sample count the multisampling probe asks for.
     static constexpr int kMaxProbedSamples = 32;
@@ -29,8 +35,9 @@ public:
     // made so far undone), empty on success.
     String Initiate(const String& title, int width, int height, int bitsPerPixel, bool fullscreen, int samples,
                     int frequency, uint16_t icon);
-    // Restores the display, destroys window, context and camera; the text
-    // names the first kind of renderer resource still alive, empty if none.
+    // Restores the display, then destroys context, window and camera in
+    // that order; the text names the first kind of renderer resource still
+    // alive, empty if none.
     String Terminate();
 
     // The exact strings of the system's software driver.
@@ -46,7 +53,7 @@ public:
     void SetFramePacing(bool on);
     bool IsFramePacing() const { return m_framePacing; }
 
-    Camera* GetCamera() const { return m_camera; }
+    Camera* GetCamera() const { return m_camera.get(); }
     bool IsActive() const { return m_active; }
     // A height of 0 becomes 1; a camera gets the new projection.
     void SetViewport(int width, int height);
@@ -63,7 +70,7 @@ public:
     // The samples of the window's pixel format: 0 when it draws without
     // multisampling, whatever was asked for.
     int Samples() const;
-    const platform::GlWindow* GetWindow() const { return m_window; }
+    const platform::GlWindow* GetWindow() const { return m_window.get(); }
 
     // The steps of Initiate and Terminate.
     bool CreateWindow(const String& title, int width, int height, WindowStyle style, uint16_t icon);
@@ -102,19 +109,18 @@ private:
     // Shown, focused, sized, in the default state, with a cleared frame.
     void ShowFirstFrame(int width, int height);
 
-    platform::GlWindow* m_window;
+    std::unique_ptr<platform::GlWindow> m_window;
     bool m_framePacing = true;
     bool m_hasContext;
     bool m_hasDeviceContext;
     platform::DisplayModeInfo m_displaySettings;
     bool m_active;
     bool m_fullscreen;
-    bool m_ownsWindow;
     bool m_closeRequested;
     int32_t m_maxSamples;
     int32_t m_width;
     int32_t m_height;
-    Camera* m_camera;
+    std::unique_ptr<Camera> m_camera;
     // The pixel format the next window is made with (see PixelFormatChooser.h).
     int m_windowFormat;
 };

@@ -3,7 +3,6 @@
 #include "core/Log.h"
 #include "core/ResourceRegistry.h"
 #include "core/Tokenizer.h"
-#include "render/DeleteAll.h"
 #include "render/ExtensionHandler.h"
 #include "render/Image.h"
 #include "render/LiveResources.h"
@@ -125,14 +124,12 @@ Texture::~Texture()
 {
     if (m_textureName != 0)
         glDeleteTextures(1, &m_textureName);
-    DeleteImages();
 }
 
 void Texture::DeleteImages()
 {
-    delete m_image;
-    m_image = nullptr;
-    DeleteAll(m_levels);
+    m_image.reset();
+    std::vector<std::unique_ptr<Image>>().swap(m_levels);
 }
 
 void Texture::SetSize(uint32_t width, uint32_t height, int bytesPerPixel)
@@ -146,9 +143,10 @@ Texture* Texture::GetOrCreate(const String& name, GLuint glName)
 {
     if (Texture* cached = Registry().Get(Registry().Key(name)))
         return cached;
-    Texture* texture = new Texture(name);
+    auto texture = std::make_unique<Texture>(name);
     texture->m_textureName = glName;
-    return texture;
+    // Registered: from here on its references own it.
+    return texture.release();
 }
 
 bool Texture::IsLoaded(const String& name)
@@ -198,8 +196,7 @@ bool Texture::ReadMipmaps(Tokenizer& tokens, const String& file)
         if (AtEnd(tokens))
             return false;
         m_fileNames.push_back(path);
-        delete m_image;
-        m_image = nullptr;
+        m_image.reset();
         // A level that cannot be read stays as a null entry; Load refuses it.
         m_levels.push_back(Image::Load(path));
     }
@@ -208,8 +205,7 @@ bool Texture::ReadMipmaps(Tokenizer& tokens, const String& file)
 bool Texture::ReadCubeMap(Tokenizer& tokens, const String& file)
 {
     m_cubeMap = true;
-    delete m_image;
-    m_image = nullptr;
+    m_image.reset();
     m_fileNames.assign(6, String());
     for (;;) {
         tokens.NextToken();
@@ -259,7 +255,6 @@ bool Texture::LoadParams(const String& file, Params& params)
             params.file = tokens->NextToken();
             if (AtEnd(*tokens))
                 return false;
-            delete m_image;
             m_image = Image::Load(params.file);
         } else if (tokens->TokenIs("MIPMAPS_BEGIN")) {
             if (!ReadMipmaps(*tokens, file))
@@ -288,7 +283,7 @@ Texture* Texture::Load(const String& name)
 
     // Owned here until it has loaded: one that fails is destroyed, which
     // also takes it out of the registry.
-    std::unique_ptr<Texture> texture(new Texture(name));
+    auto texture = std::make_unique<Texture>(name);
     Params params;
     if (!texture->LoadParams(name, params))
         return nullptr;
@@ -318,8 +313,8 @@ Texture* Texture::Load(const String& name)
 
     // Without a main image the sizes come from level 0 (a cube map has set
     // them from its first face).
-    const Image* sized = texture->m_image ? texture->m_image
-                         : !texture->m_levels.empty() ? texture->m_levels.front() : nullptr;
+    const Image* sized = texture->m_image ? texture->m_image.get()
+                         : !texture->m_levels.empty() ? texture->m_levels.front().get() : nullptr;
     if (sized)
         texture->SetSize(sized->Width(), sized->Height(), sized->BytesPerPixel());
     texture->DeleteImages();
@@ -374,7 +369,7 @@ bool Texture::LoadCubeMap(const String& right, const String& left, const String&
     glTexParameteri(GL_TEXTURE_CUBE_MAP_ARB, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     const TightRows rows;
     for (int i = 0; i < 6; ++i) {
-        Image* image = Image::Load(*faces[i]);
+        const std::unique_ptr<Image> image = Image::Load(*faces[i]);
         if (!image) {
             glDisable(GL_TEXTURE_CUBE_MAP_ARB);
             // The half-made texture is not kept.
@@ -385,7 +380,6 @@ bool Texture::LoadCubeMap(const String& right, const String& left, const String&
                           Format(*image), GL_UNSIGNED_BYTE, image->Data());
         if (i == 0)
             SetSize(image->Width(), image->Height(), image->BytesPerPixel());
-        delete image;
     }
     glTexParameteri(GL_TEXTURE_CUBE_MAP_ARB, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_CUBE_MAP_ARB, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class Image;
@@ -78,6 +79,7 @@ private:
     bool ReadMipmaps(Tokenizer& tokens, const String& file);
     bool ReadCubeMap(Tokenizer& tokens, const String& file);
     void Upload(const Params& params);
+    // The pictures are needed only until they are uploaded.
     void DeleteImages();
 
     uint32_t m_width = 0;
@@ -86,10 +88,11 @@ private:
     // Scripted textures are always 2D; a description sets its own.
     GLenum m_target = GL_TEXTURE_2D;
     GLuint m_textureName = 0;
-    Image* m_image = nullptr;
+    std::unique_ptr<Image> m_image;
     String m_name;
     std::vector<String> m_fileNames;
-    std::vector<Image*> m_levels;
+    // Null where a level could not be read (Load refuses the texture).
+    std::vector<std::unique_ptr<Image>> m_levels;
     bool m_explicitMipmaps = false;
     bool m_cubeMap = false;
     mutable bool m_cubeMapFailed = false;

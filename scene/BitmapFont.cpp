@@ -130,7 +130,7 @@ BitmapFont* BitmapFont::Load(const String& name)
 
     std::unique_ptr<Image> image;
     if (haveWidths) {
-        image.reset(Image::Load(widths));
+        image = Image::Load(widths);
         if (!image)
             Log::Printf("BitmapFont::LoadWidths : Could not load image: '%s'", widths.c_str());
         else if (!image->HasAlpha())

@@ -76,6 +76,7 @@ unusable() {
   fi
   wait_end "$name: the program did not end"
   pid=
+  no_sanitizer_report "$work/stderr" "$name"
   [ "$code" -ne 0 ] || fail "$name: the failed start ended with exit code 0"
   local said="the content package '$work/run/data.content' is $words"
   grep -qF "Initialization Error: " "$work/stderr" || fail "$name: no error on standard error"
@@ -118,6 +119,7 @@ wait "$pid"
 code=$?
 pid=
 [ "$code" -eq 0 ] || fail "damaged level list: exit code $code"
+no_sanitizer_report "$work/stderr" "damaged level list"
 grep -qF 'lastLevel="data/levels/level03.lvl"' "$files/highscore.score" ||
   fail "damaged level list: the saved game was lost: $(cat "$files/highscore.score")"
 grep -qF 'startScore=1234.0000' "$files/highscore.score" ||

@@ -74,6 +74,17 @@ takes_sigterm() {
   [ -n "$mask" ] && (( (16#$mask >> 14) & 1 ))
 }
 
+# no_sanitizer_report <file> <what>: a run whose standard error went to the
+# file left no sanitizer report there. A way out that ends non-zero anyway
+# (the initialization error) could not tell one by its exit code.
+sanitizer_report='ERROR: (Address|Leak)Sanitizer|runtime error:'
+no_sanitizer_report() {
+  if grep -qE "$sanitizer_report" "$1" 2>/dev/null; then
+    grep -E -A12 "$sanitizer_report" "$1"
+    fail "$2: a sanitizer report on standard error"
+  fi
+}
+
 # What follows drives one running game: $pid, $wid, $log.
 
 fail() {

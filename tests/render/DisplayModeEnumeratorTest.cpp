@@ -56,9 +56,9 @@ std::vector<platform::DisplayModeInfo> EveryMode(uint32_t frequency)
 std::vector<std::string> Sizes(const DisplayModeEnumerator& enumerator)
 {
     std::vector<std::string> sizes;
-    for (const DisplayMode* mode : enumerator.GetModes())
-        sizes.push_back(std::to_string(mode->bitsPerPixel) + ":" + std::to_string(mode->width) + "x" +
-                        std::to_string(mode->height) + "@" + std::to_string(mode->frequency));
+    for (const DisplayMode& mode : enumerator.GetModes())
+        sizes.push_back(std::to_string(mode.bitsPerPixel) + ":" + std::to_string(mode.width) + "x" +
+                        std::to_string(mode.height) + "@" + std::to_string(mode.frequency));
     return sizes;
 }
 

@@ -35,7 +35,7 @@ GraphicsOptionsScreen::GraphicsOptionsScreen(Menu& menu, const MenuSettings& set
 const DisplayMode* GraphicsOptionsScreen::SelectedMode() const
 {
     const auto& modes = m_modes.GetModes();
-    return m_selectedMode >= 0 && size_t(m_selectedMode) < modes.size() ? modes[size_t(m_selectedMode)] : nullptr;
+    return m_selectedMode >= 0 && size_t(m_selectedMode) < modes.size() ? &modes[size_t(m_selectedMode)] : nullptr;
 }
 
 void GraphicsOptionsScreen::Reset()
@@ -44,8 +44,8 @@ void GraphicsOptionsScreen::Reset()
     const auto& modes = m_modes.GetModes();
     m_selectedMode = 0;
     while (size_t(m_selectedMode) < modes.size() &&
-           !(int(modes[size_t(m_selectedMode)]->width) == m_view.width &&
-             int(modes[size_t(m_selectedMode)]->height) == m_view.height))
+           !(int(modes[size_t(m_selectedMode)].width) == m_view.width &&
+             int(modes[size_t(m_selectedMode)].height) == m_view.height))
         ++m_selectedMode;
     if (size_t(m_selectedMode) >= modes.size())
         Log::Printf("Menu::ResetViewSettings - Could not find matching resolution");
