@@ -42,7 +42,7 @@ Model::~Model()
 
 void Model::SaveUserFiles() const
 {
-    if (!m_bSaveOnExit)
+    if (!m_saveOnExit)
         return;
     if (!highscoreTable.Save())
         Log::Printf("Model::~Model : Unable to save %s", HighscoreTable::FilePath().c_str());

@@ -37,7 +37,7 @@ public:
 
     // The destructor saves nothing: after a start that failed, the per-user
     // files stay as they were.
-    void KeepFilesOnExit() { m_bSaveOnExit = false; }
+    void KeepFilesOnExit() { m_saveOnExit = false; }
     // Saves the high scores and the profiles as the destructor does (unless
     // KeepFilesOnExit), leaving the running game as it is.
     void SaveUserFiles() const;
@@ -107,6 +107,6 @@ private:
 
     // The running game (m_pGame): the model alone makes it and ends it.
     std::unique_ptr<Game> m_pGame;
-    bool m_bSaveOnExit = true;
+    bool m_saveOnExit = true;
     bool m_profilesSetAside = false;
 };
