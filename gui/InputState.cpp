@@ -17,6 +17,7 @@ void InputState::Reset()
     m_repeatTimers.fill(0.0f);
     m_repeatCounts.fill(0);
     m_wasDown.fill(false);
+    m_held.fill(false);
     m_repeatFired.fill(false);
     m_released.fill(false);
     m_doubleClick = false;
@@ -74,6 +75,7 @@ bool InputState::LetGoBetweenReads(int key) const
 
 void InputState::StepRelease(int key)
 {
+    m_held[key] = keys[key] != 0 && m_wasDown[key] && m_pressCounts[key] == 0;
     bool released = false;
     if (keys[key] == 0) {
         if (m_wasDown[key]) {

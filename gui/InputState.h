@@ -24,6 +24,10 @@ public:
     void Update(float dt);
 
     bool IsKeyDown(int key) const { return keys[key & 0xff] != 0; }
+    // Down at this read and at the last one with no press between: the
+    // frame a key or button goes down it is down but not held. A drag asks
+    // this, so the mouse's travel before the press drags nothing.
+    bool IsKeyHeld(int key) const { return m_held[key & 0xff]; }
     // True on the first frame a key is down, again when the repeat delay
     // has run down, then every repeat interval; also on a frame the devices
     // recorded a press of it, though it read as down before.
@@ -81,6 +85,7 @@ private:
     std::array<float, 256> m_repeatTimers{};
     std::array<int, 256> m_repeatCounts{};
     std::array<bool, 256> m_wasDown{};
+    std::array<bool, 256> m_held{};
     std::array<bool, 256> m_repeatFired{};
     std::vector<platform::KeyPress> m_presses;
     std::array<int, 256> m_pressCounts{};

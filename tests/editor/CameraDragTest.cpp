@@ -33,26 +33,34 @@ TEST_F(CameraDragTest, TheLeftButtonTurnsOverTheViewOnlyAndTheRightOneMovesAnywh
     const float viewEdge = EditorGuiDrawer::ViewShare(800.0f);
     struct Case {
         const char* what;
-        int button;
+        Uint8 button;
+        // Reads with the button down before the one that drags: none for
+        // the frame it goes down.
+        int readsBefore;
         float x;
         bool turns;
         bool moves;
     };
     const Case cases[] = {
-        {"left over the view", platform::kVkLeftButton, 0.1f, true, false},
-        {"left over the panel", platform::kVkLeftButton, viewEdge + 0.01f, false, false},
-        {"right over the view", platform::kVkRightButton, 0.1f, false, true},
-        {"right over the panel", platform::kVkRightButton, viewEdge + 0.01f, false, true},
-        {"no button", 0, 0.1f, false, false},
+        {"left over the view", SDL_BUTTON_LEFT, 1, 0.1f, true, false},
+        {"left over the panel", SDL_BUTTON_LEFT, 1, viewEdge + 0.01f, false, false},
+        {"right over the view", SDL_BUTTON_RIGHT, 1, 0.1f, false, true},
+        {"right over the panel", SDL_BUTTON_RIGHT, 1, viewEdge + 0.01f, false, true},
+        {"no button", 0, 1, 0.1f, false, false},
+        // The pointer brought to a grid cell and clicked within one frame.
+        {"left in the frame it goes down", SDL_BUTTON_LEFT, 0, 0.1f, false, false},
+        {"right in the frame it goes down", SDL_BUTTON_RIGHT, 0, 0.1f, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Camera camera;
         const Vector3 position = camera.GetPosition();
         const Matrix4 before = camera.GetTransform();
-        m_input.keys.fill(0);
+        m_input.Reset();
         if (c.button)
-            m_input.keys[c.button] = int16_t(0x8000);
+            FakeInputDevices::Button(m_devices, true, c.button);
+        for (int read = 0; read <= c.readsBefore; ++read)
+            m_input.Update(0.02f);
         m_input.mousePosition = Vector2(c.x, 0.5f);
         m_input.mouseDelta = Vector2(0.01f, 0.02f);
 
@@ -61,6 +69,9 @@ TEST_F(CameraDragTest, TheLeftButtonTurnsOverTheViewOnlyAndTheRightOneMovesAnywh
         const bool moved = !(camera.GetPosition() == position);
         EXPECT_EQ(moved, c.moves);
         EXPECT_EQ(!(camera.GetTransform() == before) && !moved, c.turns);
+        if (c.button)
+            FakeInputDevices::Button(m_devices, false, c.button);
+        m_input.Update(0.02f);
     }
 }
 

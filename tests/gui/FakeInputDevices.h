@@ -32,11 +32,11 @@ public:
         e.key.keysym.scancode = scancode;
         shared.keys.OnEvent(e);
     }
-    static void Button(Shared& shared, bool down)
+    static void Button(Shared& shared, bool down, Uint8 button = SDL_BUTTON_LEFT)
     {
         SDL_Event e{};
         e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.button = SDL_BUTTON_LEFT;
+        e.button.button = button;
         shared.keys.OnEvent(e);
     }
 

@@ -133,6 +133,36 @@ TEST_F(InputStateTest, ReleasesBetweenTwoReadsAreNotLost)
     }
 }
 
+// A drag moves with a held button only: the frame the button goes down,
+// or goes down again after a release between two reads, it is down but not
+// held.
+TEST_F(InputStateTest, AButtonIsHeldFromTheReadAfterItsPress)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::vector<bool>> frames;  // the button's events before each frame
+        std::vector<std::string> held;
+    };
+    const Case cases[] = {
+        {"pressed, kept down, let go", {{true}, {}, {}, {false}, {}}, {"down", "held", "held", "-", "-"}},
+        {"let go and pressed again between reads", {{true}, {}, {false, true}, {}}, {"down", "held", "down", "held"}},
+        // A tap reads as down for one frame, so that it is seen.
+        {"a whole click between two reads", {{true, false}, {}}, {"down", "-"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InputState fresh(std::make_unique<FakeInputDevices>(devices));
+        std::vector<std::string> held;
+        for (const std::vector<bool>& events : c.frames) {
+            for (bool down : events)
+                FakeInputDevices::Button(devices, down);
+            fresh.Update(0.025f);
+            held.push_back(fresh.IsKeyHeld(1) ? "held" : (fresh.IsKeyDown(1) ? "down" : "-"));
+        }
+        EXPECT_EQ(held, c.held);
+    }
+}
+
 TEST_F(InputStateTest, RelativeModeRecentresAndKeepsThePositionInRange)
 {
     devices.cursor = Vector2(0.9f, 0.5f);
