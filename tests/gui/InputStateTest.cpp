@@ -102,34 +102,48 @@ TEST_F(InputStateTest, ReleasesAtNaughtPointThreeAndNaughtPointThreeFiveAreDoubl
     EXPECT_EQ(seen, (std::vector<std::string>{"click", "double", "double", "click"}));
 }
 
+// The left button's events before each frame, and what a reader makes of
+// each frame's read.
+struct ButtonCase {
+    const char* what;
+    std::vector<std::vector<bool>> frames;
+    std::vector<std::string> read;
+};
+
+std::vector<std::string> ReadEachFrame(FakeInputDevices::Shared& devices, InputState& state,
+                                       const std::vector<std::vector<bool>>& frames,
+                                       std::string (*reader)(const InputState&))
+{
+    std::vector<std::string> read;
+    for (const std::vector<bool>& events : frames) {
+        for (bool down : events)
+            FakeInputDevices::Button(devices, down);
+        state.Update(0.025f);
+        read.push_back(reader(state));
+    }
+    return read;
+}
+
 // Clicks quicker than the frames: one let go and pressed again between two
 // reads while the button was down, and two whole clicks between two reads.
 // Each release is reported, the second as a double click.
 TEST_F(InputStateTest, ReleasesBetweenTwoReadsAreNotLost)
 {
-    struct Case {
-        const char* what;
-        std::vector<std::vector<bool>> frames;  // the button's events before each frame
-        std::vector<std::string> seen;
-    };
-    const Case cases[] = {
+    const ButtonCase cases[] = {
         {"let go and pressed again between reads", {{true}, {false, true}, {false}, {}},
          {"-", "click", "double", "-"}},
         {"two clicks between two reads", {{true, false, true, false}, {}, {}}, {"click", "double", "-"}},
     };
-    for (const Case& c : cases) {
+    for (const ButtonCase& c : cases) {
         SCOPED_TRACE(c.what);
         InputState fresh(std::make_unique<FakeInputDevices>(devices));
         for (int f = 0; f < 30; ++f)
             fresh.Update(0.025f);  // past any double-click window
-        std::vector<std::string> seen;
-        for (const std::vector<bool>& events : c.frames) {
-            for (bool down : events)
-                FakeInputDevices::Button(devices, down);
-            fresh.Update(0.025f);
-            seen.push_back(fresh.DoubleClick() ? "double" : (fresh.KeyReleased(1) ? "click" : "-"));
-        }
-        EXPECT_EQ(seen, c.seen);
+        EXPECT_EQ(ReadEachFrame(devices, fresh, c.frames,
+                                [](const InputState& state) -> std::string {
+                                    return state.DoubleClick() ? "double" : (state.KeyReleased(1) ? "click" : "-");
+                                }),
+                  c.read);
     }
 }
 
@@ -138,28 +152,20 @@ TEST_F(InputStateTest, ReleasesBetweenTwoReadsAreNotLost)
 // held.
 TEST_F(InputStateTest, AButtonIsHeldFromTheReadAfterItsPress)
 {
-    struct Case {
-        const char* what;
-        std::vector<std::vector<bool>> frames;  // the button's events before each frame
-        std::vector<std::string> held;
-    };
-    const Case cases[] = {
+    const ButtonCase cases[] = {
         {"pressed, kept down, let go", {{true}, {}, {}, {false}, {}}, {"down", "held", "held", "-", "-"}},
         {"let go and pressed again between reads", {{true}, {}, {false, true}, {}}, {"down", "held", "down", "held"}},
         // A tap reads as down for one frame, so that it is seen.
         {"a whole click between two reads", {{true, false}, {}}, {"down", "-"}},
     };
-    for (const Case& c : cases) {
+    for (const ButtonCase& c : cases) {
         SCOPED_TRACE(c.what);
         InputState fresh(std::make_unique<FakeInputDevices>(devices));
-        std::vector<std::string> held;
-        for (const std::vector<bool>& events : c.frames) {
-            for (bool down : events)
-                FakeInputDevices::Button(devices, down);
-            fresh.Update(0.025f);
-            held.push_back(fresh.IsKeyHeld(1) ? "held" : (fresh.IsKeyDown(1) ? "down" : "-"));
-        }
-        EXPECT_EQ(held, c.held);
+        EXPECT_EQ(ReadEachFrame(devices, fresh, c.frames,
+                                [](const InputState& state) -> std::string {
+                                    return state.IsKeyHeld(1) ? "held" : (state.IsKeyDown(1) ? "down" : "-");
+                                }),
+                  c.read);
     }
 }
 
