@@ -24,6 +24,7 @@
 #include "view/playing/RiskBar.h"
 #include "view/playing/StatusWidget.h"
 #include "view/playing/WeaponWidget.h"
+#include "view/visuals/BallType.h"
 #include "view/visuals/BallVisual.h"
 #include "view/visuals/BrickVisual.h"
 #include "view/visuals/DebrisInstance.h"
@@ -661,6 +662,11 @@ TEST_F(PlayingView, GoingAwayItWritesTheEffectDumpFirstAndLeavesTheGame)
     Ball* ball = LaunchBall();
     ASSERT_NE(ball, nullptr);
     ViewFrame(0.02f);
+    // Ball types are process-wide: their lists count the uses of every view
+    // the process had.
+    const BallType* ballType = BallType::Get(ball->type.type);
+    ASSERT_NE(ballType, nullptr);
+    const int wallUses = ballType->wallBounceEffects.GetUseCount();
     view->BallHitWall(ball->id);
     view->BallHitWall(ball->id);
     const size_t before = LogText().size();
@@ -673,7 +679,7 @@ TEST_F(PlayingView, GoingAwayItWritesTheEffectDumpFirstAndLeavesTheGame)
     const std::string log = LogText().substr(before);
     const size_t dump = log.find("******** Effect dump ************\r\n");
     ASSERT_NE(dump, std::string::npos) << log;
-    EXPECT_NE(log.find(" (wall bounce) ( 2 uses )", dump), std::string::npos) << log;
+    EXPECT_NE(log.find(" (wall bounce) ( " + std::to_string(wallUses + 2) + " uses )", dump), std::string::npos) << log;
     const size_t end = log.find("********************\r\n", dump);
     ASSERT_NE(end, std::string::npos);
     EXPECT_NE(log.find("VertexBuffer::LogAllocations", end), std::string::npos) << "after the dump";
