@@ -220,9 +220,17 @@ void GlWindow::Swap()
 
 void GlWindow::GetCursorPosition(int& x, int& y) const
 {
+    // The window's own state while the mouse is over it: it follows every
+    // motion event. SDL keeps the global state between raw input events, so
+    // motion that comes without them (another client's, a remote desktop's)
+    // would leave it where the last click was.
+    if (SDL_GetMouseFocus() == m_window) {
+        SDL_GetMouseState(&x, &y);
+        return;
+    }
+    // The global state for a window without the mouse focus (with no window
+    // manager it may never get it), which would otherwise see no mouse.
     int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
-    // The global state, since a window that never gets the focus (no window
-    // manager) would otherwise see no mouse at all.
     SDL_GetGlobalMouseState(&globalX, &globalY);
     SDL_GetWindowPosition(m_window, &windowX, &windowY);
     x = globalX - windowX;

@@ -49,6 +49,12 @@ to_name_prompt
 for letter in T e s s; do key "$letter"; done
 key Return
 wait_for "main menu" in_main_menu
+# The game's pointer follows motion alone: moved with no click into the empty
+# lower part of the menu's panel, it is drawn there, and gone when moved off.
+xdotool mousemove --window "$wid" 400 470
+wait_for "the pointer drawn where it was moved" eval '! dark 401 472 10 10'
+xdotool mousemove --window "$wid" 100 100
+wait_for "the pointer gone from the panel" dark 401 472 10 10
 click 404 259
 # The level screen's lower panel, below the level tiles and left of its
 # buttons, fills the sky left of the main menu's panel.
