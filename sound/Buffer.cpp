@@ -127,7 +127,7 @@ Buffer::Buffer(const BufferDescription& description, Samples* samples)
 
 Buffer::~Buffer() = default;
 
-Buffer* Buffer::Load(const BufferDescription& description)
+RefPtr<Buffer> Buffer::Load(const BufferDescription& description)
 {
     if (!alcGetCurrentContext())
         return nullptr;
@@ -137,8 +137,8 @@ Buffer* Buffer::Load(const BufferDescription& description)
         if (live->m_samples->generation == SoundDevice::Generation() && live->m_id != 0) {
             if (live->m_pitch == description.pitch && live->m_rolloff == description.rolloff &&
                 live->m_looping == description.looping)
-                return live;
-            return new Buffer(description, live->m_samples.Get());
+                return RefPtr<Buffer>(live);
+            return RefPtr<Buffer>(new Buffer(description, live->m_samples.Get()));
         }
     MemoryFile file;
     if (!file.Open(description.file)) {
@@ -181,7 +181,7 @@ Buffer* Buffer::Load(const BufferDescription& description)
         Log::Printf("Could not load wave from memory: '%s'", description.file.c_str());
         return nullptr;
     }
-    return buffer.release();
+    return RefPtr<Buffer>(buffer.release());
 }
 
 } // namespace sound

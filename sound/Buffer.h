@@ -25,12 +25,12 @@ public:
     // The buffer of the file, or null: without a current context
     // (silently), for a file that cannot be read ("Could not load wave:
     // '%s'") or one that is not a RIFF WAVE sound ("Could not load wave from
-    // memory: '%s'"). The caller takes a reference. The newest live buffer
-    // of the file is itself the answer when it plays with the same pitch,
-    // rolloff and looping; with other values a new buffer (count 0) shares
-    // its decoded sound. Only a file without a live buffer is read and
-    // decoded. A new buffer takes the file's name in the registry.
-    static Buffer* Load(const BufferDescription& description);
+    // memory: '%s'"), held for the caller. The newest live buffer of the
+    // file is itself the answer when it plays with the same pitch, rolloff
+    // and looping; with other values a new buffer shares its decoded sound.
+    // Only a file without a live buffer is read and decoded. A new buffer
+    // takes the file's name in the registry.
+    static RefPtr<Buffer> Load(const BufferDescription& description);
 
     // The OpenAL buffer holding the sound, shared by the buffers of a file.
     unsigned GetId() const { return m_id; }

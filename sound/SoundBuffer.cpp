@@ -44,7 +44,7 @@ sound::Buffer* SoundBuffer::Load()
     description.rolloff = m_rolloff;
     description.looping = m_looping;
     Release();
-    m_buffer.Reset(sound::Buffer::Load(description));
+    m_buffer = sound::Buffer::Load(description);
     return m_buffer.Get();
 }
 

@@ -60,22 +60,21 @@ protected:
 TEST_F(BufferTest, WaveMadeInMemoryIsUploadedWithItsFormat)
 {
     const std::string path = Write("sound/stereo.wav", sound_test::MakeWave(11025, 2, 0.5));
-    sound::Buffer* buffer = sound::Buffer::Load(Describe(path, 1.5f, 0.25f, true));
+    RefPtr<sound::Buffer> buffer = sound::Buffer::Load(Describe(path, 1.5f, 0.25f, true));
     ASSERT_NE(buffer, nullptr);
-    buffer->Acquire();
     EXPECT_EQ(buffer->Count(), 1);
     EXPECT_NE(buffer->GetId(), 0u);
-    EXPECT_EQ(BufferValue(buffer, AL_FREQUENCY), 11025);
-    EXPECT_EQ(BufferValue(buffer, AL_CHANNELS), 2);
-    EXPECT_EQ(BufferValue(buffer, AL_BITS), 16);
-    EXPECT_EQ(BufferValue(buffer, AL_SIZE), 11025 / 2 * 4);
+    EXPECT_EQ(BufferValue(buffer.Get(), AL_FREQUENCY), 11025);
+    EXPECT_EQ(BufferValue(buffer.Get(), AL_CHANNELS), 2);
+    EXPECT_EQ(BufferValue(buffer.Get(), AL_BITS), 16);
+    EXPECT_EQ(BufferValue(buffer.Get(), AL_SIZE), 11025 / 2 * 4);
     EXPECT_FLOAT_EQ(buffer->GetPitch(), 1.5f);
     EXPECT_FLOAT_EQ(buffer->GetRolloff(), 0.25f);
     EXPECT_TRUE(buffer->IsLooping());
     EXPECT_EQ(buffer->GetName(), String(path.c_str()));
     EXPECT_EQ(sound::BufferRegistry::Get().Get(path.c_str()), buffer);
     const unsigned id = buffer->GetId();
-    buffer->Release();
+    buffer.Reset();
     EXPECT_EQ(sound::BufferRegistry::Get().Get(path.c_str()), nullptr);
     EXPECT_FALSE(alIsBuffer(id));
     EXPECT_EQ(m_log.Text(), "");
@@ -88,35 +87,31 @@ TEST_F(BufferTest, ChunksAroundTheSoundAreSkipped)
     const std::string list = std::string("LIST", 4) + std::string("\x05\0\0\0", 4) + "INFOx" + std::string(1, '\0');
     wave = wave.substr(0, 12) + list + wave.substr(12) + "LIS";
     const std::string path = Write("listed.wav", wave);
-    sound::Buffer* buffer = sound::Buffer::Load(Describe(path));
+    RefPtr<sound::Buffer> buffer = sound::Buffer::Load(Describe(path));
     ASSERT_NE(buffer, nullptr);
-    buffer->Acquire();
-    EXPECT_EQ(BufferValue(buffer, AL_SIZE), 800 * 2);
-    buffer->Release();
+    EXPECT_EQ(BufferValue(buffer.Get(), AL_SIZE), 800 * 2);
+    buffer.Reset();
     EXPECT_EQ(m_log.Text(), "");
 }
 
 TEST_F(BufferTest, AFileIsDecodedOnceWhileABufferOfItLivesAndTheRegistryNamesTheNewest)
 {
     const std::string path = Write("a.wav", sound_test::MakeWave(8000, 1, 0.1));
-    sound::Buffer* first = sound::Buffer::Load(Describe(path, 1.0f));
+    RefPtr<sound::Buffer> first = sound::Buffer::Load(Describe(path, 1.0f));
     ASSERT_NE(first, nullptr);
-    first->Acquire();
     // The same file and playing values: the same buffer, one more holder,
     // and the file is not read again.
     m_opened.clear();
-    sound::Buffer* again = sound::Buffer::Load(Describe(path, 1.0f));
+    RefPtr<sound::Buffer> again = sound::Buffer::Load(Describe(path, 1.0f));
     EXPECT_EQ(again, first);
-    again->Acquire();
     EXPECT_EQ(first->Count(), 2);
-    again->Release();
+    again.Reset();
 
     // Another pitch, rolloff or looping: a buffer of its own with its own
     // values, playing the same decoded sound; still nothing read.
-    sound::Buffer* second = sound::Buffer::Load(Describe(path, 2.0f, 0.5f, true));
+    RefPtr<sound::Buffer> second = sound::Buffer::Load(Describe(path, 2.0f, 0.5f, true));
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first);
-    second->Acquire();
     EXPECT_EQ(second->GetId(), first->GetId());
     EXPECT_FLOAT_EQ(second->GetPitch(), 2.0f);
     EXPECT_FLOAT_EQ(second->GetRolloff(), 0.5f);
@@ -128,18 +123,16 @@ TEST_F(BufferTest, AFileIsDecodedOnceWhileABufferOfItLivesAndTheRegistryNamesThe
 
     // The sound lives while any buffer plays it.
     const unsigned id = first->GetId();
-    first->Release();
+    first.Reset();
     EXPECT_TRUE(alIsBuffer(id));
-    EXPECT_EQ(BufferValue(second, AL_FREQUENCY), 8000);
-    second->Release();
+    EXPECT_EQ(BufferValue(second.Get(), AL_FREQUENCY), 8000);
+    second.Reset();
     EXPECT_FALSE(alIsBuffer(id));
     EXPECT_EQ(sound::BufferRegistry::Get().Get(path.c_str()), nullptr);
     // Once the last holder let go, a load reads the file again.
-    sound::Buffer* fresh = sound::Buffer::Load(Describe(path, 1.0f));
+    RefPtr<sound::Buffer> fresh = sound::Buffer::Load(Describe(path, 1.0f));
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(m_opened, std::vector<std::string>{path});
-    fresh->Acquire();
-    fresh->Release();
 }
 
 TEST_F(BufferTest, MissingFileIsLoggedAndGivesNoBuffer)
@@ -197,12 +190,11 @@ class CutWaveTest : public BufferTest, public ::testing::WithParamInterface<CutW
 TEST_P(CutWaveTest, PlaysTheFramesThatAreThere)
 {
     const std::string path = Write("cut.wav", GetParam().bytes);
-    sound::Buffer* buffer = sound::Buffer::Load(Describe(path));
+    RefPtr<sound::Buffer> buffer = sound::Buffer::Load(Describe(path));
     ASSERT_NE(buffer, nullptr);
-    buffer->Acquire();
-    EXPECT_EQ(BufferValue(buffer, AL_SIZE), GetParam().size);
-    EXPECT_EQ(BufferValue(buffer, AL_FREQUENCY), 8000);
-    buffer->Release();
+    EXPECT_EQ(BufferValue(buffer.Get(), AL_SIZE), GetParam().size);
+    EXPECT_EQ(BufferValue(buffer.Get(), AL_FREQUENCY), 8000);
+    buffer.Reset();
     EXPECT_EQ(m_log.Text(), "");
 }
 
@@ -245,17 +237,17 @@ TEST_F(BufferTest, SourceKeepsItsBufferAliveAfterTheLastDefinitionLetsGo)
     const std::string second = Write("b.wav", sound_test::MakeWave(16000, 1, 0.1));
     std::unique_ptr<sound::BufferSource> source = sound::BufferSource::Create();
     ASSERT_NE(source, nullptr);
-    sound::Buffer* a = sound::Buffer::Load(Describe(first, 0.5f, 0.0f, true));
-    sound::Buffer* b = sound::Buffer::Load(Describe(second));
+    RefPtr<sound::Buffer> a = sound::Buffer::Load(Describe(first, 0.5f, 0.0f, true));
+    RefPtr<sound::Buffer> b = sound::Buffer::Load(Describe(second));
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
-    a->Acquire();
-    b->Acquire();
     const unsigned aId = a->GetId();
+    // Watched after the test lets go of it: the source holds it.
+    sound::Buffer* const held = a.Get();
 
-    source->SetBuffer(a);
-    a->Release();
-    EXPECT_EQ(a->Count(), 1);
+    source->SetBuffer(held);
+    a.Reset();
+    EXPECT_EQ(held->Count(), 1);
     EXPECT_TRUE(alIsBuffer(aId));
     EXPECT_EQ(SourceValue(source.get(), AL_BUFFER), static_cast<ALint>(aId));
     EXPECT_EQ(SourceValue(source.get(), AL_LOOPING), 1);
@@ -264,17 +256,17 @@ TEST_F(BufferTest, SourceKeepsItsBufferAliveAfterTheLastDefinitionLetsGo)
     EXPECT_FLOAT_EQ(pitch, 0.5f);
 
     // The same buffer again keeps it, and the source as it was.
-    source->SetBuffer(a);
-    EXPECT_EQ(a->Count(), 1);
+    source->SetBuffer(held);
+    EXPECT_EQ(held->Count(), 1);
     EXPECT_EQ(SourceValue(source.get(), AL_BUFFER), static_cast<ALint>(aId));
 
     // Null leaves the binding alone.
     source->SetBuffer(nullptr);
-    EXPECT_EQ(source->GetBuffer(), a);
+    EXPECT_EQ(source->GetBuffer(), held);
 
     // Binding another buffer, even while playing, lets the first go.
     source->Play();
-    source->SetBuffer(b);
+    source->SetBuffer(b.Get());
     EXPECT_FALSE(alIsBuffer(aId));
     EXPECT_EQ(SourceValue(source.get(), AL_BUFFER), static_cast<ALint>(b->GetId()));
     EXPECT_EQ(SourceValue(source.get(), AL_LOOPING), 0);
@@ -283,24 +275,20 @@ TEST_F(BufferTest, SourceKeepsItsBufferAliveAfterTheLastDefinitionLetsGo)
 
     source.reset();
     EXPECT_EQ(b->Count(), 1);
-    b->Release();
 }
 
 TEST_F(BufferTest, BufferOfAClosedDeviceDeletesNothingInTheNextOne)
 {
     const std::string path = Write("a.wav", sound_test::MakeWave(8000, 1, 0.1));
-    sound::Buffer* old = sound::Buffer::Load(Describe(path));
+    RefPtr<sound::Buffer> old = sound::Buffer::Load(Describe(path));
     ASSERT_NE(old, nullptr);
-    old->Acquire();
     SoundDevice::Get().Close();
     ASSERT_TRUE(SoundDevice::Get().Open());
-    sound::Buffer* fresh = sound::Buffer::Load(Describe(path));
+    RefPtr<sound::Buffer> fresh = sound::Buffer::Load(Describe(path));
     ASSERT_NE(fresh, nullptr);
-    fresh->Acquire();
-    old->Release();
+    old.Reset();
     EXPECT_TRUE(alIsBuffer(fresh->GetId()));
-    EXPECT_EQ(BufferValue(fresh, AL_FREQUENCY), 8000);
-    fresh->Release();
+    EXPECT_EQ(BufferValue(fresh.Get(), AL_FREQUENCY), 8000);
 }
 
 } // namespace

@@ -25,13 +25,11 @@ TEST_P(ShippedSoundsTest, EffectLoadsWithoutALogLine)
 {
     sound::BufferDescription description;
     description.file = Path(GetParam()).c_str();
-    sound::Buffer* buffer = sound::Buffer::Load(description);
+    const RefPtr<sound::Buffer> buffer = sound::Buffer::Load(description);
     ASSERT_NE(buffer, nullptr);
-    buffer->Acquire();
     ALint size = 0;
     alGetBufferi(buffer->GetId(), AL_SIZE, &size);
     EXPECT_GT(size, 1000);
-    buffer->Release();
     EXPECT_EQ(m_log.Text(), "");
 }
 

@@ -33,11 +33,11 @@ protected:
     {
         sound::BufferDescription description;
         description.file = Write("tone.wav", sound_test::MakeWave(22050, 1, seconds));
-        sound::Buffer* buffer = sound::Buffer::Load(description);
+        const RefPtr<sound::Buffer> buffer = sound::Buffer::Load(description);
         std::unique_ptr<sound::BufferSource> source = SoundManager::Get()->AcquireSource();
         if (!buffer || !source)
             return nullptr;
-        source->SetBuffer(buffer);
+        source->SetBuffer(buffer.Get());
         source->Play();
         return source;
     }
