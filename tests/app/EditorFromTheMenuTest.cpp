@@ -260,6 +260,15 @@ protected:
         EXPECT_FALSE(MenuShown());
         EXPECT_EQ(Editor()->Get(), StateFlags::All);
     }
+    // A new level in the editor, as EditANewLevel makes it, with one brick
+    // of the first type placed at the cursor.
+    void EditANewLevelWithABrick(String& levelFile)
+    {
+        ASSERT_NO_FATAL_FAILURE(EditANewLevel(levelFile));
+        ASSERT_NO_FATAL_FAILURE(ChooseType(0));
+        Tap(SDL_SCANCODE_SPACE);
+        ASSERT_EQ(m_model->GetGame()->bricks.size(), 1u);
+    }
     // Clicks the palette entry of that brick type.
     void ChooseType(int type)
     {
@@ -569,11 +578,8 @@ TEST_F(EditorFromTheMenu, AnAnimatedGroupAndEditedTextsAreSavedReopenedAndPlayed
 TEST_F(EditorFromTheMenu, ApplyingDisplaySettingsKeepsTheEditorOpen)
 {
     String levelFile;
-    ASSERT_NO_FATAL_FAILURE(EditANewLevel(levelFile));
-    ASSERT_NO_FATAL_FAILURE(ChooseType(0));
-    Tap(SDL_SCANCODE_SPACE);
+    ASSERT_NO_FATAL_FAILURE(EditANewLevelWithABrick(levelFile));
     Game* game = m_model->GetGame();
-    ASSERT_EQ(game->bricks.size(), 1u);
     const std::vector<BrickRow> placed = Rows(*game);
 
     Tap(SDL_SCANCODE_ESCAPE);
@@ -681,10 +687,7 @@ TEST_F(EditorFromTheMenu, ANewLevelIsOpenToAPlayerWhoReachedNoOtherAndPlays)
 {
     m_model->profiles.front().level = 0;
     String levelFile;
-    ASSERT_NO_FATAL_FAILURE(EditANewLevel(levelFile));
-    ASSERT_NO_FATAL_FAILURE(ChooseType(0));
-    Tap(SDL_SCANCODE_SPACE);
-    ASSERT_EQ(m_model->GetGame()->bricks.size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(EditANewLevelWithABrick(levelFile));
     ClickEditor("editor.buttons.Save");
     ASSERT_NO_FATAL_FAILURE(QuitTheEditorToTheMainMenu());
     ClickMenu("main.start");
@@ -819,11 +822,8 @@ TEST_F(EditorFromTheMenu, ASavedLevelsTileIsPaintedFromTheSavedFile)
 
     // A new level with a brick, saved.
     String made;
-    ASSERT_NO_FATAL_FAILURE(EditANewLevel(made));
+    ASSERT_NO_FATAL_FAILURE(EditANewLevelWithABrick(made));
     const int madeIndex = m_model->levelList.IndexOf(made);
-    ASSERT_NO_FATAL_FAILURE(ChooseType(0));
-    Tap(SDL_SCANCODE_SPACE);
-    ASSERT_EQ(m_model->GetGame()->bricks.size(), 1u);
     ClickEditor("editor.buttons.Save");
     ASSERT_NO_FATAL_FAILURE(QuitTheEditorToTheMainMenu());
 
@@ -842,10 +842,7 @@ TEST_F(EditorFromTheMenu, ASavedLevelsTileIsPaintedFromTheSavedFile)
 TEST_F(EditorFromTheMenu, ASaveClickedAsTheWindowClosesIsCarriedOut)
 {
     String levelFile;
-    ASSERT_NO_FATAL_FAILURE(EditANewLevel(levelFile));
-    ASSERT_NO_FATAL_FAILURE(ChooseType(0));
-    Tap(SDL_SCANCODE_SPACE);
-    ASSERT_EQ(m_model->GetGame()->bricks.size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(EditANewLevelWithABrick(levelFile));
     ASSERT_NO_FATAL_FAILURE(
         ClickAsTheWindowCloses(Editor()->GetMainPanel()->FindByName("editor.buttons.Save"), "Save"));
     std::unique_ptr<Game> saved(Game::Create("data/gamedescription.game", levelFile, nullptr));
