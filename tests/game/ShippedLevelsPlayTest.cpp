@@ -12,7 +12,6 @@
 #include "LogCapture.h"
 #include "ShippedPlay.h"
 #include "WorkingFolder.h"
-#include "core/Random.h"
 #include "game/Ball.h"
 #include "game/Brick.h"
 #include "game/Game.h"
@@ -177,12 +176,10 @@ protected:
 TEST_P(ShippedLevelPlay, TheAutopilotFinishesIt)
 {
     const Case& c = GetParam();
-    Random::Program().Restart(1);
-    std::unique_ptr<Model> model(Model::Create());
-    model->AddProfile("Autopilot");
-    Game* game = model->CreateGame(c.level.c_str());
-    ASSERT_NE(game, nullptr);
-    game->difficulty = c.difficulty;
+    ShippedStart start = StartShippedLevel("Autopilot", c.level, c.difficulty);
+    ASSERT_NE(start.game, nullptr);
+    Model* model = start.model.get();
+    Game* game = start.game;
     LoopWatch watch(*game);
     ASSERT_TRUE(model->AttachToGame(&watch));
     Autopilot pilot(false);
@@ -207,12 +204,10 @@ TEST_P(ShippedLevelPlay, APlayerHittingAnywhereOnThePadKeepsBreakingBricks)
     const Case& c = GetParam();
     for (float phase : kSpreadPhases) {
         SCOPED_TRACE("hit points shifted by " + std::to_string(phase));
-        Random::Program().Restart(1);
-        std::unique_ptr<Model> model(Model::Create());
-        model->AddProfile("Spread");
-        Game* game = model->CreateGame(c.level.c_str());
-        ASSERT_NE(game, nullptr);
-        game->difficulty = c.difficulty;
+        ShippedStart start = StartShippedLevel("Spread", c.level, c.difficulty);
+        ASSERT_NE(start.game, nullptr);
+        Model* model = start.model.get();
+        Game* game = start.game;
         LoopWatch watch(*game);
         ASSERT_TRUE(model->AttachToGame(&watch));
         Autopilot pilot = Autopilot::Spread(phase);

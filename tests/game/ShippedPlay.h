@@ -3,12 +3,15 @@
 // shipped list with the difficulties the menu offers, and where a falling
 // ball will meet the pad. The including test target defines
 // VORLIX_SOURCE_DIR.
+#include "core/Random.h"
 #include "game/Ball.h"
 #include "game/Game.h"
+#include "game/Model.h"
 #include "game/Pad.h"
 #include "support/TempFolder.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,26 @@ inline std::vector<std::string> ShippedLevels()
         names.push_back(list.substr(start, list.find('"', start) - start));
     }
     return names;
+}
+
+// A shipped level started for a fresh profile of that name, at that
+// difficulty, with the program's random numbers restarted so that every run
+// plays the same; the game is null when the level does not start.
+struct ShippedStart {
+    std::unique_ptr<Model> model;
+    Game* game = nullptr;
+};
+
+inline ShippedStart StartShippedLevel(const char* player, const std::string& level, float difficulty)
+{
+    Random::Program().Restart(1);
+    ShippedStart start;
+    start.model = Model::Create();
+    start.model->AddProfile(player);
+    start.game = start.model->CreateGame(level.c_str());
+    if (start.game)
+        start.game->difficulty = difficulty;
+    return start;
 }
 
 // The ball a player watches: the lowest of those falling, or the lowest of

@@ -4,7 +4,6 @@
 // once the pad is under it. At the slider's lowest key sensitivity (what
 // older settings files hold) and at the default, the keyboard keeps the
 // ball in play: no life is lost.
-#include "core/Random.h"
 #include "game/Ball.h"
 #include "game/Game.h"
 #include "game/LogCapture.h"
@@ -146,12 +145,10 @@ protected:
 TEST_P(KeyboardCatch, NoLifeIsLost)
 {
     const Case& c = GetParam();
-    Random::Program().Restart(1);
-    std::unique_ptr<Model> model(Model::Create());
-    model->AddProfile("Keyboard");
-    Game* game = model->CreateGame(c.level.c_str());
-    ASSERT_NE(game, nullptr);
-    game->difficulty = c.difficulty;
+    ShippedStart start = StartShippedLevel("Keyboard", c.level, c.difficulty);
+    ASSERT_NE(start.game, nullptr);
+    Model* model = start.model.get();
+    Game* game = start.game;
     Watch watch;
     watch.game = game;
     ASSERT_TRUE(model->AttachToGame(&watch));
