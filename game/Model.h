@@ -104,6 +104,11 @@ private:
     // log line); one whose name is refused as a data name continues with the
     // first level of the list.
     void CheckSavedLevel();
+    // Level files in the per-user "data/levels/" that the list does not
+    // name (those "New level" made, when the player's own list was set
+    // aside or is gone) are listed again at its end in the player's own
+    // pack, with a log line each.
+    void ListOwnLevelFiles();
 
     // The running game (m_pGame): the model alone makes it and ends it.
     std::unique_ptr<Game> m_pGame;
