@@ -56,6 +56,22 @@ Model::Model() : XMLSerializable("Model")
     AddProperty("profiles", std::make_unique<XMLObjectList<Profile, std::list<Profile>>>(&profiles, "profile"));
     // A missing file is a first start; a damaged one is kept aside as ".bad".
     m_profilesSetAside = LoadUserFile(FilePath()) == LoadResult::UNPARSABLE;
+    // Saves that cannot succeed fail only at the end, in the log: the
+    // player is told at the start instead.
+    const String folder = GetUserFilesFolder() + "data/";
+    if (!CanWriteInFolder(folder)) {
+        Log::WriteLastError(("Model::Model : The per-user folder '" + folder +
+                             "' cannot be written; nothing of this run can be saved")
+                                .c_str());
+        m_unwritableFolder = folder;
+    }
+}
+
+String Model::TakeUnwritableFolderNotice()
+{
+    const String folder = m_unwritableFolder;
+    m_unwritableFolder.clear();
+    return folder;
 }
 
 Model::~Model()

@@ -459,6 +459,31 @@ TEST_F(ModelFile, OwnLevelFilesAreListedAgainWithoutThePlayersList)
     }
 }
 
+// A per-user folder that cannot be written would lose everything at the
+// end with nothing but log lines: the model finds it at the start (a file
+// in the data folder's place refuses even root), logs it and hands the
+// folder out once, for the player to be told.
+TEST_F(ModelFile, AFolderThatCannotBeWrittenIsFoundAtTheStartAndToldOnce)
+{
+    CreateModel();
+    EXPECT_EQ(model->TakeUnwritableFolderNotice(), "");
+    EXPECT_TRUE(std::filesystem::is_empty(user / "Kestrine/Vorlix/data")) << "the probe is gone";
+    EXPECT_EQ(log.Count("cannot be written"), 0);
+    model.reset();
+
+    std::filesystem::remove_all(user / "Kestrine/Vorlix/data");
+    WriteWholeFile(user / "Kestrine/Vorlix/data", "in the way");
+    log.Clear();
+    CreateModel();
+    const std::string folder = user / "Kestrine/Vorlix/data/";
+    EXPECT_EQ(model->TakeUnwritableFolderNotice(), folder);
+    EXPECT_EQ(model->TakeUnwritableFolderNotice(), "") << "told once";
+    EXPECT_EQ(log.Count("Model::Model : The per-user folder '" + folder +
+                        "' cannot be written; nothing of this run can be saved"),
+              1)
+        << log.Text();
+}
+
 // The player's own files are no data names: a level list, a saved game or a
 // game description naming one of them reads and writes nothing there.
 TEST_F(ModelFile, ThePlayersOwnFilesAreNoDataNames)
