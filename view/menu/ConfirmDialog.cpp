@@ -4,7 +4,7 @@
 #include "gui/TextWidget.h"
 #include "view/menu/MenuLayout.h"
 
-ConfirmDialog::ConfirmDialog(bool withCancel) : MenuDialog("confirmDialog", 0, 0, 400, 159, 4, 1)
+ConfirmDialog::ConfirmDialog(bool withCancel, int width) : MenuDialog("confirmDialog", 0, 0, width, 159, 4, 1)
 {
     SetColumns(*this, {{1.0f, 0, 17, 17}});
     SetRows(*this, {{0, 32, 0, 7}, {0, 32, 0, 0}, {0, 32, 0, 0}, {0, 32, 0, 16}});

@@ -494,7 +494,8 @@ void Menu::UpdateUnwritableNotice()
         const String folder = m_model ? m_model->TakeUnwritableFolderNotice() : String();
         if (folder.empty())
             return;
-        m_unwritableNotice = new ConfirmDialog(false);
+        // As wide as the smallest window allows: the line is a whole path.
+        m_unwritableNotice = new ConfirmDialog(false, 600);
         m_unwritableNotice->SetHeading("Your progress cannot be saved");
         m_unwritableNotice->SetTexts("This folder cannot be written to:", folder);
         m_windows.PushModal(m_unwritableNotice);
