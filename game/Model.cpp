@@ -129,14 +129,17 @@ void Model::ListOwnLevelFiles()
             listed.insert(copy);
     }
     std::vector<std::string> found;
+    // Stepped with an error code: a folder that fails half way ends the
+    // search where it is.
     std::error_code error;
-    for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
-        const std::string file = item.path().filename().string();
+    const std::filesystem::directory_iterator end;
+    for (std::filesystem::directory_iterator it(folder, error); !error && it != end; it.increment(error)) {
+        const std::string file = it->path().filename().string();
+        const String name = ("data/levels/" + file).c_str();
         std::error_code kind;
-        if (!IsLevelFileName(file) || !item.is_regular_file(kind) || listed.count(folder + "/" + file) ||
-            levelList.IndexOf(("data/levels/" + file).c_str()) >= 0 || !IsSafeDataPath(("data/levels/" + file).c_str()))
-            continue;
-        found.push_back(file);
+        if (IsLevelFileName(file) && it->is_regular_file(kind) && !listed.count(folder + "/" + file) &&
+            levelList.IndexOf(name) < 0 && IsSafeDataPath(name))
+            found.push_back(file);
     }
     // "level9" before "level10": shorter names first, as the numbers count.
     std::sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) {
