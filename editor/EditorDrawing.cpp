@@ -24,7 +24,7 @@ BrickVisual* EditorDrawing::FindVisual(int brickId) const
     return m_visualOfId[std::size_t(brickId)];
 }
 
-void EditorDrawing::QueueBackground(RenderList& list, const Vector3& at) const
+void EditorDrawing::QueueBackground(RenderList& list) const
 {
     if (!m_game)
         return;
@@ -32,7 +32,7 @@ void EditorDrawing::QueueBackground(RenderList& list, const Vector3& at) const
     if (index < 0 || std::size_t(index) >= m_theme.backgrounds.size())
         return;
     SceneNode* background = m_theme.backgrounds[std::size_t(index)].GetInstance();
-    background->SetPosition(at);
+    background->SetPosition(Theme::kBackgroundPlace);
     background->Update(0.0f);
     list.AddPreRender(background);
 }

@@ -19,8 +19,9 @@ public:
     // keeps them; all four outlive the drawing.
     EditorDrawing(Game* game, Theme& theme, const EditorState& state, const std::vector<BrickVisual*>& visualOfId);
 
-    // The theme's background of the level at that point, updated and queued.
-    void QueueBackground(RenderList& list, const Vector3& at) const;
+    // The theme's background of the level where the game places it, so that
+    // its frame stands round the field, updated and queued.
+    void QueueBackground(RenderList& list) const;
     // The visuals of the bricks of that group (-1 all), a point of that
     // colour on every light brick.
     void QueueBricks(float dt, RenderList& list, int group, const ColorRGBA& lightColour) const;

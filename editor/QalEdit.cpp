@@ -524,7 +524,7 @@ void QalEdit::InitLevel(String levelFile)
         const int index = m_game->level.background;
         if (index >= 0 && std::size_t(index) < m_theme.backgrounds.size()) {
             SceneNode* background = m_theme.backgrounds[std::size_t(index)].GetInstance();
-            background->SetPosition(Vector3(0.0f, 0.0f, -50.0f));
+            background->SetPosition(Theme::kBackgroundPlace);
             background->Update(0.0f);
         }
         std::vector<Brick*> bricks(m_game->bricks.begin(), m_game->bricks.end());
@@ -626,7 +626,7 @@ void QalEdit::Draw(float dt, RenderList& list)
 
 void QalEdit::DrawUnderAnimationView(float dt, RenderList& list)
 {
-    m_drawing.QueueBackground(list, Vector3(39.0f, 37.5f, -1.0f));
+    m_drawing.QueueBackground(list);
     m_drawing.QueueBricks(dt, list, -1, kLightInAnimation);
     // The level first, then the view's tree and panel over it.
     if (HasWindow()) {
@@ -641,7 +641,7 @@ void QalEdit::DrawBrickEditor(float dt, RenderList& list)
 {
     m_drawing.QueueBricks(dt, list, m_state.m_currentGroup, kLightInEditor);
     m_drawing.QueueSelectionMarks(dt, list);
-    m_drawing.QueueBackground(list, Vector3(0.0f, 0.0f, -50.0f));
+    m_drawing.QueueBackground(list);
     if (m_cursorModel)
         list.AddPreRender(m_cursorModel.get());
     m_drawing.DrawGuides(list, GridCentre());

@@ -1181,10 +1181,15 @@ RETURN sky
     return sky_shader(name, script)
 
 
+# The playing field as the game holds it: LEVEL_WIDTH (game/Level.h) and a
+# level's height, 75 in every shipped level.
+FIELD_WIDTH, FIELD_HEIGHT = 62.5, 75.0
+
+
 def backgrounds():
     paths = []
     # Laid out in field coordinates, stored about the point where the
-    # playing view places a backdrop, (39, 37, -1).
+    # playing view and the editor place a backdrop, (39, 37, -1).
     ox, oy, oz = 39.0, 37.0, -1.0
 
     def placed(polygons):
@@ -1194,14 +1199,27 @@ def backgrounds():
     backdrops = (("night", ("violet", "iron")), ("dusk", ("rust", "plum")), ("deep", ("teal", "iron")),
                  ("ember", ("rust", "black")), ("aurora", ("teal", "iron")), ("nebula", ("plum", "black")),
                  ("grid", ("violet", "black")), ("storm", ("steel", "iron")))
+    # The frame stands where the game turns a ball back: the ball's surface
+    # meets the side walls half a unit inside the field's width and the roof
+    # at its height (Game::CollideWalls). Its inner faces lie in those planes
+    # and reach in front of the play plane, so a ball touches them.
+    left, right, roof = 0.5, FIELD_WIDTH - 0.5, FIELD_HEIGHT
+    thick, bottom, z0, z1, bevel = 3.0, -10.0, -5.0, 1.0, 0.5
+    top = roof + thick
+    cz, hz = (z0 + z1) / 2, (z1 - z0) / 2
+    # Two pillars from below the floor to the frame's top, and the lintel
+    # between them, whose lower face, in the roof's plane, is what shows
+    # along the top of the view.
+    frame_parts = (bevel_box(left - thick / 2, (bottom + top) / 2, cz, thick / 2, (top - bottom) / 2, hz, bevel)
+                   + bevel_box(right + thick / 2, (bottom + top) / 2, cz, thick / 2, (top - bottom) / 2, hz, bevel)
+                   + bevel_box((left + right) / 2, roof + thick / 2, cz, (right - left) / 2, thick / 2, hz, bevel))
     for name, colours in backdrops:
         frame, floor = colours
         x0, x1, y0, y1 = -60.0, 140.0, -40.0, 120.0
         model = Model().add_textured(
             (painted_sky if name in PAINTED_SKIES else sky)(name), placed([[(x0, y0, -40), (x1, y0, -40), (x1, y1, -40), (x0, y1, -40)]]),
             lambda p: ((p[0] + ox - x0) / (x1 - x0), (p[1] + oy - y0) / (y1 - y0)))
-        model.add(frame, placed(box(-3.5, 35, -2, 1.5, 45, 3) + box(81.5, 35, -2, 1.5, 45, 3)
-                                + box(39, 81.5, -2, 44, 1.5, 3)))
+        model.add(frame, placed(frame_parts))
         model.add(floor, placed([[(-60, -6, 10), (140, -6, 10), (140, -6, -40), (-60, -6, -40)]]))
         paths.append(write_hi(ROOT + "/backgrounds/default/%s.hi" % name, name, model,
                               "Backdrop '%s': a scripted sky, a frame around the field, a floor and the light"

@@ -15,6 +15,8 @@
 #include "render/OGL.h"
 #include "render/RenderList.h"
 #include "render/Sprite.h"
+#include "texscript/TextureScriptingUnit.h"
+#include "view/WallTurnBacks.h"
 
 #include <GL/gl.h>
 
@@ -226,6 +228,31 @@ TEST_F(QalEditDraw, AShippedLevelOpensWithItsBricksInViewInTheirGroup)
         }
         EXPECT_GT(shown, 3);
     }
+}
+
+// The editor frames the field as the game does: from where it starts, its
+// frame stands at the points where the level's ball turns back at both
+// walls and the roof, with the sky open in the field between them.
+TEST_F(QalEditDraw, TheFrameStandsAtTheWallsAndTheRoofWhereTheBallTurnsBack)
+{
+    using namespace wall_turn_backs;
+    Walls walls;
+    FindWalls(*m_game, walls);
+    ASSERT_FALSE(HasFatalFailure());
+    // The editor opens on the level as loaded, with no ball in play, and its
+    // sky is painted by its texture script, as the program installs them.
+    TextureScriptingUnit::Register();
+    m_game = Game::Create("data/gamedescription.game", m_level.c_str(), nullptr);
+    ASSERT_NE(m_game, nullptr);
+    OpenEditor();
+    Frame();
+    Frame();
+    const Camera* camera = rnd::OGL::GetInstance().GetCamera();
+    ASSERT_NE(camera, nullptr);
+    const Vector3 up(0.0f, 1.0f, 0.0f), across(1.0f, 0.0f, 0.0f);
+    ExpectFrameAt(*camera, walls.right, up, walls.right - across * 8.0f, "right wall");
+    ExpectFrameAt(*camera, walls.left, up, walls.left + across * 8.0f, "left wall");
+    ExpectFrameAt(*camera, walls.roof, across, walls.roof - up * 8.0f, "roof");
 }
 
 // A file of the drawer missing: the drawer's own line, then the editor's,

@@ -230,7 +230,7 @@ void QalGame::InitLevel(String levelFile)
         camera->Apply();
     }
     if (SceneNode* background = Background()) {
-        background->SetPosition(Vector3(39.0f, 37.0f, -1.0f));
+        background->SetPosition(Theme::kBackgroundPlace);
         background->Update(0.0f);
     }
 

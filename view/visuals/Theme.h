@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Vector3.h"
 #include "core/XMLSerializable.h"
 #include "scene/ModelRef.h"
 #include "view/visuals/BrickTheme.h"
@@ -40,6 +41,11 @@ public:
 
     // The default name of item i, the power-up name of id i.
     static const char* PowerUpName(int index);
+
+    // Where a level's background is placed wherever the field is shown: its
+    // frame is laid out about this point, so that it stands at the walls the
+    // ball bounces off.
+    static constexpr Vector3 kBackgroundPlace{39.0f, 37.0f, -1.0f};
 
     std::vector<ModelRef> backgrounds;
     std::vector<E2FileName> music;
