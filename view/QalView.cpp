@@ -425,6 +425,11 @@ bool QalView::StartGame(const String& levelFile)
 {
     if (m_menu)
         m_menu->Set(0);
+    // The loading screen shows before the level is read, unless the level
+    // is the one the playing view already shows.
+    const Game* running = m_model ? m_model->GetGame() : nullptr;
+    if (m_loadingScreen && !(m_gameView && running && running->level.levelFile == levelFile))
+        m_loadingScreen->ShowFrame();
     Game* game = CreateGame(levelFile);
     if (!game)
         return false;
