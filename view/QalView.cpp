@@ -414,6 +414,13 @@ bool QalView::CreateGameView(Game* game)
             return false;
         }
         m_playerGame = true;
+        // The level's first frame, drawn once unseen with loading frames
+        // between its parts; then the back buffer is cleared of it.
+        if (m_loadingScreen) {
+            RenderList once;
+            m_gameView->DrawOnceInSteps(once, [this] { m_loadingScreen->ShowFrameWhenDue(); });
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
         return true;
     }
     m_gameView->Set(StateFlags::All);
