@@ -5,16 +5,21 @@
 // the first level from the tile click (StartGame, as the menu's start
 // request runs it) to the first frame of play with the loading screen
 // installed; then 300 frames of play. Reports seconds, the files the
-// load opened (all and distinct), the loading frames drawn, frames a second,
+// load opened (all and distinct), the loading frames drawn, the longest
+// frame from the click through the first ten frames of play (what a player
+// waits with nothing new on the screen), frames a second,
 // the processor cores kept busy (processor time over wall time) and the
 // resident memory in play, and the processor time per frame of the idle
-// menu and of play. Each run is one fresh process: repeat the program
-// for several samples. Needs an X display (xvfb-run) and the built package.
+// menu and of play, and the window it got. Each run is one fresh process:
+// repeat the program for several samples. Needs an X display (xvfb-run) and
+// the built package. With VORLIX_BENCH_TRACE set, each file the load opens
+// and each frame from the click go to standard error with their time.
 #include "core/FileLoadListener.h"
 #include "core/Log.h"
 #include "core/PackageList.h"
 #include "game/EntityPools.h"
 #include "game/Model.h"
+#include "render/OGL.h"
 #include "texscript/TextureScriptingUnit.h"
 #include "view/QalView.h"
 #include "view/visuals/EffectInstances.h"
@@ -26,6 +31,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -34,6 +40,7 @@
 #include <map>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -67,6 +74,11 @@ double ResidentMegabytes()
     return 0.0;
 }
 
+bool Tracing()
+{
+    return std::getenv("VORLIX_BENCH_TRACE") != nullptr;
+}
+
 // Counts the files opened and hands each on to the loading screen.
 class CountingListener final : public FileLoadListener {
 public:
@@ -75,6 +87,8 @@ public:
     {
         ++opened;
         ++distinct[fileName.c_str()];
+        if (Tracing())
+            std::fprintf(stderr, "%9.3f ms  %s\n", Since(m_start) * 1000.0, fileName.c_str());
         if (m_next)
             m_next->OnFileLoad(fileName);
     }
@@ -83,9 +97,12 @@ public:
 
 private:
     FileLoadListener* m_next;
+    SteadyClock::time_point m_start = SteadyClock::now();
 };
 
-// The frame timer of the application: measured seconds since the last sample.
+// The frame timer of the application: measured seconds since the last
+// sample. Every frame samples it once as it begins, the application's and
+// the loading screen's alike; while `starts` is set it keeps when.
 class FrameTimer {
 public:
     double Sample()
@@ -93,12 +110,32 @@ public:
         const SteadyClock::time_point now = SteadyClock::now();
         const double dt = std::chrono::duration<double>(now - m_last).count();
         m_last = now;
+        if (starts) {
+            if (Tracing())
+                std::fprintf(stderr, "%9.3f ms  (frame)\n",
+                             std::chrono::duration<double, std::milli>(now - starts->front()).count());
+            starts->push_back(now);
+        }
         return dt;
     }
+    std::vector<SteadyClock::time_point>* starts = nullptr;
 
 private:
     SteadyClock::time_point m_last = SteadyClock::now();
 };
+
+// The longest time from one frame's start to the next, in milliseconds.
+double LongestFrameMs(const std::vector<SteadyClock::time_point>& starts)
+{
+    double longest = 0.0;
+    for (size_t i = 1; i < starts.size(); ++i) {
+        const double ms = std::chrono::duration<double, std::milli>(starts[i] - starts[i - 1]).count();
+        if (Tracing())
+            std::fprintf(stderr, "frame %zu: %.1f ms\n", i, ms);
+        longest = std::max(longest, ms);
+    }
+    return longest;
+}
 
 struct Frames {
     double fps = 0.0;
@@ -165,11 +202,21 @@ void BM_StartUpLevelLoadAndIdle(benchmark::State& state)
         CountingListener counter(view->GetLoadingScreen());
         FileLoadListener::Set(&counter);
         const int loadingFrames0 = view->GetLoadingScreen()->GetFramesShown();
+        // The click ends a menu frame: the next frame to show begins there.
+        std::vector<SteadyClock::time_point> frameStarts;
         const SteadyClock::time_point click = SteadyClock::now();
+        frameStarts.push_back(click);
+        timer.starts = &frameStarts;
         const bool started = view->StartGame("data/levels/level01.lvl");
         frame();
         const double load = Since(click);
         FileLoadListener::Set(view->GetLoadingScreen());
+        // The first frames of play draw for the first time what the load made.
+        for (int i = 0; i < 10; ++i)
+            frame();
+        timer.starts = nullptr;
+        frameStarts.push_back(SteadyClock::now());
+        const double longestFrame = LongestFrameMs(frameStarts);
         if (!started || !view->GetGameView()) {
             state.SkipWithError("level 1 did not start");
             return;
@@ -191,6 +238,7 @@ void BM_StartUpLevelLoadAndIdle(benchmark::State& state)
         state.counters["load_files"] = counter.opened;
         state.counters["load_distinct"] = double(counter.distinct.size());
         state.counters["load_frames"] = view->GetLoadingScreen()->GetFramesShown() - loadingFrames0;
+        state.counters["load_longest_frame_ms"] = longestFrame;
         state.counters["play_fps"] = play.fps;
         state.counters["play_cores"] = play.cores;
         state.counters["play_cpu_ms"] = play.cpuMs;
@@ -199,6 +247,9 @@ void BM_StartUpLevelLoadAndIdle(benchmark::State& state)
         state.counters["menu_cores"] = menu.cores;
         state.counters["menu_cpu_ms"] = menu.cpuMs;
         state.counters["samples"] = samples;
+        state.counters["width"] = rnd::OGL::GetInstance().Width();
+        state.counters["height"] = rnd::OGL::GetInstance().Height();
+        state.counters["fullscreen"] = rnd::OGL::GetInstance().IsFullscreen() ? 1 : 0;
 
         view.reset();
         model.reset();

@@ -414,6 +414,13 @@ bool QalView::CreateGameView(Game* game)
             return false;
         }
         m_playerGame = true;
+        // The level's first frame, drawn once unseen with loading frames
+        // between its parts; then the back buffer is cleared of it.
+        if (m_loadingScreen) {
+            RenderList once;
+            m_gameView->DrawOnceInSteps(once, [this] { m_loadingScreen->ShowFrameWhenDue(); });
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
         return true;
     }
     m_gameView->Set(StateFlags::All);
@@ -425,6 +432,11 @@ bool QalView::StartGame(const String& levelFile)
 {
     if (m_menu)
         m_menu->Set(0);
+    // The loading screen shows before the level is read, unless the level
+    // is the one the playing view already shows.
+    const Game* running = m_model ? m_model->GetGame() : nullptr;
+    if (m_loadingScreen && !(m_gameView && running && running->level.levelFile == levelFile))
+        m_loadingScreen->ShowFrame();
     Game* game = CreateGame(levelFile);
     if (!game)
         return false;

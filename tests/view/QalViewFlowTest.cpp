@@ -23,12 +23,14 @@
 #include "view/menu/Menu.h"
 #include "view/playing/KeySteering.h"
 #include "view/playing/QalGame.h"
+#include "view/screens/LoadingScreen.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -175,6 +177,47 @@ TEST_F(QalViewFlow, AStartRequestShowsTheGameAndTheSameLevelContinuesWithoutRelo
     EXPECT_EQ(m_model->GetGame(), game);
     EXPECT_EQ(game->level.levelFile, Level(1));
     EXPECT_EQ(m_view->GetGameView(), gameView);
+}
+
+// In the listener slot before the loading screen: how many frames it had
+// shown when each file was opened.
+class OpenedFiles final : public FileLoadListener {
+public:
+    explicit OpenedFiles(LoadingScreen& screen) : m_screen(screen) {}
+    void OnFileLoad(const String& fileName) override
+    {
+        framesShown.emplace_back(fileName.Std(), m_screen.GetFramesShown());
+        m_screen.OnFileLoad(fileName);
+    }
+    std::vector<std::pair<std::string, int>> framesShown;
+
+private:
+    LoadingScreen& m_screen;
+};
+
+TEST_F(QalViewFlow, TheLoadingScreenIsUpBeforeTheLevelIsRead)
+{
+    ASSERT_TRUE(Create());
+    LoadingScreen& loading = *m_view->GetLoadingScreen();
+    OpenedFiles files(loading);
+    FileLoadListener::Set(&files);
+    const int before = loading.GetFramesShown();
+    TheMenu().Requests().start = true;
+    EXPECT_TRUE(m_view->Update(0.02f));
+    FileLoadListener::Set(&loading);
+    ASSERT_NE(m_view->GetGameView(), nullptr) << LogText();
+
+    // The click's frame shows the loading screen before the level's first
+    // file, the theme and the music are opened.
+    ASSERT_FALSE(files.framesShown.empty());
+    EXPECT_GT(files.framesShown.front().second, before) << files.framesShown.front().first;
+    int checked = 0;
+    for (const auto& [file, shown] : files.framesShown)
+        if (file == "data/themes/default/theme.xml" || file == "data/sound/music/drift.ogg") {
+            EXPECT_GT(shown, before) << file;
+            ++checked;
+        }
+    EXPECT_EQ(checked, 2) << "the level's theme and its music";
 }
 
 TEST_F(QalViewFlow, PausingShowsTheMenuInTheSameFrameAndHidingItResumes)

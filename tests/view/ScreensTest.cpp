@@ -157,15 +157,39 @@ TEST_F(Screens, FilesOpenedWhileInstalledDrawAFrameAThirtiethOfASecondApart)
     EXPECT_NEAR(LoadingScreen::HandAngle() - start, -3 * 0.04 * 6.28, 1e-4);
 }
 
+TEST_F(Screens, TheFirstFrameOfALoadShowsAtOnceAndTheNextAreSpacedFromIt)
+{
+    ScriptedTimer timer{std::vector<double>(4, 0.02)};
+    LoadingScreen screen(timer.Timer(), timer.Clock());
+    screen.OnFileLoad("data/some/file.txt");
+    // A load begins 5 ms after the last frame: its first frame shows anyway.
+    timer.now = 0.005;
+    screen.ShowFrame();
+    EXPECT_EQ(screen.GetFramesShown(), 2);
+    // Files and steps without a file wait a spacing from that frame.
+    timer.now = 0.03;
+    screen.ShowFrameWhenDue();
+    screen.OnFileLoad("data/some/file.txt");
+    EXPECT_EQ(screen.GetFramesShown(), 2);
+    timer.now = 0.006 + LoadingScreen::kFrameSpacing;
+    screen.ShowFrameWhenDue();
+    EXPECT_EQ(screen.GetFramesShown(), 3);
+    EXPECT_EQ(timer.taken, 3);
+}
+
 TEST_F(Screens, NoFrameIsDrawnFromInsideAnExecutingListOrItsOwnFrame)
 {
     ScriptedTimer timer{{0.1, 0.1}};
     LoadingScreen screen(timer.Timer(), timer.Clock());
     // A render object that opens a file while its list draws, as a lazily
-    // loaded model does.
+    // loaded model does, or starts a load there.
     struct OpensAFile final : Renderable {
         LoadingScreen* screen = nullptr;
-        void Render(Camera*, RenderList*) override { screen->OnFileLoad("data/late.hi"); }
+        void Render(Camera*, RenderList*) override
+        {
+            screen->OnFileLoad("data/late.hi");
+            screen->ShowFrame();
+        }
     } late;
     late.screen = &screen;
     RenderList list;

@@ -17,6 +17,7 @@
 #include "view/visuals/QalProjectile.h"
 #include "view/visuals/Theme.h"
 
+#include <functional>
 #include <memory>
 
 class EffectTypeList;
@@ -52,6 +53,14 @@ public:
     unsigned char HandleInput(unsigned char mask, InputState& input) override;
     // One frame of update and drawing; `menuHidden` is not used.
     void Update(float frameTime, RenderList& renderList, bool menuHidden);
+    // Draws what the next frame shows (the background, the pad, each brick
+    // where it flies in from and where it stands, balls, items, effects and
+    // the HUD) into the back buffer, unshown, one part at a time, calling
+    // `between` after each: the driver's first-use work for each shader and
+    // state is then done between loading frames rather than in one long
+    // first frame of play. No time passes: the game, the countdown and the
+    // phase are left as they are.
+    void DrawOnceInSteps(RenderList& renderList, const std::function<void()>& between);
     void SetVolumes(float music, float effects, float master);
 
     // Written by the application view before HandleInput every frame.

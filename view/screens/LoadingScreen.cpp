@@ -56,10 +56,19 @@ LoadingScreen::~LoadingScreen() = default;
 
 void LoadingScreen::OnFileLoad(const String&)
 {
-    if (m_drawing || RenderList::Executing() > 0)
+    ShowFrameWhenDue();
+}
+
+void LoadingScreen::ShowFrameWhenDue()
+{
+    if (m_shownOnce && m_clock() - m_lastShown < kFrameSpacing)
         return;
-    const double now = m_clock();
-    if (m_shownOnce && now - m_lastShown < kFrameSpacing)
+    ShowFrame();
+}
+
+void LoadingScreen::ShowFrame()
+{
+    if (m_drawing || RenderList::Executing() > 0)
         return;
     m_drawing = true;
 

@@ -11,12 +11,14 @@ class SceneNode;
 
 // Shown while data loads and the main loop stands still: installed as the
 // process's file-load listener, it draws and shows one whole frame (clouds,
-// a clock whose two hands turn, "Loading...") when a file is opened and at
-// least a thirtieth of a second has passed since its last frame; files
-// opened in between draw nothing, so a load is not spent drawing. The hands
-// turn by the application's frame timer, sampled once per frame drawn, so
-// they keep measured time; their angle is kept for the whole process, so a
-// later loading screen continues where the last one stopped.
+// a clock whose two hands turn, "Loading...") when a file is opened, or a
+// step of a load that opens none ends, and at least a thirtieth of a second
+// has passed since its last frame; files opened in between draw nothing, so
+// a load is not spent drawing. A load shows its first frame before its work
+// begins, at once. The hands turn by the application's frame timer, sampled
+// once per frame drawn, so they keep measured time; their angle is kept for
+// the whole process, so a later loading screen continues where the last one
+// stopped.
 class LoadingScreen final : public FileLoadListener {
 public:
     // One sample of the application's frame timer, in seconds.
@@ -35,13 +37,18 @@ public:
     LoadingScreen(const LoadingScreen&) = delete;
     LoadingScreen& operator=(const LoadingScreen&) = delete;
 
-    // Draws and swaps one frame unless the last one was shown less than
-    // kFrameSpacing ago (the first always draws); the name is not used. A
-    // file opened while
-    // a render list executes (a lazily loaded model inside a draw) or while
-    // this screen draws draws nothing: clearing and swapping there would
-    // tear the frame being drawn.
+    // ShowFrameWhenDue; the name is not used.
     void OnFileLoad(const String& fileName) override;
+    // Draws and swaps one frame unless the last one was shown less than
+    // kFrameSpacing ago (the first always draws): for every file opened and
+    // every step of a load that opens none.
+    void ShowFrameWhenDue();
+    // Draws and swaps one frame now, however soon after the last: the first
+    // frame of a load, before its work begins. Neither draws while a render
+    // list executes (a lazily loaded model inside a draw) or while this
+    // screen draws: clearing and swapping there would tear the frame being
+    // drawn.
+    void ShowFrame();
 
     // The hour hand's angle in radians, shared by every loading screen of
     // the process; the minute hand stands at -1.75 times it.

@@ -33,10 +33,12 @@
 #include "view/visuals/ItemType.h"
 
 #include <AL/al.h>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -93,6 +95,44 @@ TEST_F(PlayingView, TheLevelStartLogsReplaysTheGameAndHoldsTwoSeconds)
     auto* status = dynamic_cast<StatusWidget*>(Find("game.main.right.statusWidget"));
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->LevelText().text, "1");
+}
+
+// What the application view does once the level has loaded: its first frame
+// drawn unseen, a part at a time, so that a loading frame can come between
+// the driver's first draws of each shader.
+TEST_F(PlayingView, TheFirstFrameDrawsOnceInPartsWhileTheLevelStartStandsStill)
+{
+    const LevelStartPhase before = view->GetLevelStartPhase();
+    const auto lit = [] {
+        std::vector<gl_pixels::Rgba> pixels(800 * 600);
+        glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return std::count_if(pixels.begin(), pixels.end(),
+                             [](const gl_pixels::Rgba& p) { return p[0] + p[1] + p[2] > 24; });
+    };
+    Clear();
+    int parts = 0;
+    long litByTheFirst = 0;
+    view->DrawOnceInSteps(list, [&] {
+        if (++parts == 1)
+            litByTheFirst = lit();
+        // As the loading frame between two parts does.
+        Clear();
+    });
+    // The background first, over most of the window; then each brick on its
+    // own, where it flies in from and where it stands.
+    EXPECT_GT(litByTheFirst, 800 * 600 / 2);
+    EXPECT_GE(parts, 2 * int(game->bricks.size()) + 1);
+
+    // No time passed and nothing is left registered for the frames between.
+    const LevelStartPhase after = view->GetLevelStartPhase();
+    EXPECT_EQ(after.timer, before.timer);
+    EXPECT_EQ(after.startFlag, before.startFlag);
+    EXPECT_EQ(after.phase, before.phase);
+    EXPECT_TRUE(AttractorList::Instance().Attractors().empty());
+    // The level start runs on from there.
+    Frame(0.5f);
+    EXPECT_FLOAT_EQ(view->GetLevelStartPhase().timer, 1.5f);
+    EXPECT_TRUE(Find("levelInfoDlg")->IsVisible());
 }
 
 TEST_F(PlayingView, EveryFileTheViewNamesLoadsWithoutALogLine)
