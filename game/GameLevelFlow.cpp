@@ -330,10 +330,11 @@ void Game::SaveToModel()
     if (!owner)
         return;
     HighscoreTable& saved = owner->highscoreTable;
-    // As the player leaves it: a game quit with no life left comes back
-    // with none, and the points of the level left count.
-    saved.startLifes = lives;
-    saved.startScore = score;
+    // As the level began: the level starts again when the game is
+    // continued, so what was earned or caught in it is earned again, never
+    // kept twice.
+    saved.startLifes = levelStartLives;
+    saved.startScore = levelStartScore;
     saved.difficulty = difficulty;
     saved.lastLevel = level.levelFile;
     savedToContinue = true;

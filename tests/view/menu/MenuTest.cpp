@@ -10,6 +10,9 @@
 #include "view/menu/ProfileNameDialog.h"
 #include "view/menu/ProgressSavedDialog.h"
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 class MenuTest : public MenuFixture {};
@@ -611,10 +614,22 @@ TEST_F(MenuTest, TheQuitDialogOfARunningGameAbortsExitsOrResumes)
     EXPECT_EQ(Caption("progressSaved.quit"), "Quit the game");
     EXPECT_EQ(Caption("progressSaved.exitToMenu"), "Quit to main menu");
     EXPECT_EQ(Caption("progressSaved.return"), "Continue playing");
+    // The words say what a quit keeps: the level, to start again.
+    const auto says = [&](const char* words) {
+        const auto& children = dialog->GetChildren();
+        return std::any_of(children.begin(), children.end(), [&](Widget* child) {
+            const auto* text = dynamic_cast<TextWidget*>(child);
+            return text && text->text == words;
+        });
+    };
+    EXPECT_TRUE(says("This level will start again."));
     dialog->SetEditing(true);
     EXPECT_EQ(Caption("progressSaved.return"), "Back to the editor");
+    EXPECT_FALSE(says("This level will start again."));
+    EXPECT_TRUE(says("Edits not saved are lost."));
     dialog->SetEditing(false);
     EXPECT_EQ(Caption("progressSaved.return"), "Continue playing");
+    EXPECT_TRUE(says("This level will start again."));
     // The game goes on when the menu hides itself.
     m_reopen = false;
     struct Case {
