@@ -16,17 +16,11 @@
 
 namespace {
 
-bool MustBeDestroyed(const Brick* brick)
-{
-    const BrickType* type = brick->GetType();
-    return !type->isLight && !type->indestructible;
-}
-
 int CountDestructible(const std::list<Brick*>& bricks)
 {
     int count = 0;
     for (const Brick* brick : bricks)
-        if (MustBeDestroyed(brick))
+        if (brick->GetType()->MustBeDestroyed())
             ++count;
     return count;
 }

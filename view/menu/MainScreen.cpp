@@ -12,6 +12,8 @@ const char* const kTitle = "Main Menu";
 
 } // namespace
 
+const char* const MainScreen::kSavedLevelWithoutBricks = "The level has no bricks";
+
 MainScreen::MainScreen(Menu& menu) : MenuWindow("uberMain", 0, 0, 300, 368, 3, 1), m_menu(menu)
 {
     SetColumns(*this, {{1.0f}});

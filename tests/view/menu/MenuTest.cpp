@@ -603,6 +603,32 @@ TEST_F(MenuTest, ContinueGameIsOfferedOnlyWhileAGameIsSaved)
     EXPECT_TRUE(Shown("main.load"));
 }
 
+// A saved game whose level has no brick to break (emptied in the editor
+// since) would end at once and play the next level: "Continue game" says so
+// on the main screen and keeps it, and continues it once it has one.
+TEST_F(MenuTest, ASavedGameOnALevelWithoutBricksIsNotContinued)
+{
+    AddLevels(2);
+    m_model->levelList.levels[0].game = "data/gamedescription.game";
+    AddProfile("Tess", 1);
+    auto level = [&](int type) {
+        Write("data/levels/test1.lvl", "<xml><level><bricks><brick type=" + std::to_string(type) +
+                                           " x=20 y=50 z=0 r00=1 r11=1 r22=1 /></bricks></level></xml>");
+    };
+    level(2); // steel: indestructible
+    m_model->highscoreTable.lastLevel = "data/levels/test1.lvl";
+    ASSERT_TRUE(Build());
+    Frame();
+    ClickNamed("main.load");
+    EXPECT_FALSE(m_menu->Requests().load);
+    EXPECT_EQ(Text("main.heading"), "The level has no bricks");
+    EXPECT_TRUE(Shown("main.load"));
+    EXPECT_TRUE(m_menu->HasSavedGame());
+    level(0); // plain
+    ClickNamed("main.load");
+    EXPECT_TRUE(m_menu->Requests().load);
+}
+
 TEST_F(MenuTest, TheQuitDialogOfARunningGameAbortsExitsOrResumes)
 {
     AddProfile("Tess", 0);
