@@ -6,7 +6,11 @@
 #include "platform/UserFolder.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <cstdlib>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 bool GetUserDataFolder(String& folder)
 {
@@ -41,6 +45,22 @@ bool CreateDirectories(const String& path)
         platform::LastError::Set(failure == EEXIST ? ENOTDIR : failure);
         return false;
     }
+    return true;
+}
+
+bool CanWriteInFolder(const String& folder)
+{
+    if (!CreateDirectories(folder))
+        return false;
+    // A name no file of the program takes, made unique by the system.
+    std::string probe = NormalizeSeparators(folder).Std() + ".write-check.XXXXXX";
+    const int fd = ::mkostemp(&probe[0], O_CLOEXEC);
+    if (fd < 0) {
+        platform::LastError::SetFromErrno();
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
     return true;
 }
 

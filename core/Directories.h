@@ -14,6 +14,14 @@ bool GetUserDataFolder(String& folder);
 // that folder as the last error.
 bool CreateDirectories(const String& path);
 
+// Whether a new file can be made in the folder (a path ending in a
+// separator), found by making one, empty, and removing it again: the
+// folder and those above it are created first (CreateDirectories), as a
+// save would create them. False, with the system's reason as the last
+// error, when a folder cannot be made or a file cannot be created there
+// (a read-only disk or folder, a file in place of a folder).
+bool CanWriteInFolder(const String& folder);
+
 // The folder of the system's own per-user files: the per-user folder
 // followed by "Kestrine/Vorlix/" (that alone, relative to the working
 // folder, when the system has no per-user folder).

@@ -259,6 +259,20 @@ void XMLNode::Render(int indentation, std::string& out) const
 
 std::unique_ptr<XMLNode> XMLNode::ParseFile(const String& fileName, ParseStatus* status)
 {
+    bool fromUserCopy = false;
+    return ParseFile(fileName, nullptr, nullptr, fromUserCopy, status);
+}
+
+std::unique_ptr<XMLNode> XMLNode::ParseFile(const String& fileName, const std::function<bool(const XMLNode&)>& usable,
+                                            const char* refusal, bool& fromUserCopy)
+{
+    return ParseFile(fileName, usable, refusal, fromUserCopy, nullptr);
+}
+
+std::unique_ptr<XMLNode> XMLNode::ParseFile(const String& fileName, const std::function<bool(const XMLNode&)>& usable,
+                                            const char* refusal, bool& fromUserCopy, ParseStatus* status)
+{
+    fromUserCopy = false;
     if (status)
         *status = ParseStatus::MISSING;
     if (fileName.empty())
@@ -270,8 +284,15 @@ std::unique_ptr<XMLNode> XMLNode::ParseFile(const String& fileName, ParseStatus*
     std::unique_ptr<XMLNode> root = ParseBytes(file);
     // A damaged per-user copy would hide the shipped file for good, and the
     // next save of the name would replace the damaged bytes.
-    if (!root && file.IsFromUserCopy() && file.SetAsideUserCopy("does not parse"))
-        root = ParseBytes(file);
+    if (file.IsFromUserCopy()) {
+        const bool refused = root && usable && !usable(*root);
+        if (!root || refused) {
+            root.reset();
+            if (file.SetAsideUserCopy(refused ? refusal : "does not parse"))
+                root = ParseBytes(file);
+        }
+    }
+    fromUserCopy = root && file.IsFromUserCopy();
     if (status)
         *status = root ? ParseStatus::PARSED : ParseStatus::MALFORMED;
     return root;

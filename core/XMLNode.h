@@ -1,6 +1,7 @@
 #pragma once
 #include "core/String.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -66,6 +67,14 @@ public:
     // (logged). A data name's per-user copy that does not parse is set aside
     // and the shipped file parsed in its place (MemoryFile::SetAsideUserCopy).
     static std::unique_ptr<XMLNode> ParseFile(const String& fileName, ParseStatus* status = nullptr);
+    // The same for a file whose per-user copy may parse and still be of no
+    // use: a copy whose root `usable` refuses is set aside as one that does
+    // not parse is (logged with `refusal`, "lists no level") and the shipped
+    // file parsed in its place, unchecked. `fromUserCopy` tells whether the
+    // root answered holds the per-user copy's bytes.
+    static std::unique_ptr<XMLNode> ParseFile(const String& fileName,
+                                              const std::function<bool(const XMLNode&)>& usable,
+                                              const char* refusal, bool& fromUserCopy);
 
     // Writes `"`, `<`, `>` and `&` as &quot; &lt; &gt; &amp;.
     static String Escape(const String& text);
@@ -85,6 +94,9 @@ public:
     void SetNumber(double number) { m_number = number; }
 
 private:
+    static std::unique_ptr<XMLNode> ParseFile(const String& fileName,
+                                              const std::function<bool(const XMLNode&)>& usable,
+                                              const char* refusal, bool& fromUserCopy, ParseStatus* status);
     void Render(int indentation, std::string& out) const;
 
     std::vector<std::unique_ptr<XMLNode>> m_children;

@@ -126,12 +126,20 @@ XMLSerializable::LoadResult XMLSerializable::LoadFromFileChecked(const String& p
 
 XMLSerializable::LoadResult XMLSerializable::LoadUserFile(const String& path)
 {
-    // A per-user file far larger than the program ever writes is not read:
-    // parsing it would take many times its size in memory.
     std::string found;
     struct stat info;
-    if (FindOnDisk(NormalizeSeparators(path).Std(), found) && ::stat(found.c_str(), &info) == 0 &&
-        S_ISREG(info.st_mode) && static_cast<long long>(info.st_size) > MaxUserFileSize) {
+    const bool there = FindOnDisk(NormalizeSeparators(path).Std(), found) && ::stat(found.c_str(), &info) == 0;
+    // Something other than a file in its place (a folder, a pipe) holds
+    // nothing to read, and every save would fail on it: it is set aside
+    // unopened, as a damaged file is.
+    if (there && !S_ISREG(info.st_mode)) {
+        Log::Printf("XMLSerializable::LoadUserFile : '%s' is not a regular file; it is not read", found.c_str());
+        SetAsideBadFile(path);
+        return LoadResult::UNPARSABLE;
+    }
+    // A per-user file far larger than the program ever writes is not read:
+    // parsing it would take many times its size in memory.
+    if (there && static_cast<long long>(info.st_size) > MaxUserFileSize) {
         Log::Printf("XMLSerializable::LoadUserFile : '%s' holds %lld bytes, more than the %lld a per-user file may; it "
                     "is not read",
                     found.c_str(), static_cast<long long>(info.st_size), MaxUserFileSize);

@@ -54,9 +54,10 @@ public:
     // The same, telling a missing file from one that does not parse.
     LoadResult LoadFromFileChecked(const String& path);
     // For per-user files: LoadFromFileChecked, and a file that exists but
-    // does not parse, cannot be read or is larger than MaxUserFileSize
-    // (logged, and not parsed) is set aside (SetAsideBadFile) so that saving
-    // defaults later does not destroy it; that case gives UNPARSABLE.
+    // does not parse, cannot be read, is larger than MaxUserFileSize or is
+    // no regular file (a folder, say; those two logged, and not parsed) is
+    // set aside (SetAsideBadFile) so that saving defaults later does not
+    // destroy it; that case gives UNPARSABLE.
     LoadResult LoadUserFile(const String& path);
 
     // The largest per-user file read: many times what the program writes.

@@ -1,19 +1,47 @@
 #include "game/LevelList.h"
 
 #include "core/Log.h"
+#include "core/XMLNode.h"
 #include "core/XMLObjectList.h"
+
+#include <memory>
+#include <string>
 
 LevelList::LevelList() : XMLSerializable("level_list")
 {
     AddProperty("levels", std::make_unique<XMLObjectList<LevelEntry, std::vector<LevelEntry>>>(&levels, "level"));
 }
 
+namespace {
+
+bool HoldsNul(const String& text)
+{
+    return text.Std().find('\0') != std::string::npos;
+}
+
+// Whether the list under that root names a level that can be looked up.
+bool NamesALevel(const XMLNode& root)
+{
+    LevelList read;
+    read.Load(read.GetTag(), &root);
+    for (const LevelEntry& entry : read.levels)
+        if (!entry.name.empty() && !HoldsNul(entry.name))
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool LevelList::Load(const String& fileName)
 {
     loaded = true;
-    const bool read = LoadFromFile(fileName);
+    // A per-user list that names no level would leave the level screen
+    // empty for good: it is kept aside like a damaged one.
+    const std::unique_ptr<XMLNode> root = XMLNode::ParseFile(fileName, NamesALevel, "names no level", fromUserCopy);
+    if (root)
+        XMLSerializable::Load(GetTag(), root.get());
     RefuseNamesWithNul(fileName);
-    return read;
+    return root != nullptr;
 }
 
 void LevelList::RefuseNamesWithNul(const String& fileName)

@@ -19,7 +19,9 @@ public:
     // Marks the list loaded (whether or not the file reads), then reads it
     // through the content package or the disk. An entry whose level, pack
     // or game name holds a NUL character names no file: it is dropped with
-    // a log line, so that it is neither looked up nor saved again.
+    // a log line, so that it is neither looked up nor saved again. A
+    // per-user copy that names no level is set aside (logged) as one that
+    // does not parse is, and the shipped list read in its place.
     using XMLSerializable::Save;
     bool Load(const String& fileName);
     bool Save(const String& fileName);
@@ -44,6 +46,9 @@ public:
     void AddLevel(String name);
 
     bool IsLoaded() const { return loaded; }
+    // Whether the last Load read the player's own per-user copy of the list;
+    // false when there was none or it was set aside.
+    bool IsFromUserCopy() const { return fromUserCopy; }
 
     std::vector<LevelEntry> levels;
 
@@ -54,4 +59,5 @@ private:
     std::size_t NextIndex(const String& name) const;
 
     bool loaded = false;
+    bool fromUserCopy = false;
 };

@@ -10,12 +10,35 @@
 #include "game/GameDescription.h"
 #include "game/Level.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <system_error>
+#include <vector>
+
 const char* const Model::kOwnLevelsPack = "Your levels";
 
 namespace {
 
 // The name entered into the hall of fame when no profile exists.
 const char* const kNoProfileName = "Player X";
+// The game description "New level" gives the player's own levels.
+const char* const kOwnLevelsGame = "data/gamedescription.game";
+
+// A level file's name: ".lvl" after at least one letter, in any case.
+bool IsLevelFileName(const std::string& file)
+{
+    static const char kSuffix[] = ".lvl";
+    const size_t length = sizeof(kSuffix) - 1;
+    if (file.size() <= length)
+        return false;
+    for (size_t i = 0; i < length; ++i)
+        if (std::tolower(static_cast<unsigned char>(file[file.size() - length + i])) != kSuffix[i])
+            return false;
+    return true;
+}
 
 } // namespace
 
@@ -25,6 +48,8 @@ std::unique_ptr<Model> Model::Create()
     const char* const listFile = "data/Levels.xml";
     if (!model->levelList.Load(listFile))
         Log::Printf("Model::Create : No level list could be read from '%s'; there are no levels to play", listFile);
+    if (!model->levelList.IsFromUserCopy())
+        model->ListOwnLevelFiles();
     model->CheckSavedLevel();
     return model;
 }
@@ -35,6 +60,22 @@ Model::Model() : XMLSerializable("Model")
     AddProperty("profiles", std::make_unique<XMLObjectList<Profile, std::list<Profile>>>(&profiles, "profile"));
     // A missing file is a first start; a damaged one is kept aside as ".bad".
     m_profilesSetAside = LoadUserFile(FilePath()) == LoadResult::UNPARSABLE;
+    // Saves that cannot succeed fail only at the end, in the log: the
+    // player is told at the start instead.
+    const String folder = GetUserFilesFolder() + "data/";
+    if (!CanWriteInFolder(folder)) {
+        Log::WriteLastError(("Model::Model : The per-user folder '" + folder +
+                             "' cannot be written; nothing of this run can be saved")
+                                .c_str());
+        m_unwritableFolder = folder;
+    }
+}
+
+String Model::TakeUnwritableFolderNotice()
+{
+    const String folder = m_unwritableFolder;
+    m_unwritableFolder.clear();
+    return folder;
 }
 
 Model::~Model()
@@ -76,6 +117,52 @@ void Model::CheckSavedLevel()
     Log::Printf("Model::Create : Saved level '%s' is refused, the saved game continues with '%s'", saved.c_str(),
                 first.c_str());
     saved = first;
+}
+
+void Model::ListOwnLevelFiles()
+{
+    std::string folder;
+    if (!FindUserCopy("data/levels", folder))
+        return;
+    // The per-user copies the list already names, however their letter case
+    // is written.
+    std::set<std::string> listed;
+    for (const LevelEntry& entry : levelList.levels) {
+        std::string copy;
+        if (FindUserCopy(entry.name, copy))
+            listed.insert(copy);
+    }
+    std::vector<std::string> found;
+    // Stepped with an error code: a folder that fails half way ends the
+    // search where it is.
+    std::error_code error;
+    const std::filesystem::directory_iterator end;
+    for (std::filesystem::directory_iterator it(folder, error); !error && it != end; it.increment(error)) {
+        const std::string file = it->path().filename().string();
+        const String name = ("data/levels/" + file).c_str();
+        std::error_code kind;
+        if (IsLevelFileName(file) && it->is_regular_file(kind) && !listed.count(folder + "/" + file) &&
+            levelList.IndexOf(name) < 0 && IsSafeDataPath(name))
+            found.push_back(file);
+    }
+    // "level9" before "level10": shorter names first, as the numbers count.
+    std::sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    // As "New level" does: the first opens the player's own pack, unless the
+    // list already ends in it.
+    bool ownPackInForce = !levelList.levels.empty() && IsOwnLevel(int(levelList.levels.size()) - 1);
+    for (const std::string& file : found) {
+        const String name = ("data/levels/" + file).c_str();
+        levelList.AddLevel(name);
+        LevelEntry& entry = levelList.levels.back();
+        if (!ownPackInForce)
+            entry.pack = kOwnLevelsPack;
+        ownPackInForce = true;
+        entry.game = kOwnLevelsGame;
+        Log::Printf("Model::Create : The level '%s' in the per-user folder is in no level list; it is listed in '%s'",
+                    name.c_str(), kOwnLevelsPack);
+    }
 }
 
 bool Model::Update(float frameTime)

@@ -27,7 +27,8 @@ public:
     static std::unique_ptr<Model> Create();
 
     // Reads the high scores and the profiles; a damaged per-user file is set
-    // aside so that the save at the end does not replace it.
+    // aside so that the save at the end does not replace it. Finds whether
+    // the folder they are saved in can be written (logged when not).
     Model();
     // Deletes the running game (which may enter the hall of fame), then
     // saves the high scores and the profiles (unless KeepFilesOnExit).
@@ -97,6 +98,11 @@ public:
     // Whether this run found the profiles' file damaged and set it aside:
     // the player starts without their profiles and should be told.
     bool ProfilesSetAside() const { return m_profilesSetAside; }
+    // The folder the per-user files are saved in, when this run found that
+    // it cannot be written: nothing the player does is kept. The first call
+    // answers it, every later one an empty String, so that the player is
+    // told once a run, however often the menu is built.
+    String TakeUnwritableFolderNotice();
 
     LevelList levelList;
     // The hall of fame and the saved game.
@@ -111,9 +117,15 @@ private:
     // log line); one whose name is refused as a data name continues with the
     // first level of the list.
     void CheckSavedLevel();
+    // Level files in the per-user "data/levels/" that the list does not
+    // name (those "New level" made, when the player's own list was set
+    // aside or is gone) are listed again at its end in the player's own
+    // pack, with a log line each.
+    void ListOwnLevelFiles();
 
     // The running game (m_pGame): the model alone makes it and ends it.
     std::unique_ptr<Game> m_pGame;
     bool m_saveOnExit = true;
     bool m_profilesSetAside = false;
+    String m_unwritableFolder;
 };

@@ -42,7 +42,7 @@ seed() {
 }
 
 # The message box, the only window of a start that failed.
-box_shown() { box=$(xdotool search --onlyvisible --name 'Initialization Error' 2>/dev/null | head -1); [ -n "$box" ]; }
+box_shown() { box=$(window_titled 'Initialization Error'); [ -n "$box" ]; }
 
 # wait_shown <what> <check...>: polls the check until it holds; false when
 # the program ends first (a start that fails may end before any window).

@@ -13,9 +13,8 @@
 # is started.
 #
 # Keys and the mouse are synthetic X input (xdotool); every wait has a bound
-# and waits for a state of the game (see x-session.sh). The window is found
-# through the program's pid alone. Set VORLIX_SHOTS to a folder to keep a
-# picture of every state reached.
+# and waits for a state of the game (see x-session.sh). Set VORLIX_SHOTS to a
+# folder to keep a picture of every state reached.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x-session.sh"
@@ -34,8 +33,6 @@ printf '<xml>\n   <highscore difficulty=1.0000  %s >\n      <sessions/>\n   </hi
 cd "$work/run"
 log="$work/user/Kestrine/Vorlix/Vorlix.log"
 bound=180
-# The window through the program's pid alone: its title may be translated.
-window_shown() { wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1); [ -n "$wid" ]; }
 
 # The score in the playing view's status panel, as its mean colour.
 score_shown() { mean 680 42 80 16; }

@@ -37,7 +37,7 @@ fail() {
 }
 
 started() { grep -qF "QalView::Create : Created and initialized view: " "$log" 2>/dev/null; }
-box_shown() { box=$(xdotool search --onlyvisible --name '^Initialization Error$' 2>/dev/null | head -1); [ -n "$box" ]; }
+box_shown() { box=$(window_titled 'Initialization Error'); [ -n "$box" ]; }
 # The per-user folder but the log, file by file with its bytes.
 contents() { (cd "$folder" && find . -type f ! -name Vorlix.log | LC_ALL=C sort | xargs sha256sum); }
 

@@ -155,7 +155,11 @@ pointer_at() {
   [ "$X" -eq "$1" ] && [ "$Y" -eq "$2" ]
 }
 focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ] || { xdotool windowfocus "$wid" 2>/dev/null; false; }; }
-window_shown() { wid=$(xdotool search --onlyvisible --pid "$pid" --name '^Vorlix$' 2>/dev/null | head -1); [ -n "$wid" ]; }
+# Windows are found by the name they store, read through libX11 (xprobe.py
+# find): under a UTF-8 locale the name may be stored only as UTF8_STRING,
+# which xdotool's name search does not match.
+window_titled() { python3 "$here/xprobe.py" find "$@" 2>/dev/null | head -1; }
+window_shown() { wid=$(window_titled Vorlix "$pid"); [ -n "$wid" ]; }
 logged() { grep -qF "$1" "$log" 2>/dev/null; }
 
 # start_game <user folder>: starts the game from the current folder and waits

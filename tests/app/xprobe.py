@@ -8,6 +8,13 @@ Damage extension's client library, to see frames arrive).
   xprobe.py WINDOW frames N BOUND waits until the program has drawn N more
                                   frames into the window; fails after BOUND
                                   seconds without them
+  xprobe.py find TITLE [PID]      prints the viewable windows titled TITLE
+                                  (of the process PID, when given), one a line
+
+A title is matched as the window stores it, in _NET_WM_NAME (UTF-8) or in
+WM_NAME, whatever the locale of either program: a window made under a UTF-8
+locale may carry its name only as UTF8_STRING, which some tools' searches
+miss.
 """
 import ctypes
 import ctypes.util
@@ -135,7 +142,90 @@ def frames(window, count, bound):
         select.select([x11.XConnectionNumber(display)], [], [], min(left, 0.5))
 
 
+IS_VIEWABLE = 2
+ANY_PROPERTY_TYPE = 0
+
+
+def find(title, pid=None):
+    """The viewable windows whose stored name is `title` (and whose
+    _NET_WM_PID is `pid`, when given), from the top of the tree down."""
+    x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                               ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                               ctypes.POINTER(ctypes.c_uint)]
+    x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(XWindowAttributes)]
+    x11.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long,
+                                       ctypes.c_long, ctypes.c_int, ctypes.c_ulong,
+                                       ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int),
+                                       ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong),
+                                       ctypes.POINTER(ctypes.POINTER(ctypes.c_ubyte))]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    # Windows vanish while the tree is walked; a failed request must not end
+    # the walk, so errors are taken and ignored.
+    handler_type = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+    ignore_errors = handler_type(lambda display, error: 0)
+    x11.XSetErrorHandler(ignore_errors)
+    display = x11.XOpenDisplay(None)
+    if not display:
+        sys.exit("cannot open the display")
+    net_wm_name = x11.XInternAtom(display, b"_NET_WM_NAME", 0)
+    wm_name = x11.XInternAtom(display, b"WM_NAME", 0)
+    net_wm_pid = x11.XInternAtom(display, b"_NET_WM_PID", 0)
+
+    def property_bytes(window, atom):
+        kind, size, count, after = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong()
+        data = ctypes.POINTER(ctypes.c_ubyte)()
+        if x11.XGetWindowProperty(display, window, atom, 0, 1024, 0, ANY_PROPERTY_TYPE, ctypes.byref(kind),
+                                  ctypes.byref(size), ctypes.byref(count), ctypes.byref(after),
+                                  ctypes.byref(data)) != 0 or not data:
+            return None
+        # Items of format 32 are longs in the client's memory.
+        width = {8: 1, 16: 2, 32: ctypes.sizeof(ctypes.c_long)}.get(size.value, 1)
+        value = ctypes.string_at(data, count.value * width)
+        x11.XFree(data)
+        return value
+
+    def titled(window):
+        wanted = title.encode("utf-8")
+        return wanted in (property_bytes(window, net_wm_name), property_bytes(window, wm_name))
+
+    def owned(window):
+        if pid is None:
+            return True
+        value = property_bytes(window, net_wm_pid)
+        return value is not None and len(value) >= 4 and int.from_bytes(value[:4], sys.byteorder) == pid
+
+    def viewable(window):
+        attributes = XWindowAttributes()
+        return x11.XGetWindowAttributes(display, window, ctypes.byref(attributes)) and \
+            attributes.map_state == IS_VIEWABLE
+
+    found = []
+    pending = [x11.XDefaultRootWindow(display)]
+    while pending:
+        window = pending.pop(0)
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children, count = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+        if x11.XQueryTree(display, window, ctypes.byref(root), ctypes.byref(parent), ctypes.byref(children),
+                          ctypes.byref(count)):
+            pending.extend(children[i] for i in range(count.value))
+            if children:
+                x11.XFree(children)
+        if titled(window) and owned(window) and viewable(window):
+            found.append(window)
+    return found
+
+
 def main():
+    if sys.argv[1] == "find":
+        for window in find(sys.argv[2], int(sys.argv[3]) if len(sys.argv) > 3 else None):
+            print(window)
+        return
     window = int(sys.argv[1], 0)
     command = sys.argv[2]
     if command == "save":

@@ -104,3 +104,33 @@ TEST(DirectoriesTest, AFolderThatCannotBeMadeGivesItsOwnReason)
     // Folders that are there already pass, though none could be made there.
     EXPECT_EQ(AsUnprivilegedUser([&] { return CreateDirectories((folder / "data/x.lvl").c_str()) ? 0 : 1; }), 0);
 }
+
+// Whether a save could be made in a folder is found by making a file there:
+// the folder is made as a save would make it and left as empty as it was;
+// a file in a folder's place and a read-only folder refuse, with the reason.
+TEST(DirectoriesTest, AFolderIsWritableWhenAFileCanBeMadeInIt)
+{
+    TempFolder folder;
+    const std::string fresh = folder / "user/Kestrine/Vorlix/data/";
+    EXPECT_TRUE(CanWriteInFolder(fresh.c_str()));
+    ASSERT_TRUE(std::filesystem::is_directory(fresh));
+    EXPECT_TRUE(std::filesystem::is_empty(fresh)) << "the probe is removed";
+
+    WriteWholeFile(folder / "plain", "p");
+    platform::LastError::Set(0);
+    EXPECT_FALSE(CanWriteInFolder((folder / "plain/data/").c_str()));
+    EXPECT_EQ(platform::LastError::Code(), ENOTDIR);
+    platform::LastError::Set(0);
+    EXPECT_FALSE(CanWriteInFolder((folder / "plain/").c_str()));
+    EXPECT_EQ(platform::LastError::Code(), ENOTDIR);
+
+    ASSERT_EQ(::chmod(folder.Path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(fresh.c_str(), 0555), 0);
+    EXPECT_EQ(AsUnprivilegedUser([&] {
+                  platform::LastError::Set(0);
+                  return CanWriteInFolder(fresh.c_str()) ? 0 : platform::LastError::Code();
+              }),
+              EACCES);
+    EXPECT_TRUE(std::filesystem::is_empty(fresh));
+    ASSERT_EQ(::chmod(fresh.c_str(), 0755), 0);
+}

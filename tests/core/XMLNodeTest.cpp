@@ -71,12 +71,36 @@ TEST(XMLNodeWriteTest, NonFiniteNumbersAreWrittenAsZeroAndLogged)
                           "XMLNode::ToString : Non-finite number 'size' written as 0.0000\r\n");
 }
 
+// Each special character alone too: a value holding only one of them must
+// not slip past a quick test for "anything to escape".
 TEST(XMLNodeWriteTest, StringValuesAreEscaped)
 {
-    XMLNode a;
-    a.SetName("a");
-    a.SetString("s", "say \"hi\" <b> & 'c'");
-    EXPECT_EQ(a.ToString(0), String("<a s=\"say &quot;hi&quot; &lt;b&gt; &amp; 'c'\" />\n"));
+    const struct {
+        const char* value;
+        const char* written;
+    } rows[] = {
+        {"say \"hi\" <b> & 'c'", "say &quot;hi&quot; &lt;b&gt; &amp; 'c'"},
+        {"Tom & Jerry", "Tom &amp; Jerry"},
+        {"&", "&amp;"},
+        {"a \"b\"", "a &quot;b&quot;"},
+        {"1 < 2", "1 &lt; 2"},
+        {"2 > 1", "2 &gt; 1"},
+        {"plain 'text'", "plain 'text'"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.value);
+        XMLNode attribute;
+        attribute.SetName("a");
+        attribute.SetString("s", row.value);
+        EXPECT_EQ(attribute.ToString(0).Std(), std::string("<a s=\"") + row.written + "\" />\n");
+        XMLNode text;
+        text.SetName("t");
+        auto value = std::make_unique<XMLNode>();
+        value->SetKind(XMLNode::STRING_TEXT);
+        value->SetValue(row.value);
+        text.AppendChild(std::move(value));
+        EXPECT_EQ(text.ToString(0).Std(), std::string("<t>\n ") + row.written + "</t>\n");
+    }
 }
 
 TEST(XMLNodeTest, GettersFindTheFirstChildOfTheName)

@@ -10,9 +10,11 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <list>
 #include <memory>
 #include <ostream>
+#include <sys/stat.h>
 #include <vector>
 
 using testing_support::FileExists;
@@ -530,12 +532,46 @@ TEST(UserFileTest, FileThatCannotBeReadIsSetAsideToo)
     EXPECT_FALSE(FileExists(path));
     EXPECT_EQ(std::filesystem::file_size(path + ".bad"), (1ull << 30) + 1);
     EXPECT_TRUE(log.Contains("SetAsideBadFile : '" + path + "'"));
+}
 
-    // A folder of that name is no file: nothing is moved.
-    const std::string folder = user / "Kestrine/Vorlix/data/model.xml";
-    std::filesystem::create_directories(folder);
-    EXPECT_EQ(settings.LoadUserFile(folder.c_str()), XMLSerializable::LoadResult::MISSING);
-    EXPECT_TRUE(std::filesystem::is_directory(folder));
+// Something other than a file in a per-user file's place would hide the
+// player's data and make every save fail: it is set aside unopened (a pipe
+// would wait for a writer forever) and the defaults take its place.
+TEST(UserFileTest, WhatIsNoRegularFileIsSetAsideUnopened)
+{
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string&)> make;
+        std::filesystem::file_type kind;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& p) { return std::filesystem::create_directories(p + "/inside"); },
+         std::filesystem::file_type::directory},
+        {"a pipe", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644) == 0; },
+         std::filesystem::file_type::fifo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder user(true);
+        LogCapture log;
+        const std::string path = user / "Kestrine/Vorlix/data/model.xml";
+        std::filesystem::create_directories(user / "Kestrine/Vorlix/data");
+        ASSERT_TRUE(c.make(path));
+
+        Settings settings;
+        settings.name = "before";
+        EXPECT_EQ(settings.LoadUserFile(path.c_str()), XMLSerializable::LoadResult::UNPARSABLE);
+        EXPECT_EQ(settings.name, String("before"));
+        EXPECT_TRUE(log.Contains("XMLSerializable::LoadUserFile : '" + path + "' is not a regular file; it is not read"))
+            << log.Text();
+        EXPECT_TRUE(log.Contains("SetAsideBadFile : '" + path + "' could not be read and was kept as '" + path + ".bad'"));
+        EXPECT_EQ(std::filesystem::symlink_status(path + ".bad").type(), c.kind);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path)));
+        // The save at the end now has the place to itself.
+        ASSERT_TRUE(settings.SaveToFile(path.c_str()));
+        EXPECT_EQ(settings.LoadUserFile(path.c_str()), XMLSerializable::LoadResult::LOADED);
+        EXPECT_EQ(settings.name, String("before"));
+    }
 }
 
 } // namespace

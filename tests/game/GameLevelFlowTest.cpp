@@ -58,7 +58,8 @@ TEST_F(LevelFlow, LostLastBall)
     game->ballSpeed = game->normalBallSpeed = 80.0f;
     game->ChangeGameState(0.01f);
     EXPECT_EQ(game->lives, 0);
-    EXPECT_EQ(game->pad.waiting.size(), 1u);
+    // The ball given is read below.
+    ASSERT_EQ(game->pad.waiting.size(), 1u);
     EXPECT_EQ(game->ballSpeed, 30.0f);
     EXPECT_EQ(game->normalBallSpeed, 30.0f);
     EXPECT_FALSE(game->noBallLost);

@@ -30,6 +30,11 @@ public:
         return lines;
     }
 
+    // Everything written since, for a failure's message.
+    std::string Text() const { return testing_support::ReadWholeFile(m_path); }
+    // Forgets what was written so far.
+    void Clear() const { Log::Clear(); }
+
     // How many lines contain the text.
     int Count(const std::string& text) const
     {

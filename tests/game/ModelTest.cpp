@@ -4,6 +4,7 @@
 #include "core/PlayerFileNames.h"
 #include "game/LevelText.h"
 
+#include <filesystem>
 #include <ostream>
 #include <vector>
 
@@ -391,6 +392,148 @@ TEST_F(ModelFile, DamagedPerUserDataIsSetAsideAndTheShippedDataPlayed)
         EXPECT_EQ(ReadWholeFile(copy + ".bad"), file.second);
         EXPECT_EQ(log.Count("The per-user copy '" + copy + "' of '" + file.first + "' does not parse"), 1);
     }
+}
+
+// A per-user list that parses but names no level would leave the level
+// screen empty on every start: it is kept aside like a damaged one and the
+// shipped list read. One that names a level is the player's and is read.
+TEST_F(ModelFile, APerUserListThatNamesNoLevelIsSetAsideForTheShippedOne)
+{
+    const std::string copy = user / "Kestrine/Vorlix/data/Levels.xml";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool setAside;
+    };
+    const Case cases[] = {
+        {"blank", "<xml> </xml>", true},
+        {"five megabytes of spaces", "<xml>" + std::string(5u << 20, ' ') + "</xml>", true},
+        {"no levels", "<xml><level_list><levels></levels></level_list></xml>", true},
+        {"a level without a name", "<xml><level_list><levels><level game=\"data/plain.game\" /></levels></level_list></xml>",
+         true},
+        {"one level", "<xml><level_list><levels><level name=\"data/levels/two.lvl\" /></levels></level_list></xml>",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.reset();
+        std::filesystem::remove(copy + ".bad");
+        WriteWholeFile(copy, c.text);
+        log.Clear();
+        CreateModel();
+        EXPECT_EQ(model->levelList.IsFromUserCopy(), !c.setAside);
+        if (!c.setAside) {
+            ASSERT_EQ(model->levelList.levels.size(), 1u);
+            EXPECT_FALSE(FileExists(copy + ".bad"));
+            continue;
+        }
+        ASSERT_EQ(model->levelList.levels.size(), 2u);
+        EXPECT_EQ(model->levelList.levels[0].name, "data/levels/one.lvl");
+        EXPECT_FALSE(FileExists(copy));
+        EXPECT_TRUE(ReadWholeFile(copy + ".bad") == c.text) << "the copy is kept whole";
+        EXPECT_EQ(log.Count("MemoryFile::Open : The per-user copy '" + copy +
+                            "' of 'data/Levels.xml' names no level and is not used; the shipped file is read instead"),
+                  1)
+            << log.Text();
+    }
+}
+
+// The levels "New level" made live in the per-user folder beside the list
+// that names them. Without that list (set aside, or deleted) they are found
+// there again and listed after the campaign in the player's own pack, open
+// to play, and a saved game on one goes on; a list of the player's own that
+// reads stays as the player left it.
+TEST_F(ModelFile, OwnLevelFilesAreListedAgainWithoutThePlayersList)
+{
+    const std::string levels = user / "Kestrine/Vorlix/data/levels/";
+    for (const char* own : {"level42.lvl", "level41.lvl", "level100.lvl", "Mine.LVL"})
+        WriteWholeFile(levels + own, "<xml><level><bricks/></level></xml>");
+    // Not the player's own levels: an edited copy of a listed level (in
+    // another letter case), what was set aside, a folder, another kind.
+    WriteWholeFile(levels + "ONE.lvl", "<xml/>");
+    WriteWholeFile(levels + "level43.lvl.bad", "<xml/>");
+    std::filesystem::create_directories(levels + "folder.lvl");
+    WriteWholeFile(levels + "notes.txt", "x");
+    const std::string list = user / "Kestrine/Vorlix/data/Levels.xml";
+    const std::vector<std::string> found = {"data/levels/Mine.LVL", "data/levels/level41.lvl",
+                                            "data/levels/level42.lvl", "data/levels/level100.lvl"};
+    struct Case {
+        const char* what;
+        const char* text; // null: no per-user list
+        std::vector<std::string> added;
+    };
+    const Case cases[] = {
+        {"a damaged list", "<xml>\n<level_list>\n<levels>\n<level name=\"data/le", found},
+        {"a list naming no level", "<xml> </xml>", found},
+        {"no list", nullptr, found},
+        {"the player's list",
+         "<xml><level_list><levels><level name=\"data/levels/one.lvl\" /><level name=\"data/levels/two.lvl\" />"
+         "<level name=\"data/levels/level41.lvl\" pack=\"Your levels\" /></levels></level_list></xml>",
+         {"data/levels/level41.lvl"}},
+    };
+    {
+        HighscoreTable table;
+        table.lastLevel = "data/levels/level42.lvl";
+        ASSERT_TRUE(table.Save());
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        model.reset();
+        std::filesystem::remove(list);
+        std::filesystem::remove(list + ".bad");
+        if (c.text)
+            WriteWholeFile(list, c.text);
+        log.Clear();
+        CreateModel();
+        model->AddProfile("Tess");
+        std::vector<std::string> names;
+        for (const LevelEntry& entry : model->levelList.levels)
+            names.push_back(entry.name.Std());
+        std::vector<std::string> expected = {"data/levels/one.lvl", "data/levels/two.lvl"};
+        expected.insert(expected.end(), c.added.begin(), c.added.end());
+        EXPECT_EQ(names, expected);
+        const bool recovered = c.added.size() > 1;
+        EXPECT_EQ(log.Count("it is listed in 'Your levels'"), recovered ? int(found.size()) : 0) << log.Text();
+        EXPECT_EQ(log.Count("Model::Create : The level 'data/levels/level41.lvl' in the per-user folder is in no level "
+                            "list; it is listed in 'Your levels'"),
+                  recovered ? 1 : 0);
+        for (size_t i = 2; i < names.size(); ++i) {
+            EXPECT_TRUE(model->IsOwnLevel(int(i))) << names[i];
+            EXPECT_TRUE(model->IsLevelOpen(int(i))) << names[i];
+        }
+        EXPECT_FALSE(model->IsOwnLevel(1));
+        if (!recovered)
+            continue;
+        EXPECT_EQ(model->levelList.levels[2].pack, Model::kOwnLevelsPack);
+        EXPECT_EQ(model->levelList.GetGameOf("data/levels/level100.lvl"), "data/gamedescription.game");
+        EXPECT_EQ(model->highscoreTable.lastLevel, "data/levels/level42.lvl");
+        EXPECT_EQ(log.Count("Model::Create : Saved level"), 0) << "the saved game's level is listed";
+    }
+}
+
+// A per-user folder that cannot be written would lose everything at the
+// end with nothing but log lines: the model finds it at the start (a file
+// in the data folder's place refuses even root), logs it and hands the
+// folder out once, for the player to be told.
+TEST_F(ModelFile, AFolderThatCannotBeWrittenIsFoundAtTheStartAndToldOnce)
+{
+    CreateModel();
+    EXPECT_EQ(model->TakeUnwritableFolderNotice(), "");
+    EXPECT_TRUE(std::filesystem::is_empty(user / "Kestrine/Vorlix/data")) << "the probe is gone";
+    EXPECT_EQ(log.Count("cannot be written"), 0);
+    model.reset();
+
+    std::filesystem::remove_all(user / "Kestrine/Vorlix/data");
+    WriteWholeFile(user / "Kestrine/Vorlix/data", "in the way");
+    log.Clear();
+    CreateModel();
+    const std::string folder = user / "Kestrine/Vorlix/data/";
+    EXPECT_EQ(model->TakeUnwritableFolderNotice(), folder);
+    EXPECT_EQ(model->TakeUnwritableFolderNotice(), "") << "told once";
+    EXPECT_EQ(log.Count("Model::Model : The per-user folder '" + folder +
+                        "' cannot be written; nothing of this run can be saved"),
+              1)
+        << log.Text();
 }
 
 // The player's own files are no data names: a level list, a saved game or a

@@ -5,10 +5,11 @@ class TextWidget;
 
 // A yes-or-no question: heading, text and the name it concerns, Cancel and
 // Ok. Return and Ok accept, Escape and Cancel cancel; each calls its
-// callback.
+// callback. Without Cancel it is a notice, with Ok alone to close it (and
+// Escape, which cancels); a wider one holds a longer line.
 class ConfirmDialog : public MenuDialog {
 public:
-    ConfirmDialog();
+    explicit ConfirmDialog(bool withCancel = true, int width = 400);
 
     void SetHeading(const String& heading);
     void SetTexts(const String& text, const String& name);

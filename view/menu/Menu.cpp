@@ -8,6 +8,7 @@
 #include "render/RenderList.h"
 #include "sound/SoundManager.h"
 #include "view/menu/BonusHelpScreen.h"
+#include "view/menu/ConfirmDialog.h"
 #include "view/menu/CreditsScreen.h"
 #include "view/menu/GameHelpDialog.h"
 #include "view/menu/GameOptionsScreen.h"
@@ -499,9 +500,37 @@ ScrollList* Menu::GetLevelList() const
     return m_levels->GetList();
 }
 
+void Menu::UpdateUnwritableNotice()
+{
+    if (!m_unwritableNotice) {
+        const String folder = m_model ? m_model->TakeUnwritableFolderNotice() : String();
+        if (folder.empty())
+            return;
+        // As wide as the smallest window allows: the line is a whole path.
+        m_unwritableNotice = new ConfirmDialog(false, 600);
+        m_unwritableNotice->SetHeading("Your progress cannot be saved");
+        m_unwritableNotice->SetTexts("This folder cannot be written to:", folder);
+        m_windows.PushModal(m_unwritableNotice);
+        // Keys reach every active window: the screen under it waits hidden.
+        m_mainUnderNotice = m_main && m_main->IsActive();
+        if (m_mainUnderNotice)
+            HideWidget(m_main);
+        m_drawer->ApplyGfx(*m_unwritableNotice);
+        CentreWidget(*m_unwritableNotice);
+    } else if (m_unwritableNotice->IsAccepted() || m_unwritableNotice->IsCancelled()) {
+        m_windows.PopModal();
+        m_windows.Remove(m_unwritableNotice);
+        Widget::Delete(m_unwritableNotice);
+        m_unwritableNotice = nullptr;
+        if (m_mainUnderNotice)
+            ShowWidget(m_main);
+    }
+}
+
 void Menu::UpdateNamePrompt()
 {
-    if (!m_model || m_model->GetCurrentProfile())
+    // The notice comes first; the prompt follows it.
+    if (!m_model || m_model->GetCurrentProfile() || m_unwritableNotice)
         return;
     if (!m_nameDialog) {
         // A profile file that was set aside leaves the player here again:
@@ -551,6 +580,7 @@ void Menu::Update(float frameTime, RenderList& renderList)
         renderList.AddPreRender(m_drawer.get());
         renderList.Execute(0.0f);
     }
+    UpdateUnwritableNotice();
     UpdateNamePrompt();
     UpdateQuitQuestion();
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 class BonusHelpScreen;
+class ConfirmDialog;
 class CreditsScreen;
 class GameHelpDialog;
 class GameOptionsScreen;
@@ -160,6 +161,8 @@ public:
     LevelWidget* GetSelectedLevel() const;
     ProfileHandler* GetProfileHandler() const { return m_profileHandler.get(); }
     ProfileNameDialog* GetNameDialog() const { return m_nameDialog; }
+    // The notice that the per-user folder cannot be written, while it is up.
+    ConfirmDialog* GetUnwritableNotice() const { return m_unwritableNotice; }
     ProgressSavedDialog* GetProgressSaved() const { return m_progressSaved; }
     ScrollList* GetLevelList() const;
 
@@ -178,6 +181,9 @@ private:
     // Asks for the first player's name while there is no profile, and makes
     // the profile once a name is given.
     void UpdateNamePrompt();
+    // Tells the player, once a run and before anything else, that the
+    // per-user folder cannot be written: nothing they do will be kept.
+    void UpdateUnwritableNotice();
     // Acts on the quit question's answer.
     void UpdateQuitQuestion();
     // Escape on the quit question: back to the game menu, the menu closed.
@@ -215,6 +221,8 @@ private:
     // The menu's always; the window stack lists it once it was shown.
     std::unique_ptr<ProfileHandler, WidgetDeleter> m_profileHandler;
     ProfileNameDialog* m_nameDialog = nullptr;
+    ConfirmDialog* m_unwritableNotice = nullptr;
+    bool m_mainUnderNotice = false;
     // What Escape or the right button does on each screen, the first active
     // one deciding.
     std::vector<std::pair<const Widget*, MemberCallback>> m_escapes;

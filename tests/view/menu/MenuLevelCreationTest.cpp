@@ -232,4 +232,55 @@ TEST_F(MenuLevelCreation, ADamagedPerUserListIsKeptAsideAndNewLevelSavesTheShipp
     EXPECT_EQ(saved.levels.size(), shipped + 1);
 }
 
+// The designer's own levels outlive a damaged list: with the list kept
+// aside their files are found again, their tiles follow the shipped ones,
+// and New level takes the next number free, saving a list that holds them
+// all, so the next run lists them from it.
+TEST_F(MenuLevelCreation, ADesignersOwnLevelsStayBesideADamagedListAndNewLevelTakesAFreeNumber)
+{
+    size_t shipped = 0;
+    {
+        LevelList list;
+        ASSERT_TRUE(list.Load(String("data/Levels.xml")));
+        shipped = list.levels.size();
+    }
+    auto number = [&](size_t k) {
+        char text[64];
+        std::snprintf(text, sizeof text, "data/levels/level%02zu.lvl", shipped + k);
+        return std::string(text);
+    };
+    const std::string own = "<xml>\n   <level height=75.0000  width=62.5000 />\n</xml>\n";
+    for (size_t k : {1, 2})
+        testing_support::WriteWholeFile(UserCopyOf(number(k).c_str()).Std(), own);
+    const std::string copy = UserCopyOf("data/Levels.xml").Std();
+    testing_support::WriteWholeFile(copy, "<xml>\n<level_list>\n<levels>\n<level name=\"data/le");
+    m_model = Model::Create();
+    ASSERT_EQ(m_model->levelList.levels.size(), shipped + 2);
+    AddProfile("Tess", 0);
+    ASSERT_TRUE(Build());
+    ClickNamed("main.start");
+    const auto& rows = m_menu->GetLevelList()->GetContent().GetChildren();
+    ASSERT_EQ(rows.size(), shipped / 4 + 1);
+    const auto& last = static_cast<GridWidget*>(rows.back())->GetChildren();
+    ASSERT_EQ(last.size(), 2u);
+    for (size_t k : {0, 1}) {
+        const auto* tile = static_cast<LevelWidget*>(last[k]);
+        EXPECT_EQ(tile->GetLevelIndex(), int(shipped + k));
+        EXPECT_FALSE(tile->IsLocked()) << "the player's own levels are open";
+    }
+
+    ClickNamed("levels.new");
+    EXPECT_EQ(m_menu->GetLevelFile(), number(3).c_str());
+    EXPECT_TRUE(std::filesystem::exists(UserCopyOf(number(3).c_str()).Std()));
+    for (size_t k : {1, 2})
+        EXPECT_EQ(testing_support::ReadWholeFile(UserCopyOf(number(k).c_str()).Std()), own) << "left as it was";
+    LevelList next;
+    ASSERT_TRUE(next.Load(String("data/Levels.xml")));
+    ASSERT_TRUE(next.IsFromUserCopy());
+    ASSERT_EQ(next.levels.size(), shipped + 3);
+    for (size_t k : {1, 2, 3})
+        EXPECT_EQ(next.IndexOf(number(k).c_str()), int(shipped + k - 1));
+    EXPECT_EQ(next.GetPackOf(number(3).c_str()), Model::kOwnLevelsPack);
+}
+
 } // namespace

@@ -1,16 +1,19 @@
 // The main menu in a real window, driven by scripted mouse and keys.
 #include "MenuEvents.h"
 #include "MenuFixture.h"
+#include "core/Directories.h"
 #include "gui/CheckBox.h"
 #include "gui/GridWidget.h"
 #include "gui/ListWidget.h"
 #include "gui/ScrollList.h"
 #include "gui/Slider.h"
+#include "view/menu/ConfirmDialog.h"
 #include "view/menu/LevelWidget.h"
 #include "view/menu/ProfileNameDialog.h"
 #include "view/menu/ProgressSavedDialog.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -328,6 +331,63 @@ TEST_F(MenuTest, TheNamePromptSaysWhenTheSavedProfilesCouldNotBeRead)
         EXPECT_EQ(note->text, "Your saved profiles could not be read.");
         EXPECT_TRUE(testing_support::FileExists(Model::FilePath().Std() + ".bad"));
     }
+}
+
+// A per-user folder that cannot be written (here a file stands in the data
+// folder's place, which refuses root too) is told before anything else,
+// with the folder, once a run: the notice has only Ok, and after it come the
+// main screen or, at a first start, the name prompt. A menu built again for
+// the same run says nothing more.
+TEST_F(MenuTest, AFolderThatCannotBeWrittenIsToldOnceBeforeAnythingElse)
+{
+    const std::string data = GetUserFilesFolder().Std() + "data";
+    for (bool firstStart : {false, true}) {
+        SCOPED_TRACE(firstStart ? "first start" : "a player's start");
+        m_menu.reset();
+        m_model.reset();
+        std::filesystem::remove_all(data);
+        testing_support::WriteWholeFile(data, "in the way");
+        m_model = std::make_unique<Model>();
+        AddLevels(1);
+        if (!firstStart)
+            AddProfile("Tess", 0);
+        ASSERT_TRUE(Build());
+        Frame();
+        ConfirmDialog* notice = m_menu->GetUnwritableNotice();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->IsActive());
+        EXPECT_TRUE(m_menu->GetWindows().IsModal());
+        const auto text = [&](const char* name) {
+            const auto* widget = dynamic_cast<const TextWidget*>(notice->FindByName(name));
+            return widget ? widget->text.Std() : std::string("<none>");
+        };
+        EXPECT_EQ(text("confirmDialog.heading"), "Your progress cannot be saved");
+        EXPECT_EQ(text("confirmDialog.text"), "This folder cannot be written to:");
+        EXPECT_EQ(text("confirmDialog.name"), data + "/");
+        EXPECT_EQ(notice->FindByName("confirmDialog.buttons.cancel"), nullptr);
+        EXPECT_NE(notice->FindByName("confirmDialog.buttons.ok"), nullptr);
+        EXPECT_FALSE(Shown("uberMain"));
+        EXPECT_EQ(m_menu->GetNameDialog(), nullptr) << "the prompt waits for the notice";
+
+        Tap(SDL_SCANCODE_RETURN);
+        Frame();
+        Frame();
+        EXPECT_EQ(m_menu->GetUnwritableNotice(), nullptr);
+        if (firstStart) {
+            ASSERT_NE(m_menu->GetNameDialog(), nullptr);
+            EXPECT_TRUE(m_menu->GetWindows().IsModal());
+        } else {
+            EXPECT_TRUE(Shown("uberMain"));
+            EXPECT_FALSE(m_menu->GetWindows().IsModal());
+        }
+        m_menu.reset();
+        ASSERT_TRUE(Build());
+        Frame();
+        EXPECT_EQ(m_menu->GetUnwritableNotice(), nullptr) << "told once a run";
+    }
+    m_menu.reset();
+    m_model.reset();
+    std::filesystem::remove(data);
 }
 
 TEST_F(MenuTest, ATileClickedOnceIsSelectedTwiceStartsItsLevelAndLockedTilesDoNothing)
