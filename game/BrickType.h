@@ -34,6 +34,10 @@ public:
     // The file of its collision model; empty for none.
     String collisionModel;
 
+    // Whether a level is finished only once every such brick is gone:
+    // neither light nor indestructible.
+    bool MustBeDestroyed() const { return !isLight && !indestructible; }
+
     // radius = sqrt(width^2 + height^2 + depth^2) when radius is exactly 0:
     // the half diagonal of the box.
     void CompleteRadius();

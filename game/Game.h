@@ -63,8 +63,8 @@ public:
     // savedToContinue.
     void RestoreFromModel();
     // Writes the saved game into the model's table: the level, and the
-    // lives and score as they are now, with which the level starts again
-    // when the game is continued. Marks the game savedToContinue.
+    // lives and score as that level began, with which it starts again when
+    // the game is continued. Marks the game savedToContinue.
     void SaveToModel();
     void RecordHighScore();
 

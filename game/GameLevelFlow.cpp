@@ -16,17 +16,11 @@
 
 namespace {
 
-bool MustBeDestroyed(const Brick* brick)
-{
-    const BrickType* type = brick->GetType();
-    return !type->isLight && !type->indestructible;
-}
-
 int CountDestructible(const std::list<Brick*>& bricks)
 {
     int count = 0;
     for (const Brick* brick : bricks)
-        if (MustBeDestroyed(brick))
+        if (brick->GetType()->MustBeDestroyed())
             ++count;
     return count;
 }
@@ -330,10 +324,11 @@ void Game::SaveToModel()
     if (!owner)
         return;
     HighscoreTable& saved = owner->highscoreTable;
-    // As the player leaves it: a game quit with no life left comes back
-    // with none, and the points of the level left count.
-    saved.startLifes = lives;
-    saved.startScore = score;
+    // As the level began: the level starts again when the game is
+    // continued, so what was earned or caught in it is earned again, never
+    // kept twice.
+    saved.startLifes = levelStartLives;
+    saved.startScore = levelStartScore;
     saved.difficulty = difficulty;
     saved.lastLevel = level.levelFile;
     savedToContinue = true;

@@ -4,7 +4,11 @@
 #include "core/Log.h"
 #include "core/PathNames.h"
 #include "core/XMLObjectList.h"
+#include "game/BrickRecord.h"
+#include "game/BrickType.h"
 #include "game/Game.h"
+#include "game/GameDescription.h"
+#include "game/Level.h"
 
 #include <algorithm>
 #include <cctype>
@@ -240,6 +244,27 @@ bool Model::IsLevelOpen(int index)
 {
     const Profile* profile = GetCurrentProfile();
     return profile && index >= 0 && (profile->level >= index || IsOwnLevel(index));
+}
+
+bool Model::IsLevelWithoutBricks(const String& levelName) const
+{
+    // The file's records alone: no game, so no pool is touched.
+    Level level;
+    if (!level.Load(levelName, static_cast<Game*>(nullptr)))
+        return false;
+    GameDescription description;
+    description.Load(levelList.GetGameOf(levelName));
+    if (description.brickTypes.empty())
+        return false;
+    for (const BrickRecord& record : level.brickRecords) {
+        // An id without a type plays as the default type, as in the game.
+        const BrickType* type = description.FindBrickType(record.type);
+        if (!type)
+            type = description.GetDefaultType();
+        if (type->MustBeDestroyed())
+            return false;
+    }
+    return true;
 }
 
 void Model::DiscardSavedGame()

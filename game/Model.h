@@ -72,6 +72,13 @@ public:
     // levels. Nothing is open without a profile.
     bool IsLevelOpen(int index);
 
+    // The level file reads and holds no brick that must be destroyed to
+    // finish it (light and indestructible ones need not be) under the game
+    // description the list puts in force for it: played, it would end at
+    // once. False for a file that does not read or a description without
+    // brick types, whose start fails on its own.
+    bool IsLevelWithoutBricks(const String& levelName) const;
+
     // The saved game is given up (a new game starts over it): a score it
     // holds enters the hall of fame, as a finished game's does, and it can
     // no longer be continued. Nothing without a saved game.

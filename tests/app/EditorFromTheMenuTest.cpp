@@ -663,7 +663,7 @@ TEST_F(EditorFromTheMenu, TheEditorNeverSavesOverTheSavedGame)
     for (Widget* child : TheMenu().GetProgressSaved()->GetChildren())
         if (auto* text = dynamic_cast<TextWidget*>(child))
             texts.push_back(text->text.Std());
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Your progress will be saved."), 0);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "This level will start again."), 0);
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "Edits not saved are lost."), 1);
     auto caption = [&](const char* name) {
         auto* button = dynamic_cast<::Button*>(TheMenu().Find(name));
@@ -708,7 +708,10 @@ TEST_F(EditorFromTheMenu, ANewLevelIsOpenToAPlayerWhoReachedNoOtherAndPlays)
 // A game quit to the main menu with no life left and 26615 points comes
 // back from "Continue game" as it was left; quit again and given up for a
 // new game, its points enter the high scores, once.
-TEST_F(EditorFromTheMenu, AGameQuitToTheMenuComesBackAsLeftAndItsScoreIsKeptWhenANewGameStarts)
+// A game quit to the menu comes back at its level's start, as often as it
+// is quit and continued: the points earned and the lives lost or caught in
+// the level count once, when it is played to its end.
+TEST_F(EditorFromTheMenu, AGameQuitToTheMenuComesBackAtItsLevelsStartAndItsScoreIsKeptWhenANewGameStarts)
 {
     const auto playUntilTheMenu = [&] {
         ASSERT_TRUE(FramesUntil([&] { return m_view->GetGameView() != nullptr; })) << LogText();
@@ -731,18 +734,27 @@ TEST_F(EditorFromTheMenu, AGameQuitToTheMenuComesBackAsLeftAndItsScoreIsKeptWhen
     ASSERT_NO_FATAL_FAILURE(playUntilTheMenu());
     Game* game = m_model->GetGame();
     const std::string level = game->level.levelFile.Std();
-    game->score = 26615;
-    game->lives = 0;
-    ASSERT_NO_FATAL_FAILURE(quitToTheMainMenu());
-    EXPECT_EQ(SavedGame(), std::make_tuple(level, 0, 26615));
+    const size_t bricks = game->bricks.size();
+    // As if the level began with these, reached in the levels before it.
+    game->levelStartScore = 26615;
+    game->levelStartLives = 1;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        // Points earned in the level, a life lost.
+        game->score = 26615 + 4000;
+        game->lives = 0;
+        ASSERT_NO_FATAL_FAILURE(quitToTheMainMenu());
+        EXPECT_EQ(SavedGame(), std::make_tuple(level, 1, 26615));
 
-    ClickMenu("main.load");
-    ASSERT_NO_FATAL_FAILURE(playUntilTheMenu());
-    game = m_model->GetGame();
-    ASSERT_NE(game, nullptr);
-    EXPECT_EQ(game->level.levelFile.Std(), level);
-    EXPECT_EQ(game->lives, 0);
-    EXPECT_EQ(game->score, 26615);
+        ClickMenu("main.load");
+        ASSERT_NO_FATAL_FAILURE(playUntilTheMenu());
+        game = m_model->GetGame();
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(game->level.levelFile.Std(), level);
+        EXPECT_EQ(game->lives, 1);
+        EXPECT_EQ(game->score, 26615);
+        EXPECT_EQ(game->bricks.size(), bricks) << "the level starts again";
+    }
     ASSERT_NO_FATAL_FAILURE(quitToTheMainMenu());
     EXPECT_TRUE(m_model->highscoreTable.entries.empty()) << "left to be continued";
 

@@ -93,8 +93,9 @@ for file in ViewSettings.xml model.xml highscore.score; do
 done
 grep -qF "name=\"$name\"" "$data/model.xml" || { cat "$data/model.xml"; fail "no profile \"$name\""; }
 grep -qF "fullscreen=0" "$data/ViewSettings.xml" || fail "the settings were not kept"
-# "Continue game" takes the player back to the level left, with the lives and
-# score it was left with; a game kept to be continued is in no hall of fame yet.
+# "Continue game" takes the player back to the level left, started again with
+# the lives and score it began with; a game kept to be continued is in no hall
+# of fame yet.
 first_level=$(grep -oE '^Game::LoadLevel : .*' "$log" | head -1 | sed 's/^Game::LoadLevel : //' | tr -d '\r')
 [ -n "$first_level" ] || fail "no level was loaded"
 grep -qF "lastLevel=\"$first_level\"" "$data/highscore.score" ||

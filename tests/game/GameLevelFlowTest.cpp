@@ -336,6 +336,10 @@ TEST_F(LevelFlow, ResetLeavesNothingOfTheOldRun)
     EXPECT_EQ(model->highscoreTable.startLifes, 2);
 }
 
+// The saved game is the level's start: a game quit and continued starts
+// its level again with the lives and score it began with, so what was
+// earned, lost or caught in it counts once, however often it is quit and
+// continued.
 TEST_F(LevelFlow, SavedGameGoesThroughTheHighScoreFile)
 {
     Game* game = StartGame("data/levels/one.lvl");
@@ -344,27 +348,35 @@ TEST_F(LevelFlow, SavedGameGoesThroughTheHighScoreFile)
     game->lives = 3;
     game->difficulty = 1.5f;
     game->LoadLevel("data/levels/two.lvl");
-    // Mid-level, with no life left: saved as it is.
-    game->score = 9999;
-    game->lives = 0;
-    game->SaveToModel();
-    ASSERT_TRUE(model->highscoreTable.Save());
-    const std::string file = ReadWholeFile(user / "Kestrine/Vorlix/data/highscore.score");
-    EXPECT_NE(file.find("lastLevel=\"data/levels/two.lvl\""), std::string::npos) << file;
-    EXPECT_NE(file.find("startScore=9999.0000"), std::string::npos) << file;
-    EXPECT_NE(file.find("startLifes=0.0000"), std::string::npos) << file;
-    EXPECT_NE(file.find("difficulty=1.5000"), std::string::npos) << file;
+    // Mid-level: points earned, and a life lost, then one caught twice.
+    const int livesThen[] = {2, 5};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        game->score += 4000;
+        game->lives = livesThen[round];
+        game->SaveToModel();
+        ASSERT_TRUE(model->highscoreTable.Save());
+        const std::string file = ReadWholeFile(user / "Kestrine/Vorlix/data/highscore.score");
+        EXPECT_NE(file.find("lastLevel=\"data/levels/two.lvl\""), std::string::npos) << file;
+        EXPECT_NE(file.find("startScore=1234.0000"), std::string::npos) << file;
+        EXPECT_NE(file.find("startLifes=3.0000"), std::string::npos) << file;
+        EXPECT_NE(file.find("difficulty=1.5000"), std::string::npos) << file;
 
-    model.reset();
-    CreateModel();
-    game = StartGame("data/levels/two.lvl");
-    ASSERT_NE(game, nullptr);
-    game->RestoreFromModel();
-    EXPECT_EQ(game->score, 9999);
-    EXPECT_EQ(game->lives, 0);
-    EXPECT_EQ(game->difficulty, 1.5f);
-    EXPECT_EQ(game->levelStartScore, 9999);
-    EXPECT_EQ(game->levelStartLives, 0);
+        // Quit to the menu: the program ends, a new one continues.
+        model.reset();
+        CreateModel();
+        game = StartGame(model->highscoreTable.lastLevel.Std());
+        ASSERT_NE(game, nullptr);
+        game->RestoreFromModel();
+        EXPECT_EQ(game->score, 1234);
+        EXPECT_EQ(game->lives, 3);
+        EXPECT_EQ(game->difficulty, 1.5f);
+        EXPECT_EQ(game->levelStartScore, 1234);
+        EXPECT_EQ(game->levelStartLives, 3);
+        EXPECT_EQ(game->bricks.size(), 1u) << "the level starts again with all its bricks";
+    }
+    // Left to be continued, it is in no hall of fame.
+    EXPECT_TRUE(model->highscoreTable.entries.empty());
 }
 
 struct HallOfFameCase {

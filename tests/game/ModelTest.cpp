@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -180,6 +181,57 @@ TEST_F(ModelFile, ADiscardedSavedGameEntersItsScoreOnce)
     model->DiscardSavedGame();
     EXPECT_EQ(table.entries.size(), 1u);
     EXPECT_TRUE(table.lastLevel.empty());
+}
+
+struct BricksToBreakCase {
+    const char* what;
+    // Brick types of the fixture's description: 0 plain, 1 steel
+    // (indestructible), 2 glass (light); 7 is none of them.
+    std::vector<int> types;
+    bool withoutBricks;
+    friend std::ostream& operator<<(std::ostream& out, const BricksToBreakCase& c) { return out << c.what; }
+};
+
+class BricksToBreak : public ModelFile, public ::testing::WithParamInterface<BricksToBreakCase> {};
+
+// A level is without bricks exactly when the game, playing it, finds none
+// it must destroy: light and indestructible bricks count for nothing, a type
+// id the description lacks plays as a brick to destroy.
+TEST_P(BricksToBreak, AsTheGameCountsThem)
+{
+    std::vector<BrickAt> bricks;
+    for (const int type : GetParam().types)
+        bricks.push_back({type, 10.0f + 5.0f * float(bricks.size()), 50.0f});
+    WriteLevel("data/levels/mine.lvl", bricks);
+    WriteList({{"data/levels/one.lvl", "data/plain.game"}, {"data/levels/mine.lvl", ""}});
+    CreateModel();
+    EXPECT_EQ(model->IsLevelWithoutBricks("data/levels/mine.lvl"), GetParam().withoutBricks);
+    Game* game = StartGame("data/levels/mine.lvl");
+    ASSERT_NE(game, nullptr);
+    game->ChangeGameState(0.01f);
+    EXPECT_EQ(game->destructibleCount == 0, GetParam().withoutBricks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BricksToBreak,
+                         ::testing::Values(BricksToBreakCase{"none", {}, true},
+                                           BricksToBreakCase{"indestructible only", {1, 1}, true},
+                                           BricksToBreakCase{"light and indestructible", {2, 1}, true},
+                                           BricksToBreakCase{"one to break among them", {2, 1, 0}, false},
+                                           BricksToBreakCase{"a type the description lacks", {7}, false}));
+
+// Only a level that reads, under a description with brick types, can be
+// without bricks: any other fails to start on its own.
+TEST_F(ModelFile, ALevelThatCannotBePlayedIsNotWithoutBricks)
+{
+    WriteLevel("data/levels/untyped.lvl", {});
+    WriteWholeFile(work / "data/levels/broken.lvl", "<xml><level><bricks><brick ");
+    WriteList({{"data/levels/one.lvl", "data/plain.game"},
+               {"data/levels/broken.lvl", ""},
+               {"data/levels/untyped.lvl", "data/none.game"}});
+    CreateModel();
+    for (const char* level : {"data/levels/gone.lvl", "data/levels/broken.lvl", "data/levels/untyped.lvl"})
+        EXPECT_FALSE(model->IsLevelWithoutBricks(level)) << level;
+    EXPECT_EQ(model->GetGame(), nullptr) << "nothing is played to tell";
 }
 
 // A damaged profile file is kept aside rather than replaced by an empty

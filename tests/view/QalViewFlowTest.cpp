@@ -247,7 +247,8 @@ TEST_F(QalViewFlow, QuitToTheMainMenuEndsTheGameKeepsItsProgressAndTheMenuMusicC
 {
     ASSERT_TRUE(Create());
     ASSERT_TRUE(m_view->StartGame(Level(1)));
-    // Kept as it is left, not as its level started.
+    // Kept as its level started, not as it is left: continued, the level
+    // starts again.
     m_model->GetGame()->score = 4200;
     m_model->GetGame()->lives = 4;
     m_model->GetGame()->levelStartScore = 1000;
@@ -266,8 +267,8 @@ TEST_F(QalViewFlow, QuitToTheMainMenuEndsTheGameKeepsItsProgressAndTheMenuMusicC
     HighscoreTable saved;
     ASSERT_TRUE(saved.Load());
     EXPECT_EQ(saved.lastLevel, Level(1));
-    EXPECT_EQ(saved.startScore, 4200);
-    EXPECT_EQ(saved.startLifes, 4);
+    EXPECT_EQ(saved.startScore, 1000);
+    EXPECT_EQ(saved.startLifes, 2);
 }
 
 TEST_F(QalViewFlow, LoadingTheSavedGameRestoresItsLevelLivesScoreAndDifficulty)

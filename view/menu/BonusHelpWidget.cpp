@@ -28,6 +28,25 @@ bool DataHolds(const String& file)
     return packed != nullptr || std::filesystem::exists(file.c_str());
 }
 
+// Clears the depth buffer within the rectangle alone, leaving the scissor
+// (the scroll list clips its tiles with it) and the depth mask as they were.
+void ClearDepthIn(const int rect[4])
+{
+    GLint box[4];
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    const GLboolean clipped = glIsEnabled(GL_SCISSOR_TEST);
+    GLboolean depthWrites = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+    glScissor(rect[0], rect[1], rect[2], rect[3]);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDepthMask(depthWrites);
+    glScissor(box[0], box[1], box[2], box[3]);
+    if (!clipped)
+        glDisable(GL_SCISSOR_TEST);
+}
+
 } // namespace
 
 BonusHelpWidget::BonusHelpWidget(const BonusHelpEntry& entry, GuiFrame* highlight)
@@ -65,6 +84,9 @@ void BonusHelpWidget::Draw(GuiDrawer& drawer)
         int viewport[4];
         PreviewViewport(viewport);
         glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        // The idle menu leaves the frame's depth uncleared: the rocking model
+        // would fail the depth test against where it stood in earlier frames.
+        ClearDepthIn(viewport);
         camera->SetPosition(Vector3(0.0f, 0.0f, 7.75f));
         m_tree->SetMatrix(Matrix4());
         if (selected)

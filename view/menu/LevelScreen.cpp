@@ -23,6 +23,7 @@ const char* const LevelScreen::kSelectLevel = "Select Level";
 const char* const LevelScreen::kLevelNotLoaded = "The level could not be loaded";
 const char* const LevelScreen::kLevelNotMade = "The level could not be made";
 const char* const LevelScreen::kLevelLocked = "This level is locked";
+const char* const LevelScreen::kLevelWithoutBricks = "This level has no bricks yet";
 
 namespace {
 

@@ -15,13 +15,15 @@ class TextWidget;
 // the pack of the level under the pointer (else of the selected one), the
 // difficulty, and the ways to start, edit or make a level. A click on an
 // open tile selects it, a click on the selected one starts it; a click on a
-// locked one, or a start of it, says that it is locked.
+// locked one, or a start of it, says that it is locked, and a start of a
+// level with no brick to break says so.
 class LevelScreen : public MenuWindow {
 public:
     static const char* const kSelectLevel;
     static const char* const kLevelNotLoaded;
     static const char* const kLevelNotMade;
     static const char* const kLevelLocked;
+    static const char* const kLevelWithoutBricks;
 
     explicit LevelScreen(Menu& menu);
 

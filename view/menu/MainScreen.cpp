@@ -12,6 +12,8 @@ const char* const kTitle = "Main Menu";
 
 } // namespace
 
+const char* const MainScreen::kSavedLevelWithoutBricks = "The level has no bricks";
+
 MainScreen::MainScreen(Menu& menu) : MenuWindow("uberMain", 0, 0, 300, 368, 3, 1), m_menu(menu)
 {
     SetColumns(*this, {{1.0f}});
@@ -29,7 +31,8 @@ MainScreen::MainScreen(Menu& menu) : MenuWindow("uberMain", 0, 0, 300, 368, 3, 1
         m_menu.HideMainScreens();
         m_menu.ShowLevelSelection();
     });
-    // The game saved when the player last quit, with its lives and score.
+    // The game saved when the player last quit: its level starts again
+    // with the lives and score it began with.
     m_continue = PutAction(inner, 3, 0, "main.load", "Continue game", MemberCallback(&m_menu, &Menu::ContinueSavedGame));
     PutAction(inner, 4, 0, "main.settings", "Options", [this] { m_menu.LeaveMainScreensFor(Menu::Screen::Options); });
     PutAction(inner, 5, 0, "main.highscore", "Highscores", MemberCallback(this, &MainScreen::OnHighscores));

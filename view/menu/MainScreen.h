@@ -9,6 +9,10 @@ class TextWidget;
 // help, the level editor and out of the program.
 class MainScreen : public MenuWindow {
 public:
+    // The heading when the saved game's level has no brick to break (short
+    // enough for the screen's width).
+    static const char* const kSavedLevelWithoutBricks;
+
     explicit MainScreen(Menu& menu);
     // Deletes "Continue game" while it is out of the screen.
     ~MainScreen() override;

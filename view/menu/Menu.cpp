@@ -207,6 +207,11 @@ void Menu::ContinueSavedGame()
     // Without a saved game there is nothing to continue.
     if (!HasSavedGame())
         return;
+    // As a start of that level from the level screen: it would end at once.
+    if (m_model->IsLevelWithoutBricks(m_model->highscoreTable.lastLevel)) {
+        m_main->SetHeading(MainScreen::kSavedLevelWithoutBricks);
+        return;
+    }
     m_requests.load = true;
     HideMainScreens();
     ShowWidget(m_inGame);
@@ -277,7 +282,14 @@ void Menu::StartSelectedLevel()
     const int index = m_levels->GetSelectedIndex();
     if (index < 0)
         return;
-    m_levelFile = m_model->levelList.levels[size_t(index)].name;
+    const String& levelFile = m_model->levelList.levels[size_t(index)].name;
+    // Played, it would end at once and the next level of the list would
+    // start in its place.
+    if (m_model->IsLevelWithoutBricks(levelFile)) {
+        m_levels->SetHeading(LevelScreen::kLevelWithoutBricks);
+        return;
+    }
+    m_levelFile = levelFile;
     m_requests.start = true;
     m_windows.PopModal();
     // The level screen stays until the view has the game running.

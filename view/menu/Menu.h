@@ -105,7 +105,8 @@ public:
     MenuRequests& Requests() { return m_requests; }
     const MenuRequests& Requests() const { return m_requests; }
     // Raises the start request for the selected level; the level screen
-    // stays up until the view answers with LevelStarted.
+    // stays up until the view answers with LevelStarted. A locked level, or
+    // one without a brick to break, does not start: the heading says why.
     void StartSelectedLevel();
     // The view's answer to the start request: with the game running the
     // in-game screen waits for the menu's next opening; a level that could
@@ -114,7 +115,8 @@ public:
     // Whether "Continue game" has a saved game to go on with; only then
     // the main screen offers it.
     bool HasSavedGame() const;
-    // Continues the saved game, if there is one, with the in-game screen up.
+    // Continues the saved game, if there is one, with the in-game screen up;
+    // one whose level has no brick to break stays, the main screen saying so.
     void ContinueSavedGame();
     // The view's answer to the load request: a saved game whose level could
     // not be played leaves the player on the main screen, told so.

@@ -6,6 +6,7 @@
 
 const char* const ProgressSavedDialog::kContinuePlaying = "Continue playing";
 const char* const ProgressSavedDialog::kBackToEditor = "Back to the editor";
+const char* const ProgressSavedDialog::kLevelStartsAgain = "This level will start again.";
 
 // The drawer gives the dialog its looks when the menu lays it out; the
 // dialog itself needs nothing of it.
@@ -18,7 +19,8 @@ ProgressSavedDialog::ProgressSavedDialog(MenuDrawer*)
     PutText(*this, 0, 1, "progressSaved.headline", "Quit");
     PutText(*this, 1, 1, "progressSaved.text", "Would you like to quit");
     m_what = PutText(*this, 2, 1, "progressSaved.text", "your current game?");
-    m_promise = PutText(*this, 3, 1, "progressSaved.text", "Your progress will be saved.");
+    // The game is kept as its level began (Continue game starts it again).
+    m_promise = PutText(*this, 3, 1, "progressSaved.text", kLevelStartsAgain);
     PutAction(*this, 5, 1, "progressSaved.quit", "Quit the game", MemberCallback(this, &ProgressSavedDialog::OnExit),
               10, 256, 32);
     PutAction(*this, 6, 1, "progressSaved.exitToMenu", "Quit to main menu",
@@ -33,7 +35,7 @@ void ProgressSavedDialog::SetEditing(bool editing)
     if (m_what)
         m_what->text = editing ? "the level editor?" : "your current game?";
     if (m_promise)
-        m_promise->text = editing ? "Edits not saved are lost." : "Your progress will be saved.";
+        m_promise->text = editing ? "Edits not saved are lost." : kLevelStartsAgain;
     if (m_back)
         m_back->caption = editing ? kBackToEditor : kContinuePlaying;
 }

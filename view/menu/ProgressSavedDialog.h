@@ -12,6 +12,8 @@ class ProgressSavedDialog : public MenuDialog {
 public:
     static const char* const kContinuePlaying;
     static const char* const kBackToEditor;
+    // What a game quit keeps: its level, started again when it is continued.
+    static const char* const kLevelStartsAgain;
 
     explicit ProgressSavedDialog(MenuDrawer* drawer);
 

@@ -1,17 +1,21 @@
 // The bonus help screen: rows of five tiles from the data file, selection
-// and its texts, the back handler, the preview viewport, and a model the
-// data does not hold.
+// and its texts, the back handler, the preview viewport, a model the data
+// does not hold, and the selected model drawn whole while it rocks.
 #include "MenuGlFixture.h"
 #include "gui/GuiTestSupport.h"
 #include "gui/ListWidget.h"
 #include "gui/ScrollList.h"
 #include "gui/TextWidget.h"
 #include "gui/WindowStack.h"
+#include "render/Camera.h"
+#include "render/RenderList.h"
 #include "view/menu/BonusHelpScreen.h"
 #include "view/menu/BonusHelpWidget.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -142,6 +146,62 @@ TEST_F(BonusHelpTest, ThePreviewFillsTheTileLessTwoPixelsASide)
     EXPECT_EQ(viewport[1], 442);
     EXPECT_EQ(viewport[2], 96);
     EXPECT_EQ(viewport[3], 96);
+}
+
+// The idle menu does not clear the frame's depth (its sky covers the
+// window). The selected bonus rocks: drawn frame after frame on that depth,
+// it stays whole, as readable as when it stands still, and the scroll
+// list's clipping is left as it was.
+TEST_F(BonusHelpTest, TheSelectedBonusStaysWholeWhileItRocksOverTheMenusUnclearedDepth)
+{
+    Camera* camera = rnd::OGL::GetInstance().GetCamera();
+    ASSERT_NE(camera, nullptr);
+    // The menu's camera, as the view sets it up.
+    camera->SetFov(57.5f);
+    camera->SetNear(1.0f);
+    camera->SetFar(800.0f);
+    camera->SetPosition(Vector3(39.0f, 37.0f, 70.0f));
+    camera->LookAt(Vector3(39.0f, 37.0f, 0.0f), Vector3(0.0f, 1.0f, 0.0f));
+    BonusHelpScreen screen; // the shipped tiles: the first is the green Extra Life
+    BonusHelpWidget* tile = Tiles(screen).at(0);
+    ASSERT_TRUE(tile->HasPreview());
+    tile->GetParent()->RemoveChild(tile);
+    const std::unique_ptr<BonusHelpWidget> removed(tile);
+    tile->x = 100;
+    tile->y = 100;
+    tile->width = 96;
+    tile->height = 96;
+    int viewport[4];
+    tile->PreviewViewport(viewport);
+    const int clip[4] = {20, 30, 400, 500};
+    const auto greenPixels = [&] {
+        tile->Draw(m_drawer);
+        std::vector<gl_pixels::Rgba> pixels(size_t(viewport[2]) * size_t(viewport[3]));
+        glReadPixels(viewport[0], viewport[1], viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return int(std::count_if(pixels.begin(), pixels.end(), [](const gl_pixels::Rgba& p) {
+            return p[1] >= 100 && p[1] > p[0] + 50 && p[1] > p[2] + 50;
+        }));
+    };
+    glScissor(clip[0], clip[1], clip[2], clip[3]);
+    glEnable(GL_SCISSOR_TEST);
+    Clear();
+    RenderList::TotalTime = 0.0f;
+    const int standing = greenPixels();
+    ASSERT_GT(standing, 200) << "the capsule drawn at rest";
+
+    tile->selected = true;
+    for (int frame = 0; frame <= 32; ++frame) {
+        SCOPED_TRACE(frame);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        RenderList::TotalTime = 0.1f * float(frame); // one period of the rocking and a little more
+        EXPECT_GT(greenPixels(), standing * 4 / 5);
+        GLint box[4];
+        glGetIntegerv(GL_SCISSOR_BOX, box);
+        EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+        EXPECT_EQ(std::vector<GLint>(box, box + 4), std::vector<GLint>(clip, clip + 4));
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "view/menu/LevelWidget.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -176,11 +177,31 @@ TEST_F(MenuLevelCreation, ANewLevelIsOpenToItsMakerAndStarts)
     ASSERT_EQ(next.levels.size(), 4u);
     EXPECT_EQ(next.GetPackOf(next.levels.back().name), Model::kOwnLevelsPack);
 
+    // Empty, or with nothing but steel, it would end at once: Start says
+    // so and starts nothing. With a brick to break it starts.
     const String made = m_model->levelList.levels.back().name;
+    const std::string copy = UserCopyOf(made).Std();
+    auto withBricks = [&](std::initializer_list<int> types) {
+        std::string text = "<xml><level><bricks>";
+        float x = 10.0f;
+        for (int type : types)
+            text += "<brick type=" + std::to_string(type) + " x=" + std::to_string(x += 5.0f) +
+                    " y=50 z=0 r00=1 r11=1 r22=1 />";
+        testing_support::WriteWholeFile(copy, text + "</bricks></level></xml>");
+    };
+    for (const bool steel : {false, true}) {
+        SCOPED_TRACE(steel ? "steel only" : "as made");
+        if (steel)
+            withBricks({2, 2}); // steel: indestructible
+        ClickNamed("levels.start");
+        EXPECT_FALSE(m_menu->Requests().start);
+        EXPECT_EQ(Text("levels.heading"), "This level has no bricks yet");
+        EXPECT_TRUE(Shown("levels"));
+    }
+    withBricks({2, 0}); // and one plain brick
     ClickNamed("levels.start");
     EXPECT_TRUE(m_menu->Requests().start);
     EXPECT_EQ(m_menu->GetLevelFile(), made);
-    EXPECT_EQ(Text("levels.heading"), "Select Level");
 }
 
 // A damaged per-user list (a designer's own levels in it) is kept aside

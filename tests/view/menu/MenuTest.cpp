@@ -12,6 +12,7 @@
 #include "view/menu/ProfileNameDialog.h"
 #include "view/menu/ProgressSavedDialog.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -662,6 +663,32 @@ TEST_F(MenuTest, ContinueGameIsOfferedOnlyWhileAGameIsSaved)
     EXPECT_TRUE(Shown("main.load"));
 }
 
+// A saved game whose level has no brick to break (emptied in the editor
+// since) would end at once and play the next level: "Continue game" says so
+// on the main screen and keeps it, and continues it once it has one.
+TEST_F(MenuTest, ASavedGameOnALevelWithoutBricksIsNotContinued)
+{
+    AddLevels(2);
+    m_model->levelList.levels[0].game = "data/gamedescription.game";
+    AddProfile("Tess", 1);
+    auto level = [&](int type) {
+        Write("data/levels/test1.lvl", "<xml><level><bricks><brick type=" + std::to_string(type) +
+                                           " x=20 y=50 z=0 r00=1 r11=1 r22=1 /></bricks></level></xml>");
+    };
+    level(2); // steel: indestructible
+    m_model->highscoreTable.lastLevel = "data/levels/test1.lvl";
+    ASSERT_TRUE(Build());
+    Frame();
+    ClickNamed("main.load");
+    EXPECT_FALSE(m_menu->Requests().load);
+    EXPECT_EQ(Text("main.heading"), "The level has no bricks");
+    EXPECT_TRUE(Shown("main.load"));
+    EXPECT_TRUE(m_menu->HasSavedGame());
+    level(0); // plain
+    ClickNamed("main.load");
+    EXPECT_TRUE(m_menu->Requests().load);
+}
+
 TEST_F(MenuTest, TheQuitDialogOfARunningGameAbortsExitsOrResumes)
 {
     AddProfile("Tess", 0);
@@ -673,10 +700,22 @@ TEST_F(MenuTest, TheQuitDialogOfARunningGameAbortsExitsOrResumes)
     EXPECT_EQ(Caption("progressSaved.quit"), "Quit the game");
     EXPECT_EQ(Caption("progressSaved.exitToMenu"), "Quit to main menu");
     EXPECT_EQ(Caption("progressSaved.return"), "Continue playing");
+    // The words say what a quit keeps: the level, to start again.
+    const auto says = [&](const char* words) {
+        const auto& children = dialog->GetChildren();
+        return std::any_of(children.begin(), children.end(), [&](Widget* child) {
+            const auto* text = dynamic_cast<TextWidget*>(child);
+            return text && text->text == words;
+        });
+    };
+    EXPECT_TRUE(says("This level will start again."));
     dialog->SetEditing(true);
     EXPECT_EQ(Caption("progressSaved.return"), "Back to the editor");
+    EXPECT_FALSE(says("This level will start again."));
+    EXPECT_TRUE(says("Edits not saved are lost."));
     dialog->SetEditing(false);
     EXPECT_EQ(Caption("progressSaved.return"), "Continue playing");
+    EXPECT_TRUE(says("This level will start again."));
     // The game goes on when the menu hides itself.
     m_reopen = false;
     struct Case {
