@@ -5,11 +5,102 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 constexpr size_t kLineBufferSize = 8192;
+
+// Opens the log's path with `flags`, not inherited by programs this one
+// starts, and without following a link: a link there (which may name any
+// file of the user's) is removed, what it names is left alone, and a plain
+// file is made in its place, which `replaced` tells.
+int OpenOwnFile(const char* path, int flags, bool& replaced)
+{
+    int fd;
+    do
+        fd = ::open(path, flags | O_NOFOLLOW | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd >= 0 || errno != ELOOP)
+        return fd;
+    struct stat info;
+    if (::lstat(path, &info) != 0 || !S_ISLNK(info.st_mode)) {
+        errno = ELOOP;
+        return -1;
+    }
+    if (::unlink(path) != 0)
+        return -1;
+    replaced = true;
+    do
+        fd = ::open(path, flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    return fd;
 }
+
+// The length of the well-formed UTF-8 sequence that starts the `left` bytes
+// at `text` (no overlong form, no surrogate, nothing above U+10FFFF), or 0.
+size_t Utf8SequenceLength(const unsigned char* text, size_t left)
+{
+    const unsigned char lead = text[0];
+    size_t length;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4;
+    else
+        return 0;
+    if (left < length)
+        return 0;
+    for (size_t i = 1; i < length; ++i)
+        if ((text[i] & 0xC0) != 0x80)
+            return 0;
+    if ((lead == 0xE0 && text[1] < 0xA0) || (lead == 0xED && text[1] >= 0xA0) || (lead == 0xF0 && text[1] < 0x90) ||
+        (lead == 0xF4 && text[1] >= 0x90))
+        return 0;
+    return length;
+}
+
+// Lines may quote what a damaged file holds: control characters (but the
+// tab and the line feed that log texts use) and bytes that are not UTF-8 are
+// written as \xHH, so the log stays text. False when nothing needs it.
+bool EscapeForLog(const char* text, size_t length, std::string& escaped)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    size_t copied = 0;
+    bool changed = false;
+    for (size_t i = 0; i < length;) {
+        const unsigned char c = bytes[i];
+        size_t sequence = 1;
+        bool kept;
+        if (c >= 0x80) {
+            sequence = Utf8SequenceLength(bytes + i, length - i);
+            kept = sequence != 0;
+        } else {
+            kept = (c >= 0x20 || c == '\t' || c == '\n') && c != 0x7F;
+        }
+        if (kept) {
+            i += sequence;
+            continue;
+        }
+        if (!changed)
+            escaped.clear();
+        escaped.append(text + copied, i - copied);
+        char code[5];
+        std::snprintf(code, sizeof(code), "\\x%02x", c);
+        escaped += code;
+        copied = ++i;
+        changed = true;
+    }
+    if (changed)
+        escaped.append(text + copied, length - copied);
+    return changed;
+}
+
+} // namespace
 
 std::unique_ptr<Log> Log::s_global;
 
@@ -36,8 +127,12 @@ bool Log::OpenFile()
 {
     if (m_file)
         return true;
-    // Not inherited by programs this one starts.
-    m_file.reset(std::fopen(m_path.c_str(), "abe"));
+    const int fd = OpenOwnFile(m_path.c_str(), O_WRONLY | O_APPEND | O_CREAT, m_replacedLink);
+    if (fd >= 0) {
+        m_file.reset(::fdopen(fd, "a"));
+        if (!m_file)
+            ::close(fd);
+    }
     if (m_file)
         return true;
     if (!m_failed)
@@ -61,13 +156,10 @@ void Log::Clear()
             std::fprintf(stderr, "Log::Clear : Could not empty '%s': %s\n", path, std::strerror(errno));
         return;
     }
-    FILE* probe = std::fopen(path, "re");
-    if (!probe)
-        return;
-    std::fclose(probe);
-    FILE* file = std::fopen(path, "we");
-    if (file)
-        std::fclose(file);
+    // Without creating it; a link is replaced by an empty file.
+    const int fd = OpenOwnFile(path, O_WRONLY | O_TRUNC, log.m_replacedLink);
+    if (fd >= 0)
+        ::close(fd);
 }
 
 void Log::WriteLine(const char* text)
@@ -79,10 +171,20 @@ void Log::WriteLine(const char* text)
     WriteText(line, std::strlen(line));
 }
 
-void Log::WriteText(const char* line, size_t length)
+void Log::WriteText(const char* text, size_t length)
 {
+    std::string escaped;
+    const char* line = text;
+    if (EscapeForLog(text, length, escaped)) {
+        line = escaped.c_str();
+        length = escaped.length();
+    }
     if (OpenFile()) {
         FILE* file = m_file.get();
+        if (m_replacedLink) {
+            m_replacedLink = false;
+            std::fprintf(file, "Log : '%s' was a link; a plain file of its own took its place\r\n", m_path.c_str());
+        }
         const bool written = std::fwrite(line, 1, length, file) == length && std::fwrite("\r\n", 1, 2, file) == 2;
         if (std::fflush(file) == 0 && written) {
             m_failed = false;
