@@ -39,11 +39,16 @@ int OpenOwnFile(const char* path, int flags, bool& replaced)
     return fd;
 }
 
-// The length of the well-formed UTF-8 sequence that starts the `left` bytes
-// at `text` (no overlong form, no surrogate, nothing above U+10FFFF), or 0.
-size_t Utf8SequenceLength(const unsigned char* text, size_t left)
+// How many bytes at `text` (of the `left` there) are written as they are:
+// one printable ASCII character, the tab or the line feed that log texts
+// use, or one well-formed UTF-8 sequence (no overlong form, no surrogate,
+// nothing above U+10FFFF). 0 for a byte written as \xHH: a control
+// character, or a byte that is not UTF-8.
+size_t KeptLength(const unsigned char* text, size_t left)
 {
     const unsigned char lead = text[0];
+    if (lead < 0x80)
+        return (lead >= 0x20 || lead == '\t' || lead == '\n') && lead != 0x7F ? 1 : 0;
     size_t length;
     if (lead >= 0xC2 && lead <= 0xDF)
         length = 2;
@@ -64,33 +69,35 @@ size_t Utf8SequenceLength(const unsigned char* text, size_t left)
     return length;
 }
 
-// Lines may quote what a damaged file holds: control characters (but the
-// tab and the line feed that log texts use) and bytes that are not UTF-8 are
-// written as \xHH, so the log stays text. False when nothing needs it.
-bool EscapeForLog(const char* text, size_t length, std::string& escaped)
+// Lines may quote what a damaged file holds: every byte KeptLength does not
+// keep is written as \xHH, so the log stays text. With `own`, the line
+// formatted once more from a format whose bytes to escape were put as '?'
+// (MaskOwnBytes), a byte where the two differ is the log text's own and
+// stays as it is. False when nothing needs escaping.
+bool EscapeForLog(const char* text, size_t length, const char* own, std::string& escaped)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    const auto isOwn = [&](size_t i) { return own && own[i] != text[i]; };
     size_t copied = 0;
     bool changed = false;
     for (size_t i = 0; i < length;) {
-        const unsigned char c = bytes[i];
-        size_t sequence = 1;
-        bool kept;
-        if (c >= 0x80) {
-            sequence = Utf8SequenceLength(bytes + i, length - i);
-            kept = sequence != 0;
-        } else {
-            kept = (c >= 0x20 || c == '\t' || c == '\n') && c != 0x7F;
+        if (isOwn(i)) {
+            ++i;
+            continue;
         }
-        if (kept) {
-            i += sequence;
+        size_t kept = KeptLength(bytes + i, length - i);
+        for (size_t k = 1; k < kept; ++k)
+            if (isOwn(i + k))
+                kept = 0;
+        if (kept != 0) {
+            i += kept;
             continue;
         }
         if (!changed)
             escaped.clear();
         escaped.append(text + copied, i - copied);
         char code[5];
-        std::snprintf(code, sizeof(code), "\\x%02x", c);
+        std::snprintf(code, sizeof(code), "\\x%02x", bytes[i]);
         escaped += code;
         copied = ++i;
         changed = true;
@@ -98,6 +105,28 @@ bool EscapeForLog(const char* text, size_t length, std::string& escaped)
     if (changed)
         escaped.append(text + copied, length - copied);
     return changed;
+}
+
+// The format with every byte EscapeForLog would escape put as '?'; false
+// when it has none. A log text may hold such a byte of its own: the shader
+// loader quotes with the single byte 0xB4.
+bool MaskOwnBytes(const char* format, std::string& masked)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(format);
+    const size_t length = std::strlen(format);
+    bool any = false;
+    for (size_t i = 0; i < length;) {
+        const size_t kept = KeptLength(bytes + i, length - i);
+        if (kept != 0) {
+            i += kept;
+            continue;
+        }
+        if (!any)
+            masked.assign(format, length);
+        masked[i++] = '?';
+        any = true;
+    }
+    return any;
 }
 
 } // namespace
@@ -162,20 +191,20 @@ void Log::Clear()
         ::close(fd);
 }
 
-void Log::WriteLine(const char* text)
+void Log::WriteLine(const char* text, const char* own)
 {
     if (m_path.empty())
         return;
     char line[kLineBufferSize];
     std::snprintf(line, sizeof(line), "%s", text ? text : "");
-    WriteText(line, std::strlen(line));
+    WriteText(line, std::strlen(line), own);
 }
 
-void Log::WriteText(const char* text, size_t length)
+void Log::WriteText(const char* text, size_t length, const char* own)
 {
     std::string escaped;
     const char* line = text;
-    if (EscapeForLog(text, length, escaped)) {
+    if (EscapeForLog(text, length, own, escaped)) {
         line = escaped.c_str();
         length = escaped.length();
     }
@@ -205,13 +234,13 @@ void Log::WriteText(const char* text, size_t length)
 void Log::WriteWhole(const char* text)
 {
     if (s_global && !s_global->m_path.empty())
-        s_global->WriteText(text ? text : "", text ? std::strlen(text) : 0);
+        s_global->WriteText(text ? text : "", text ? std::strlen(text) : 0, nullptr);
 }
 
 void Log::Write(const char* text)
 {
     if (s_global)
-        s_global->WriteLine(text);
+        s_global->WriteLine(text, nullptr);
 }
 
 void Log::Printf(const char* format, ...)
@@ -221,11 +250,22 @@ void Log::Printf(const char* format, ...)
     char buffer[kLineBufferSize];
     va_list args;
     va_start(args, format);
+    // The same arguments in the masked format give the same line but at the
+    // format's own bytes to escape, which tells those from the arguments'.
+    std::string masked;
+    char own[kLineBufferSize];
+    bool ownBytes = MaskOwnBytes(format, masked);
+    if (ownBytes) {
+        va_list again;
+        va_copy(again, args);
+        ownBytes = std::vsnprintf(own, sizeof(own), masked.c_str(), again) >= 0;
+        va_end(again);
+    }
     const int written = std::vsnprintf(buffer, sizeof(buffer), format, args);
     va_end(args);
     if (written < 0)
         buffer[0] = '\0';
-    s_global->WriteLine(buffer);
+    s_global->WriteLine(buffer, written >= 0 && ownBytes ? own : nullptr);
 }
 
 void Log::WriteLastError(const char* text)

@@ -12,8 +12,10 @@
 // again. The file is never reached through a link: a link at the path is
 // replaced by a plain file (what it names stays as it is), which the log
 // says. Control characters but the tab and the line feed, and bytes that are
-// not UTF-8, are written as "\xHH". The writing operations act on the
-// global log and do nothing before Create or for an empty path.
+// not UTF-8, are written as "\xHH", but for those a Printf format holds
+// itself (the shader loader's 0xB4 quotes), which stay as they are. The
+// writing operations act on the global log and do nothing before Create or
+// for an empty path.
 class Log {
 public:
     // Replaces the global log by a new one for `path`.
@@ -41,8 +43,10 @@ private:
     };
 
     explicit Log(const char* path);
-    void WriteLine(const char* text);
-    void WriteText(const char* text, size_t length);
+    // `own`, when not null, is the line as a format with its own bytes to
+    // escape put as '?' gives it: those bytes of the line stay as they are.
+    void WriteLine(const char* text, const char* own);
+    void WriteText(const char* text, size_t length, const char* own);
     // Opens the file unless it is open; false, leaving standard error to
     // take the line, when it cannot be opened.
     bool OpenFile();
