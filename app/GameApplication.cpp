@@ -62,12 +62,16 @@ String GameApplication::Initialize()
     const bool folderMade = CreateDirectories(logPath);
     // Before anything of the per-user folder is touched: the log of a copy
     // already running there stays as it is.
+    const bool lockHeld = m_lock && m_lock->GetState() == platform::FileLock::State::HELD;
     if (!LockUserFolder())
         return kAlreadyRunning;
     Log::Create(logPath.c_str());
     Log::Clear();
     if (!folderMade)
         Log::WriteLastError(("GameApplication::Initialize : Could not create the folder of '" + logPath + "'").c_str());
+    if (!lockHeld && m_lock->ReplacedLink())
+        Log::Printf("GameApplication::Initialize : '%s' was a link; a plain file of its own took its place",
+                    LockPath().c_str());
     if (m_lock->GetState() == platform::FileLock::State::FAILED) {
         platform::LastError::Set(m_lock->ErrorCode());
         Log::WriteLastError(("GameApplication::Initialize : Could not lock '" + LockPath() + "'").c_str());

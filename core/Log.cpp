@@ -5,11 +5,131 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 constexpr size_t kLineBufferSize = 8192;
+
+// Opens the log's path with `flags`, not inherited by programs this one
+// starts, and without following a link: a link there (which may name any
+// file of the user's) is removed, what it names is left alone, and a plain
+// file is made in its place, which `replaced` tells.
+int OpenOwnFile(const char* path, int flags, bool& replaced)
+{
+    int fd;
+    do
+        fd = ::open(path, flags | O_NOFOLLOW | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd >= 0 || errno != ELOOP)
+        return fd;
+    struct stat info;
+    if (::lstat(path, &info) != 0 || !S_ISLNK(info.st_mode)) {
+        errno = ELOOP;
+        return -1;
+    }
+    if (::unlink(path) != 0)
+        return -1;
+    replaced = true;
+    do
+        fd = ::open(path, flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    return fd;
 }
+
+// How many bytes at `text` (of the `left` there) are written as they are:
+// one printable ASCII character, the tab or the line feed that log texts
+// use, or one well-formed UTF-8 sequence (no overlong form, no surrogate,
+// nothing above U+10FFFF). 0 for a byte written as \xHH: a control
+// character, or a byte that is not UTF-8.
+size_t KeptLength(const unsigned char* text, size_t left)
+{
+    const unsigned char lead = text[0];
+    if (lead < 0x80)
+        return (lead >= 0x20 || lead == '\t' || lead == '\n') && lead != 0x7F ? 1 : 0;
+    size_t length;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4;
+    else
+        return 0;
+    if (left < length)
+        return 0;
+    for (size_t i = 1; i < length; ++i)
+        if ((text[i] & 0xC0) != 0x80)
+            return 0;
+    if ((lead == 0xE0 && text[1] < 0xA0) || (lead == 0xED && text[1] >= 0xA0) || (lead == 0xF0 && text[1] < 0x90) ||
+        (lead == 0xF4 && text[1] >= 0x90))
+        return 0;
+    return length;
+}
+
+// Lines may quote what a damaged file holds: every byte KeptLength does not
+// keep is written as \xHH, so the log stays text. With `own`, the line
+// formatted once more from a format whose bytes to escape were put as '?'
+// (MaskOwnBytes), a byte where the two differ is the log text's own and
+// stays as it is. False when nothing needs escaping.
+bool EscapeForLog(const char* text, size_t length, const char* own, std::string& escaped)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    const auto isOwn = [&](size_t i) { return own && own[i] != text[i]; };
+    size_t copied = 0;
+    bool changed = false;
+    for (size_t i = 0; i < length;) {
+        if (isOwn(i)) {
+            ++i;
+            continue;
+        }
+        size_t kept = KeptLength(bytes + i, length - i);
+        for (size_t k = 1; k < kept; ++k)
+            if (isOwn(i + k))
+                kept = 0;
+        if (kept != 0) {
+            i += kept;
+            continue;
+        }
+        if (!changed)
+            escaped.clear();
+        escaped.append(text + copied, i - copied);
+        char code[5];
+        std::snprintf(code, sizeof(code), "\\x%02x", bytes[i]);
+        escaped += code;
+        copied = ++i;
+        changed = true;
+    }
+    if (changed)
+        escaped.append(text + copied, length - copied);
+    return changed;
+}
+
+// The format with every byte EscapeForLog would escape put as '?'; false
+// when it has none. A log text may hold such a byte of its own: the shader
+// loader quotes with the single byte 0xB4.
+bool MaskOwnBytes(const char* format, std::string& masked)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(format);
+    const size_t length = std::strlen(format);
+    bool any = false;
+    for (size_t i = 0; i < length;) {
+        const size_t kept = KeptLength(bytes + i, length - i);
+        if (kept != 0) {
+            i += kept;
+            continue;
+        }
+        if (!any)
+            masked.assign(format, length);
+        masked[i++] = '?';
+        any = true;
+    }
+    return any;
+}
+
+} // namespace
 
 std::unique_ptr<Log> Log::s_global;
 
@@ -36,8 +156,12 @@ bool Log::OpenFile()
 {
     if (m_file)
         return true;
-    // Not inherited by programs this one starts.
-    m_file.reset(std::fopen(m_path.c_str(), "abe"));
+    const int fd = OpenOwnFile(m_path.c_str(), O_WRONLY | O_APPEND | O_CREAT, m_replacedLink);
+    if (fd >= 0) {
+        m_file.reset(::fdopen(fd, "a"));
+        if (!m_file)
+            ::close(fd);
+    }
     if (m_file)
         return true;
     if (!m_failed)
@@ -61,28 +185,35 @@ void Log::Clear()
             std::fprintf(stderr, "Log::Clear : Could not empty '%s': %s\n", path, std::strerror(errno));
         return;
     }
-    FILE* probe = std::fopen(path, "re");
-    if (!probe)
-        return;
-    std::fclose(probe);
-    FILE* file = std::fopen(path, "we");
-    if (file)
-        std::fclose(file);
+    // Without creating it; a link is replaced by an empty file.
+    const int fd = OpenOwnFile(path, O_WRONLY | O_TRUNC, log.m_replacedLink);
+    if (fd >= 0)
+        ::close(fd);
 }
 
-void Log::WriteLine(const char* text)
+void Log::WriteLine(const char* text, const char* own)
 {
     if (m_path.empty())
         return;
     char line[kLineBufferSize];
     std::snprintf(line, sizeof(line), "%s", text ? text : "");
-    WriteText(line, std::strlen(line));
+    WriteText(line, std::strlen(line), own);
 }
 
-void Log::WriteText(const char* line, size_t length)
+void Log::WriteText(const char* text, size_t length, const char* own)
 {
+    std::string escaped;
+    const char* line = text;
+    if (EscapeForLog(text, length, own, escaped)) {
+        line = escaped.c_str();
+        length = escaped.length();
+    }
     if (OpenFile()) {
         FILE* file = m_file.get();
+        if (m_replacedLink) {
+            m_replacedLink = false;
+            std::fprintf(file, "Log : '%s' was a link; a plain file of its own took its place\r\n", m_path.c_str());
+        }
         const bool written = std::fwrite(line, 1, length, file) == length && std::fwrite("\r\n", 1, 2, file) == 2;
         if (std::fflush(file) == 0 && written) {
             m_failed = false;
@@ -103,13 +234,13 @@ void Log::WriteText(const char* line, size_t length)
 void Log::WriteWhole(const char* text)
 {
     if (s_global && !s_global->m_path.empty())
-        s_global->WriteText(text ? text : "", text ? std::strlen(text) : 0);
+        s_global->WriteText(text ? text : "", text ? std::strlen(text) : 0, nullptr);
 }
 
 void Log::Write(const char* text)
 {
     if (s_global)
-        s_global->WriteLine(text);
+        s_global->WriteLine(text, nullptr);
 }
 
 void Log::Printf(const char* format, ...)
@@ -119,11 +250,22 @@ void Log::Printf(const char* format, ...)
     char buffer[kLineBufferSize];
     va_list args;
     va_start(args, format);
+    // The same arguments in the masked format give the same line but at the
+    // format's own bytes to escape, which tells those from the arguments'.
+    std::string masked;
+    char own[kLineBufferSize];
+    bool ownBytes = MaskOwnBytes(format, masked);
+    if (ownBytes) {
+        va_list again;
+        va_copy(again, args);
+        ownBytes = std::vsnprintf(own, sizeof(own), masked.c_str(), again) >= 0;
+        va_end(again);
+    }
     const int written = std::vsnprintf(buffer, sizeof(buffer), format, args);
     va_end(args);
     if (written < 0)
         buffer[0] = '\0';
-    s_global->WriteLine(buffer);
+    s_global->WriteLine(buffer, written >= 0 && ownBytes ? own : nullptr);
 }
 
 void Log::WriteLastError(const char* text)

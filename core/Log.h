@@ -9,8 +9,13 @@
 // returns. While the file cannot be opened or written, the lines go to
 // standard error instead (after one line that says why), so a read-only
 // folder or a full disk still shows them; each later line tries the file
-// again. The writing operations act on the global log and do nothing before
-// Create or for an empty path.
+// again. The file is never reached through a link: a link at the path is
+// replaced by a plain file (what it names stays as it is), which the log
+// says. Control characters but the tab and the line feed, and bytes that are
+// not UTF-8, are written as "\xHH", but for those a Printf format holds
+// itself (the shader loader's 0xB4 quotes), which stay as they are. The
+// writing operations act on the global log and do nothing before Create or
+// for an empty path.
 class Log {
 public:
     // Replaces the global log by a new one for `path`.
@@ -38,8 +43,10 @@ private:
     };
 
     explicit Log(const char* path);
-    void WriteLine(const char* text);
-    void WriteText(const char* text, size_t length);
+    // `own`, when not null, is the line as a format with its own bytes to
+    // escape put as '?' gives it: those bytes of the line stay as they are.
+    void WriteLine(const char* text, const char* own);
+    void WriteText(const char* text, size_t length, const char* own);
     // Opens the file unless it is open; false, leaving standard error to
     // take the line, when it cannot be opened.
     bool OpenFile();
@@ -48,5 +55,8 @@ private:
     std::unique_ptr<FILE, FileCloser> m_file;
     // Set while the file fails, so that the reason is told once.
     bool m_failed = false;
+    // Set when a link at the path gave way to a plain file, which the next
+    // line written tells first.
+    bool m_replacedLink = false;
     static std::unique_ptr<Log> s_global;
 };

@@ -62,6 +62,9 @@ String NormalizeSeparators(const String& name)
 bool IsSafeDataPath(const String& name)
 {
     const String path = NormalizeSeparators(name);
+    // The system would see only the part before a NUL character.
+    if (path.Std().find('\0') != std::string::npos)
+        return false;
     if (!path.empty() && path[0] == '/')
         return false;
     if (path.length() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0])))

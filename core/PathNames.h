@@ -11,8 +11,8 @@ String NormalizeSeparators(const String& name);
 
 // True when a name taken from game data or from the user stays below the
 // folder it is meant for: not absolute (no leading "/" or "\", no drive
-// such as "C:"), no ".." path component, and none of the player's own
-// files in the per-user folder (IsPlayerFileName).
+// such as "C:"), no ".." path component, no NUL character, and none of the
+// player's own files in the per-user folder (IsPlayerFileName).
 bool IsSafeDataPath(const String& name);
 
 // IsSafeDataPath, writing "<caller> : Refused file name '<name>'" to the log

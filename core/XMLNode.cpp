@@ -6,6 +6,7 @@
 #include "core/MemoryFile.h"
 
 #include <cfloat>
+#include <cstddef>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -124,6 +125,12 @@ XMLNode* XMLNode::AppendChild(std::unique_ptr<XMLNode> child)
 {
     m_children.push_back(std::move(child));
     return m_children.back().get();
+}
+
+void XMLNode::RemoveChild(size_t i)
+{
+    if (i < m_children.size())
+        m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
 XMLNode* XMLNode::AddElement(const String& name)

@@ -56,6 +56,8 @@ public:
     void SetString(const String& name, const String& value);
     // Appends an already made node and takes ownership of it.
     XMLNode* AppendChild(std::unique_ptr<XMLNode> child);
+    // Deletes the child at `i`; the children after it move up one place.
+    void RemoveChild(size_t i);
 
     // Renders the node and its subtree, `indentation` spaces deep: number
     // values with "%.4f" (a non-finite one as 0.0000, logged), string values

@@ -20,6 +20,52 @@ bool IsRegularFileOnDisk(const String& path)
            S_ISREG(info.st_mode);
 }
 
+bool HoldsNul(const String& text)
+{
+    return text.Std().find('\0') != std::string::npos;
+}
+
+bool SubtreeHoldsNul(const XMLNode& node)
+{
+    if (HoldsNul(node.GetValue()))
+        return true;
+    for (size_t i = 0; i < node.GetChildCount(); ++i)
+        if (SubtreeHoldsNul(*node.GetChild(i)))
+            return true;
+    return false;
+}
+
+// The depth below the file's root of the items of an object's lists (root,
+// object, list, item).
+constexpr int kListItemDepth = 3;
+
+// What a player's file holds goes back into it and into names the game
+// opens, and a NUL character cuts such a name short: a value holding one is
+// refused. One inside a list item drops the whole item; any other is
+// removed, so that its key keeps its default.
+void RefuseValuesWithNul(XMLNode& node, int depth, const String& path)
+{
+    for (size_t i = 0; i < node.GetChildCount();) {
+        XMLNode& child = *node.GetChild(i);
+        if (child.GetKind() == XMLNode::ELEMENT && depth + 1 == kListItemDepth && SubtreeHoldsNul(child)) {
+            Log::Printf("XMLSerializable::LoadUserFile : An entry '%s' of '%s' in '%s' holds a NUL character and is "
+                        "dropped",
+                        child.GetName().c_str(), node.GetName().c_str(), path.c_str());
+            node.RemoveChild(i);
+        } else if (child.GetKind() == XMLNode::ELEMENT) {
+            RefuseValuesWithNul(child, depth + 1, path);
+            ++i;
+        } else if (HoldsNul(child.GetValue())) {
+            Log::Printf("XMLSerializable::LoadUserFile : '%s' of '%s' in '%s' holds a NUL character; the default is "
+                        "kept",
+                        child.GetName().c_str(), node.GetName().c_str(), path.c_str());
+            node.RemoveChild(i);
+        } else {
+            ++i;
+        }
+    }
+}
+
 } // namespace
 
 XMLSerializable::XMLSerializable(const String& tag) : m_tag(tag) {}
@@ -116,10 +162,17 @@ bool XMLSerializable::LoadFromFile(const String& path)
 
 XMLSerializable::LoadResult XMLSerializable::LoadFromFileChecked(const String& path)
 {
+    return ParseAndLoad(path, false);
+}
+
+XMLSerializable::LoadResult XMLSerializable::ParseAndLoad(const String& path, bool playersFile)
+{
     XMLNode::ParseStatus status;
     std::unique_ptr<XMLNode> root(XMLNode::ParseFile(path, &status));
     if (!root)
         return status == XMLNode::ParseStatus::MALFORMED ? LoadResult::UNPARSABLE : LoadResult::MISSING;
+    if (playersFile)
+        RefuseValuesWithNul(*root, 0, path);
     Load(m_tag, root.get());
     return LoadResult::LOADED;
 }
@@ -146,7 +199,7 @@ XMLSerializable::LoadResult XMLSerializable::LoadUserFile(const String& path)
         SetAsideBadFile(path);
         return LoadResult::UNPARSABLE;
     }
-    LoadResult result = LoadFromFileChecked(path);
+    LoadResult result = ParseAndLoad(path, true);
     // A file that is there but could not be read (no permission, too large)
     // would otherwise be replaced by the next save just like a damaged one.
     if (result == LoadResult::MISSING && IsRegularFileOnDisk(path))

@@ -57,7 +57,9 @@ public:
     // does not parse, cannot be read, is larger than MaxUserFileSize or is
     // no regular file (a folder, say; those two logged, and not parsed) is
     // set aside (SetAsideBadFile) so that saving defaults later does not
-    // destroy it; that case gives UNPARSABLE.
+    // destroy it; that case gives UNPARSABLE. A value that holds a NUL
+    // character is refused with a log line naming the file: its key keeps
+    // the default, and an item of a list it lies in is dropped.
     LoadResult LoadUserFile(const String& path);
 
     // The largest per-user file read: many times what the program writes.
@@ -83,6 +85,10 @@ protected:
     void CopyBoundValues(const XMLSerializable& other);
 
 private:
+    // LoadFromFileChecked; for a player's file, values holding a NUL
+    // character are refused first.
+    LoadResult ParseAndLoad(const String& path, bool playersFile);
+
     std::map<String, std::unique_ptr<XMLProperty>> m_properties;
     std::map<String, XMLSerializable*> m_children;
     String m_tag;

@@ -2,6 +2,7 @@
 
 #include "core/Directories.h"
 #include "core/Log.h"
+#include "core/PathNames.h"
 #include "core/XMLNode.h"
 #include "game/Game.h"
 #include "game/Model.h"
@@ -35,6 +36,7 @@ namespace {
 const int kDefaultWidth = 800;
 const int kDefaultHeight = 600;
 const int kDefaultBpp = 32;
+const char* const kDefaultMusic = "data/sound/music/omd06_16_22.ogg";
 
 // A value from the file brought into [low, high]; anything that is no
 // number at all takes the fallback.
@@ -60,7 +62,7 @@ QalView::QalView(Model* model, LoadingScreen::FrameTimer frameTimer, EditorView:
     AddFloat("difficiulty", &m_difficulty, 1.0f);
     AddFloat("keySensitivity", &m_keySensitivity, KeySteering::kDefaultSensitivity);
     AddFloat("mouseSensitivity", &m_mouseSensitivity, 1.0f);
-    AddString("music", &m_musicFile, "data/sound/music/omd06_16_22.ogg");
+    AddString("music", &m_musicFile, kDefaultMusic);
     // Missing keys keep their defaults; a damaged file is set aside so the
     // settings saved at exit do not replace it unseen.
     LoadUserFile(SettingsPath());
@@ -77,6 +79,13 @@ void QalView::ReadAll(const XMLNode* node)
 {
     XMLSerializable::ReadAll(node);
     ClampSettings();
+    // The music is a data name: one that leaves the data folders would open
+    // any file, and would be saved back for every later start.
+    if (!IsSafeDataPath(m_musicFile)) {
+        Log::Printf("QalView::ReadAll : Refused the music '%s' of '%s'; the default music plays", m_musicFile.c_str(),
+                    SettingsPath().c_str());
+        m_musicFile = kDefaultMusic;
+    }
 }
 
 void QalView::ClampSettings()

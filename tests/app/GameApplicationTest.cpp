@@ -322,13 +322,41 @@ TEST_F(GameApplicationTest, ASecondCopyOnTheFolderIsRefusedAndTouchesNothing)
 // Where the lock cannot be taken at all the program runs, and says so.
 TEST_F(GameApplicationTest, ALockThatCannotBeMadeIsLoggedAndTheStartGoesOn)
 {
-    // A link into a folder that is not there: the file cannot be made.
-    std::filesystem::create_symlink("missing/Vorlix.lock", m_user / "Kestrine/Vorlix/Vorlix.lock");
+    // A folder in its place: the file cannot be opened.
+    std::filesystem::create_directory(m_user / "Kestrine/Vorlix/Vorlix.lock");
     EXPECT_EQ(m_app.Initialize(), "");
     const std::string line = "GameApplication::Initialize : Could not lock '" + (m_user / "Kestrine/Vorlix/Vorlix.lock") +
-                             "' : (2) ";
+                             "' : (21) ";
     EXPECT_NE(LogText().find(line), std::string::npos) << LogText();
     EXPECT_EQ(m_host.viewsAsked, 1);
+}
+
+// Links in place of the log and the lock are not followed: what they name,
+// a file of the player's elsewhere or nothing at all, stays as it is, and
+// plain files of the program's own take their places.
+TEST_F(GameApplicationTest, LinksInPlaceOfTheLogAndTheLockAreReplaced)
+{
+    TempFolder outside;
+    testing_support::WriteWholeFile(outside / "notes.txt", "the player's notes\n");
+    const std::string folder = m_user / "Kestrine/Vorlix";
+    std::filesystem::create_symlink(outside / "notes.txt", folder + "/Vorlix.log");
+    std::filesystem::create_symlink(outside / "missing.lock", folder + "/Vorlix.lock");
+    EXPECT_EQ(m_app.Initialize(), "");
+    EXPECT_EQ(m_app.Terminate(), "");
+
+    EXPECT_EQ(ReadWholeFile(outside / "notes.txt"), "the player's notes\n");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(outside / "missing.lock")));
+    for (const char* name : {"/Vorlix.log", "/Vorlix.lock"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(folder + name))) << name;
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_GE(lines.size(), 3u) << LogText();
+    EXPECT_EQ(lines[0], "Log : '" + folder + "/Vorlix.log' was a link; a plain file of its own took its place");
+    EXPECT_EQ(lines[1], "GameApplication::Initialize : '" + folder +
+                            "/Vorlix.lock' was a link; a plain file of its own took its place");
+    EXPECT_EQ(lines[2], "FakeView 1 created");
+    // The next start finds its own files and says nothing of links.
+    EXPECT_EQ(m_app.Initialize(), "");
+    EXPECT_EQ(LogText().find("was a link"), std::string::npos) << LogText();
 }
 
 } // namespace

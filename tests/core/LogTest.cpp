@@ -8,12 +8,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 using testing_support::FileExists;
 using testing_support::ReadWholeFile;
 using testing_support::TempFolder;
+using testing_support::WriteWholeFile;
 
 namespace {
 
@@ -147,6 +150,145 @@ TEST_F(LogTest, WriteLastErrorWritesCodeAndMessageThenClears)
     Log::WriteLastError("Open");
     EXPECT_EQ(ReadWholeFile(Path("err.log")), "Open : (2) No such file or directory\r\n");
     EXPECT_EQ(platform::LastError::Code(), 0);
+}
+
+// A link at the log's path may name any file of the player's: the log never
+// writes or empties it through the link, but makes a plain file in its place
+// and says so in its first line.
+struct LinkedLog {
+    const char* name;
+    // Whether the link names a file that is there.
+    bool targetThere;
+    // Whether the start empties the log before its first line.
+    bool cleared;
+};
+
+void PrintTo(const LinkedLog& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LinkedLogTest : public ::testing::TestWithParam<LinkedLog> {
+protected:
+    TempFolder m_folder;
+    TempFolder m_outside;
+};
+
+TEST_P(LinkedLogTest, TheLinkGivesWayToAPlainFile)
+{
+    const std::string target = m_outside / "notes.txt";
+    if (GetParam().targetThere)
+        WriteWholeFile(target, "the player's notes\n");
+    const std::string path = m_folder / "Vorlix.log";
+    std::filesystem::create_symlink(target, path);
+    Log::Create(path.c_str());
+    if (GetParam().cleared)
+        Log::Clear();
+    Log::Write("first");
+    Log::Clear();
+    Log::Write("second");
+    Log::Create("");
+
+    if (GetParam().targetThere)
+        EXPECT_EQ(ReadWholeFile(target), "the player's notes\n");
+    else
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(target)));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+    // The second Clear empties the program's own file, note and all.
+    EXPECT_EQ(ReadWholeFile(path), "second\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinkedLogTest,
+                         ::testing::Values(LinkedLog{"ToAFileClearedFirst", true, true},
+                                           LinkedLog{"ToAFileWrittenFirst", true, false},
+                                           LinkedLog{"ToNothingClearedFirst", false, true},
+                                           LinkedLog{"ToNothingWrittenFirst", false, false}),
+                         [](const ::testing::TestParamInfo<LinkedLog>& info) { return std::string(info.param.name); });
+
+TEST_F(LogTest, AReplacedLinkIsTheFirstLine)
+{
+    const std::string path = Path("Vorlix.log");
+    std::filesystem::create_symlink(m_folder / "elsewhere.txt", path);
+    Log::Create(path.c_str());
+    Log::Clear();
+    Log::Write("first");
+    Log::Write("second");
+    EXPECT_EQ(ReadWholeFile(path),
+              "Log : '" + path + "' was a link; a plain file of its own took its place\r\nfirst\r\nsecond\r\n");
+    EXPECT_FALSE(FileExists(m_folder / "elsewhere.txt"));
+    Log::Create("");
+}
+
+// Lines may quote a damaged file: control characters and bytes that are not
+// UTF-8 are written as \xHH, while text, tabs, line feeds and UTF-8 stay.
+struct EscapeCase {
+    const char* name;
+    const char* text;
+    const char* written;
+};
+
+void PrintTo(const EscapeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LogEscapeTest : public ::testing::TestWithParam<EscapeCase> {
+protected:
+    TempFolder m_folder;
+};
+
+TEST_P(LogEscapeTest, EveryWayOfWritingEscapesTheSame)
+{
+    const std::string path = m_folder / "escape.log";
+    Log::Create(path.c_str());
+    Log::Write(GetParam().text);
+    Log::Printf("X : '%s'", GetParam().text);
+    Log::WriteWhole(GetParam().text);
+    Log::Create("");
+    const std::string written = GetParam().written;
+    EXPECT_EQ(ReadWholeFile(path), written + "\r\nX : '" + written + "'\r\n" + written + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LogEscapeTest,
+    ::testing::Values(EscapeCase{"PlainText", "Menu::Load : 'data/menu.xml' {a} \\ 100%", "Menu::Load : 'data/menu.xml' {a} \\ 100%"},
+                      EscapeCase{"TabsAndLineFeeds", "\nASyntacticalAnalyser \t\t: x", "\nASyntacticalAnalyser \t\t: x"},
+                      EscapeCase{"Utf8", "Zo\xc3\xab \xe2\x82\xac \xf0\x9f\x98\x80 \xf4\x8f\xbf\xbf",
+                                 "Zo\xc3\xab \xe2\x82\xac \xf0\x9f\x98\x80 \xf4\x8f\xbf\xbf"},
+                      EscapeCase{"ControlCharacters", "a\x01" "b\x1b[0m\r\x7f" "c", "a\\x01b\\x1b[0m\\x0d\\x7fc"},
+                      EscapeCase{"StrayBytes", "\xff\xfe" "a\x80", "\\xff\\xfea\\x80"},
+                      EscapeCase{"CutSequences", "\xc3 \xe2\x82 x\xf0\x9f\x98", "\\xc3 \\xe2\\x82 x\\xf0\\x9f\\x98"},
+                      EscapeCase{"OverlongForms", "\xc0\xaf \xc1\xbf \xe0\x80\xaf \xf0\x80\x80\xaf",
+                                 "\\xc0\\xaf \\xc1\\xbf \\xe0\\x80\\xaf \\xf0\\x80\\x80\\xaf"},
+                      EscapeCase{"SurrogatesAndBeyondTheLastCode", "\xed\xa0\x80 \xf4\x90\x80\x80 \xf5\x80\x80\x80",
+                                 "\\xed\\xa0\\x80 \\xf4\\x90\\x80\\x80 \\xf5\\x80\\x80\\x80"}),
+    [](const ::testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
+
+// A format's own bytes stay as they are, such as the shader loader's quotes
+// (the single byte 0xB4), while what its arguments bring is escaped, also
+// where an argument's byte and the format's would together make UTF-8.
+TEST_F(LogTest, APrintfFormatKeepsItsOwnBytes)
+{
+    const std::string path = Path("own.log");
+    Log::Create(path.c_str());
+    Log::Printf("Unknown Token: \xB4%s\xB4 in file %s, line %i", "PASS", "a.shader", 3);
+    Log::Printf("Unknown Token: \xB4%s\xB4 in file %s, line %i", "x\xB4\x01\xC2", "b\xff.shader", 4);
+    Log::Printf("%-6s|\xB4%.2s", "\x01", "\xB4\xB4\xB4");
+    Log::Create("");
+    EXPECT_EQ(ReadWholeFile(path), "Unknown Token: \xB4PASS\xB4 in file a.shader, line 3\r\n"
+                                   "Unknown Token: \xB4x\\xb4\\x01\\xc2\xB4 in file b\\xff.shader, line 4\r\n"
+                                   "\\x01     |\xB4\\xb4\\xb4\r\n");
+}
+
+// Lines that go to standard error are escaped the same way.
+TEST_F(LogTest, StandardErrorLinesAreEscapedToo)
+{
+    Log::Create("/dev/full");
+    ::testing::internal::CaptureStderr();
+    Log::Write("bad \x02\xff byte");
+    const std::string shown = ::testing::internal::GetCapturedStderr();
+    Log::Create("");
+    EXPECT_NE(shown.find("\nbad \\x02\\xff byte\n"), std::string::npos) << shown;
 }
 
 } // namespace

@@ -5,13 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 using testing_support::LogCapture;
 
 namespace {
 
 struct PathCase {
-    const char* name;
+    std::string name;
     bool safe;
 };
 
@@ -24,7 +25,7 @@ class SafeDataPathTest : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(SafeDataPathTest, RefusesAbsoluteNamesAndParentSteps)
 {
-    EXPECT_EQ(IsSafeDataPath(GetParam().name), GetParam().safe) << GetParam().name;
+    EXPECT_EQ(IsSafeDataPath(String(GetParam().name)), GetParam().safe) << GetParam().name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SafeDataPathTest,
@@ -35,7 +36,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SafeDataPathTest,
                                            PathCase{"C:\\game\\x.xml", false}, PathCase{"c:x.xml", false},
                                            PathCase{"data/../../x.xml", false},
                                            PathCase{"data\\..\\x.xml", false}, PathCase{"..", false},
-                                           PathCase{"data/..", false}));
+                                           PathCase{"data/..", false},
+                                           // The system would open only the part before the NUL.
+                                           PathCase{std::string("data/levels/a.lvl\0", 18), false}));
 
 TEST(CheckDataPathTest, LogsTheRefusal)
 {

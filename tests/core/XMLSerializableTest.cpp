@@ -574,4 +574,47 @@ TEST(UserFileTest, WhatIsNoRegularFileIsSetAsideUnopened)
     }
 }
 
+// A value of a player's file that holds a NUL character is refused: a list
+// item it lies in (at any depth) is dropped, any other value keeps its
+// default; each refusal is logged with the file, and nothing of it is saved
+// back. Other values of the file are read as they are.
+TEST(UserFileTest, ValuesWithANulCharacterAreRefused)
+{
+    TempFolder user(true);
+    LogCapture log;
+    const std::string path = user / "Kestrine/Vorlix/data/model.xml";
+    const std::string nul(1, '\0');
+    WriteWholeFile(path, "<xml><scene gravity=3 >\n<tracks>\n"
+                         "<track id=\"a" + nul + "b\" ><keys><key t=1 /></keys></track>\n"
+                         "<track id=\"kept\" ><keys><key t=2 /></keys></track>\n"
+                         "<track id=\"deep\" ><keys><key t=3 note=\"" + nul + "\" /></keys></track>\n"
+                         "</tracks>\n<settings name=\"n" + nul + "\" speed=4 />\n</scene></xml>");
+
+    Scene scene;
+    EXPECT_EQ(scene.LoadUserFile(path.c_str()), XMLSerializable::LoadResult::LOADED);
+    ASSERT_EQ(scene.tracks.size(), 1u);
+    EXPECT_EQ(scene.tracks.front().id, String("kept"));
+    ASSERT_EQ(scene.tracks.front().keys.size(), 1u);
+    EXPECT_EQ(scene.tracks.front().keys[0].t, 2.0f);
+    EXPECT_EQ(scene.gravity, 3.0f);
+    EXPECT_EQ(scene.settings.name, String("x"));
+    EXPECT_EQ(scene.settings.speed, 4.0f);
+    EXPECT_EQ(log.Text(), "XMLSerializable::LoadUserFile : An entry 'track' of 'tracks' in '" + path +
+                              "' holds a NUL character and is dropped\r\n"
+                              "XMLSerializable::LoadUserFile : An entry 'track' of 'tracks' in '" + path +
+                              "' holds a NUL character and is dropped\r\n"
+                              "XMLSerializable::LoadUserFile : 'name' of 'settings' in '" + path +
+                              "' holds a NUL character; the default is kept\r\n");
+    EXPECT_FALSE(FileExists(path + ".bad"));
+    ASSERT_TRUE(scene.SaveToFile(path.c_str()));
+    EXPECT_EQ(ReadWholeFile(path).find('\0'), std::string::npos);
+
+    // A file that is no player's keeps what it holds, for its own reader to
+    // judge.
+    Scene data;
+    WriteWholeFile((user / "level.xml"), "<xml><scene><settings name=\"n" + nul + "\" /></scene></xml>");
+    ASSERT_TRUE(data.LoadFromFile((user / "level.xml").c_str()));
+    EXPECT_EQ(data.settings.name.Std(), "n" + nul);
+}
+
 } // namespace

@@ -250,6 +250,41 @@ TEST_F(ModelFile, DamagedFileIsSetAside)
     EXPECT_TRUE(FileExists(ModelPath()));
 }
 
+// A NUL character in the profiles or the saved game would be kept and saved
+// back for good, and cuts a level's name short: a profile whose name holds
+// one is dropped, as is such a hall of fame entry, and a saved level holding
+// one leaves no saved game. The log names each file; the saves hold no NUL.
+TEST_F(ModelFile, NulCharactersInThePlayersFilesAreRefused)
+{
+    const std::string nul(1, '\0');
+    WriteWholeFile(ModelPath(), "<xml><Model><profiles><profile level=1 name=\"Al" + nul +
+                                    "ice\" /><profile level=1 name=\"Tess\" /></profiles></Model></xml>");
+    const std::string scores = user / "Kestrine/Vorlix/data/highscore.score";
+    WriteWholeFile(scores, "<xml><highscore lastLevel=\"data/levels/two.lvl" + nul +
+                               "\" startScore=700 ><sessions><session alias=\"Tess\" totalScore=50 /><session alias=\"" +
+                               nul + "\" totalScore=40 /></sessions></highscore></xml>");
+    CreateModel();
+    EXPECT_EQ(Names(), std::vector<std::string>{"Tess"});
+    EXPECT_EQ(model->highscoreTable.lastLevel, "");
+    ASSERT_EQ(model->highscoreTable.entries.size(), 1u);
+    EXPECT_EQ(model->highscoreTable.entries.front().alias, "Tess");
+    EXPECT_EQ(log.Count("XMLSerializable::LoadUserFile : An entry 'profile' of 'profiles' in '" + ModelPath() +
+                        "' holds a NUL character and is dropped"),
+              1);
+    EXPECT_EQ(log.Count("XMLSerializable::LoadUserFile : 'lastLevel' of 'highscore' in '" + scores +
+                        "' holds a NUL character; the default is kept"),
+              1);
+    EXPECT_EQ(log.Count("XMLSerializable::LoadUserFile : An entry 'session' of 'sessions' in '" + scores +
+                        "' holds a NUL character and is dropped"),
+              1);
+    model.reset();
+    for (const std::string& path : {ModelPath(), scores}) {
+        const std::string saved = ReadWholeFile(path);
+        EXPECT_EQ(saved.find('\0'), std::string::npos) << path;
+        EXPECT_NE(saved.find("\"Tess\""), std::string::npos) << saved;
+    }
+}
+
 TEST_F(ModelFile, FileWithoutModelElementGivesNoProfiles)
 {
     WriteWholeFile(ModelPath(), "<xml>\n   <Other/>\n</xml>\n");

@@ -8,6 +8,9 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -124,6 +127,33 @@ TEST(FileLockTest, AFileThatCannotBeOpenedFailsWithTheReason)
     const FileLock lock(folder / "missing/Vorlix.lock");
     EXPECT_EQ(lock.GetState(), FileLock::State::FAILED);
     EXPECT_EQ(lock.ErrorCode(), ENOENT);
+}
+
+// A link at the lock's path is not followed, whether it names a file of the
+// player's or nothing: a plain file takes its place and holds the lock, and
+// what the link named stays as it was.
+TEST(FileLockTest, ALinkGivesWayToAPlainFile)
+{
+    TempFolder folder;
+    TempFolder outside;
+    const std::string notes = outside / "notes.txt";
+    std::ofstream(notes) << "the player's notes";
+    for (const std::string& target : {notes, outside / "missing.lock"}) {
+        const std::string path = folder / "Vorlix.lock";
+        std::filesystem::remove(path);
+        std::filesystem::create_symlink(target, path);
+        {
+            const FileLock lock(path);
+            EXPECT_EQ(lock.GetState(), FileLock::State::HELD) << target;
+            EXPECT_TRUE(lock.ReplacedLink()) << target;
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path))) << target;
+            EXPECT_EQ(FileLock(path).GetState(), FileLock::State::TAKEN) << target;
+            EXPECT_FALSE(FileLock(path).ReplacedLink()) << target;
+        }
+        std::ifstream in(notes);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the player's notes");
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(outside / "missing.lock")));
+    }
 }
 
 } // namespace

@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -214,5 +216,66 @@ TEST_F(ViewSettingsTest, DamagedFileIsSetAsideBeforeDefaultsAreSaved)
     EXPECT_EQ(testing_support::ReadWholeFile(SettingsFile() + ".bad"), "<xml><view width=1024");
     EXPECT_NE(testing_support::ReadWholeFile(SettingsFile()).find("width"), std::string::npos);
 }
+
+// The music setting is a data name: one that leaves the data folders, or
+// holds a NUL character, is refused with a log line naming the file, and the
+// default plays and is saved in its place.
+struct MusicCase {
+    const char* name;
+    std::string music;
+    // The log line, after "<settings file>" stands for the file's path; empty
+    // for a name that is kept.
+    const char* logged;
+};
+
+void PrintTo(const MusicCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MusicSettingTest : public ViewSettingsTest, public ::testing::WithParamInterface<MusicCase> {};
+
+TEST_P(MusicSettingTest, OnlyADataNameIsKept)
+{
+    WriteSettings("fullscreen=0 music=\"" + GetParam().music + "\"");
+    String error;
+    std::unique_ptr<QalView> view(QalView::Create(nullptr, error));
+    ASSERT_NE(view, nullptr) << LogText();
+    const std::string logged = GetParam().logged;
+    const bool kept = logged.empty();
+    const std::string expected = kept ? GetParam().music : "data/sound/music/omd06_16_22.ogg";
+    EXPECT_EQ(view->GetMusicFile().Std(), expected);
+    view.reset();
+    const std::string log = LogText();
+    if (!kept) {
+        const size_t at = logged.find("<settings file>");
+        const std::string line = logged.substr(0, at) + SettingsFile() + logged.substr(at + 15);
+        EXPECT_NE(log.find(line + "\r\n"), std::string::npos) << log;
+    }
+    if (kept) {
+        EXPECT_EQ(log.find("Refused the music"), std::string::npos) << log;
+        EXPECT_EQ(log.find("NUL character"), std::string::npos) << log;
+    }
+    const std::string saved = testing_support::ReadWholeFile(SettingsFile());
+    EXPECT_NE(saved.find(" music=\"" + expected + "\" "), std::string::npos) << saved;
+    EXPECT_EQ(saved.find('\0'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MusicSettingTest,
+    ::testing::Values(
+        MusicCase{"AShippedTrack", "data/sound/music/omd06_16_22.ogg", ""},
+        MusicCase{"ParentSteps", "../../../../../etc/passwd",
+                  "QalView::ReadAll : Refused the music '../../../../../etc/passwd' of '<settings file>'; the default "
+                  "music plays"},
+        MusicCase{"AbsolutePath", "/etc/passwd",
+                  "QalView::ReadAll : Refused the music '/etc/passwd' of '<settings file>'; the default music plays"},
+        MusicCase{"APlayersFile", "data/ViewSettings.xml",
+                  "QalView::ReadAll : Refused the music 'data/ViewSettings.xml' of '<settings file>'; the default "
+                  "music plays"},
+        MusicCase{"ANulCharacter", std::string("data/sound/music/omd06_16_22.ogg\0.txt", 37),
+                  "XMLSerializable::LoadUserFile : 'music' of 'view' in '<settings file>' holds a NUL character; the "
+                  "default is kept"}),
+    [](const ::testing::TestParamInfo<MusicCase>& info) { return std::string(info.param.name); });
 
 } // namespace
