@@ -51,22 +51,23 @@ point() {
     dx=$(( x > 300 ? 300 : x )); dy=$(( y > 250 ? 250 : y ))
     xdotool mousemove --window "$wid" $(( 400 + dx )) $(( 300 + dy ))
     drawn "pointer motion"
+    drawn "pointer back at the centre"
     x=$(( x - dx )); y=$(( y - dy ))
   done
 }
 # A press in one frame and its release in the next, as a hand makes it.
 edit_click() { point "$1" "$2"; xdotool mousedown 1; drawn "press"; xdotool mouseup 1; drawn "click"; }
 # click_until <what> <x> <y> <check...>: the relayed motion may land a pixel
-# or a frame off on a loaded machine: the click is made again (a few times
+# or a frame off on a loaded machine: the click is made again (eight times
 # at most) until the check holds.
 click_until() {
   local what=$1 x=$2 y=$3 tries
   shift 3
-  for tries in 1 2 3 4; do
+  for tries in 1 2 3 4 5 6 7 8; do
     edit_click "$x" "$y"
     if "$@"; then echo "reached: $what"; shot "$(echo "$what" | tr ' ' '-')"; return 0; fi
   done
-  fail "no $what after four clicks"
+  fail "no $what after eight clicks"
 }
 # Clear of the panel, so that no button shows its hover look.
 point 300 300
