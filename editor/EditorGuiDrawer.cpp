@@ -147,8 +147,12 @@ void EditorGuiDrawer::DrawText(TextWidget& text)
 
 void EditorGuiDrawer::DrawButton(Button& button)
 {
-    // Under the mouse the button darkens and its caption sinks by a pixel.
-    if (button.IsHover()) {
+    // Under the mouse the button darkens and its caption sinks by a pixel;
+    // an inactive one (the current group's) is dark with its caption as is.
+    if (!button.IsActive()) {
+        Cover(button, m_dark);
+        DrawLabel(button, button.caption, button.alignment, 0.0f, 0.0f);
+    } else if (button.IsHover()) {
         Cover(button, m_dark);
         DrawLabel(button, button.caption, button.alignment, 1.0f, -1.0f);
     } else {

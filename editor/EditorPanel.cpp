@@ -279,8 +279,10 @@ void EditorPanel::ShowCurrentGroup(int group)
     for (int n = 0; n < kGroups; ++n)
         if (Widget* button = m_groupBar->FindByName(GroupButtonName(n)))
             button->Show();
+    // The current group's button keeps its caption, so that the group can be
+    // read; out of reach of clicks, it is drawn apart from the others.
     if (Widget* button = m_groupBar->FindByName(GroupButtonName(group)))
-        button->Hide();
+        button->SetActive(false);
 }
 
 void EditorPanel::ShowDropItems(bool shown)

@@ -39,7 +39,8 @@ public:
     // Fills the palette again from the game's brick types as they are now,
     // still marking the type in hand, and lays the window out again.
     void RebuildPalette(int typeInHand);
-    // Hides the button of the group and shows the other groups' buttons.
+    // Shows every group button; the group's own one is made inactive, which
+    // marks it as the current group's.
     void ShowCurrentGroup(int group);
     void ShowDropItems(bool shown);
     // Beside "Save": "Saved" or "Failed".

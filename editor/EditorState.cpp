@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "editor/BrickSnapshot.h"
+#include "editor/PlaceCommand.h"
 #include "editor/SelectCommand.h"
 #include "game/Brick.h"
 #include "game/BrickType.h"
@@ -124,7 +125,13 @@ Brick* EditorState::PlaceBrick()
     placement.m[12] = m_cursor.x;
     placement.m[13] = m_cursor.y;
     placement.m[14] = m_cursor.z;
-    return SendAddBrick(m_paletteType, placement, "", m_currentGroup);
+    auto command = std::make_unique<PlaceCommand>(this, m_paletteType, placement, m_currentGroup);
+    const PlaceCommand* place = command.get();
+    // Not through Execute: a full pool is already in the log, in the Game's
+    // words.
+    if (!m_history.Execute(std::move(command)))
+        return nullptr;
+    return m_bricks.Find(place->Placed());
 }
 
 Brick* EditorState::AddBrick(const BrickSnapshot& snapshot)

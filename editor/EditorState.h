@@ -58,9 +58,9 @@ public:
     void SetCurrentGroup(int group);
     // A pick at the cursor; when it finds nothing and a palette type is
     // chosen, a new brick of that type is placed at the cursor with the
-    // cursor's rotation in the current group. Placing is no command. The new
-    // brick, or null when there was a brick to pick, no type chosen, or no
-    // room left in the Game's brick pool.
+    // cursor's rotation in the current group, through the history, so that
+    // Undo takes it back. The new brick, or null when there was a brick to
+    // pick, no type chosen, or no room left in the Game's brick pool.
     Brick* PlaceBrick();
 
     // --- Bricks for the commands ---
@@ -69,6 +69,10 @@ public:
     // made none (its pool is full).
     Brick* AddBrick(const BrickSnapshot& snapshot);
     void RemoveBrick(const Brick& brick);
+    // AddBrick to the Game, which gives the brick its type's explosion
+    // radius and the transform as rest placement; the brick it made, null
+    // when none.
+    Brick* SendAddBrick(int typeId, const Matrix4& transform, const String& dropItem, int group);
     // How many more bricks the Game's pool can give.
     static int FreeBricks();
 
@@ -97,6 +101,4 @@ private:
     // Drops from the selection what is not a live brick of the current
     // group; the drop-item list goes with an emptied selection.
     void KeepSelectionVisible();
-    // AddBrick to the Game; the brick it made, null when none.
-    Brick* SendAddBrick(int typeId, const Matrix4& transform, const String& dropItem, int group);
 };

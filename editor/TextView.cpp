@@ -43,6 +43,8 @@ TextView::TextView(GameListener* listener, Game* game, GuiDrawerMaker drawers, G
         m_pageDrawer = pageDrawers.create(&m_windows);
     if (m_drawers.create)
         m_editorDrawer = m_drawers.create(&m_windows);
+    // The lines are typed no longer than the page drawer shows them.
+    m_dialog->SetMeasure(m_pageDrawer.get());
 
     float size[2];
     GetScreenSize(size);

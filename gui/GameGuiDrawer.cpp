@@ -10,6 +10,7 @@
 #include "gui/TextWidget.h"
 #include "gui/WidgetContainer.h"
 
+#include <algorithm>
 #include <cmath>
 
 const char* const GameGuiDrawer::kGfxFile = "data/gui/ingame/ingameGfx.xml";
@@ -116,21 +117,29 @@ void GameGuiDrawer::DrawTextInput(TextInput& input)
     const Box box = BoxOf(input);
     const float one[2] = {1.0f, 1.0f};
     TextObject& font = m_fonts[0];
-    DrawAlignedText(font, box.pos, box.size, input.alignment, input.text, kWhite, one);
+    // Kept inside the box, wrapped like the line it becomes in play.
+    const std::vector<TextLine> lines = DrawWrappedText(font, box.pos, box.size, input.alignment, input.text, kWhite, one);
     if (input.IsFocused() && m_caretVisible) {
         // The owner may have set the text directly: never cut past its end.
-        const int length = int(input.text.length());
-        int cursor = input.GetCursor();
-        cursor = cursor < 0 ? 0 : (cursor > length ? length : cursor);
-        const String prefix = input.text.substr(0, size_t(cursor));
-        const String caret = "|";
-        const float at[2] = {box.pos[0] + float(font.TextWidth(prefix)) - 1.0f, box.pos[1]};
-        const float size[2] = {box.size[0] - float(font.TextWidth(input.text)) - float(font.TextWidth(caret)) * 0.5f,
-                               box.size[1]};
-        DrawAlignedText(font, at, size, input.alignment, caret, kWhite, one);
+        const size_t cursor = size_t(input.GetCursor());
+        TextLine line{0, 0, AlignedTextPosition(box.pos, box.size, input.alignment, 0.0f,
+                                                float(font.GetFontHeight()), one)};
+        for (const TextLine& each : lines)
+            if (each.start <= cursor)
+                line = each;
+        const size_t shown = std::min(cursor - line.start, line.length);
+        const String prefix = input.text.substr(line.start, shown);
+        font.AddTextFull(Vector2(line.at.x + float(font.TextWidth(prefix)) - 1.0f, line.at.y), kWhite,
+                         Vector2(1.0f, 1.0f), "|");
     }
     // Text and caret are drawn together.
     SubmitAndExecute(font);
+}
+
+bool GameGuiDrawer::TextFits(const TextInput& input, const String& text) const
+{
+    const TextObject& font = m_fonts[0];
+    return WrapText(font, text, float(input.width), 1.0f).size() <= size_t(LinesInBox(font, float(input.height), 1.0f));
 }
 
 void GameGuiDrawer::SetClipPlanes(Widget& w)
@@ -156,7 +165,10 @@ void GameGuiDrawer::DrawText(TextWidget& text)
         scale[1] = entry->scaleY;
     }
     const Box box = BoxOf(text);
-    DrawAlignedText(m_fonts[font], box.pos, box.size, text.alignment, text.text, kWhite, scale);
+    if (text.wrap)
+        DrawWrappedText(m_fonts[font], box.pos, box.size, text.alignment, text.text, kWhite, scale);
+    else
+        DrawAlignedText(m_fonts[font], box.pos, box.size, text.alignment, text.text, kWhite, scale);
     SubmitAndExecute(m_fonts[font]);
 }
 

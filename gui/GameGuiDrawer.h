@@ -33,8 +33,14 @@ public:
 
     void DrawContainer(WidgetContainer& container) override;
     void DrawCheckBox(CheckBox& box) override;
+    // The text wrapped inside the input's box (lines beyond it are not
+    // drawn), the caret on the line of the cursor.
     void DrawTextInput(TextInput& input) override;
+    // Whether the text wrapped in the input's box needs no more lines than
+    // the box holds.
+    bool TextFits(const TextInput& input, const String& text) const override;
     void DrawList(ListWidget& list) override;
+    // A text that asks to wrap is kept inside its box like a text input.
     void DrawText(TextWidget& text) override;
     void DrawButton(Button& button) override;
     void DrawWidget(Widget& widget) override;

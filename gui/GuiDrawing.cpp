@@ -56,6 +56,68 @@ void DrawAlignedText(TextObject& text, const float pos[2], const float size[2], 
     text.AddTextFull(at, colour, Vector2(scale[0], scale[1]), s);
 }
 
+std::vector<TextLine> WrapText(const TextObject& text, const String& s, float width, float scale)
+{
+    std::vector<TextLine> lines;
+    const size_t n = s.length();
+    const auto fits = [&](size_t from, size_t to) { return float(text.TextWidth(s.substr(from, to - from))) * scale <= width; };
+    size_t at = 0;
+    while (at < n) {
+        size_t end = at + 1;
+        while (end < n && fits(at, end + 1))
+            ++end;
+        if (end < n && s[end] != ' ') {
+            const size_t space = s.rfind(' ', end - 1);
+            if (space != String::npos && space > at)
+                end = space;
+        }
+        size_t last = end;
+        while (last > at + 1 && s[last - 1] == ' ')
+            --last;
+        lines.push_back(TextLine{at, last - at, Vector2()});
+        at = end;
+        while (at < n && s[at] == ' ')
+            ++at;
+    }
+    return lines;
+}
+
+int LinesInBox(const TextObject& text, float height, float scale)
+{
+    const float line = float(text.GetFontHeight()) * scale;
+    if (!(line > 0.0f) || !(height >= line))
+        return 1;
+    return height / line < 1000.0f ? int(height / line) : 1000;
+}
+
+std::vector<TextLine> LayOutWrappedText(const TextObject& text, const float pos[2], const float size[2], int flags,
+                                        const String& s, const float scale[2])
+{
+    std::vector<TextLine> lines = WrapText(text, s, size[0], scale[0]);
+    const size_t room = size_t(LinesInBox(text, size[1], scale[1]));
+    if (lines.size() > room)
+        lines.resize(room);
+    const float lineHeight = float(text.GetFontHeight());
+    // The block is placed as one line as tall as all of them.
+    const float block = AlignedTextPosition(pos, size, flags, 0.0f, lineHeight * float(lines.size()), scale).y;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const float width = float(text.TextWidth(s.substr(lines[i].start, lines[i].length)));
+        const float x = AlignedTextPosition(pos, size, flags, width, lineHeight, scale).x;
+        const float y = block + lineHeight * scale[1] * float(lines.size() - 1 - i);
+        lines[i].at = Vector2(x, float(RoundToPixel(y)));
+    }
+    return lines;
+}
+
+std::vector<TextLine> DrawWrappedText(TextObject& text, const float pos[2], const float size[2], int flags,
+                                      const String& s, const ColorRGBA& colour, const float scale[2])
+{
+    const std::vector<TextLine> lines = LayOutWrappedText(text, pos, size, flags, s, scale);
+    for (const TextLine& line : lines)
+        text.AddTextFull(line.at, colour, Vector2(scale[0], scale[1]), s.substr(line.start, line.length));
+    return lines;
+}
+
 bool SetupSpriteQuad(const GuiSprite& sprite, GuiFrame& frame)
 {
     if (!sprite.GetShader())

@@ -4,6 +4,9 @@
 #include "gui/Screen.h"
 #include "render/ColorRGBA.h"
 
+#include <cstddef>
+#include <vector>
+
 class GuiFrame;
 class GuiSprite;
 class TextObject;
@@ -41,6 +44,32 @@ Vector2 AlignedTextPosition(const float pos[2], const float size[2], int flags, 
 // the object and executes the list.
 void DrawAlignedText(TextObject& text, const float pos[2], const float size[2], int flags, const String& s,
                      const ColorRGBA& colour, const float scale[2]);
+
+// One line of a wrapped text: `length` characters from `start`.
+struct TextLine {
+    size_t start;
+    size_t length;
+    // Where DrawWrappedText puts it, as DrawAlignedText places a line.
+    Vector2 at;
+};
+// The text broken into lines no wider than `width` at the scale: at the last
+// space that lets a line fit (the spaces at a break go with neither line),
+// inside a word only when the word alone is wider. Every line holds at
+// least one character. An empty text has no line.
+std::vector<TextLine> WrapText(const TextObject& text, const String& s, float width, float scale);
+// How many lines of the font at the scale a box of that height holds; at
+// least one.
+int LinesInBox(const TextObject& text, float height, float scale);
+// The lines of the text wrapped to the box's width, as many as the box
+// holds, stacked downward and aligned in the box as one block by the flags
+// of AlignedTextPosition, each line aligned across on its own. A text that
+// fits one line is placed as DrawAlignedText places it.
+std::vector<TextLine> LayOutWrappedText(const TextObject& text, const float pos[2], const float size[2], int flags,
+                                        const String& s, const float scale[2]);
+// Queues those lines; the lines beyond the box are not drawn. The lines
+// queued.
+std::vector<TextLine> DrawWrappedText(TextObject& text, const float pos[2], const float size[2], int flags,
+                                      const String& s, const ColorRGBA& colour, const float scale[2]);
 
 // Puts the sprite's shader, texture size and borders on the frame; false
 // when the sprite has no loaded shader.

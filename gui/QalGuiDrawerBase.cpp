@@ -62,3 +62,8 @@ void QalGuiDrawerBase::DrawSprite(Widget& widget, const GuiSprite& sprite)
     if (SetupSpriteQuad(sprite, m_spriteFrame))
         DrawWidgetSprite(widget, m_spriteFrame, 0.0f);
 }
+
+bool QalGuiDrawerBase::TextFits(const TextInput&, const String&) const
+{
+    return true;
+}

@@ -17,6 +17,7 @@
 #include <vector>
 
 class Shader;
+class TextInput;
 class WindowStack;
 
 // The common base of the skinned drawers. Queued on a view's render list it
@@ -55,6 +56,10 @@ public:
     // The entry of the widget's gfx index in a list, or null.
     template <typename Entry>
     static const Entry* EntryOf(const Widget& widget, const std::vector<Entry>& list);
+
+    // Whether the text, drawn in the input by this drawer, stays inside the
+    // input's box. A drawer that sets no limit says yes.
+    virtual bool TextFits(const TextInput& input, const String& text) const;
 
     // Written by the owner every frame before it queues the drawer.
     float frameTime = 0.0f;

@@ -10,4 +10,7 @@ public:
 
     String text;
     int alignment = 9;
+    // Drawn wrapped inside its box by the drawers that keep texts there (the
+    // in-game one); otherwise on one line, as long as it is.
+    bool wrap = false;
 };

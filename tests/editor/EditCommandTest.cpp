@@ -3,6 +3,7 @@
 #include "editor/CopyCommand.h"
 #include "editor/DeleteCommand.h"
 #include "editor/MirrorCopyCommand.h"
+#include "editor/PlaceCommand.h"
 #include "editor/SelectCommand.h"
 #include "editor/TransformCommand.h"
 
@@ -82,6 +83,14 @@ TEST_F(EditCommands, OneUndoGivesBackExactlyTheLevelAfterEveryKindOfCommand)
          },
          0},
         {"deselect all", [](EditorState& s) { return std::make_unique<SelectCommand>(&s); }, 0},
+        {"place a brick",
+         [](EditorState& s) {
+             Matrix4 at;
+             at.m[12] = 30.0f;
+             at.m[13] = 70.0f;
+             return std::make_unique<PlaceCommand>(&s, kPlain, at, 1);
+         },
+         1},
     };
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -257,6 +257,47 @@ TEST_P(EditorPanelCaptions, TheAnimationViewsPanelShowsEveryCaptionWhole)
     }
 }
 
+// The current group's button shows its caption, on the panel's dark in
+// place of the others' blue, so the group can be read: on opening (the
+// level's bricks are in group 0) and after F1, F12 and F5.
+TEST_P(EditorPanelCaptions, TheCurrentGroupsButtonShowsItsCaptionApartFromTheOthers)
+{
+    const int width = GetParam().width, height = GetParam().height;
+    const auto count = [&](const std::vector<gl_pixels::Rgba>& pixels, const Widget& w, auto match) {
+        int n = 0;
+        for (int y = w.GetAbsoluteY(); y < w.GetAbsoluteY() + w.height; ++y)
+            for (int x = w.GetAbsoluteX(); x < w.GetAbsoluteX() + w.width; ++x)
+                n += match(pixels[std::size_t(height - 1 - y) * std::size_t(width) + std::size_t(x)]) ? 1 : 0;
+        return n;
+    };
+    const auto white = [](const gl_pixels::Rgba& p) { return p[0] > 180 && p[1] > 180 && p[2] > 180; };
+    const auto blue = [](const gl_pixels::Rgba& p) { return p[2] > 100 && p[2] > p[0] + 50; };
+    // Away from the panel, so that no button is under the pointer.
+    m_devices.cursor = Vector2(0.1f, 0.5f);
+    const struct {
+        SDL_Scancode key;
+        int group;
+    } steps[] = {{SDL_SCANCODE_UNKNOWN, 0}, {SDL_SCANCODE_F1, 1}, {SDL_SCANCODE_F12, 0}, {SDL_SCANCODE_F5, 5}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.group);
+        if (step.key != SDL_SCANCODE_UNKNOWN)
+            Tap(step.key);
+        Frame();
+        ASSERT_EQ(m_editor->GetCurrentGroup(), step.group);
+        const std::vector<gl_pixels::Rgba> pixels = ReadPixels();
+        for (int n = 0; n < 12; ++n) {
+            SCOPED_TRACE(n);
+            Widget* button = m_editor->GetMainPanel()->FindByName(("editor.buttons.Group" + std::to_string(n)).c_str());
+            ASSERT_NE(button, nullptr);
+            EXPECT_GT(count(pixels, *button, white), 8) << "the caption is drawn";
+            if (n == step.group)
+                EXPECT_EQ(count(pixels, *button, blue), 0) << "the current group's button is not blue";
+            else
+                EXPECT_GT(count(pixels, *button, blue), button->width * button->height / 2);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(OfferedSizes, EditorPanelCaptions,
                          ::testing::Values(WindowSize{640, 480}, WindowSize{800, 600}, WindowSize{1024, 768},
                                            WindowSize{1280, 1024}),

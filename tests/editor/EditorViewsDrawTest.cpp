@@ -153,4 +153,64 @@ TEST_F(EditorViewsDraw, TheTextViewDrawsTheDialogWithTheInGameLookAndLeavesOnEsc
     EXPECT_EQ(game->level.texts[0].string, "First Bricks");
 }
 
+// A line typed longer than its box stops at the box: the dialog's pixels
+// hold all of it, and the keys beyond are dropped. Up and Down move to the
+// line above and below, the cursor keeping its column where the line has one.
+TEST_F(EditorViewsDraw, TheTextViewKeepsALongLineInsideTheDialogAndUpAndDownChangeTheLine)
+{
+    textView = TextView::Create(game.get(), game.get(), editorDrawers);
+    ASSERT_NE(textView->GetPageDrawer(), nullptr) << LogText();
+    textView->Set(7);
+    textView->InitLevel(game->level.levelFile);
+    Drive(*textView);
+    driver.devices.cursor = Vector2(0.05f, 0.05f);
+    const LevelInfoDialog& dialog = textView->GetDialog();
+    TextInput& third = *dialog.EditLine(2);
+    ASSERT_TRUE(third.IsFocused());
+    ASSERT_EQ(third.text, "");
+    std::string typed;
+    for (int i = 0; i < 16; ++i)
+        typed += "brick wall ";
+    driver.Type(typed);
+    const std::vector<gl_pixels::Rgba> pixels = ReadPixels();
+    Shot("textview-long-line", pixels);
+    EXPECT_GT(third.text.length(), 40u) << "the box holds more than a short line";
+    EXPECT_LT(third.text.length(), typed.size()) << "the keys past the box are dropped";
+    // What is kept is what was typed first (a space still goes in after a
+    // letter that did not, as it takes no room at the line's end).
+    std::string kept = third.text.Std();
+    kept.erase(kept.find_last_not_of(' ') + 1);
+    EXPECT_EQ(typed.compare(0, kept.size(), kept), 0) << kept;
+    EXPECT_TRUE(textView->GetPageDrawer()->TextFits(third, third.text));
+    const int left = dialog.GetAbsoluteX(), top = dialog.GetAbsoluteY();
+    const int right = left + dialog.width, bottom = top + dialog.height;
+    EXPECT_GT(CountInk(pixels, left, top, right, bottom), 0);
+    EXPECT_EQ(CountInk(pixels, 0, top, left, bottom), 0) << "nothing left of the dialog";
+    EXPECT_EQ(CountInk(pixels, right, top, kWidth, bottom), 0) << "nothing right of the dialog";
+    EXPECT_EQ(CountInk(pixels, left, bottom, right, kHeight - 20), 0) << "nothing below the dialog";
+    // BackSpace still shortens the full line.
+    const std::size_t full = third.text.length();
+    driver.Tap(SDL_SCANCODE_BACKSPACE);
+    EXPECT_EQ(third.text.length(), full - 1);
+
+    const std::string second = dialog.EditLine(1)->text.Std();
+    const std::string first = dialog.EditLine(0)->text.Std();
+    // Up from the end of the long line: the end of the second, then of the first.
+    driver.Tap(SDL_SCANCODE_UP);
+    driver.Type("x");
+    EXPECT_EQ(dialog.EditLine(1)->text.Std(), second + "x");
+    driver.Tap(SDL_SCANCODE_UP);
+    driver.Tap(SDL_SCANCODE_UP);
+    driver.Type("y");
+    EXPECT_EQ(dialog.EditLine(0)->text.Std(), first + "y");
+    // Down: the same column of the second line.
+    driver.Tap(SDL_SCANCODE_DOWN);
+    driver.Type("z");
+    EXPECT_EQ(dialog.EditLine(1)->text.Std(), second.substr(0, first.size() + 1) + "z" +
+                                                  second.substr(first.size() + 1) + "x");
+    EXPECT_TRUE(dialog.EditLine(1)->IsFocused());
+    EXPECT_FALSE(dialog.EditLine(0)->IsFocused());
+    EXPECT_EQ(third.text.length(), full - 1);
+}
+
 } // namespace

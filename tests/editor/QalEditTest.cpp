@@ -159,13 +159,14 @@ protected:
     {
         return Positions(std::vector<Brick*>(game->bricks.begin(), game->bricks.end()));
     }
-    // The group buttons that show.
+    // The group buttons that take a click; every one shows.
     std::vector<std::string> ShownGroupButtons() const
     {
         std::vector<std::string> shown;
         for (int n = 0; n < 12; ++n) {
             Widget* button = Find("editor.buttons.Group" + std::to_string(n));
-            if (button && button->IsVisible())
+            EXPECT_TRUE(button && button->IsVisible()) << "group " << n;
+            if (button && button->IsActive())
                 shown.push_back(static_cast<Button*>(button)->caption.Std());
         }
         return shown;
@@ -198,8 +199,9 @@ bool Near(const Vector3& a, const Vector3& b, float tolerance = 1e-5f)
 }
 
 // Opening: the drop-item list logs the 32 power-up names in id order, then
-// the level comes in; the group bar shows every group but the current one.
-TEST_F(QalEditTest, OpensWithThePowerUpLinesThenTheLevelAndHidesTheCurrentGroupsButton)
+// the level comes in; the group bar shows every group, the current one's
+// button marked and out of reach of clicks.
+TEST_F(QalEditTest, OpensWithThePowerUpLinesThenTheLevelAndMarksTheCurrentGroupsButton)
 {
     OpenEditor("data/levels/level02.lvl");
     std::vector<std::string> expected;

@@ -126,8 +126,8 @@ TEST_F(Selection, SelectAllTakesTheCurrentGroupAndAnEmptyGroupEmptiesTheSelectio
 }
 
 // Space on an empty spot places a brick of the palette's type at the cursor
-// with the cursor's rotation in the current group; it is not selected and
-// not undone. On a brick of the current group Space picks instead.
+// with the cursor's rotation in the current group; it is not selected, and
+// Undo takes it back. On a brick of the current group Space picks instead.
 TEST_F(Selection, PlacementPutsAPaletteBrickAtTheCursorWhereThereIsNothingToPick)
 {
     OpenEmptyLevel();
@@ -166,10 +166,22 @@ TEST_F(Selection, PlacementPutsAPaletteBrickAtTheCursorWhereThereIsNothingToPick
     EXPECT_EQ(game->bricks.size(), 2u);
     EXPECT_EQ(state->SelectedBricks(), std::vector<Brick*>{placed});
 
-    // Undo takes back the selections and the cursor's turn, never the brick.
+    // One undo takes back the pick's selection, the next its deselect, the
+    // next the placed brick; the rest the cursor's turn.
+    const std::size_t steps = state->m_history.DoneCount();
+    ASSERT_TRUE(state->Undo());
+    ASSERT_TRUE(state->Undo());
+    EXPECT_EQ(game->bricks.size(), 2u);
+    recorder.calls.clear();
+    const int placedId = placed->id;
+    ASSERT_TRUE(state->Undo());
+    EXPECT_EQ(state->m_history.DoneCount(), steps - 3);
+    EXPECT_EQ(game->bricks, std::list<Brick*>{elsewhere});
+    EXPECT_EQ(recorder.calls, std::vector<std::string>{"RemoveBrick " + std::to_string(placedId)});
+    EXPECT_TRUE(state->SelectedBricks().empty());
     while (state->Undo()) {
     }
-    EXPECT_EQ(game->bricks.size(), 2u);
+    EXPECT_EQ(game->bricks, std::list<Brick*>{elsewhere});
     ExpectSameMatrix(state->m_cursorTransform.GetMatrix(), Matrix4(), 0.0f);
 }
 
@@ -180,9 +192,13 @@ TEST_F(Selection, PlacementWithAFullBrickPoolPlacesNothing)
     const std::vector<Brick*> fillers = FillPool();
     const std::size_t count = game->bricks.size();
     state->m_cursor = Vector3(30.0f, 40.0f, 0.0f);
+    const std::size_t steps = state->m_history.DoneCount();
     EXPECT_EQ(state->PlaceBrick(), nullptr);
     EXPECT_EQ(game->bricks.size(), count);
     EXPECT_EQ(log.Lines().back(), "Brick::Create : No free brick left in the pool");
+    // Only the pick's deselect is a step: the failed placement leaves none
+    // that an undo would spend on nothing.
+    EXPECT_EQ(state->m_history.DoneCount(), steps + 1);
     // With room again the same Space places.
     game->RemoveBrick(fillers.front()->id);
     Brick* placed = state->PlaceBrick();

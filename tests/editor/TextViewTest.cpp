@@ -153,20 +153,25 @@ TEST_F(TextViewTest, EscapeAndOkApplyTheLinesCancelDropsThem)
             const char* font;
             const char* hAlign;
             const char* vAlign;
-            float x, y, w, h;
-        } kept[] = {{"big", "center", "top", 0.3f, 0.1f, 0.4f, 0.1f},
-                    {"small", "center", "bottom", 0.25f, 0.85f, 0.5f, 0.05f},
-                    {"big", "left", "top", 0, 0, 0, 0}};
+        } kept[] = {{"big", "center", "top"}, {"small", "center", "bottom"}, {"big", "left", "top"}};
+        // Each text takes the rectangle its line has at the level's start,
+        // in fractions of the 800 x 600 screen: the dialog centred in the
+        // play area 50 pixels down, the lines one under the other.
+        LevelInfoDialog shown;
+        ASSERT_TRUE(shown.SetLevel(*game));
+        shown.PlaceForPlay(float(kScreenW));
         for (int i = 0; i < 3; ++i) {
             const LevelText& t = game->level.texts[std::size_t(i)];
             EXPECT_EQ(t.font, kept[i].font) << i;
             EXPECT_EQ(t.hAlign, kept[i].hAlign) << i;
             EXPECT_EQ(t.vAlign, kept[i].vAlign) << i;
-            EXPECT_FLOAT_EQ(t.x, kept[i].x) << i;
-            EXPECT_FLOAT_EQ(t.y, kept[i].y) << i;
-            EXPECT_FLOAT_EQ(t.w, kept[i].w) << i;
-            EXPECT_FLOAT_EQ(t.h, kept[i].h) << i;
+            const Widget& line = *shown.PlayLine(i);
+            EXPECT_FLOAT_EQ(t.x, float(line.GetAbsoluteX()) / kScreenW) << i;
+            EXPECT_FLOAT_EQ(t.y, float(line.GetAbsoluteY()) / kScreenH) << i;
+            EXPECT_FLOAT_EQ(t.w, float(line.width) / kScreenW) << i;
+            EXPECT_FLOAT_EQ(t.h, 32.0f / kScreenH) << i;
         }
+        EXPECT_EQ(shown.PlayLine(0)->GetAbsoluteY(), 50 + 42);
         // The next frame carries on in the view.
         EXPECT_NE(driver.Frame(), TextView::kLeave);
     }

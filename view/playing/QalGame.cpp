@@ -29,6 +29,7 @@
 #include "view/playing/EndLevelDialog.h"
 #include "view/playing/GameOverDialog.h"
 #include "view/playing/LevelInfoDialog.h"
+#include "view/playing/PlayArea.h"
 #include "view/playing/PlayerSettings.h"
 #include "view/visuals/BallType.h"
 #include "view/visuals/DebrisInstance.h"
@@ -73,20 +74,6 @@ void SetCameraLens(Camera& camera)
 
 // The effect lists of a ball's type; null for a type outside the table.
 BallType* TypeOf(const Ball& ball) { return BallType::Get(ball.type.type); }
-
-// Centres a dialog across the play area, left of the HUD column, narrowed to
-// fit it where the window is too small for its own width.
-void CentreInPlayArea(GridWidget& dialog, float screenWidth)
-{
-    constexpr int kMargin = 8;
-    const int playWidth = int(screenWidth * (1.0f - GameHud::kColumnShare)) - kMargin;
-    if (dialog.width > playWidth - 2 * kMargin) {
-        dialog.width = playWidth - 2 * kMargin;
-        dialog.Layout();
-    }
-    CentreWidget(dialog);
-    dialog.x = kMargin + (playWidth - dialog.width) / 2;
-}
 
 } // namespace
 
@@ -133,8 +120,7 @@ bool QalGame::Build()
     m_textLayer.SetFont(kTextFont);
 
     m_levelInfo = new LevelInfoDialog;
-    CentreInPlayArea(*m_levelInfo, size[0]);
-    m_levelInfo->y = 50;
+    m_levelInfo->PlaceForPlay(size[0]);
     m_windows.Push(m_levelInfo);
     m_drawer->ApplyGfx(*m_levelInfo);
     m_main->Layout();

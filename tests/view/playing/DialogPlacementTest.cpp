@@ -67,6 +67,38 @@ protected:
             << name << ": " << changed << " of " << with.size() << " HUD pixels change under the dialog";
     }
 
+    // The pixels left and right of the dialog, in its rows, that change when
+    // it is taken off the screen: what it draws beyond its sides. (Below it
+    // the scene moves on its own from frame to frame.)
+    size_t ChangedOutside(Widget& dialog)
+    {
+        const auto whole = [this] {
+            std::vector<Rgba> pixels(size_t(Width()) * size_t(Height()));
+            glFinish();
+            glReadPixels(0, 0, Width(), Height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            return pixels;
+        };
+        ViewFrame(0.0f);
+        const std::vector<Rgba> with = whole();
+        const int left = dialog.GetAbsoluteX(), top = dialog.GetAbsoluteY();
+        dialog.x += 4 * Width();
+        ViewFrame(0.0f);
+        const std::vector<Rgba> without = whole();
+        dialog.x -= 4 * Width();
+        size_t changed = 0;
+        for (int y = 0; y < Height(); ++y)
+            for (int x = 0; x < Width(); ++x) {
+                // Rows of the read-back run bottom-up.
+                const int guiY = Height() - 1 - y;
+                if ((x >= left && x < left + dialog.width) || guiY < top || guiY >= top + dialog.height)
+                    continue;
+                const size_t i = size_t(y) * size_t(Width()) + size_t(x);
+                changed += (std::abs(with[i][0] - without[i][0]) + std::abs(with[i][1] - without[i][1]) +
+                            std::abs(with[i][2] - without[i][2])) > 24;
+            }
+        return changed;
+    }
+
     // With VORLIX_PLAY_SHOTS naming a folder, what the display shows is kept
     // there as <name>-<width>.png.
     void SaveShot(const char* name) const
@@ -129,6 +161,30 @@ TEST_P(DialogPlacement, TheIntroLevelEndAndGameOverDialogsStayClearOfTheHud)
     ASSERT_TRUE(FramesUntil([&] { return view->GetLevelStartPhase().phase == 0; }, 200));
     Press(kReturn);
     EXPECT_TRUE(view->IsLeaveRequested());
+}
+
+// Level texts longer than a line of the intro, a sentence and one long word,
+// are kept inside the dialog: wrapped at the line's width, cut below it,
+// never over the play area's edge or the HUD column.
+TEST_P(DialogPlacement, TheIntroKeepsLongLevelTextsInsideTheDialog)
+{
+    Frame(kDt);
+    std::string sentence;
+    for (int i = 0; i < 12; ++i)
+        sentence += "Break every brick to move on. ";
+    game->level.texts.resize(3);
+    game->level.texts[0].string = sentence.c_str();
+    game->level.texts[1].string = std::string(90, 'W').c_str();
+    game->level.texts[2].string = "Short";
+    view->InitLevel(game->level.levelFile);
+    Frame(kDt);
+    Frame(kDt);
+    SaveShot("intro-long-texts");
+    Widget* dialog = Find("levelInfoDlg");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->IsVisible());
+    EXPECT_EQ(ChangedOutside(*dialog), 0u);
+    ExpectClearOfTheHud("levelInfoDlg", "intro-long");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DialogPlacement, ::testing::Values(Size{800, 600}, Size{1024, 768}, Size{640, 480}),

@@ -3,6 +3,7 @@
 // fame.
 #include "HudFixture.h"
 #include "game/LevelText.h"
+#include "gui/Screen.h"
 #include "gui/TextInput.h"
 #include "gui/TextWidget.h"
 #include "view/ModelViewBase.h"
@@ -162,9 +163,11 @@ TEST_F(Dialogs, TheLevelInfoDialogShowsThePackAndThreeLines)
     }
 }
 
-// An edit changes only the strings of the first three texts: a level with
-// fewer gets default texts for the missing lines, and the attributes and
-// the texts after the third stay as the level has them.
+// An edit changes the strings of the first three texts and gives each the
+// rectangle its line is shown in at the level's start, in fractions of the
+// screen: a level with fewer gets default texts for the missing lines, and
+// the fonts, alignments and the texts after the third stay as the level
+// has them.
 TEST_F(Dialogs, AnEditChangesOnlyTheStringsOfTheFirstThreeTexts)
 {
     LevelText styled = MakeText("styled");
@@ -195,16 +198,30 @@ TEST_F(Dialogs, AnEditChangesOnlyTheStringsOfTheFirstThreeTexts)
         const char* string;
         const char* font;
         const char* hAlign;
-        float x, w;
-    } expected[3] = {{"styled", "small", "right", 3, 40}, {"two", "big", "left", 0, 0}, {"three", "big", "left", 0, 0}};
+    } expected[3] = {{"styled", "small", "right"}, {"two", "big", "left"}, {"three", "big", "left"}};
+    // The lines where the playing view shows them.
+    LevelInfoDialog shown;
+    ASSERT_TRUE(shown.SetLevel(*game));
+    float screen[2];
+    GetScreenSize(screen);
+    ASSERT_GT(screen[0], 0.0f);
+    shown.PlaceForPlay(screen[0]);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(sent[size_t(i)].string, expected[i].string);
-        EXPECT_EQ(sent[size_t(i)].font, expected[i].font);
-        EXPECT_EQ(sent[size_t(i)].hAlign, expected[i].hAlign);
-        EXPECT_EQ(sent[size_t(i)].vAlign, "top");
-        EXPECT_EQ(sent[size_t(i)].x, expected[i].x);
-        EXPECT_EQ(sent[size_t(i)].w, expected[i].w);
+        SCOPED_TRACE(i);
+        const LevelText& text = sent[size_t(i)];
+        EXPECT_EQ(text.string, expected[i].string);
+        EXPECT_EQ(text.font, expected[i].font);
+        EXPECT_EQ(text.hAlign, expected[i].hAlign);
+        EXPECT_EQ(text.vAlign, "top");
+        const Widget& line = *shown.PlayLine(i);
+        EXPECT_FLOAT_EQ(text.x * screen[0], float(line.GetAbsoluteX()));
+        EXPECT_FLOAT_EQ(text.y * screen[1], float(line.GetAbsoluteY()));
+        EXPECT_FLOAT_EQ(text.w * screen[0], float(line.width));
+        EXPECT_FLOAT_EQ(text.h * screen[1], float(line.height));
+        EXPECT_GT(line.width, 400);
+        EXPECT_EQ(line.height, 32);
     }
+    EXPECT_LT(sent[0].y, sent[1].y);
     // Three empty inputs give three empty texts.
     for (int i = 0; i < 3; ++i)
         dialog.EditLine(i)->text = "";
