@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-// The system's own text value: single-byte characters, copied on copy, with
-// the access, comparison and searching of the standard string it wraps.
+// The system's own text value: UTF-8 bytes (core/Utf8.h reads them as
+// characters), copied on copy, with the byte access, comparison and
+// searching of the standard string it wraps.
 class String {
 public:
     using size_type = std::string::size_type;

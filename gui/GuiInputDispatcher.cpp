@@ -38,8 +38,13 @@ unsigned char GuiInputDispatcher::HandleInput(unsigned char mask, InputState& in
         // same frame deletes what stood before, not the letter.
         static const int kNamedKeys[] = {8, 46, 37, 39, 38, 40, 13, 27};
         for (const InputState::TypedKey& typed : input.TypedKeys()) {
+            // A key event carries its character as one byte, the Latin-1
+            // code, which holds every character the fonts draw: one beyond
+            // it would arrive as another.
+            if (typed.character > 0xFF)
+                continue;
             if (typed.character)
-                m_windows.SendKey(GuiEvent::Key, 0, static_cast<unsigned char>(typed.character), 0);
+                m_windows.SendKey(GuiEvent::Key, 0, static_cast<int>(typed.character), 0);
             else if (std::find(std::begin(kNamedKeys), std::end(kNamedKeys), typed.key) != std::end(kNamedKeys))
                 m_windows.SendKey(GuiEvent::Key, typed.key, 0, 0);
         }

@@ -21,8 +21,9 @@ public:
     virtual Vector2 GetCursor() = 0;
     virtual void SetCursor(const Vector2& fraction) = 0;
     virtual bool IsFullscreen() = 0;
-    // The keys pressed since the last call, in order; devices that cannot
-    // tell give none, and typing then falls back to the polled keys.
+    // The keys pressed and the text typed since the last call, in order
+    // (platform::KeyState::TakePresses); devices that cannot tell give none,
+    // and typing then has only the repeats of the polled keys, no text.
     virtual std::vector<platform::KeyPress> TakePresses() { return {}; }
 };
 

@@ -1,5 +1,7 @@
 #include "gui/InputState.h"
 
+#include "core/Utf8.h"
+
 InputState::InputState() : InputState(std::make_unique<SystemInputDevices>())
 {
 }
@@ -151,9 +153,6 @@ int KeypadKeyOf(char ch)
     }
 }
 
-const char kFirstTyped = 32;
-const char kLastTyped = 125;
-
 } // namespace
 
 int InputState::KeyTyping(char ch) const
@@ -179,23 +178,6 @@ bool InputState::CharPressed(char ch) const
     return KeyTyping(ch) >= 0;
 }
 
-char InputState::CharacterOf(const platform::KeyPress& press) const
-{
-    for (char ch = kFirstTyped; ch <= kLastTyped; ++ch) {
-        if (KeypadKeyOf(ch) == press.virtualKey)
-            return ch;
-    }
-    if (press.ctrl)
-        return 0;
-    for (char ch = kFirstTyped; ch <= kLastTyped; ++ch) {
-        const int16_t scan = m_devices->KeyScan(ch);
-        if (scan != -1 && (scan & 0xff) == press.virtualKey && ((scan & 0x100) != 0) == press.shift &&
-            (scan & 0x200) == 0)
-            return ch;
-    }
-    return 0;
-}
-
 void InputState::CountPresses()
 {
     // A key polled down twice may have been let go and pressed between the
@@ -203,7 +185,8 @@ void InputState::CountPresses()
     m_presses = m_devices->TakePresses();
     m_pressCounts.fill(0);
     for (const platform::KeyPress& press : m_presses)
-        ++m_pressCounts[size_t(press.virtualKey & 0xff)];
+        if (press.virtualKey > 0)
+            ++m_pressCounts[size_t(press.virtualKey & 0xff)];
 }
 
 void InputState::CollectTyped()
@@ -211,24 +194,18 @@ void InputState::CollectTyped()
     // Polled keys lose the order and the count of the presses between two
     // frames: at a low frame rate "ba" would come out in code order as "ab",
     // "ll" as one "l", and four Backspaces before a name as one Backspace
-    // after it. The recorded presses keep both.
+    // after it. The recorded presses and text keep both.
     m_typed.clear();
     for (const platform::KeyPress& press : m_presses) {
-        TypedKey typed;
-        typed.character = CharacterOf(press);
-        typed.key = typed.character ? 0 : press.virtualKey & 0xff;
-        m_typed.push_back(typed);
-    }
-    std::array<bool, 256> typing{};
-    for (char ch = kFirstTyped; ch <= kLastTyped; ++ch) {
-        const int key = KeyTyping(ch);
-        if (key < 0)
+        if (press.virtualKey > 0) {
+            m_typed.push_back(TypedKey{0, press.virtualKey & 0xff});
             continue;
-        typing[size_t(key)] = true;
-        if (m_pressCounts[size_t(key)] == 0)
-            m_typed.push_back(TypedKey{ch, 0});
+        }
+        const String text(press.text);
+        for (size_t at = 0; at < text.length();)
+            m_typed.push_back(TypedKey{utf8::Next(text, at), 0});
     }
     for (int key = 0; key < 256; ++key)
-        if (m_repeatFired[size_t(key)] && !typing[size_t(key)] && m_pressCounts[size_t(key)] == 0)
+        if (m_repeatFired[size_t(key)] && m_pressCounts[size_t(key)] == 0)
             m_typed.push_back(TypedKey{0, key});
 }

@@ -33,17 +33,18 @@ public:
     // recorded a press of it, though it read as down before.
     bool KeyPressedRepeat(int key) const { return m_repeatFired[key & 0xff]; }
     bool CharPressed(char ch) const;
-    // One frame's typing: a character 32 to 125, or 0 and the virtual key of
-    // a press that types none (Backspace, the arrows, Return).
+    // One frame's typing: a character the system's text input typed (a
+    // Unicode code point), or 0 and the virtual key of a press (Backspace,
+    // the arrows, Return; letter keys too, which type through the text).
     struct TypedKey {
-        char character = 0;
+        char32_t character = 0;
         int key = 0;
     };
     // The frame's typing in the order typed and as often as typed: first
-    // the key presses the devices recorded, then the characters CharPressed
-    // reports for keys without a recorded press this frame (a held key's
-    // repeat) in code order, then the other keys that repeat so, in code
-    // order.
+    // the key presses and the characters of the text the devices recorded,
+    // then the keys without a recorded press this frame whose repeat fires
+    // (a held Backspace), in code order. A held letter repeats through the
+    // system's text input, in the first part.
     const std::vector<TypedKey>& TypedKeys() const { return m_typed; }
     // True on the frame a key is let go; for the left button also when the
     // release is a double click. A key let go and pressed again between two
@@ -70,8 +71,6 @@ private:
     bool LetGoBetweenReads(int key) const;
     // The key whose repeat makes CharPressed(ch) true this frame, or -1.
     int KeyTyping(char ch) const;
-    // The character a press of the key makes with those modifiers, or 0.
-    char CharacterOf(const platform::KeyPress& press) const;
     void CountPresses();
     void CollectTyped();
 

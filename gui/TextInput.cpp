@@ -1,6 +1,8 @@
 #include "gui/TextInput.h"
 
+#include "core/Utf8.h"
 #include "gui/GuiDrawer.h"
+#include "scene/BitmapFont.h"
 
 #include <algorithm>
 
@@ -11,38 +13,45 @@ TextInput::TextInput(const String& name, int xPos, int yPos, int w, int h, const
 
 int TextInput::GetCursor() const
 {
-    return std::clamp(m_cursor, 0, static_cast<int>(text.length()));
+    const int length = static_cast<int>(text.length());
+    return static_cast<int>(utf8::CharacterStart(text, size_t(std::clamp(m_cursor, 0, length))));
 }
 
 void TextInput::SetCursor(int position)
 {
-    m_cursor = std::clamp(position, 0, static_cast<int>(text.length()));
+    m_cursor = position;
+    m_cursor = GetCursor();
 }
 
 void TextInput::Receive(const GuiEvent& event)
 {
     if (event.target != this || !m_focused || event.code != GuiEvent::Key)
         return;
-    // Owners write the text directly, so the cursor may lie beyond it.
+    // Owners write the text directly, so the cursor may lie beyond it or
+    // inside a character.
     m_cursor = GetCursor();
-    const int length = static_cast<int>(text.length());
-    if (event.x == 8 && m_cursor > 0) {
-        text.erase(static_cast<size_t>(m_cursor - 1), 1);
-        --m_cursor;
-    } else if (event.x == 46 && m_cursor < length) {
-        text.erase(static_cast<size_t>(m_cursor), 1);
-    } else if (event.x == 37 && m_cursor > 0) {
-        --m_cursor;
-    } else if (event.x == 39 && m_cursor < length) {
-        ++m_cursor;
+    const size_t at = size_t(m_cursor);
+    const size_t length = text.length();
+    if (event.x == 8 && at > 0) {
+        const size_t start = utf8::PreviousStart(text, at);
+        text.erase(start, at - start);
+        m_cursor = static_cast<int>(start);
+    } else if (event.x == 46 && at < length) {
+        text.erase(at, utf8::NextStart(text, at) - at);
+    } else if (event.x == 37 && at > 0) {
+        m_cursor = static_cast<int>(utf8::PreviousStart(text, at));
+    } else if (event.x == 39 && at < length) {
+        m_cursor = static_cast<int>(utf8::NextStart(text, at));
     } else {
-        const char c = static_cast<char>(event.y & 0xff);
-        if (c == 0)
+        // The character arrives as its Latin-1 code.
+        const char32_t c = static_cast<unsigned char>(event.y & 0xff);
+        if (c == 0 || !BitmapFont::IsGameCharacter(c))
             return;
-        if (maxLength != 0 && length >= maxLength)
+        if (maxLength != 0 && utf8::Length(text) >= size_t(maxLength))
             return;
-        text.insert(static_cast<size_t>(m_cursor), String(&c, 1));
-        ++m_cursor;
+        const String bytes = utf8::Encode(c);
+        text.insert(at, bytes);
+        m_cursor += static_cast<int>(bytes.length());
     }
 }
 

@@ -149,7 +149,7 @@ void KeyState::OnEvent(const SDL_Event& event)
         const int key = VirtualKeyOf(event.key.keysym.scancode);
         if (event.type == SDL_KEYDOWN) {
             if (!event.key.repeat && key > 0 && m_presses.size() < kMaxPresses)
-                m_presses.push_back(KeyPress{key, IsDown(kVkShift), IsDown(kVkCtrl)});
+                m_presses.push_back(KeyPress{key, IsDown(kVkShift), IsDown(kVkCtrl), {}});
             Press(key);
         } else {
             Release(key);
@@ -165,6 +165,13 @@ void KeyState::OnEvent(const SDL_Event& event)
         }
         break;
     }
+    case SDL_TEXTINPUT:
+        // The letters of the player's layout, which the scancodes above
+        // cannot tell: they name the US key in the same place, and a dead
+        // key and a letter, or a letter on no key, have none.
+        if (event.text.text[0] != '\0' && m_presses.size() < kMaxPresses)
+            m_presses.push_back(KeyPress{0, IsDown(kVkShift), IsDown(kVkCtrl), event.text.text});
+        break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         int key = 0;
@@ -176,7 +183,7 @@ void KeyState::OnEvent(const SDL_Event& event)
             key = 4;
         if (event.type == SDL_MOUSEBUTTONDOWN) {
             if (key > 0 && m_presses.size() < kMaxPresses)
-                m_presses.push_back(KeyPress{key, IsDown(kVkShift), IsDown(kVkCtrl)});
+                m_presses.push_back(KeyPress{key, IsDown(kVkShift), IsDown(kVkCtrl), {}});
             Press(key);
         } else {
             Release(key);

@@ -33,7 +33,9 @@ public:
     // The keys and mouse buttons pressed since the last call, in the order
     // they went down and as often as they did (the system's own repeats not
     // counted), so that fast typing keeps its order and quick presses their
-    // count; at most kMaxPresses are kept between calls.
+    // count; between them, in the same order, the text typed (virtual key 0,
+    // the system's repeats included). At most kMaxPresses are kept between
+    // calls.
     std::vector<KeyPress> TakePresses();
     static constexpr size_t kMaxPresses = 64;
 

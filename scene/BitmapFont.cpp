@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/PathNames.h"
 #include "core/Tokenizer.h"
+#include "core/Utf8.h"
 #include "render/Image.h"
 #include "render/Shader.h"
 #include "scene/FontManager.h"
@@ -141,7 +142,14 @@ BitmapFont* BitmapFont::Load(const String& name)
     return font.release();
 }
 
-bool BitmapFont::GlyphOf(unsigned char c, int32_t& glyph) const
+bool BitmapFont::IsGameCharacter(char32_t c)
+{
+    // The no-break space draws no ink and the soft hyphen none in the middle
+    // of a word: typed, both would vanish.
+    return (c >= 0x20 && c <= 0x7E) || (c >= 0xA1 && c <= 0xFF && c != 0xAD);
+}
+
+bool BitmapFont::GlyphOf(char32_t c, int32_t& glyph) const
 {
     const int64_t index = int64_t(c) - m_firstChar;
     if (index < 0 || index >= m_glyphCount || size_t(index) >= m_widths.size())
@@ -241,9 +249,9 @@ void BitmapFont::Draw(const TextEntry& entry) const
     // without a glyph cannot reach another font's lists.
     std::vector<GLuint> lists;
     lists.reserve(entry.text.length());
-    for (size_t i = 0; i < entry.text.length(); ++i) {
+    for (size_t at = 0; at < entry.text.length();) {
         int32_t glyph;
-        if (GlyphOf(static_cast<unsigned char>(entry.text[i]), glyph))
+        if (GlyphOf(utf8::Next(entry.text, at), glyph))
             lists.push_back(GLuint(glyph));
     }
     glPushMatrix();
@@ -261,9 +269,9 @@ void BitmapFont::Draw(const TextEntry& entry) const
 int32_t BitmapFont::TextWidth(const String& text) const
 {
     int64_t width = m_compression;
-    for (size_t i = 0; i < text.length(); ++i) {
+    for (size_t at = 0; at < text.length();) {
         int32_t glyph;
-        if (GlyphOf(static_cast<unsigned char>(text[i]), glyph))
+        if (GlyphOf(utf8::Next(text, at), glyph))
             width += int64_t(m_widths[glyph]) - m_compression;
     }
     if (width > INT32_MAX)

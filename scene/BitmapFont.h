@@ -24,8 +24,8 @@ public:
     // Frees the glyph display lists and releases the shader.
     ~BitmapFont() override;
 
-    // Draws the entry's text; characters the font has no glyph for are
-    // skipped.
+    // Draws the entry's text (UTF-8, core/Utf8.h); characters the font has
+    // no glyph for are skipped.
     void Draw(const TextEntry& entry) const;
     // Width in pixels: the compression plus, per character with a glyph,
     // its width minus the compression.
@@ -39,8 +39,13 @@ public:
     // OpenGL context (the font then draws nothing).
     bool BuildDisplayLists();
 
-    // True when character code c has a glyph; its glyph index in `glyph`.
-    bool GlyphOf(unsigned char c, int32_t& glyph) const;
+    // True when character c (a Unicode code point) has a glyph; its glyph
+    // index in `glyph`.
+    bool GlyphOf(char32_t c, int32_t& glyph) const;
+    // The characters every font of the game draws (tools/make-fonts renders
+    // them): the space and the printable characters of Latin-1. Text input
+    // takes no others.
+    static bool IsGameCharacter(char32_t c);
 
     Shader* GetShader() const { return m_shader.Get(); }
     uint32_t DisplayListBase() const { return m_listBase; }

@@ -17,12 +17,13 @@ VORLIX_PLAY_PACKAGES=(
 
 # What the tests, the benchmarks and the fuzz programs need on top: the test
 # and benchmark libraries, clang for libFuzzer, and a virtual X display
-# driven by synthetic input and read back through libX11 and Damage.
+# driven by synthetic input (in another keyboard layout too) and read back
+# through libX11 and Damage.
 VORLIX_TEST_PACKAGES=(
   git
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool python3 libx11-6 libxdamage1 mesa-utils
+  xvfb xauth xdotool x11-xkb-utils python3 libx11-6 libxdamage1 mesa-utils
 )
 
 # vorlix_install_packages <package...>: installs those of the packages that

@@ -512,8 +512,14 @@ TEST_F(EditorFromTheMenu, AnAnimatedGroupAndEditedTextsAreSavedReopenedAndPlayed
     Click(&line, "the first text line");
     for (size_t i = line.text.Std().size(); i > 0; --i)
         Tap(SDL_SCANCODE_BACKSPACE);
-    for (char c : std::string("made here"))
-        Tap(c == ' ' ? SDL_SCANCODE_SPACE : SDL_Scancode(SDL_SCANCODE_A + (c - 'a')));
+    for (char c : std::string("made here")) {
+        const SDL_Scancode key = c == ' ' ? SDL_SCANCODE_SPACE : SDL_Scancode(SDL_SCANCODE_A + (c - 'a'));
+        Key(key, true);
+        Text(std::string(1, c));
+        Frame();
+        Key(key, false);
+        Frame();
+    }
     EXPECT_EQ(line.text.Std(), "made here");
     Click(editor->GetTextView()->GetPanel()->FindByName("ok"), "ok");
     ASSERT_EQ(editor->GetMode(), QalEdit::kBricks);

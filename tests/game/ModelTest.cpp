@@ -402,6 +402,35 @@ TEST_F(ModelFile, LevelTextsWithQuotesSurviveASave)
     EXPECT_EQ(game->bricks.size(), 1u);
 }
 
+// Names and level texts keep their letters in the files, as UTF-8, and a
+// profile file an earlier build wrote (whose names were ASCII) still reads.
+TEST_F(ModelFile, LettersWithAccentsSurviveASaveAsUtf8)
+{
+    WriteWholeFile(ModelPath(), "<xml>\n   <Model>\n      <profiles>\n"
+                                "         <profile level=2.0000  name=\"Tess\" />\n"
+                                "      </profiles>\n   </Model>\n</xml>\n");
+    CreateModel();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Tess"}));
+    EXPECT_EQ(At(0)->level, 2);
+    model->AddProfile("Zo\xC3\xAB Tester");
+    Game* game = model->CreateGame("data/levels/one.lvl");
+    ASSERT_NE(game, nullptr);
+    std::vector<LevelText> texts(1);
+    texts[0].string = "\xC3\xA9t\xC3\xA9";
+    game->SetTexts(texts);
+    game->SaveLevel("data/levels/one.lvl");
+    model.reset();
+    EXPECT_NE(ReadWholeFile(ModelPath()).find("name=\"Zo\xC3\xAB Tester\""), std::string::npos);
+    EXPECT_NE(ReadWholeFile(user / "Kestrine/Vorlix/data/levels/one.lvl").find("\"\xC3\xA9t\xC3\xA9\""),
+              std::string::npos);
+    CreateModel();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Zo\xC3\xAB Tester", "Tess"}));
+    game = model->CreateGame("data/levels/one.lvl");
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(game->level.texts.size(), 1u);
+    EXPECT_EQ(game->level.texts[0].string, "\xC3\xA9t\xC3\xA9");
+}
+
 // Damaged per-user copies of the level list, a level and a game description
 // (what a designer saved) are set aside, and the shipped files are played:
 // the list keeps its levels and the level its bricks and brick types.

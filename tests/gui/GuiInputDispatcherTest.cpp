@@ -118,6 +118,9 @@ TEST_F(DispatcherTest, ButtonFramesGiveHeldClickAndDoubleClick)
     EXPECT_EQ(codes, (std::vector<int>{16, 16, 16, 16, 16, 8, 8, 64, 8, 128, 16}));
 }
 
+// A held Backspace repeats on the game's clock; a held letter repeats as
+// the system's text input types it again, once per repeat; other keys never
+// arrive.
 TEST_F(DispatcherTest, HeldBackspaceAndLetterRepeatAndOtherKeysNeverArrive)
 {
     Key(SDL_SCANCODE_A, true);
@@ -126,18 +129,21 @@ TEST_F(DispatcherTest, HeldBackspaceAndLetterRepeatAndOtherKeysNeverArrive)
     Key(SDL_SCANCODE_HOME, true);
     Key(SDL_SCANCODE_F1, true);
     std::vector<int> framesWithKeys;
+    std::vector<std::vector<std::pair<int, int>>> keys;
     for (int f = 0; f < 12; ++f) {
+        if (f == 9)
+            FakeInputDevices::Text(devices, "a");
         Frame(7, 1.0f / 32.0f);
         if (!window->keys.empty()) {
             framesWithKeys.push_back(f);
-            ASSERT_EQ(window->keys.size(), 2u);
-            EXPECT_EQ(window->keys[0].x, 0);
-            EXPECT_EQ(window->keys[0].y, 'a');
-            EXPECT_EQ(window->keys[1].x, 8);
-            EXPECT_EQ(window->keys[1].y, 0);
+            keys.emplace_back();
+            for (const GuiEvent& e : window->keys)
+                keys.back().emplace_back(e.x, e.y);
         }
     }
-    EXPECT_EQ(framesWithKeys, (std::vector<int>{0, 7, 11}));
+    EXPECT_EQ(framesWithKeys, (std::vector<int>{0, 7, 9, 11}));
+    using Keys = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(keys, (std::vector<Keys>{{{0, 'a'}, {8, 0}}, {{8, 0}}, {{0, 'a'}}, {{8, 0}}}));
 }
 
 TEST_F(DispatcherTest, TypingReachesAFocusedTextInput)
@@ -157,6 +163,64 @@ TEST_F(DispatcherTest, TypingReachesAFocusedTextInput)
     Frame();
     EXPECT_EQ(field->text, String("Hi7"));
 }
+
+// Letters come from the system's text input in the player's layout, not
+// from the US key in the same place: a German keyboard's Z key (the US Y)
+// types "z", a dead key and "e" type "ë". Letters the fonts cannot draw are
+// refused and the field goes on as before; Backspace takes a whole letter,
+// in the order typed between the letters of the same frame.
+struct TextCase {
+    const char* name;
+    std::vector<std::pair<SDL_Scancode, const char*>> events;  // a key, or text with no key
+    const char* typed;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TextFromTheSystem : public DispatcherTest, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(TextFromTheSystem, ReachesAFocusedTextInputAsUtf8)
+{
+    auto* field = new TextInput("window.name", 10, 10, 100, 20, "");
+    window->AddChild(field);
+    window->SetFocus(field);
+    for (const auto& [key, text] : GetParam().events) {
+        if (key != SDL_SCANCODE_UNKNOWN) {
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.keysym.scancode = key;
+            devices.keys.OnEvent(e);
+            e.type = SDL_KEYUP;
+            devices.keys.OnEvent(e);
+        }
+        if (text)
+            FakeInputDevices::Text(devices, text);
+    }
+    Frame(7, 0.25f);
+    Frame(7, 0.25f);
+    EXPECT_EQ(field->text.Std(), GetParam().typed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextFromTheSystem,
+    ::testing::Values(
+        TextCase{"GermanLayout",
+                 {{SDL_SCANCODE_Y, "Z"}, {SDL_SCANCODE_O, "o"}, {SDL_SCANCODE_UNKNOWN, "\xC3\xAB"}},
+                 "Zo\xC3\xAB"},
+        TextCase{"OneEventOfSeveralLetters", {{SDL_SCANCODE_UNKNOWN, "\xC3\xA9t\xC3\xA9"}}, "\xC3\xA9t\xC3\xA9"},
+        TextCase{"BeyondTheFonts",
+                 {{SDL_SCANCODE_UNKNOWN, "a\xE2\x82\xAC\xC5\x8D\xE6\x97\xA5\xF0\x9F\x99\x82" "b"},
+                  {SDL_SCANCODE_UNKNOWN, "\xC2\xA0\xC2\x85"},
+                  {SDL_SCANCODE_C, "c"}},
+                 "abc"},
+        TextCase{"BackspaceTakesAWholeLetterInOrder",
+                 {{SDL_SCANCODE_UNKNOWN, "Zo\xC3\xAB"}, {SDL_SCANCODE_BACKSPACE, nullptr},
+                  {SDL_SCANCODE_UNKNOWN, "\xC3\xA9"}, {SDL_SCANCODE_LEFT, nullptr}, {SDL_SCANCODE_X, "x"}},
+                 "Zox\xC3\xA9"}),
+    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
 // Keys pressed and let go between two frames, as a slow frame sees fast
 // typing: each character reaches the text input in the order typed and as
@@ -200,12 +264,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {{SDL_SCANCODE_LSHIFT, true}, {SDL_SCANCODE_B, true}, {SDL_SCANCODE_B, false},
                     {SDL_SCANCODE_LSHIFT, false}, {SDL_SCANCODE_A, true}, {SDL_SCANCODE_A, false}},
                    "Ba"},
-        // Ctrl makes no character; the keypad types whatever is held.
+        // Ctrl makes no character, on the keypad neither; the keypad types.
         TypingCase{"CtrlAndKeypad",
                    {{SDL_SCANCODE_LCTRL, true}, {SDL_SCANCODE_C, true}, {SDL_SCANCODE_C, false},
                     {SDL_SCANCODE_KP_4, true}, {SDL_SCANCODE_KP_4, false}, {SDL_SCANCODE_LCTRL, false},
-                    {SDL_SCANCODE_X, true}, {SDL_SCANCODE_X, false}},
-                   "4x"}),
+                    {SDL_SCANCODE_X, true}, {SDL_SCANCODE_X, false}, {SDL_SCANCODE_KP_4, true},
+                    {SDL_SCANCODE_KP_4, false}},
+                   "x4"}),
     [](const ::testing::TestParamInfo<TypingCase>& info) { return std::string(info.param.name); });
 
 // Presses quicker than the frames: a key let go and pressed again between

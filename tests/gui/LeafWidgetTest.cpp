@@ -20,7 +20,7 @@ protected:
     void Type(const char* s)
     {
         for (; *s; ++s)
-            input.HandleEvent(Key(input, 0, *s));
+            input.HandleEvent(Key(input, 0, static_cast<unsigned char>(*s)));
     }
     void Press(int vk) { input.HandleEvent(Key(input, vk, 0)); }
     TextInput input;
@@ -70,6 +70,62 @@ TEST_F(TextInputTest, TextShortenedBehindTheCursorIsEditedSafely)
     EXPECT_EQ(input.text, String(""));
     Type("q");
     EXPECT_EQ(input.text, String("q"));
+}
+
+// A character arrives as its Latin-1 code and is kept as UTF-8; Backspace,
+// Delete and the arrows take whole letters, also in a text set directly
+// with the cursor inside a letter.
+TEST_F(TextInputTest, KeepsLettersAsUtf8AndEditsWholeLetters)
+{
+    input.text = "";
+    Type("Zo\xEB");
+    EXPECT_EQ(input.text, String("Zo\xC3\xAB"));
+    EXPECT_EQ(input.GetCursor(), 4);
+    Press(37);
+    EXPECT_EQ(input.GetCursor(), 2);
+    Type("\xE9");
+    EXPECT_EQ(input.text, String("Zo\xC3\xA9\xC3\xAB"));
+    Press(39);
+    EXPECT_EQ(input.GetCursor(), 6);
+    Press(8);
+    EXPECT_EQ(input.text, String("Zo\xC3\xA9"));
+    Press(8);
+    EXPECT_EQ(input.text, String("Zo"));
+
+    input.text = "\xC3\xA9t\xC3\xA9";
+    input.SetCursor(1);
+    EXPECT_EQ(input.GetCursor(), 0);
+    Press(46);
+    EXPECT_EQ(input.text, String("t\xC3\xA9"));
+    input.SetCursor(2);
+    EXPECT_EQ(input.GetCursor(), 1);
+    Press(8);
+    EXPECT_EQ(input.text, String("\xC3\xA9"));
+    EXPECT_EQ(input.GetCursor(), 0);
+}
+
+// What the game's fonts cannot draw (control codes, the C1 codes, the
+// no-break and soft hyphen that draw no ink) is refused and the field goes
+// on as before.
+TEST_F(TextInputTest, RefusesWhatTheFontsCannotDraw)
+{
+    for (int code : {0x09, 0x1B, 0x7F, 0x80, 0x85, 0x9F, 0xA0, 0xAD}) {
+        input.HandleEvent(Key(input, 0, code));
+        EXPECT_EQ(input.text, String("abc")) << code;
+        EXPECT_EQ(input.GetCursor(), 3) << code;
+    }
+    Type("d\xFF");
+    EXPECT_EQ(input.text, String("abcd\xC3\xBF"));
+}
+
+// The most letters, not bytes: nine letters with accents fill a field of
+// nine.
+TEST_F(TextInputTest, TheLimitCountsLetters)
+{
+    input.maxLength = 9;
+    input.text = "";
+    Type("Zo\xEB \xE9t\xE9 \xE0\xFC\xDF");
+    EXPECT_EQ(input.text, String("Zo\xC3\xAB \xC3\xA9t\xC3\xA9 \xC3\xA0"));
 }
 
 TEST_F(TextInputTest, UnfocusedOrForeignEventsChangeNothing)

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 SDL_Event KeyEvent(Uint32 type, SDL_Scancode scancode)
@@ -34,6 +39,36 @@ TEST(KeyStateTest, DownKeysReadHighBitAndAPressBetweenPollsIsLatchedOnce)
     keys.OnEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_SPACE));
     EXPECT_EQ(keys.Poll(32), 1);
     EXPECT_EQ(keys.Poll(32), 0);
+}
+
+// The system's text input comes with the presses, in the order of the
+// events, and presses no key: a letter of another layout or one made with a
+// dead key is text only, and the system's repeat of a held letter is text
+// again while the key's own repeat is no press.
+TEST(KeyStateTest, TypedTextComesBetweenThePressesAndPressesNoKey)
+{
+    platform::KeyState keys;
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    keys.OnEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_Y));
+    std::snprintf(text.text.text, sizeof(text.text.text), "z");
+    keys.OnEvent(text);
+    SDL_Event repeat = KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_Y);
+    repeat.key.repeat = 1;
+    keys.OnEvent(repeat);
+    keys.OnEvent(text);
+    keys.OnEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE));
+    std::snprintf(text.text.text, sizeof(text.text.text), "\xC3\xAB");
+    keys.OnEvent(text);
+    std::vector<std::pair<int, std::string>> presses;
+    for (const platform::KeyPress& press : keys.TakePresses())
+        presses.emplace_back(press.virtualKey, press.text);
+    EXPECT_EQ(presses, (std::vector<std::pair<int, std::string>>{
+                           {'Y', ""}, {0, "z"}, {0, "z"}, {8, ""}, {0, "\xC3\xAB"}}));
+    EXPECT_EQ(keys.Poll(0), 0);
+    text.text.text[0] = '\0';
+    keys.OnEvent(text);
+    EXPECT_TRUE(keys.TakePresses().empty()) << "an empty text is no typing";
 }
 
 TEST(KeyStateTest, EitherSideCountsForTheGenericModifier)

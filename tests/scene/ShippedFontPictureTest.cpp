@@ -1,4 +1,5 @@
 #include "render/Image.h"
+#include "scene/BitmapFont.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,11 @@ TEST_P(ShippedFontPictureTest, EveryGlyphKeepsAllItsInk)
     ASSERT_EQ(picture->Width(), uint32_t(16 * row.cell));
     ASSERT_EQ(picture->Height(), uint32_t(16 * row.cell));
     auto alpha = [&](int x, int y) { return picture->GetPixel(uint32_t(x), picture->Height() - 1 - uint32_t(y)) & 0xff; };
+    // Typing takes only characters that have ink in every font.
+    for (char32_t code = 0; code < 0x300; ++code) {
+        const bool inked = code > 32 && code <= 255 && !(code >= 127 && code <= 160);
+        EXPECT_TRUE(code == 32 || inked || !BitmapFont::IsGameCharacter(code)) << code;
+    }
     for (int code = 33; code < 256; ++code) {
         if (code >= 127 && code <= 160)
             continue; // control codes and the no-break space have no ink

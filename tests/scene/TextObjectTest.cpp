@@ -12,6 +12,8 @@
 
 #include <filesystem>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -231,6 +233,48 @@ TEST_F(ShippedFontDraw, TextInksOnlyItsOwnBoxInItsColour)
     EXPECT_EQ(outside, 0);
     EXPECT_LT(leftmostInk, x + 4) << "the first glyph starts at the pen";
     EXPECT_GT(rightmostInk, x + width - 12) << "the last glyph ends near the measured width";
+}
+
+// Text is UTF-8: "Zoë" is three glyphs, its "ë" the font's glyph for
+// U+00EB, drawn just as the lone byte 0xEB of a file that is no UTF-8 draws.
+TEST_F(ShippedFontDraw, LettersWithAccentsAreOneGlyphEach)
+{
+    TextObject text;
+    ASSERT_TRUE(text.SetFont("data/gui/guifont/font.bmfont")) << LogText();
+    BitmapFont* font = text.GetFont();
+    for (const auto& [utf8, code] : {std::pair<const char*, int>{"\xC3\xAB", 0xEB}, {"\xC3\xA9", 0xE9},
+                                     {"\xC3\x9F", 0xDF}, {"\xC3\x80", 0xC0}}) {
+        EXPECT_GT(font->Width(code - 32), 2) << code;
+        EXPECT_EQ(text.TextWidth(utf8), font->Width(code - 32)) << code;
+    }
+    EXPECT_EQ(text.TextWidth("Zo\xC3\xAB"), text.TextWidth("Zo") + font->Width(0xEB - 32));
+    EXPECT_EQ(text.TextWidth("a\xE2\x82\xAC" "b"), text.TextWidth("ab")) << "a letter beyond the font draws nothing";
+
+    auto draw = [&](const char* letters) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        text.AddTextColored(Vector2(40, 100), ColorRGBA{255, 255, 255, 255}, letters);
+        gl_pixels::PixelProjection(320, 240);
+        glEnable(GL_TEXTURE_2D);
+        font->GetShader()->Textures()[0]->Bind();
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        text.OwnerDraw(0);
+        glDisable(GL_BLEND);
+        glDisable(GL_TEXTURE_2D);
+        std::vector<unsigned char> pixels(320 * 240 * 4);
+        glReadPixels(0, 0, 320, 240, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    const std::vector<unsigned char> utf8 = draw("\xC3\xAB");
+    const std::vector<unsigned char> latin1 = draw("\xEB");
+    const std::vector<unsigned char> plain = draw("e");
+    EXPECT_TRUE(utf8 == latin1);
+    EXPECT_FALSE(utf8 == plain);
+    int lit = 0;
+    for (size_t i = 0; i < utf8.size(); i += 4)
+        lit += utf8[i] != 0;
+    EXPECT_GT(lit, 10);
 }
 
 // Ink of the window's pixels: how many are lit, and whether all lie in

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -90,6 +91,15 @@ protected:
         SDL_Event event{};
         event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         event.key.keysym.scancode = key;
+        Deliver(event);
+    }
+    // The system's text input typing the text (UTF-8), as it does after a
+    // key that makes a letter.
+    static void Text(const std::string& text)
+    {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        std::snprintf(event.text.text, sizeof(event.text.text), "%s", text.c_str());
         Deliver(event);
     }
     // The window manager's close request of the game's window.

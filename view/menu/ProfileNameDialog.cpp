@@ -1,5 +1,6 @@
 #include "view/menu/ProfileNameDialog.h"
 
+#include "core/Utf8.h"
 #include "gui/Button.h"
 #include "gui/TextInput.h"
 #include "gui/TextWidget.h"
@@ -46,7 +47,7 @@ void ProfileNameDialog::SetHeading(const String& heading)
 void ProfileNameDialog::SetName(const String& name)
 {
     // A name set from outside obeys the same limit as a typed one.
-    m_input->text = name.substr(0, size_t(kMaxName));
+    m_input->text = name.substr(0, utf8::OffsetOf(name, size_t(kMaxName)));
     m_input->SetCursor(int(m_input->text.length()));
 }
 

@@ -129,6 +129,22 @@ TEST_F(MenuDialogTest, ConfirmAndNameDialogsAcceptWithReturnOrOkAndCancelWithEsc
     EXPECT_EQ(name->GetInput().GetCursor(), 9);
 }
 
+// The nine characters the name keeps are letters, not bytes: typed or set,
+// a name with accents stops at nine letters, whole.
+TEST_F(MenuDialogTest, TheNameKeepsNineLettersWithAccentsToo)
+{
+    auto* name = new ProfileNameDialog("New Player", "", true);
+    m_windows.Push(name);
+    Frame();
+    for (unsigned char c : std::string("Zo\xEB Testerin"))
+        Key(0, c);
+    EXPECT_EQ(name->GetName(), "Zo\xC3\xAB Teste");
+    name->SetName("\xC3\x86r\xC3\xB8sk\xC3\xB8" "bing Hansen");
+    EXPECT_EQ(name->GetName(), "\xC3\x86r\xC3\xB8sk\xC3\xB8" "bin");
+    name->Show();
+    EXPECT_EQ(name->GetInput().GetCursor(), 12);
+}
+
 class ProfileHandlerTest : public MenuDialogTest {
 protected:
     ProfileHandler& Open()
