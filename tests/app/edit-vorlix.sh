@@ -23,9 +23,6 @@ cd "$work/run"
 log="$work/user/Kestrine/Vorlix/Vorlix.log"
 levels="$work/user/Kestrine/Vorlix/data/levels"
 bound=180
-# The window of the game's own process, whatever its title reads in the
-# present locale.
-window_shown() { wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1); [ -n "$wid" ]; }
 
 start_game "$work/user"
 to_name_prompt

@@ -48,8 +48,6 @@ fail() {
   exit 1
 }
 
-# The game's window, found by its process alone.
-window_shown() { wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1); [ -n "$wid" ]; }
 
 # launch [wrapper...]: starts the game from the run folder, standard error
 # kept, and waits for its window with the input focus.
