@@ -1,5 +1,6 @@
 #include "gui/GuiDrawing.h"
 
+#include "core/Utf8.h"
 #include "gui/GuiFrame.h"
 #include "gui/GuiSprite.h"
 #include "gui/Widget.h"
@@ -63,9 +64,11 @@ std::vector<TextLine> WrapText(const TextObject& text, const String& s, float wi
     const auto fits = [&](size_t from, size_t to) { return float(text.TextWidth(s.substr(from, to - from))) * scale <= width; };
     size_t at = 0;
     while (at < n) {
-        size_t end = at + 1;
-        while (end < n && fits(at, end + 1))
-            ++end;
+        // Whole letters only: a break inside a UTF-8 sequence would draw as
+        // two stray characters.
+        size_t end = utf8::NextStart(s, at);
+        for (size_t next = utf8::NextStart(s, end); end < n && fits(at, next); next = utf8::NextStart(s, end))
+            end = next;
         if (end < n && s[end] != ' ') {
             const size_t space = s.rfind(' ', end - 1);
             if (space != String::npos && space > at)
