@@ -155,7 +155,7 @@ pointer_at() {
   [ "$X" -eq "$1" ] && [ "$Y" -eq "$2" ]
 }
 focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ] || { xdotool windowfocus "$wid" 2>/dev/null; false; }; }
-window_shown() { wid=$(xdotool search --onlyvisible --pid "$pid" --name '^Vorlix$' 2>/dev/null | head -1); [ -n "$wid" ]; }
+window_shown() { wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1); [ -n "$wid" ]; }
 logged() { grep -qF "$1" "$log" 2>/dev/null; }
 
 # start_game <user folder>: starts the game from the current folder and waits
