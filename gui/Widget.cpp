@@ -5,6 +5,7 @@
 #include "gui/WindowStack.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 int g_deliveryDepth = 0;
@@ -120,7 +121,53 @@ void Widget::Receive(const GuiEvent&)
 
 void Widget::SetActive(bool active)
 {
+    const bool opening = active && !m_active;
     m_active = active;
+    if (opening)
+        NoteOpening();
+}
+
+const WindowStack* Widget::FindWindowStack() const
+{
+    const Widget* window = this;
+    while (window->m_parent)
+        window = window->m_parent;
+    return window->m_stack;
+}
+
+void Widget::NoteOpening()
+{
+    const WindowStack* stack = FindWindowStack();
+    m_openedInStack = stack != nullptr;
+    m_openedAt = stack ? stack->GetDrawings() : 0;
+}
+
+bool Widget::TakesPressEnd(const GuiEvent& event) const
+{
+    const WindowStack* stack = m_openedInStack ? FindWindowStack() : nullptr;
+    if (!stack)
+        return true;
+    // Opened at drawing n, the widget is drawn first with drawing n + 1: a
+    // press the routing met before that was made without it in sight.
+    if (stack->GetPressStart() <= m_openedAt)
+        return false;
+    if (event.code != GuiEvent::DoubleClick)
+        return true;
+    // A double click's second click lands where its first one did; a click
+    // elsewhere, though as quick, is a press of its own.
+    constexpr int kSameSpot = 5;
+    unsigned clickedAt = 0;
+    int clickX = 0, clickY = 0;
+    const bool paired = stack->GetLastClick(clickedAt, clickX, clickY) && clickedAt <= m_openedAt;
+    return !(paired && std::abs(event.x - clickX) <= kSameSpot && std::abs(event.y - clickY) <= kSameSpot);
+}
+
+GuiEvent Widget::Routed(const GuiEvent& event)
+{
+    GuiEvent routed = event.RetargetedTo(this);
+    if ((event.code == GuiEvent::Click || event.code == GuiEvent::DoubleClick) && !TakesPressEnd(event))
+        routed.code = GuiEvent::Up;
+    return routed;
 }
 
 void Widget::SetVisible(bool visible)

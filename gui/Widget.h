@@ -23,6 +23,7 @@ public:
     Widget& operator=(const Widget&) = delete;
 
     void Receive(const GuiEvent& event) override;
+    // Activated in a window of a stack, the widget opens: see Routed.
     virtual void SetActive(bool active);
     virtual void SetVisible(bool visible);
     virtual void Show();
@@ -42,6 +43,14 @@ public:
 
     void OnEvent(const GuiEvent& event) override { RecordEvent(event); }
     void RecordEvent(const GuiEvent& event);
+
+    // The mouse event as the routing hands it to this widget: addressed to
+    // it, and a click or double click it may not take reaches it as a
+    // plain release (Up). A widget opened under the pointer takes no press
+    // that began before it was on the screen, nor the second click of a
+    // double click whose first click, at the same spot, came before it
+    // opened: the rest of the double click that opened it.
+    GuiEvent Routed(const GuiEvent& event);
 
     bool IsActive() const { return m_active; }
     bool IsVisible() const { return m_visible; }
@@ -108,10 +117,21 @@ protected:
 private:
     // Ends every subscription to this widget.
     void DropListeners();
+    // The stack of the window this widget is in, or null.
+    const WindowStack* FindWindowStack() const;
+    // Notes the drawing of its window stack at which the widget opens,
+    // which it does when it becomes active in a window of a stack.
+    void NoteOpening();
+    // Whether the click or double click, about to be routed to this widget,
+    // ends a press the widget may take (see Routed).
+    bool TakesPressEnd(const GuiEvent& event) const;
 
     // Each also lists this widget in its m_heard.
     std::vector<WidgetListener*> m_listeners;
     String m_name;
     WidgetContainer* m_parent = nullptr;
     WindowStack* m_stack = nullptr;
+    // Set by NoteOpening: the stack's drawings begun when the widget opened.
+    bool m_openedInStack = false;
+    unsigned m_openedAt = 0;
 };

@@ -84,7 +84,7 @@ void WidgetContainer::PostEvent(const GuiEvent& event)
             continue;
         if (child->HitTest(event.x, event.y)) {
             received = true;
-            child->PostEvent(event.RetargetedTo(child));
+            child->PostEvent(child->Routed(event));
             if (GoneDuringDelivery(this))
                 return;
             if (event.code == GuiEvent::Held && !m_captured && HasChild(child)) {
@@ -98,7 +98,7 @@ void WidgetContainer::PostEvent(const GuiEvent& event)
     if (event.code == GuiEvent::Click)
         BringFocusToFront();
     if (!received && m_captured && m_focus) {
-        m_focus->PostEvent(event.RetargetedTo(m_focus));
+        m_focus->PostEvent(m_focus->Routed(event));
         if (GoneDuringDelivery(this))
             return;
     }

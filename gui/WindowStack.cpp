@@ -47,7 +47,35 @@ void WindowStack::PushModal(Widget* window)
     m_modal = Push(window);
 }
 
+bool WindowStack::GetLastClick(unsigned& drawings, int& x, int& y) const
+{
+    drawings = m_clickDrawings;
+    x = m_clickX;
+    y = m_clickY;
+    return m_clicked;
+}
+
 void WindowStack::RouteMouse(int code, int x, int y, int modifiers)
+{
+    const bool button = code == GuiEvent::Held || code == GuiEvent::Click || code == GuiEvent::DoubleClick;
+    // A press begins with the first of its codes: Held, or a click for a
+    // press let go within one frame.
+    if (button && !m_buttonDown)
+        m_pressStart = m_drawings;
+    Route(code, x, y, modifiers);
+    if (code == GuiEvent::Position)
+        return;
+    m_buttonDown = code == GuiEvent::Held;
+    // Double clicks pair with the last single click, not with each other.
+    if (code == GuiEvent::Click) {
+        m_clicked = true;
+        m_clickDrawings = m_drawings;
+        m_clickX = x;
+        m_clickY = y;
+    }
+}
+
+void WindowStack::Route(int code, int x, int y, int modifiers)
 {
     Widget::DeliveryScope scope;
     GuiEvent event;
@@ -67,7 +95,7 @@ void WindowStack::RouteMouse(int code, int x, int y, int modifiers)
             continue;
         if (!m_modal && !window->HitTest(x, y))
             continue;
-        window->PostEvent(event.RetargetedTo(window));
+        window->PostEvent(window->Routed(event));
         if (code == GuiEvent::Held && !m_captured) {
             m_captured = true;
             if (!m_modal && HasWindow(window))
@@ -77,7 +105,7 @@ void WindowStack::RouteMouse(int code, int x, int y, int modifiers)
     }
     if (m_captured && !m_windows.empty()) {
         Widget* top = m_windows.back();
-        top->PostEvent(event.RetargetedTo(top));
+        top->PostEvent(top->Routed(event));
     }
 }
 
@@ -95,6 +123,7 @@ void WindowStack::SendKey(int code, int x, int y, int modifiers)
 
 void WindowStack::DrawAll(GuiDrawer& drawer)
 {
+    ++m_drawings;
     Widget::DeliveryScope scope;
     for (Widget* window : std::vector<Widget*>(m_windows)) {
         if (!HasWindow(window) || !window->IsVisible())

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
 // A full-screen window that keeps every event reaching it, in order.
@@ -410,5 +413,133 @@ INSTANTIATE_TEST_SUITE_P(
                       ReleaseCase{"QuickTripleThenLate", {40, 52, 54, 74}, {64, 128, 128, 64}},
                       ReleaseCase{"ReleasesOnNextFrames", {40, 42, 44}, {64, 128, 128}}),
     [](const ::testing::TestParamInfo<ReleaseCase>& info) { return std::string(info.param.name); });
+
+// A dialog opened by a click on a button, with its own button "ok" under the
+// pointer where the opening click was and "other" below it: opened as a
+// window of its own in place of the one clicked (as the game menu opens the
+// quit dialog) or as a child of the window clicked (as the player list
+// opens its questions). Each frame reads the input, routes it and draws.
+class OpeningDialogTest : public ::testing::Test {
+protected:
+    enum Layout { kWindow, kChild };
+    struct Heard : WidgetListener {
+        explicit Heard(std::function<void()> onClick) : click(std::move(onClick)) {}
+        void OnEvent(const GuiEvent& e) override
+        {
+            if (e.code == GuiEvent::Click || e.code == GuiEvent::DoubleClick)
+                click();
+        }
+        std::function<void()> click;
+    };
+
+    OpeningDialogTest() : input(std::make_unique<FakeInputDevices>(devices))
+    {
+        rnd::OGL::GetInstance().SetViewport(800, 600);
+        input.SetAbsoluteMode(true);
+    }
+    // A new dialog and a new stack, the button up and the pointer on "open".
+    void Build(Layout layout)
+    {
+        heard = {};
+        devices.cursor = Vector2(0.5f, 0.5f);
+        dispatcher = std::make_unique<GuiInputDispatcher>();
+        auto* launcher = new WidgetContainer("launcher", 0, 0, 800, 600);
+        auto* open = new Button("launcher.open", 350, 290, 100, 20, "Quit");
+        launcher->AddChild(open);
+        auto* dialog = new WidgetContainer("dialog", 300, 250, 200, 100);
+        ok = new Button("dialog.ok", 50, 40, 100, 20, "Quit the game");
+        other = new Button("dialog.other", 50, 70, 100, 20, "Continue");
+        dialog->AddChild(ok);
+        dialog->AddChild(other);
+        WindowStack& windows = dispatcher->GetWindows();
+        windows.Push(launcher);
+        if (layout == kWindow)
+            windows.Push(dialog);
+        else
+            launcher->AddChild(dialog);
+        dialog->Hide();
+        opener = std::make_unique<Heard>([=] {
+            (layout == kWindow ? static_cast<Widget*>(launcher) : open)->Hide();
+            dialog->Show();
+        });
+        open->AddListener(opener.get());
+        okClicks = std::make_unique<Heard>([this] { ++heard.ok; });
+        otherClicks = std::make_unique<Heard>([this] { ++heard.other; });
+        ok->AddListener(okClicks.get());
+        other->AddListener(otherClicks.get());
+        dispatcher->Set(7);
+        // Past the double-click time of any click before.
+        for (int frame = 0; frame < 20; ++frame)
+            Frame();
+    }
+    void Frame()
+    {
+        input.Update(0.025f);
+        dispatcher->HandleInput(7, input);
+        dispatcher->GetWindows().DrawAll(drawer);
+    }
+
+    FakeInputDevices::Shared devices;
+    InputState input;
+    std::unique_ptr<GuiInputDispatcher> dispatcher;
+    RecordingDrawer drawer;
+    Button* ok = nullptr;
+    Button* other = nullptr;
+    std::unique_ptr<Heard> opener, okClicks, otherClicks;
+    struct {
+        int ok = 0;
+        int other = 0;
+    } heard;
+};
+
+// The opening click is pressed in frame 2 and let go in frame 3, whose
+// drawing opens the dialog; frame 4 draws it, so a press that frame 4 reads
+// was made before it showed. Frames are 25 ms: up to frame 18 a release is
+// a double click.
+TEST_F(OpeningDialogTest, TheDialogTakesNoPressMadeBeforeItShowedNorTheRestOfTheDoubleClick)
+{
+    struct Press {
+        int down, up;
+        float y;  // of the cursor, a fraction of the window down from its top
+    };
+    struct Case {
+        const char* what;
+        std::vector<Press> presses;  // after the opening click
+        int ok, other;
+    };
+    const float onOk = 0.5f, onOther = 0.55f;
+    const Case cases[] = {
+        {"the second click of the double click that opened it", {{6, 7, onOk}}, 0, 0},
+        {"the same, made before the dialog was drawn", {{4, 4, onOk}}, 0, 0},
+        {"a press made before it was drawn, let go after the double-click time", {{4, 30, onOk}}, 0, 0},
+        {"a press made once it was drawn, let go after the double-click time", {{5, 30, onOk}}, 1, 0},
+        {"a click once it is up", {{25, 26, onOk}}, 1, 0},
+        {"a double click once it is up: two clicks", {{25, 26, onOk}, {28, 29, onOk}}, 2, 0},
+        {"a quick click elsewhere on it, no double click of the opening one", {{7, 8, onOther}}, 0, 1},
+        {"the rest of the double click, then a click of its own", {{6, 7, onOk}, {25, 26, onOk}}, 1, 0},
+    };
+    for (Layout layout : {kWindow, kChild}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (layout == kWindow ? ", a window of its own" : ", a child"));
+            Build(layout);
+            std::vector<Press> presses{{2, 3, onOk}};
+            presses.insert(presses.end(), c.presses.begin(), c.presses.end());
+            for (int frame = 0; frame < 40; ++frame) {
+                for (const Press& press : presses) {
+                    if (frame == press.down) {
+                        devices.cursor = Vector2(0.5f, press.y);
+                        FakeInputDevices::Button(devices, true);
+                    }
+                    if (frame == press.up)
+                        FakeInputDevices::Button(devices, false);
+                }
+                Frame();
+            }
+            ASSERT_TRUE(ok->IsActive()) << "the dialog opened";
+            EXPECT_EQ(heard.ok, c.ok);
+            EXPECT_EQ(heard.other, c.other);
+        }
+    }
+}
 
 } // namespace

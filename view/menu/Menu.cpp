@@ -343,9 +343,11 @@ void Menu::ShowLevelSelection()
 
 void Menu::OpenProfileHandler()
 {
+    // Shown once in the stack, so that it opens there and takes nothing of
+    // the double click that opened it.
+    m_windows.PushModal(m_profileHandler.get());
     m_profileHandler->Show();
     HideWidget(m_main);
-    m_windows.PushModal(m_profileHandler.get());
 }
 
 void Menu::ReturnToGame()

@@ -328,8 +328,19 @@ unsigned char QalGame::HandleInput(unsigned char mask, InputState& input)
     if (m_skipInputOnce) {
         m_skipInputOnce = false;
         m_hadInput = (mask & Get() & kMouseAndKeys) == kMouseAndKeys;
+        for (int key = 0; key < 256; ++key)
+            m_pressedWhileLoading[size_t(key)] = input.IsKeyDown(key);
         return WithoutOwnInput(mask);
     }
+    const unsigned char left = TakeInput(mask, input);
+    // Let go, or let go and pressed anew, the key is the player's again.
+    for (int key = 0; key < 256; ++key)
+        m_pressedWhileLoading[size_t(key)] = m_pressedWhileLoading[size_t(key)] && input.IsKeyHeld(key);
+    return left;
+}
+
+unsigned char QalGame::TakeInput(unsigned char mask, InputState& input)
+{
     if ((mask & Get() & kMouseAndKeys) != kMouseAndKeys) {
         m_hadInput = false;
         return WithoutOwnInput(mask);
@@ -349,8 +360,7 @@ unsigned char QalGame::HandleInput(unsigned char mask, InputState& input)
     }
 
     const bool finished = m_game->gameOver || m_game->levelEnd;
-    if (input.KeyReleased(kVkEscape) || input.KeyReleased(kVkRightButton) ||
-        (input.KeyReleased(kPauseKey) && !finished)) {
+    if (Released(input, kVkEscape) || Released(input, kVkRightButton) || (Released(input, kPauseKey) && !finished)) {
         flags |= GAME_INPUT_PAUSE;
         Set(StateFlags::Active);
     }
@@ -369,7 +379,7 @@ unsigned char QalGame::HandleInput(unsigned char mask, InputState& input)
         } else {
             m_fireHeld = false;
         }
-        if (input.KeyReleased(kVkSpace) && !m_game->gameOver) {
+        if (Released(input, kVkSpace) && !m_game->gameOver) {
             if (!intro)
                 flags |= GAME_INPUT_LAUNCH;
             if (!m_fireHeld) {
@@ -377,7 +387,7 @@ unsigned char QalGame::HandleInput(unsigned char mask, InputState& input)
                 m_phase = Phase::kPlaying;
             }
         }
-        if (input.KeyReleased(kVkLeftButton) || input.KeyReleased(kVkReturn)) {
+        if (Released(input, kVkLeftButton) || Released(input, kVkReturn)) {
             if (!m_game->levelEnd && !intro)
                 flags |= GAME_INPUT_LAUNCH;
             if (!m_fireHeld) {
@@ -393,6 +403,11 @@ unsigned char QalGame::HandleInput(unsigned char mask, InputState& input)
 
     GuiInputDispatcher::HandleInput(mask, input);
     return WithoutOwnInput(mask);
+}
+
+bool QalGame::Released(const InputState& input, int key) const
+{
+    return input.KeyReleased(key) && !m_pressedWhileLoading[size_t(key & 0xff)];
 }
 
 unsigned char QalGame::WithoutOwnInput(unsigned char mask) const

@@ -42,9 +42,12 @@ TEST(MemberCallbackTest, OnlyACallbackWithBothItsPartsIsSetAndCalled)
 class MenuDialogTest : public SkinFiles {
 protected:
     void Frame() { m_windows.DrawAll(m_drawer); }
-    // A click at the widget's centre, heard after the frame.
+    // A click at the widget's centre, heard after the frame. The frame
+    // before draws what the last one opened: what is not on the screen yet
+    // takes no click.
     void Click(const Widget& w)
     {
+        Frame();
         const int x = w.GetAbsoluteX() + w.width / 2, y = w.GetAbsoluteY() + w.height / 2;
         m_windows.RouteMouse(GuiEvent::Held, x, y, 0);
         m_windows.RouteMouse(GuiEvent::Click, x, y, 0);

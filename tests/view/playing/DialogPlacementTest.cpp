@@ -151,6 +151,9 @@ TEST_P(DialogPlacement, TheIntroLevelEndAndGameOverDialogsStayClearOfTheHud)
     ASSERT_TRUE(FramesUntil([&] { return game->bricks.empty() && game->balls.empty(); }, 600));
     Press(kLeftButton);
     game->lives = 0;
+    // The next level starts; a press its first frame reads was made before
+    // its intro showed and closes nothing.
+    Frame(kDt);
     Press(kLeftButton); // closes the next level's intro
     Press(kLeftButton); // launches
     ASSERT_TRUE(FramesUntil([&] { return !game->balls.empty(); }, 60));

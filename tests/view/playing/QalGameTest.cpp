@@ -512,6 +512,50 @@ TEST_F(PlayingViewInput, TheFirstFrameOfALevelIsIgnoredEntirely)
     EXPECT_FALSE(Find("levelInfoDlg")->IsVisible());
 }
 
+// The level's first frame reads what was pressed while the level loaded,
+// before its intro was on the screen. Let go then or later, none of it
+// closes the intro, launches the ball or pauses; the intro closes on the
+// first press made once it is up.
+TEST_F(PlayingViewInput, WhatWasPressedWhileTheLevelLoadedIsNoCommand)
+{
+    struct Case {
+        const char* what;
+        int key;
+        int heldFrames;  // down after the first frame
+    };
+    const Case cases[] = {
+        {"a click", 1, 0},         {"Space", 32, 0},          {"Return", 13, 0},
+        {"Escape", 27, 0},         {"the right button", 2, 0}, {"a click held on", 1, 5},
+        {"Space held on", 32, 5},  {"Escape held on", 27, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view->InitLevel(kFirstLevel);
+        recorder->flags.clear();
+        script.held = {c.key};
+        ViewFrame(kDt);
+        for (int f = 0; f < c.heldFrames; ++f)
+            ViewFrame(kDt);
+        script.held.clear();
+        for (int f = 0; f < 3; ++f)
+            ViewFrame(kDt);
+        EXPECT_TRUE(recorder->flags.empty());
+        EXPECT_EQ(view->GetLevelStartPhase().phase, 1) << "the intro is still up";
+        EXPECT_TRUE(Find("levelInfoDlg")->IsVisible());
+        EXPECT_EQ(view->Get(), StateFlags::All) << "the view kept its input";
+        // Pressed again once the intro is up, the key closes it (Return
+        // where the key would pause).
+        Tap(c.key == 27 || c.key == 2 ? 13 : c.key, kDt);
+        ViewFrame(kDt);
+        EXPECT_EQ(view->GetLevelStartPhase().phase, 0);
+        EXPECT_FALSE(Find("levelInfoDlg")->IsVisible());
+        int sent = 0;
+        for (int f : recorder->flags)
+            sent |= f;
+        EXPECT_EQ(sent, GAME_INPUT_CONTINUE);
+    }
+}
+
 // --- Game events -------------------------------------------------------------
 
 TEST_F(PlayingView, AtTwentyFramesASecondHitsStartNoEffectsButAcidAndDebrisStay)
