@@ -63,7 +63,7 @@ bool IsSafeDataPath(const String& name)
 {
     const String path = NormalizeSeparators(name);
     // The system would see only the part before a NUL character.
-    if (path.Std().find('\0') != std::string::npos)
+    if (path.HoldsNul())
         return false;
     if (!path.empty() && path[0] == '/')
         return false;

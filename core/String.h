@@ -75,6 +75,9 @@ public:
     size_type rfind(char c, size_type pos = npos) const { return m_text.rfind(c, pos); }
     size_type find_first_of(const char* s, size_type pos = 0) const { return m_text.find_first_of(s, pos); }
     size_type find_last_of(const char* s, size_type pos = npos) const { return m_text.find_last_of(s, pos); }
+    // A NUL byte cuts the text short for every C interface it reaches (file
+    // names above all), so text read from files is checked for one.
+    bool HoldsNul() const { return m_text.find('\0') != std::string::npos; }
     String substr(size_type pos, size_type n = npos) const { return String(m_text.substr(pos, n)); }
     String& erase(size_type pos, size_type n = npos) { m_text.erase(pos, n); return *this; }
     String& insert(size_type pos, const String& s) { m_text.insert(pos, s.m_text); return *this; }

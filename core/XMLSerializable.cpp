@@ -20,14 +20,9 @@ bool IsRegularFileOnDisk(const String& path)
            S_ISREG(info.st_mode);
 }
 
-bool HoldsNul(const String& text)
-{
-    return text.Std().find('\0') != std::string::npos;
-}
-
 bool SubtreeHoldsNul(const XMLNode& node)
 {
-    if (HoldsNul(node.GetValue()))
+    if (node.GetValue().HoldsNul())
         return true;
     for (size_t i = 0; i < node.GetChildCount(); ++i)
         if (SubtreeHoldsNul(*node.GetChild(i)))
@@ -55,7 +50,7 @@ void RefuseValuesWithNul(XMLNode& node, int depth, const String& path)
         } else if (child.GetKind() == XMLNode::ELEMENT) {
             RefuseValuesWithNul(child, depth + 1, path);
             ++i;
-        } else if (HoldsNul(child.GetValue())) {
+        } else if (child.GetValue().HoldsNul()) {
             Log::Printf("XMLSerializable::LoadUserFile : '%s' of '%s' in '%s' holds a NUL character; the default is "
                         "kept",
                         child.GetName().c_str(), node.GetName().c_str(), path.c_str());

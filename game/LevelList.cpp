@@ -5,7 +5,6 @@
 #include "core/XMLObjectList.h"
 
 #include <memory>
-#include <string>
 
 LevelList::LevelList() : XMLSerializable("level_list")
 {
@@ -14,18 +13,13 @@ LevelList::LevelList() : XMLSerializable("level_list")
 
 namespace {
 
-bool HoldsNul(const String& text)
-{
-    return text.Std().find('\0') != std::string::npos;
-}
-
 // Whether the list under that root names a level that can be looked up.
 bool NamesALevel(const XMLNode& root)
 {
     LevelList read;
     read.Load(read.GetTag(), &root);
     for (const LevelEntry& entry : read.levels)
-        if (!entry.name.empty() && !HoldsNul(entry.name))
+        if (!entry.name.empty() && !entry.name.HoldsNul())
             return true;
     return false;
 }
@@ -46,19 +40,18 @@ bool LevelList::Load(const String& fileName)
 
 void LevelList::RefuseNamesWithNul(const String& fileName)
 {
-    const auto holdsNul = [](const String& text) { return text.Std().find('\0') != std::string::npos; };
     std::vector<LevelEntry> kept;
     kept.reserve(levels.size());
     // A pack or game that a dropped entry brings in stays in force for the
     // entries after it.
     String pack, game;
     for (const LevelEntry& entry : levels) {
-        if (holdsNul(entry.name) || holdsNul(entry.pack) || holdsNul(entry.game)) {
+        if (entry.name.HoldsNul() || entry.pack.HoldsNul() || entry.game.HoldsNul()) {
             Log::Printf("LevelList::Load : Refused the level '%s' of '%s': a name holds a NUL character",
                         entry.name.c_str(), fileName.c_str());
-            if (!holdsNul(entry.pack) && !entry.pack.empty())
+            if (!entry.pack.HoldsNul() && !entry.pack.empty())
                 pack = entry.pack;
-            if (!holdsNul(entry.game) && !entry.game.empty())
+            if (!entry.game.HoldsNul() && !entry.game.empty())
                 game = entry.game;
             continue;
         }
