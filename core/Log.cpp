@@ -1,43 +1,17 @@
 #include "core/Log.h"
 
 #include "platform/LastError.h"
+#include "platform/OwnFile.h"
 
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 constexpr size_t kLineBufferSize = 8192;
-
-// Opens the log's path with `flags`, not inherited by programs this one
-// starts, and without following a link: a link there (which may name any
-// file of the user's) is removed, what it names is left alone, and a plain
-// file is made in its place, which `replaced` tells.
-int OpenOwnFile(const char* path, int flags, bool& replaced)
-{
-    int fd;
-    do
-        fd = ::open(path, flags | O_NOFOLLOW | O_CLOEXEC, 0666);
-    while (fd < 0 && errno == EINTR);
-    if (fd >= 0 || errno != ELOOP)
-        return fd;
-    struct stat info;
-    if (::lstat(path, &info) != 0 || !S_ISLNK(info.st_mode)) {
-        errno = ELOOP;
-        return -1;
-    }
-    if (::unlink(path) != 0)
-        return -1;
-    replaced = true;
-    do
-        fd = ::open(path, flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    while (fd < 0 && errno == EINTR);
-    return fd;
-}
 
 // How many bytes at `text` (of the `left` there) are written as they are:
 // one printable ASCII character, the tab or the line feed that log texts
@@ -156,7 +130,8 @@ bool Log::OpenFile()
 {
     if (m_file)
         return true;
-    const int fd = OpenOwnFile(m_path.c_str(), O_WRONLY | O_APPEND | O_CREAT, m_replacedLink);
+    // Not inherited by programs this one starts, never through a link.
+    const int fd = platform::OpenOwnFile(m_path.Std(), O_WRONLY | O_APPEND | O_CREAT, m_replacedLink);
     if (fd >= 0) {
         m_file.reset(::fdopen(fd, "a"));
         if (!m_file)
@@ -186,7 +161,7 @@ void Log::Clear()
         return;
     }
     // Without creating it; a link is replaced by an empty file.
-    const int fd = OpenOwnFile(path, O_WRONLY | O_TRUNC, log.m_replacedLink);
+    const int fd = platform::OpenOwnFile(log.m_path.Std(), O_WRONLY | O_TRUNC, log.m_replacedLink);
     if (fd >= 0)
         ::close(fd);
 }

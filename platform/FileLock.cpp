@@ -1,25 +1,13 @@
 #include "platform/FileLock.h"
 
+#include "platform/OwnFile.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
-
-namespace {
-
-int OpenRetrying(const std::string& path, int flags)
-{
-    int fd;
-    do
-        fd = ::open(path.c_str(), flags, 0666);
-    while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-} // namespace
 
 FileLock::FileLock(const std::string& path)
 {
@@ -27,19 +15,7 @@ FileLock::FileLock(const std::string& path)
     // where the file already is. Not inherited by programs started later,
     // which would else keep the lock after the holder ends. A link is not
     // followed: the lock would else make or hold a file elsewhere.
-    const int flags = O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
-    m_fd = OpenRetrying(path, flags);
-    struct stat info;
-    if (m_fd < 0 && errno == ELOOP && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        // Only the link goes; what it names stays as it is. Another start
-        // that makes the file in between is found by the plain open after.
-        m_replacedLink = ::unlink(path.c_str()) == 0;
-        if (m_replacedLink || errno == ENOENT) {
-            m_fd = OpenRetrying(path, flags | O_EXCL);
-            if (m_fd < 0 && errno == EEXIST)
-                m_fd = OpenRetrying(path, flags);
-        }
-    }
+    m_fd = OpenOwnFile(path, O_RDONLY | O_CREAT, m_replacedLink);
     if (m_fd < 0) {
         m_error = errno;
         return;
