@@ -1,5 +1,6 @@
 #include "core/Log.h"
 
+#include "core/Utf8.h"
 #include "platform/LastError.h"
 #include "platform/OwnFile.h"
 
@@ -23,24 +24,7 @@ size_t KeptLength(const unsigned char* text, size_t left)
     const unsigned char lead = text[0];
     if (lead < 0x80)
         return (lead >= 0x20 || lead == '\t' || lead == '\n') && lead != 0x7F ? 1 : 0;
-    size_t length;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF)
-        length = 3;
-    else if (lead >= 0xF0 && lead <= 0xF4)
-        length = 4;
-    else
-        return 0;
-    if (left < length)
-        return 0;
-    for (size_t i = 1; i < length; ++i)
-        if ((text[i] & 0xC0) != 0x80)
-            return 0;
-    if ((lead == 0xE0 && text[1] < 0xA0) || (lead == 0xED && text[1] >= 0xA0) || (lead == 0xF0 && text[1] < 0x90) ||
-        (lead == 0xF4 && text[1] >= 0x90))
-        return 0;
-    return length;
+    return utf8::WellFormedLength(text, left);
 }
 
 // Lines may quote what a damaged file holds: every byte KeptLength does not

@@ -12,9 +12,17 @@ bool IsContinuation(unsigned char b)
 // The length of the well-formed sequence at `position` (1 to 4), or 0.
 size_t SequenceLength(const String& text, size_t position)
 {
-    const size_t left = text.length() - position;
-    const auto at = [&](size_t i) { return static_cast<unsigned char>(text[position + i]); };
-    const unsigned char lead = at(0);
+    return WellFormedLength(reinterpret_cast<const unsigned char*>(text.c_str()) + position,
+                            text.length() - position);
+}
+
+} // namespace
+
+size_t WellFormedLength(const unsigned char* bytes, size_t left)
+{
+    if (left == 0)
+        return 0;
+    const unsigned char lead = bytes[0];
     if (lead < 0x80)
         return 1;
     size_t length = 0;
@@ -38,15 +46,13 @@ size_t SequenceLength(const String& text, size_t position)
     } else {
         return 0;
     }
-    if (left < length || at(1) < low || at(1) > high)
+    if (left < length || bytes[1] < low || bytes[1] > high)
         return 0;
     for (size_t i = 2; i < length; ++i)
-        if (!IsContinuation(at(i)))
+        if (!IsContinuation(bytes[i]))
             return 0;
     return length;
 }
-
-} // namespace
 
 char32_t Next(const String& text, size_t& position)
 {

@@ -10,6 +10,10 @@
 // bytes showed before. Positions are byte offsets.
 namespace utf8 {
 
+// The length of the well-formed UTF-8 sequence at `bytes` (of the `left`
+// there): 1 for an ASCII byte, 2 to 4 for a sequence with no overlong form,
+// no surrogate and nothing beyond U+10FFFF, 0 for anything else.
+size_t WellFormedLength(const unsigned char* bytes, size_t left);
 // The character beginning at `position`, which moves past it; 0, with
 // `position` unchanged, at or past the end.
 char32_t Next(const String& text, size_t& position);
