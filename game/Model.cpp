@@ -149,17 +149,9 @@ void Model::ListOwnLevelFiles()
     std::sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) {
         return a.size() != b.size() ? a.size() < b.size() : a < b;
     });
-    // As "New level" does: the first opens the player's own pack, unless the
-    // list already ends in it.
-    bool ownPackInForce = !levelList.levels.empty() && IsOwnLevel(int(levelList.levels.size()) - 1);
     for (const std::string& file : found) {
         const String name = ("data/levels/" + file).c_str();
-        levelList.AddLevel(name);
-        LevelEntry& entry = levelList.levels.back();
-        if (!ownPackInForce)
-            entry.pack = kOwnLevelsPack;
-        ownPackInForce = true;
-        entry.game = kOwnLevelsGame;
+        AddOwnLevel(name);
         Log::Printf("Model::Create : The level '%s' in the per-user folder is in no level list; it is listed in '%s'",
                     name.c_str(), kOwnLevelsPack);
     }
@@ -238,6 +230,20 @@ bool Model::IsOwnLevel(int index) const
     if (index < 0 || size_t(index) >= levelList.levels.size())
         return false;
     return levelList.GetPackOf(levelList.levels[size_t(index)].name) == kOwnLevelsPack;
+}
+
+int Model::AddOwnLevel(const String& name)
+{
+    const int n = int(levelList.levels.size());
+    const bool ownPackInForce = n > 0 && IsOwnLevel(n - 1);
+    if (levelList.IndexOf(name) >= 0)
+        return -1;
+    levelList.AddLevel(name);
+    LevelEntry& entry = levelList.levels.back();
+    if (!ownPackInForce)
+        entry.pack = kOwnLevelsPack;
+    entry.game = kOwnLevelsGame;
+    return n;
 }
 
 bool Model::IsLevelOpen(int index)

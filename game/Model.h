@@ -68,6 +68,10 @@ public:
     void SetLevelReached(String levelName);
     // Whether the entry at that index lies in the player's own pack.
     bool IsOwnLevel(int index) const;
+    // Appends a level of the player's own to the list: it opens the player's
+    // own pack unless the list already ends in it, and plays the standard
+    // game description. Its index, or -1 when the list holds the name.
+    int AddOwnLevel(const String& name);
     // Open to the current profile: reached, or one of the player's own
     // levels. Nothing is open without a profile.
     bool IsLevelOpen(int index);

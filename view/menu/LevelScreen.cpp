@@ -258,20 +258,15 @@ void LevelScreen::OnNew()
         SetHeading(kLevelNotMade);
         return;
     }
-    const bool ownPackInForce = n > 0 && model->IsOwnLevel(n - 1);
-    list.AddLevel(name);
-    const int index = list.IndexOf(name);
+    // The player's own levels stay apart from the campaign's packs, and
+    // open to them.
+    const int index = model->AddOwnLevel(name);
     if (index < 0) {
         SetHeading(kLevelNotMade);
         return;
     }
-    // The player's own levels stay apart from the campaign's packs, and
-    // open to them.
-    if (!ownPackInForce)
-        list.levels[size_t(index)].pack = Model::kOwnLevelsPack;
     SetHeading(kSelectLevel);
     m_menu.SetLevelFile(name);
-    list.levels[size_t(index)].game = "data/gamedescription.game";
     const char* const listFile = "data/Levels.xml";
     if (!list.Save(listFile))
         Log::Printf("Menu::CreateLevel : Could not save '%s'", listFile);
