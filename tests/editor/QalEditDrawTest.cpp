@@ -247,12 +247,7 @@ TEST_F(QalEditDraw, TheFrameStandsAtTheWallsAndTheRoofWhereTheBallTurnsBack)
     OpenEditor();
     Frame();
     Frame();
-    const Camera* camera = rnd::OGL::GetInstance().GetCamera();
-    ASSERT_NE(camera, nullptr);
-    const Vector3 up(0.0f, 1.0f, 0.0f), across(1.0f, 0.0f, 0.0f);
-    ExpectFrameAt(*camera, walls.right, up, walls.right - across * 8.0f, "right wall");
-    ExpectFrameAt(*camera, walls.left, up, walls.left + across * 8.0f, "left wall");
-    ExpectFrameAt(*camera, walls.roof, across, walls.roof - up * 8.0f, "roof");
+    ExpectFrameAtEveryWall(walls);
 }
 
 // A file of the drawer missing: the drawer's own line, then the editor's,

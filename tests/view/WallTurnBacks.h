@@ -3,6 +3,7 @@
 #include "game/Ball.h"
 #include "game/Game.h"
 #include "render/Camera.h"
+#include "render/OGL.h"
 #include "view/ModelViewBase.h"
 
 #include <GL/gl.h>
@@ -123,6 +124,18 @@ inline void ExpectFrameAt(const Camera& camera, const Vector3& touched, const Ve
             << wall << ": the colour where the ball turns back, at " << x << ", " << y << ", is that of the sky: "
             << int(colour[0]) << " " << int(colour[1]) << " " << int(colour[2]);
     }
+}
+
+// ExpectFrameAt for both walls and the roof, the open field 8 units inside
+// each, in the frame the current camera has just drawn.
+inline void ExpectFrameAtEveryWall(const Walls& walls)
+{
+    const Camera* camera = rnd::OGL::GetInstance().GetCamera();
+    ASSERT_NE(camera, nullptr);
+    const Vector3 up(0.0f, 1.0f, 0.0f), across(1.0f, 0.0f, 0.0f);
+    ExpectFrameAt(*camera, walls.right, up, walls.right - across * 8.0f, "right wall");
+    ExpectFrameAt(*camera, walls.left, up, walls.left + across * 8.0f, "left wall");
+    ExpectFrameAt(*camera, walls.roof, across, walls.roof - up * 8.0f, "roof");
 }
 
 } // namespace wall_turn_backs

@@ -25,22 +25,29 @@ protected:
         PackageList::Instance().Clear();
         MenuFixture::TearDown();
     }
+
+    // How many levels the shipped list holds; New level numbers on from it.
+    static void CountShippedLevels(size_t& count)
+    {
+        LevelList list;
+        ASSERT_TRUE(list.Load(String("data/Levels.xml")));
+        count = list.levels.size();
+    }
+    // The name New level gives level number n.
+    static std::string NumberedLevel(size_t n)
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, "data/levels/level%02zu.lvl", n);
+        return std::string(text);
+    }
 };
 
 TEST_F(MenuLevelCreation, ANewLevelTakesTheFirstFreeNumberAndIsSavedWithTheList)
 {
     // Numbers count on from the shipped list's length: level n + k.
     size_t shipped = 0;
-    {
-        LevelList list;
-        ASSERT_TRUE(list.Load(String("data/Levels.xml")));
-        shipped = list.levels.size();
-    }
-    auto number = [&](size_t k) {
-        char text[64];
-        std::snprintf(text, sizeof text, "data/levels/level%02zu.lvl", shipped + k);
-        return std::string(text);
-    };
+    ASSERT_NO_FATAL_FAILURE(CountShippedLevels(shipped));
+    auto number = [&](size_t k) { return NumberedLevel(shipped + k); };
     struct Case {
         std::vector<std::string> onDisk;  // level files made beforehand
         std::vector<std::string> inPackage;
@@ -210,11 +217,7 @@ TEST_F(MenuLevelCreation, ANewLevelIsOpenToItsMakerAndStarts)
 TEST_F(MenuLevelCreation, ADamagedPerUserListIsKeptAsideAndNewLevelSavesTheShippedOne)
 {
     size_t shipped = 0;
-    {
-        LevelList list;
-        ASSERT_TRUE(list.Load(String("data/Levels.xml")));
-        shipped = list.levels.size();
-    }
+    ASSERT_NO_FATAL_FAILURE(CountShippedLevels(shipped));
     const std::string copy = UserCopyOf("data/Levels.xml").Std();
     const std::string damaged = "<xml>\n<level_list>\n<levels>\n<level name=\"data/levels/mine.lvl\" game=\"dat";
     testing_support::WriteWholeFile(copy, damaged);
@@ -239,16 +242,8 @@ TEST_F(MenuLevelCreation, ADamagedPerUserListIsKeptAsideAndNewLevelSavesTheShipp
 TEST_F(MenuLevelCreation, ADesignersOwnLevelsStayBesideADamagedListAndNewLevelTakesAFreeNumber)
 {
     size_t shipped = 0;
-    {
-        LevelList list;
-        ASSERT_TRUE(list.Load(String("data/Levels.xml")));
-        shipped = list.levels.size();
-    }
-    auto number = [&](size_t k) {
-        char text[64];
-        std::snprintf(text, sizeof text, "data/levels/level%02zu.lvl", shipped + k);
-        return std::string(text);
-    };
+    ASSERT_NO_FATAL_FAILURE(CountShippedLevels(shipped));
+    auto number = [&](size_t k) { return NumberedLevel(shipped + k); };
     const std::string own = "<xml>\n   <level height=75.0000  width=62.5000 />\n</xml>\n";
     for (size_t k : {1, 2})
         testing_support::WriteWholeFile(UserCopyOf(number(k).c_str()).Std(), own);

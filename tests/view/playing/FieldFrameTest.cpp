@@ -51,12 +51,7 @@ TEST_P(FieldFrame, EveryBackdropStandsAtTheWallsAndTheRoofWhereTheBallTurnsBack)
         view->InitLevel(game->level.levelFile);
         ViewFrame(1.0f / 60.0f);
         ViewFrame(1.0f / 60.0f);
-        const Camera* camera = rnd::OGL::GetInstance().GetCamera();
-        ASSERT_NE(camera, nullptr);
-        const Vector3 up(0.0f, 1.0f, 0.0f), across(1.0f, 0.0f, 0.0f);
-        ExpectFrameAt(*camera, walls.right, up, walls.right - across * 8.0f, "right wall");
-        ExpectFrameAt(*camera, walls.left, up, walls.left + across * 8.0f, "left wall");
-        ExpectFrameAt(*camera, walls.roof, across, walls.roof - up * 8.0f, "roof");
+        ExpectFrameAtEveryWall(walls);
     }
 }
 
