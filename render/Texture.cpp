@@ -6,6 +6,7 @@
 #include "render/ExtensionHandler.h"
 #include "render/Image.h"
 #include "render/LiveResources.h"
+#include "render/MipmapChain.h"
 
 #include <GL/glext.h>
 #include <GL/glu.h>
@@ -340,12 +341,15 @@ void Texture::Upload(const Params& params)
     }
     if (!m_image)
         return;
+    const Image& image = *m_image;
+    // A driver that builds mipmaps itself takes pictures of any size, so
+    // the chain is built here at the picture's own size.
     if (rnd::ExtensionHandler::caps.generateMipmap) {
-        glTexParameteri(m_target, GL_GENERATE_MIPMAP_SGIS, GL_TRUE);
-        TexImage(m_target, 0, *m_image);
+        rnd::UploadMipmapChain(m_target, static_cast<int>(image.Width()),
+                               m_target == GL_TEXTURE_1D ? 1 : static_cast<int>(image.Height()),
+                               image.BytesPerPixel(), image.Data(), false);
         return;
     }
-    const Image& image = *m_image;
     if (m_target == GL_TEXTURE_1D)
         gluBuild1DMipmaps(m_target, Components(image), static_cast<GLint>(image.Width()), Format(image),
                           GL_UNSIGNED_BYTE, image.Data());

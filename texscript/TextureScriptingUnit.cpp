@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/Tokenizer.h"
+#include "render/MipmapChain.h"
 #include "render/ScriptedTextures.h"
 #include "texscript/ShaderScriptSymbols.h"
 #include "texscript/TextureCanvas.h"
@@ -31,14 +32,13 @@ void SetTextureParameters()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP_SGIS, 1);
 }
 
-void TexImage(const TextureCanvas& image)
+// The picture with its whole mipmap chain; `replace` writes into the
+// storage of an earlier upload of the same shape.
+void TexImage(const TextureCanvas& image, bool replace)
 {
-    const GLenum format = image.HasAlpha() ? GL_RGBA : GL_RGB;
-    glTexImage2D(GL_TEXTURE_2D, 0, image.HasAlpha() ? 4 : 3, image.Width(), image.Height(), 0, format,
-                 GL_UNSIGNED_BYTE, image.Pixels());
+    rnd::UploadMipmapChain(GL_TEXTURE_2D, image.Width(), image.Height(), image.Channels(), image.Pixels(), replace);
 }
 
 } // namespace
@@ -110,12 +110,11 @@ int TextureScriptingUnit::UploadImage(const TextureCanvas& image)
     SetTextureParameters();
     if (image.Width() == m_uploadedWidth && image.Height() == m_uploadedHeight &&
         image.HasAlpha() == m_uploadedAlpha) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.Width(), image.Height(), image.HasAlpha() ? GL_RGBA : GL_RGB,
-                        GL_UNSIGNED_BYTE, image.Pixels());
+        TexImage(image, true);
     } else {
         // A picture of another shape would not fit the old storage: the
         // same texture name gets new storage.
-        TexImage(image);
+        TexImage(image, false);
         m_uploadedWidth = image.Width();
         m_uploadedHeight = image.Height();
         m_uploadedAlpha = image.HasAlpha();
@@ -130,7 +129,7 @@ int TextureScriptingUnit::UploadImageTexture(const TextureCanvas& image)
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, name);
     SetTextureParameters();
-    TexImage(image);
+    TexImage(image, false);
     glDisable(GL_TEXTURE_2D);
     return int(name);
 }
