@@ -70,10 +70,31 @@ inline float InterpolatedNoise2D(float x, float y)
 {
     const float X0 = float(noise_detail::Trunc(x)), Y0 = float(noise_detail::Trunc(y));
     const float fx = x - X0, fy = y - Y0;
-    const float s00 = SmoothedNoise2D(X0, Y0);
-    const float s10 = SmoothedNoise2D(X0 + 1.0f, Y0);
-    const float s01 = SmoothedNoise2D(X0, Y0 + 1.0f);
-    const float s11 = SmoothedNoise2D(X0 + 1.0f, Y0 + 1.0f);
+    float s00, s10, s01, s11;
+    // Near the origin every neighbour of the cell is exact in float, so the
+    // four corners share the 4 x 4 lattice values around the cell: each is
+    // hashed once, summed in the order SmoothedNoise2D sums it.
+    if (std::fabs(X0) < 8388608.0f && std::fabs(Y0) < 8388608.0f) {
+        const int32_t cx = int32_t(X0), cy = int32_t(Y0);
+        float l[4][4];
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i)
+                l[j][i] = LatticeNoise2D(cx - 1 + i, cy - 1 + j);
+        const auto smoothed = [&l](int i, int j) {
+            const float edges = l[j + 1][i] + l[j - 1][i] + l[j][i + 1] + l[j][i - 1];
+            const float corners = l[j - 1][i - 1] + l[j - 1][i + 1] + l[j + 1][i - 1] + l[j + 1][i + 1];
+            return edges * 0.125f + corners * 0.0625f + l[j][i] * 0.25f;
+        };
+        s00 = smoothed(1, 1);
+        s10 = smoothed(2, 1);
+        s01 = smoothed(1, 2);
+        s11 = smoothed(2, 2);
+    } else {
+        s00 = SmoothedNoise2D(X0, Y0);
+        s10 = SmoothedNoise2D(X0 + 1.0f, Y0);
+        s01 = SmoothedNoise2D(X0, Y0 + 1.0f);
+        s11 = SmoothedNoise2D(X0 + 1.0f, Y0 + 1.0f);
+    }
     return (1.0f - fy) * (s00 * (1.0f - fx) + s10 * fx) + fy * (s01 * (1.0f - fx) + s11 * fx);
 }
 

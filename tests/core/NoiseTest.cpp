@@ -45,6 +45,25 @@ TEST(NoiseTest, OctaveCounts)
     EXPECT_EQ(Turbulence2D(1.0f, 1.0f, 0, 2.0f, 0.5f), 0.0f);
 }
 
+// The corners' smoothed values, each worked out on its own as the lattice
+// formula gives them: the interpolation must match to the bit, on both sides
+// of 0, at cell edges and where float spacing reaches whole numbers.
+TEST(NoiseTest, InterpolationMatchesTheCornersSmoothedOneByOne)
+{
+    const auto byCorners = [](float x, float y) {
+        const float X0 = float(noise_detail::Trunc(x)), Y0 = float(noise_detail::Trunc(y));
+        const float fx = x - X0, fy = y - Y0;
+        const float s00 = SmoothedNoise2D(X0, Y0), s10 = SmoothedNoise2D(X0 + 1.0f, Y0);
+        const float s01 = SmoothedNoise2D(X0, Y0 + 1.0f), s11 = SmoothedNoise2D(X0 + 1.0f, Y0 + 1.0f);
+        return (1.0f - fy) * (s00 * (1.0f - fx) + s10 * fx) + fy * (s01 * (1.0f - fx) + s11 * fx);
+    };
+    const float points[] = {0.0f,     0.5f,      -0.999f,  1.0f,       -1.0f,      3.7f,       -12.25f,
+                            127.96f,  -4096.5f,  8388607.0f, -8388607.0f, 8388608.0f, 16777215.0f, 3e9f};
+    for (float x : points)
+        for (float y : points)
+            EXPECT_EQ(InterpolatedNoise2D(x, y), byCorners(x, y)) << x << ", " << y;
+}
+
 TEST(NoiseTest, LatticeValuesStayInRangeAndFarCoordinatesAreDefined)
 {
     for (uint32_t n : {0u, 1u, 12345u, 0x7fffffffu, 0x80000000u, 0xffffffffu}) {
