@@ -45,10 +45,13 @@ struct ScriptedTimer {
     size_t next = 0;
     int taken = 0;
     double now = 0.0;
+    // How long each frame takes to draw and show, from its timer sample on.
+    double frameTakes = 0.0;
     LoadingScreen::FrameTimer Timer()
     {
         return [this] {
             ++taken;
+            now += frameTakes;
             return next < samples.size() ? samples[next++] : 0.0;
         };
     }
@@ -175,6 +178,30 @@ TEST_F(Screens, TheFirstFrameOfALoadShowsAtOnceAndTheNextAreSpacedFromIt)
     screen.ShowFrameWhenDue();
     EXPECT_EQ(screen.GetFramesShown(), 3);
     EXPECT_EQ(timer.taken, 3);
+}
+
+// A frame that waits for the display (20 ms here) counts in the spacing,
+// and the load still gets half a spacing after it.
+TEST_F(Screens, LoadingFramesAreSpacedFromTheirStartAndLeaveTheLoadItsShare)
+{
+    ScriptedTimer timer{std::vector<double>(3, 0.02)};
+    timer.frameTakes = 0.02;
+    LoadingScreen screen(timer.Timer(), timer.Clock());
+    screen.OnFileLoad("");
+    ASSERT_EQ(screen.GetFramesShown(), 1);
+    timer.now = LoadingScreen::kFrameSpacing + 0.001;
+    screen.OnFileLoad("data/some/file.txt");
+    EXPECT_EQ(screen.GetFramesShown(), 1) << "the load got less than its share";
+    timer.now = 0.02 + LoadingScreen::kLoadShare + 0.001;
+    screen.OnFileLoad("data/some/file.txt");
+    EXPECT_EQ(screen.GetFramesShown(), 2);
+    // Drawing longer than a whole spacing: the next waits for the share alone.
+    timer.frameTakes = 0.05;
+    timer.now = 0.1;
+    screen.ShowFrame();
+    timer.now = 0.15 + LoadingScreen::kLoadShare + 0.001;
+    screen.ShowFrameWhenDue();
+    EXPECT_EQ(screen.GetFramesShown(), 4);
 }
 
 TEST_F(Screens, NoFrameIsDrawnFromInsideAnExecutingListOrItsOwnFrame)

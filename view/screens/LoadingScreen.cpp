@@ -61,8 +61,11 @@ void LoadingScreen::OnFileLoad(const String&)
 
 void LoadingScreen::ShowFrameWhenDue()
 {
-    if (m_shownOnce && m_clock() - m_lastShown < kFrameSpacing)
-        return;
+    if (m_shownOnce) {
+        const double now = m_clock();
+        if (now - m_lastStart < kFrameSpacing || now - m_lastEnd < kLoadShare)
+            return;
+    }
     ShowFrame();
 }
 
@@ -71,6 +74,9 @@ void LoadingScreen::ShowFrame()
     if (m_drawing || RenderList::Executing() > 0)
         return;
     m_drawing = true;
+    // Spaced from the frame's start, so that its drawing and the swap's wait
+    // count in the spacing and the frames keep their rate.
+    m_lastStart = m_clock();
 
     float& angle = SharedHandAngle();
     const double dt = m_timer ? m_timer() : 0.0;
@@ -98,8 +104,7 @@ void LoadingScreen::ShowFrame()
     rnd::OGL::GetInstance().Swap();
     ++m_framesShown;
     m_shownOnce = true;
-    // Spaced from the frame's end: where a frame takes longer than the
-    // spacing to draw, the load still gets at least as long between two.
-    m_lastShown = m_clock();
+    // Where a frame takes long to draw, the load still gets its share.
+    m_lastEnd = m_clock();
     m_drawing = false;
 }

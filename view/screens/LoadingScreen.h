@@ -12,9 +12,9 @@ class SceneNode;
 // Shown while data loads and the main loop stands still: installed as the
 // process's file-load listener, it draws and shows one whole frame (clouds,
 // a clock whose two hands turn, "Loading...") when a file is opened, or a
-// step of a load that opens none ends, and at least a thirtieth of a second
-// has passed since its last frame; files opened in between draw nothing, so
-// a load is not spent drawing. A load shows its first frame before its work
+// step of a load that opens none ends, at least a thirtieth of a second
+// after its last frame began and half of that after it ended; files opened
+// in between draw nothing, so a load is not spent drawing. A load shows its first frame before its work
 // begins, at once. The hands turn by the application's frame timer, sampled
 // once per frame drawn, so they keep measured time; their angle is kept for
 // the whole process, so a later loading screen continues where the last one
@@ -25,8 +25,10 @@ public:
     using FrameTimer = std::function<double()>;
     // A monotonic time in seconds, read to space the frames.
     using Clock = std::function<double()>;
-    // The least time between two frames.
+    // The least time from one frame's start to the next.
     static constexpr double kFrameSpacing = 1.0 / 30.0;
+    // The least time the load gets between one frame's end and the next.
+    static constexpr double kLoadShare = kFrameSpacing / 2.0;
 
     // Loads the background, the clock and the font for the current screen
     // size. Missing files leave their part undrawn. Without a timer the
@@ -39,9 +41,9 @@ public:
 
     // ShowFrameWhenDue; the name is not used.
     void OnFileLoad(const String& fileName) override;
-    // Draws and swaps one frame unless the last one was shown less than
-    // kFrameSpacing ago (the first always draws): for every file opened and
-    // every step of a load that opens none.
+    // Draws and swaps one frame unless the last one began less than
+    // kFrameSpacing or ended less than kLoadShare ago (the first always
+    // draws): for every file opened and every step of a load that opens none.
     void ShowFrameWhenDue();
     // Draws and swaps one frame now, however soon after the last: the first
     // frame of a load, before its work begins. Neither draws while a render
@@ -69,7 +71,8 @@ private:
     FrameTimer m_timer;
     Clock m_clock;
     bool m_shownOnce = false;
-    double m_lastShown = 0.0;
+    double m_lastStart = 0.0;
+    double m_lastEnd = 0.0;
     float m_textX = 0.0f;
     float m_textY = 0.0f;
     std::unique_ptr<SceneNode> m_background;
