@@ -346,12 +346,21 @@ bool MemoryFile::Exists(const String& name)
 
 bool MemoryFile::OpenFromDisk(const std::string& path)
 {
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file)
+    // Opened without waiting: a pipe or device in a file's place would
+    // otherwise hold the open until something writes to it.
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
         return false;
     struct stat info;
-    if (::fstat(::fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
         return false;
+    }
+    std::unique_ptr<FILE, FileCloser> file(::fdopen(descriptor, "rb"));
+    if (!file) {
+        ::close(descriptor);
+        return false;
+    }
     if (info.st_size < 0 || static_cast<long long>(info.st_size) > kMaxDiskFileSize)
         return false;
     std::vector<unsigned char> bytes(static_cast<size_t>(info.st_size));

@@ -15,11 +15,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using testing_support::FileExists;
@@ -150,6 +154,35 @@ TEST_F(PerUserDataCopy, DamagedCopyWithNoShippedFileIsSetAsideAndGivesNothing)
     EXPECT_TRUE(log.Contains("The per-user copy '" + copy + "' of '" + name +
                              "' does not parse and is not used; no shipped file has that name"))
         << log.Text();
+}
+
+TEST_F(PerUserDataCopy, APipeInACopysPlaceIsPassedByAndTheShippedFileRead)
+{
+    std::filesystem::create_directories(std::filesystem::path(m_copy).parent_path());
+    ASSERT_EQ(::mkfifo(m_copy.c_str(), 0644), 0);
+    // Should the open wait for a writer, one comes after two seconds, so
+    // that the fault shows as a slow open rather than a hung test.
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 400 && !done; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (i >= 40) {
+                const int descriptor = ::open(m_copy.c_str(), O_WRONLY | O_NONBLOCK);
+                if (descriptor >= 0)
+                    ::close(descriptor);
+            }
+        }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    MemoryFile file;
+    const bool opened = file.Open(kListName);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    done = true;
+    writer.join();
+    ASSERT_TRUE(opened);
+    EXPECT_LT(seconds, 1.0) << "the open waited for the pipe";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.Data()), size_t(file.Size())), kShippedList);
+    EXPECT_FALSE(file.IsFromUserCopy());
 }
 
 TEST_F(PerUserDataCopy, ReadableCopyIsReadAndKept)
