@@ -16,12 +16,8 @@ source "$here/x-session.sh"
 own_x_session "$0" "$@"
 program=$1
 content=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fresh_folders "$work" "$content"
-cd "$work/run"
-log="$work/user/Kestrine/Vorlix/Vorlix.log"
-levels="$work/user/Kestrine/Vorlix/data/levels"
+fresh_run "$content"
+levels="$data/levels"
 bound=180
 
 start_game "$work/user"

@@ -22,11 +22,7 @@ source "$here/x-session.sh"
 own_x_session "$0" "$@"
 program=$1
 content=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fresh_folders "$work" "$content"
-cd "$work/run"
-log="$work/user/Kestrine/Vorlix/Vorlix.log"
+fresh_run "$content"
 bound=180
 
 # The intro's title bar ("Foundations"), light blue over the dark field.

@@ -27,17 +27,13 @@ own_x_session "$0" "$@"
 program=$1
 content=$2
 ending=${3:-quit}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fresh_folders "$work" "$content"
-cd "$work/run"
-log="$work/user/Kestrine/Vorlix/Vorlix.log"
+fresh_run "$content"
 damaged=(data/Levels.xml data/levels/level01.lvl data/model.xml)
 if [ "$ending" = damaged ]; then
-  mkdir -p "$work/user/Kestrine/Vorlix/data/levels"
-  printf '<xml>\n<level_list>\n<levels>\n<level name="data/lev' > "$work/user/Kestrine/Vorlix/data/Levels.xml"
-  printf '\001\002 not a level' > "$work/user/Kestrine/Vorlix/data/levels/level01.lvl"
-  printf '<xml><Model><profiles><profile name="Al' > "$work/user/Kestrine/Vorlix/data/model.xml"
+  mkdir -p "$data/levels"
+  printf '<xml>\n<level_list>\n<levels>\n<level name="data/lev' > "$data/Levels.xml"
+  printf '\001\002 not a level' > "$data/levels/level01.lvl"
+  printf '<xml><Model><profiles><profile name="Al' > "$data/model.xml"
 fi
 # Seconds each wait may take at most: generous, for a machine loaded many
 # times over, where a frame of the sanitizer build can take seconds.
@@ -87,7 +83,6 @@ fi
 wait_end "the game did not end ($ending)"
 [ "$code" -eq 0 ] || fail "exit code $code"
 
-data="$work/user/Kestrine/Vorlix/data"
 for file in ViewSettings.xml model.xml highscore.score; do
   [ -s "$data/$file" ] || fail "no $file in the per-user folder"
 done

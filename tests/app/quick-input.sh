@@ -22,11 +22,7 @@ own_x_session "$0" "$@"
 program=$1
 content=$2
 tries=${3:-6}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fresh_folders "$work" "$content"
-cd "$work/run"
-log="$work/user/Kestrine/Vorlix/Vorlix.log"
+fresh_run "$content"
 bound=180
 
 starts() { grep -cF "QalGame::InitLevel : " "$log" 2>/dev/null; }
@@ -63,6 +59,5 @@ done
 
 kill -TERM "$pid"
 wait_end "the game did not end"
-data="$work/user/Kestrine/Vorlix/data"
 grep -qF 'name="Kari"' "$data/model.xml" || { grep -o 'name="[^"]*"' "$data/model.xml"; fail "the profile is not named \"Kari\""; }
 echo "ok"

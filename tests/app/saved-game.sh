@@ -21,17 +21,12 @@ source "$here/x-session.sh"
 own_x_session "$0" "$@"
 program=$1
 content=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fresh_folders "$work" "$content"
-data="$work/user/Kestrine/Vorlix/data"
+fresh_run "$content"
 printf '<xml>\n   <Model>\n      <profiles>\n         <profile level=0.0000  name="Tess" />\n      </profiles>\n   </Model>\n</xml>\n' \
   > "$data/model.xml"
 saved='lastLevel="data/levels/level01.lvl"  playerName="your name"  startLifes=2.0000  startScore=1234.0000'
 printf '<xml>\n   <highscore difficulty=1.0000  %s >\n      <sessions/>\n   </highscore>\n</xml>\n' "$saved" \
   > "$data/highscore.score"
-cd "$work/run"
-log="$work/user/Kestrine/Vorlix/Vorlix.log"
 bound=180
 
 # The score in the playing view's status panel, as its mean colour.

@@ -50,6 +50,18 @@ fresh_folders() {
   windowed_settings "$1/user/Kestrine/Vorlix/data"
 }
 
+# fresh_run <data.content>: fresh folders (see fresh_folders) in $work, a
+# scratch folder removed at exit; $log and $data name the game's log and
+# per-user data folder there, and the script goes on in the run folder.
+fresh_run() {
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  fresh_folders "$work" "$1"
+  log="$work/user/Kestrine/Vorlix/Vorlix.log"
+  data="$work/user/Kestrine/Vorlix/data"
+  cd "$work/run"
+}
+
 # player_folder <data folder>: a player's per-user files: windowed settings,
 # a profile and a saved game.
 player_folder() {
