@@ -16,6 +16,7 @@
 #include "sound/SoundDevice.h"
 #include "sound/SoundManager.h"
 #include "sound/StreamSource.h"
+#include "view/MenuCamera.h"
 #include "view/menu/Menu.h"
 #include "view/menu/MenuSettings.h"
 #include "view/menu/ProgressSavedDialog.h"
@@ -198,13 +199,8 @@ bool QalView::Initialize(String& errorText)
         return false;
     }
 
-    if (Camera* camera = ogl.GetCamera()) {
-        camera->SetFov(57.5f);
-        camera->SetNear(1.0f);
-        camera->SetFar(800.0f);
-        camera->SetPosition(Vector3(39.0f, 37.0f, 70.0f));
-        camera->LookAt(Vector3(39.0f, 37.0f, 0.0f), Vector3(0.0f, 1.0f, 0.0f));
-    }
+    if (Camera* camera = ogl.GetCamera())
+        AimMenuCamera(*camera);
 
     // The first loading frame shows at once; from here on every file opened
     // draws one more.

@@ -7,6 +7,7 @@
 #include "render/OGL.h"
 #include "support/TempFolder.h"
 #include "texscript/TextureScriptingUnit.h"
+#include "view/MenuCamera.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
@@ -58,11 +59,7 @@ protected:
         ASSERT_EQ(rnd::OGL::GetInstance().Initiate("Vorlix", width, height, 32, false, 0, 0, 101), "");
         Camera* camera = rnd::OGL::GetInstance().GetCamera();
         ASSERT_NE(camera, nullptr);
-        camera->SetFov(57.5f);
-        camera->SetNear(1.0f);
-        camera->SetFar(800.0f);
-        camera->SetPosition(Vector3(39.0f, 37.0f, 70.0f));
-        camera->LookAt(Vector3(39.0f, 37.0f, 0.0f), Vector3(0.0f, 1.0f, 0.0f));
+        AimMenuCamera(*camera);
     }
     // Windowed settings for the virtual display (the defaults ask for
     // fullscreen with two samples).

@@ -9,6 +9,7 @@
 #include "gui/WindowStack.h"
 #include "render/Camera.h"
 #include "render/RenderList.h"
+#include "view/MenuCamera.h"
 #include "view/menu/BonusHelpScreen.h"
 #include "view/menu/BonusHelpWidget.h"
 
@@ -156,12 +157,7 @@ TEST_F(BonusHelpTest, TheSelectedBonusStaysWholeWhileItRocksOverTheMenusUncleare
 {
     Camera* camera = rnd::OGL::GetInstance().GetCamera();
     ASSERT_NE(camera, nullptr);
-    // The menu's camera, as the view sets it up.
-    camera->SetFov(57.5f);
-    camera->SetNear(1.0f);
-    camera->SetFar(800.0f);
-    camera->SetPosition(Vector3(39.0f, 37.0f, 70.0f));
-    camera->LookAt(Vector3(39.0f, 37.0f, 0.0f), Vector3(0.0f, 1.0f, 0.0f));
+    AimMenuCamera(*camera);
     BonusHelpScreen screen; // the shipped tiles: the first is the green Extra Life
     BonusHelpWidget* tile = Tiles(screen).at(0);
     ASSERT_TRUE(tile->HasPreview());
