@@ -173,6 +173,22 @@ protected:
             std::filesystem::current_path(m_oldFolder);
         GlFixture::TearDown();
     }
+    // Draws what the text holds as the font's shader sets it up around its
+    // OwnerDraw, over black, and reads the whole window back.
+    static std::vector<unsigned char> DrawAndRead(TextObject& text)
+    {
+        gl_pixels::PixelProjection(320, 240);
+        glEnable(GL_TEXTURE_2D);
+        text.GetFont()->GetShader()->Textures()[0]->Bind();
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        text.OwnerDraw(0);
+        glDisable(GL_BLEND);
+        glDisable(GL_TEXTURE_2D);
+        std::vector<unsigned char> pixels(320 * 240 * 4);
+        glReadPixels(0, 0, 320, 240, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
     std::filesystem::path m_oldFolder;
 };
 
@@ -197,19 +213,8 @@ TEST_F(ShippedFontDraw, TextInksOnlyItsOwnBoxInItsColour)
     const int32_t width = text.TextWidth(words);
     text.AddTextColored(Vector2(x, y), ColorRGBA{255, 0, 0, 255}, words);
 
-    // What the font's shader sets up around its OwnerDraw.
-    gl_pixels::PixelProjection(320, 240);
-    glEnable(GL_TEXTURE_2D);
-    font->GetShader()->Textures()[0]->Bind();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    text.OwnerDraw(0);
-    glDisable(GL_BLEND);
-    glDisable(GL_TEXTURE_2D);
+    const std::vector<unsigned char> pixels = DrawAndRead(text);
     EXPECT_TRUE(text.Entries().empty());
-
-    std::vector<unsigned char> pixels(320 * 240 * 4);
-    glReadPixels(0, 0, 320, 240, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     int inside = 0;
     int outside = 0;
     int leftmostInk = 320;
@@ -251,20 +256,8 @@ TEST_F(ShippedFontDraw, LettersWithAccentsAreOneGlyphEach)
     EXPECT_EQ(text.TextWidth("a\xE2\x82\xAC" "b"), text.TextWidth("ab")) << "a letter beyond the font draws nothing";
 
     auto draw = [&](const char* letters) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         text.AddTextColored(Vector2(40, 100), ColorRGBA{255, 255, 255, 255}, letters);
-        gl_pixels::PixelProjection(320, 240);
-        glEnable(GL_TEXTURE_2D);
-        font->GetShader()->Textures()[0]->Bind();
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        text.OwnerDraw(0);
-        glDisable(GL_BLEND);
-        glDisable(GL_TEXTURE_2D);
-        std::vector<unsigned char> pixels(320 * 240 * 4);
-        glReadPixels(0, 0, 320, 240, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
+        return DrawAndRead(text);
     };
     const std::vector<unsigned char> utf8 = draw("\xC3\xAB");
     const std::vector<unsigned char> latin1 = draw("\xEB");
