@@ -32,6 +32,16 @@ inline float Power(float p, int i)
     return result;
 }
 
+// A lattice value smoothed over its neighbours: at(dx, dy) is the value dx
+// and dy steps away (each -1, 0 or 1).
+template <class At>
+float Smoothed(const At& at)
+{
+    const float edges = at(0, 1) + at(0, -1) + at(1, 0) + at(-1, 0);
+    const float corners = at(-1, -1) + at(1, -1) + at(-1, 1) + at(1, 1);
+    return edges * 0.125f + corners * 0.0625f + at(0, 0) * 0.25f;
+}
+
 } // namespace noise_detail
 
 // The lattice value of n, in (-1, 1]. Wrap-around arithmetic on unsigned
@@ -47,13 +57,9 @@ inline float LatticeNoise2D(int32_t x, int32_t y) { return LatticeNoise(uint32_t
 inline float SmoothedNoise2D(float x, float y)
 {
     using noise_detail::Trunc;
-    const int32_t X = Trunc(x), Y = Trunc(y);
-    const int32_t xm = Trunc(x - 1.0f), xp = Trunc(x + 1.0f);
-    const int32_t ym = Trunc(y - 1.0f), yp = Trunc(y + 1.0f);
-    const float edges = LatticeNoise2D(X, yp) + LatticeNoise2D(X, ym) + LatticeNoise2D(xp, Y) + LatticeNoise2D(xm, Y);
-    const float corners =
-        LatticeNoise2D(xm, ym) + LatticeNoise2D(xp, ym) + LatticeNoise2D(xm, yp) + LatticeNoise2D(xp, yp);
-    return edges * 0.125f + corners * 0.0625f + LatticeNoise2D(X, Y) * 0.25f;
+    const int32_t xs[3] = {Trunc(x - 1.0f), Trunc(x), Trunc(x + 1.0f)};
+    const int32_t ys[3] = {Trunc(y - 1.0f), Trunc(y), Trunc(y + 1.0f)};
+    return noise_detail::Smoothed([&](int dx, int dy) { return LatticeNoise2D(xs[dx + 1], ys[dy + 1]); });
 }
 
 inline float SmoothedNoise1D(float x)
@@ -73,7 +79,7 @@ inline float InterpolatedNoise2D(float x, float y)
     float s00, s10, s01, s11;
     // Near the origin every neighbour of the cell is exact in float, so the
     // four corners share the 4 x 4 lattice values around the cell: each is
-    // hashed once, summed in the order SmoothedNoise2D sums it.
+    // hashed once.
     if (std::fabs(X0) < 8388608.0f && std::fabs(Y0) < 8388608.0f) {
         const int32_t cx = int32_t(X0), cy = int32_t(Y0);
         float l[4][4];
@@ -81,9 +87,7 @@ inline float InterpolatedNoise2D(float x, float y)
             for (int i = 0; i < 4; ++i)
                 l[j][i] = LatticeNoise2D(cx - 1 + i, cy - 1 + j);
         const auto smoothed = [&l](int i, int j) {
-            const float edges = l[j + 1][i] + l[j - 1][i] + l[j][i + 1] + l[j][i - 1];
-            const float corners = l[j - 1][i - 1] + l[j - 1][i + 1] + l[j + 1][i - 1] + l[j + 1][i + 1];
-            return edges * 0.125f + corners * 0.0625f + l[j][i] * 0.25f;
+            return noise_detail::Smoothed([&](int dx, int dy) { return l[j + dy][i + dx]; });
         };
         s00 = smoothed(1, 1);
         s10 = smoothed(2, 1);
