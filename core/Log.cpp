@@ -28,25 +28,15 @@ size_t KeptLength(const unsigned char* text, size_t left)
 }
 
 // Lines may quote what a damaged file holds: every byte KeptLength does not
-// keep is written as \xHH, so the log stays text. With `own`, the line
-// formatted once more from a format whose bytes to escape were put as '?'
-// (MaskOwnBytes), a byte where the two differ is the log text's own and
-// stays as it is. False when nothing needs escaping.
-bool EscapeForLog(const char* text, size_t length, const char* own, std::string& escaped)
+// keep is written as \xHH, so the log stays UTF-8 text. False when nothing
+// needs escaping.
+bool EscapeForLog(const char* text, size_t length, std::string& escaped)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    const auto isOwn = [&](size_t i) { return own && own[i] != text[i]; };
     size_t copied = 0;
     bool changed = false;
     for (size_t i = 0; i < length;) {
-        if (isOwn(i)) {
-            ++i;
-            continue;
-        }
-        size_t kept = KeptLength(bytes + i, length - i);
-        for (size_t k = 1; k < kept; ++k)
-            if (isOwn(i + k))
-                kept = 0;
+        const size_t kept = KeptLength(bytes + i, length - i);
         if (kept != 0) {
             i += kept;
             continue;
@@ -63,28 +53,6 @@ bool EscapeForLog(const char* text, size_t length, const char* own, std::string&
     if (changed)
         escaped.append(text + copied, length - copied);
     return changed;
-}
-
-// The format with every byte EscapeForLog would escape put as '?'; false
-// when it has none. A log text may hold such a byte of its own: the shader
-// loader quotes with the single byte 0xB4.
-bool MaskOwnBytes(const char* format, std::string& masked)
-{
-    const auto* bytes = reinterpret_cast<const unsigned char*>(format);
-    const size_t length = std::strlen(format);
-    bool any = false;
-    for (size_t i = 0; i < length;) {
-        const size_t kept = KeptLength(bytes + i, length - i);
-        if (kept != 0) {
-            i += kept;
-            continue;
-        }
-        if (!any)
-            masked.assign(format, length);
-        masked[i++] = '?';
-        any = true;
-    }
-    return any;
 }
 
 } // namespace
@@ -150,20 +118,20 @@ void Log::Clear()
         ::close(fd);
 }
 
-void Log::WriteLine(const char* text, const char* own)
+void Log::WriteLine(const char* text)
 {
     if (m_path.empty())
         return;
     char line[kLineBufferSize];
     std::snprintf(line, sizeof(line), "%s", text ? text : "");
-    WriteText(line, std::strlen(line), own);
+    WriteText(line, std::strlen(line));
 }
 
-void Log::WriteText(const char* text, size_t length, const char* own)
+void Log::WriteText(const char* text, size_t length)
 {
     std::string escaped;
     const char* line = text;
-    if (EscapeForLog(text, length, own, escaped)) {
+    if (EscapeForLog(text, length, escaped)) {
         line = escaped.c_str();
         length = escaped.length();
     }
@@ -193,13 +161,13 @@ void Log::WriteText(const char* text, size_t length, const char* own)
 void Log::WriteWhole(const char* text)
 {
     if (s_global && !s_global->m_path.empty())
-        s_global->WriteText(text ? text : "", text ? std::strlen(text) : 0, nullptr);
+        s_global->WriteText(text ? text : "", text ? std::strlen(text) : 0);
 }
 
 void Log::Write(const char* text)
 {
     if (s_global)
-        s_global->WriteLine(text, nullptr);
+        s_global->WriteLine(text);
 }
 
 void Log::Printf(const char* format, ...)
@@ -209,22 +177,11 @@ void Log::Printf(const char* format, ...)
     char buffer[kLineBufferSize];
     va_list args;
     va_start(args, format);
-    // The same arguments in the masked format give the same line but at the
-    // format's own bytes to escape, which tells those from the arguments'.
-    std::string masked;
-    char own[kLineBufferSize];
-    bool ownBytes = MaskOwnBytes(format, masked);
-    if (ownBytes) {
-        va_list again;
-        va_copy(again, args);
-        ownBytes = std::vsnprintf(own, sizeof(own), masked.c_str(), again) >= 0;
-        va_end(again);
-    }
     const int written = std::vsnprintf(buffer, sizeof(buffer), format, args);
     va_end(args);
     if (written < 0)
         buffer[0] = '\0';
-    s_global->WriteLine(buffer, written >= 0 && ownBytes ? own : nullptr);
+    s_global->WriteLine(buffer);
 }
 
 void Log::WriteLastError(const char* text)

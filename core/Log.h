@@ -11,10 +11,9 @@
 // folder or a full disk still shows them; each later line tries the file
 // again. The file is never reached through a link: a link at the path is
 // replaced by a plain file (what it names stays as it is), which the log
-// says. Control characters but the tab and the line feed, and bytes that are
-// not UTF-8, are written as "\xHH", but for those a Printf format holds
-// itself (the shader loader's 0xB4 quotes), which stay as they are. The
-// writing operations act on the global log and do nothing before Create or
+// says. Every line is UTF-8: control characters but the tab and the line
+// feed, and bytes that are not UTF-8, are written as "\xHH", whether a
+// format or what it quotes brings them. The writing operations act on the global log and do nothing before Create or
 // for an empty path.
 class Log {
 public:
@@ -43,10 +42,8 @@ private:
     };
 
     explicit Log(const char* path);
-    // `own`, when not null, is the line as a format with its own bytes to
-    // escape put as '?' gives it: those bytes of the line stay as they are.
-    void WriteLine(const char* text, const char* own);
-    void WriteText(const char* text, size_t length, const char* own);
+    void WriteLine(const char* text);
+    void WriteText(const char* text, size_t length);
     // Opens the file unless it is open; false, leaving standard error to
     // take the line, when it cannot be opened.
     bool OpenFile();

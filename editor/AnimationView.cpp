@@ -337,6 +337,8 @@ void AnimationView::BuildKeyPanel(int k)
                                          {5, 3, "kf.roll-", "Roll-"}};
     for (const KeyButton& b : kButtons) {
         auto* button = new Button(b.name, 0, 0, 30, 10, b.caption);
+        // A turn steps the key's rotation.
+        button->countsBothClicks = true;
         button->AddListener(this);
         turns.SetCell(b.row - 4, b.column, button, 192);
     }

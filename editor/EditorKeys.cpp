@@ -72,9 +72,10 @@ void EditorKeys::UndoOrSelectAll(InputState& input)
 {
     if (!input.IsKeyDown(kVkCtrl))
         return;
-    if (input.KeyReleased('Z'))
+    // Letter shortcuts go by the key's label in the player's layout.
+    if (input.KeyReleased(input.KeyLabelled('Z')))
         m_state.Undo();
-    else if (input.KeyReleased('A'))
+    else if (input.KeyReleased(input.KeyLabelled('A')))
         m_state.SelectAll();
 }
 
@@ -103,13 +104,13 @@ void EditorKeys::HandleShortcuts(InputState& input)
         m_state.Execute(std::make_unique<DeleteCommand>(m_state.m_selection, &m_state));
     if (!input.IsKeyDown(kVkCtrl))
         return;
-    if (input.KeyReleased('C')) {
+    if (input.KeyReleased(input.KeyLabelled('C'))) {
         m_state.Execute(std::make_unique<CopyCommand>(m_state.m_selection, &m_state, m_state.m_currentGroup));
-    } else if (input.KeyReleased('M')) {
+    } else if (input.KeyReleased(input.KeyLabelled('M'))) {
         m_state.Execute(std::make_unique<MirrorCopyCommand>(m_state.m_selection, &m_state, false, false));
-    } else if (input.KeyReleased('D')) {
+    } else if (input.KeyReleased(input.KeyLabelled('D'))) {
         m_state.Execute(std::make_unique<MirrorCopyCommand>(m_state.m_selection, &m_state, false, true));
-    } else if (input.KeyReleased('H')) {
+    } else if (input.KeyReleased(input.KeyLabelled('H'))) {
         m_state.Execute(std::make_unique<MirrorCopyCommand>(m_state.m_selection, &m_state, true, false));
     } else if (input.mouseDelta.x != 0.0f || input.mouseDelta.y != 0.0f) {
         // The selection follows the cursor's travel from the anchor; a

@@ -187,17 +187,20 @@ std::unique_ptr<GridWidget> EditorPanel::BuildButtonBar()
         unsigned row, column;
         const char* name;
         const char* caption;
+        // Undo and the turns step: each click of a double click counts.
+        bool steps = false;
     };
     static const Cell kButtons[] = {
         {0, 0, "editor.buttons.Animation", "Animation"}, {0, 1, "editor.buttons.Bricks", "Bricks"},
-        {1, 0, "editor.buttons.Undo", "Undo"},           {1, 1, "editor.buttons.Copy", "Copy"},
+        {1, 0, "editor.buttons.Undo", "Undo", true},     {1, 1, "editor.buttons.Copy", "Copy"},
         {2, 0, "editor.buttons.SetExplosion", "Explo"},  {2, 1, "editor.buttons.RemoveExplosion", "No-Explo"},
-        {3, 0, "editor.buttons.RotX", "Yaw"},            {3, 1, "editor.buttons.RotY", "Pitch"},
-        {4, 0, "editor.buttons.RotZ", "Roll"},           {4, 1, "editor.buttons.RotId", "Back"},
+        {3, 0, "editor.buttons.RotX", "Yaw", true},      {3, 1, "editor.buttons.RotY", "Pitch", true},
+        {4, 0, "editor.buttons.RotZ", "Roll", true},     {4, 1, "editor.buttons.RotId", "Back"},
         {5, 0, "editor.buttons.Scramble", "Scramble"},   {5, 1, "editor.buttons.Save", "Save"},
     };
     for (const Cell& cell : kButtons) {
         auto button = std::make_unique<Button>(cell.name, cell.caption);
+        button->countsBothClicks = cell.steps;
         button->AddListener(&m_listener);
         Place(*buttons, cell.row, cell.column, std::move(button));
     }

@@ -103,11 +103,25 @@ bool EditorState::SelectBricks(const std::vector<Brick*>& candidates)
     for (Brick* brick : candidates)
         if (brick && brick->group == m_currentGroup)
             kept.push_back(brick);
-    Execute(std::make_unique<SelectCommand>(this));
+    Select(BrickList());
     if (kept.empty())
         return false;
-    Execute(std::make_unique<SelectCommand>(m_bricks.HandlesOf(kept), this));
+    Select(m_bricks.HandlesOf(kept));
     return true;
+}
+
+bool EditorState::Select(const BrickList& bricks)
+{
+    // Dead handles in the selection are skipped wherever it is used.
+    BrickList shown;
+    for (BrickHandle handle : m_selection)
+        if (m_bricks.Find(handle))
+            shown.push_back(handle);
+    if (shown == bricks) {
+        m_dropItemsShown = !bricks.empty();
+        return true;
+    }
+    return Execute(std::make_unique<SelectCommand>(bricks, this));
 }
 
 bool EditorState::SelectAll()

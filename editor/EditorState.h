@@ -48,9 +48,15 @@ public:
     // b, at least 0.1 thick on every axis; true when it found one.
     bool SelectInBox(const Vector3& a, const Vector3& b);
     // Replaces the selection by the candidates of the current group, as two
-    // commands: a deselect-all, and the new selection when there is one.
-    // True when bricks were selected.
+    // steps: a deselect-all, and the new selection when there is one (each
+    // only when it changes the selection, see Select). True when bricks were
+    // selected.
     bool SelectBricks(const std::vector<Brick*>& candidates);
+    // The bricks become the selection through the history. A list that is
+    // the selection already (a deselect with nothing selected) changes
+    // nothing the designer sees, so it leaves no step for Undo to take back.
+    // False when the command failed.
+    bool Select(const BrickList& bricks);
     // Every brick of the current group.
     bool SelectAll();
     // The group whose bricks are shown, picked and placed; the bricks of

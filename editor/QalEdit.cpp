@@ -17,7 +17,6 @@
 #include "editor/EditorGuiDrawer.h"
 #include "editor/EditorKeys.h"
 #include "editor/MirrorCopyCommand.h"
-#include "editor/SelectCommand.h"
 #include "editor/TextView.h"
 #include "editor/TransformCommand.h"
 #include "game/Brick.h"
@@ -278,7 +277,7 @@ void QalEdit::ChoosePaletteType(int type)
     BrickTheme& look = m_theme.GetBrickVisual(type);
     if (!look.visuals.empty())
         m_cursorModel = look.visuals.back().GetInstanceCopy();
-    m_state.Execute(std::make_unique<SelectCommand>(&m_state));
+    m_state.Select(BrickList());
 }
 
 void QalEdit::SetDropItems(const String& item)
@@ -461,11 +460,11 @@ void QalEdit::MovePointer(const InputState& input)
 
 void QalEdit::HandleModeKeys(InputState& input)
 {
-    if (input.KeyReleased('Y'))
+    if (input.KeyReleased(input.KeyLabelled('Y')))
         EnterMode(kAnimation);
-    else if (input.KeyReleased('B'))
+    else if (input.KeyReleased(input.KeyLabelled('B')))
         EnterMode(kBrickTypes);
-    else if (input.KeyReleased('T'))
+    else if (input.KeyReleased(input.KeyLabelled('T')))
         EnterMode(kTexts);
     else if (input.KeyReleased(kVkEscape))
         Set(Active);
@@ -484,6 +483,7 @@ void QalEdit::CameraKeys(InputState& input)
     }
     if (!camera)
         return;
+    // By their place under the left hand, whatever the layout calls them.
     if (input.KeyReleased('W'))
         camera->MoveLocalZ(-kCameraStep);
     if (input.KeyReleased('S'))

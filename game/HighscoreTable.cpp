@@ -55,3 +55,14 @@ int HighscoreTable::GetRank(const unsigned& score, unsigned& scoreAbove) const
     }
     return rank;
 }
+
+unsigned HighscoreTable::PlaceOf(int score) const
+{
+    if (score < 1)
+        return 0;
+    unsigned place = 1;
+    for (const HighscoreSession& entry : entries)
+        if (entry.totalScore >= unsigned(score))
+            ++place;
+    return place <= kMaxEntries ? place : 0;
+}

@@ -34,6 +34,11 @@ public:
     // up to the first that is not above it); scoreAbove gets the lowest of
     // them, or score itself when there is none.
     int GetRank(const unsigned& score, unsigned& scoreAbove) const;
+    // The place, from 1, that AddScore would give the score in the table as
+    // it stands: after every listed score that is not below it. 0 when it
+    // would take none: a score below 1, which enters nothing, or one that
+    // falls off a full table.
+    unsigned PlaceOf(int score) const;
 
     // The per-user folder, "Kestrine/Vorlix/" and "data/highscore.score".
     static String FilePath();

@@ -26,7 +26,7 @@ void Button::PostEvent(const GuiEvent& event)
         Widget::PostEvent(event);
         return;
     }
-    GuiEvent click = event;
-    click.code = GuiEvent::Click;
-    Widget::PostEvent(click);
+    GuiEvent press = event;
+    press.code = countsBothClicks || !FirstClickWasHere() ? GuiEvent::Click : GuiEvent::Up;
+    Widget::PostEvent(press);
 }

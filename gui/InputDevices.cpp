@@ -19,6 +19,11 @@ int16_t SystemInputDevices::KeyScan(char c)
     return platform::KeyState::VkKeyScan(c);
 }
 
+int SystemInputDevices::KeyLabelled(char letter)
+{
+    return platform::KeyState::KeyLabelled(letter);
+}
+
 Vector2 SystemInputDevices::GetCursor()
 {
     Vector2 position;

@@ -18,6 +18,10 @@ public:
     virtual ~InputDevices() = default;
     virtual int16_t AsyncKeyState(int virtualKey) = 0;
     virtual int16_t KeyScan(char c) = 0;
+    // The virtual key (named by its place on a US keyboard) of the key that
+    // bears the letter ('A' to 'Z') in the active layout; devices without a
+    // layout have the US one.
+    virtual int KeyLabelled(char letter) { return letter; }
     virtual Vector2 GetCursor() = 0;
     virtual void SetCursor(const Vector2& fraction) = 0;
     virtual bool IsFullscreen() = 0;
@@ -34,6 +38,7 @@ public:
     ~SystemInputDevices() override;
     int16_t AsyncKeyState(int virtualKey) override;
     int16_t KeyScan(char c) override;
+    int KeyLabelled(char letter) override;
     Vector2 GetCursor() override;
     void SetCursor(const Vector2& fraction) override;
     bool IsFullscreen() override;

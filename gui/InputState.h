@@ -33,6 +33,10 @@ public:
     // recorded a press of it, though it read as down before.
     bool KeyPressedRepeat(int key) const { return m_repeatFired[key & 0xff]; }
     bool CharPressed(char ch) const;
+    // The key that bears the letter ('A' to 'Z') in the player's layout,
+    // for shortcuts named by a letter; keys chosen for their place (the
+    // arrows, the steering keys) are asked by their own code.
+    int KeyLabelled(char letter) const { return m_devices->KeyLabelled(letter); }
     // One frame's typing: a character the system's text input typed (a
     // Unicode code point), or 0 and the virtual key of a press (Backspace,
     // the arrows, Return; letter keys too, which type through the text).

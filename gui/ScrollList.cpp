@@ -16,6 +16,8 @@ ScrollList::ScrollList(const String& name, int xPos, int yPos, int w, int h, flo
     m_indicator = new Button(elevatorName + ".indicator", "<>");
     m_pageDown = new Button(elevatorName + ".pgdown", "");
     m_down = new Button(elevatorName + ".down", "-");
+    for (Button* step : {m_up, m_pageUp, m_indicator, m_pageDown, m_down})
+        step->countsBothClicks = true;
 
     SetRow(0, 1.0f, 0, 3, 3);
     SetColumn(0, 1.0f, 0, 3, 0);

@@ -11,6 +11,7 @@ constexpr int kKnobWidth = 32;
 Slider::Slider(const String& name, int w, int h, int xPos, int yPos) : GridWidget(name, xPos, yPos, w, h, 1, 3)
 {
     m_knob = new Button(name + ".sliderbutton", "<>");
+    m_knob->countsBothClicks = true;
     SetCell(0, 1, m_knob, 192);
     SetRow(0, 1.0f, 0, 0, 0);
     SetColumn(1, 0.0f, kKnobWidth, 0, 0);

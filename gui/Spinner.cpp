@@ -15,6 +15,8 @@ Spinner::Spinner(const String& name, int xPos, int yPos, int w, int h, const Str
     m_plus = new Button(name + ".++", 0, 0, w, third, plusCaption);
     m_valueText = new TextWidget(m_valueName, 0, third, w, third, Formatted());
     m_minus = new Button(name + ".--", 0, 2 * third, w, third, minusCaption);
+    m_plus->countsBothClicks = true;
+    m_minus->countsBothClicks = true;
     AddChild(m_plus);
     AddChild(m_valueText);
     AddChild(m_minus);

@@ -7,6 +7,8 @@ Toggle::Toggle(const String& name, int xPos, int yPos, int w, int h, const Strin
     : WidgetContainer(name, xPos, yPos, w, h), m_flag(flag), m_trueCaption(trueCaption), m_falseCaption(falseCaption)
 {
     m_button = new Button(name, 3, 3, w - 6, h - 6, flag && *flag ? trueCaption : falseCaption);
+    // Each click turns the value over.
+    m_button->countsBothClicks = true;
     AddChild(m_button);
     m_button->AddListener(this);
 }

@@ -162,6 +162,14 @@ bool Widget::TakesPressEnd(const GuiEvent& event) const
     return !(paired && std::abs(event.x - clickX) <= kSameSpot && std::abs(event.y - clickY) <= kSameSpot);
 }
 
+bool Widget::FirstClickWasHere() const
+{
+    const WindowStack* stack = FindWindowStack();
+    unsigned clickedAt = 0;
+    int clickX = 0, clickY = 0;
+    return stack && stack->GetLastClick(clickedAt, clickX, clickY) && HitTest(clickX, clickY);
+}
+
 GuiEvent Widget::Routed(const GuiEvent& event)
 {
     GuiEvent routed = event.RetargetedTo(this);

@@ -108,6 +108,11 @@ public:
     int height;
 
 protected:
+    // Whether the last single click routed in this widget's window stack,
+    // the first click of a double click being routed, landed on this
+    // widget.
+    bool FirstClickWasHere() const;
+
     uint32_t m_state = 0;
     bool m_active = true;
     bool m_visible = true;

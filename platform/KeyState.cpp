@@ -93,6 +93,15 @@ int KeyState::VirtualKeyOf(SDL_Scancode scancode)
     }
 }
 
+int KeyState::KeyLabelled(char letter)
+{
+    if (letter < 'A' || letter > 'Z')
+        return letter;
+    const SDL_Keycode label = SDLK_a + (letter - 'A');
+    const int key = VirtualKeyOf(SDL_GetScancodeFromKey(label));
+    return key != 0 ? key : letter;
+}
+
 int16_t KeyState::VkKeyScan(char c)
 {
     const int shift = 0x100;

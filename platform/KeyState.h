@@ -41,6 +41,10 @@ public:
 
     // The virtual key of a scancode, 0 for none.
     static int VirtualKeyOf(SDL_Scancode scancode);
+    // The virtual key, named by its place on a US keyboard, of the key whose
+    // label in the active layout is the letter ('A' to 'Z'): 'Y' for 'Z' on
+    // a German layout. The letter itself when no key carries it.
+    static int KeyLabelled(char letter);
     // VkKeyScanA on a US layout: the virtual key in the low byte, 0x100 when
     // the character needs Shift; -1 for a character without a key.
     static int16_t VkKeyScan(char c);

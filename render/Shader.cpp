@@ -267,7 +267,7 @@ bool Shader::LoadShader(Tokenizer& tokens)
         if (!ReadStatement(tokens, ended))
             return false;
         if (blockFailed)
-            Log::Printf("Shader::LoadShader : command block left out, it ends at \xB4%s\xB4 in file %s, line %i",
+            Log::Printf("Shader::LoadShader : command block left out, it ends at '%s' in file %s, line %i",
                         stop.c_str(), tokens.FileName(), stopLine);
         if (ended)
             return true;
@@ -307,7 +307,7 @@ bool Shader::ReadStatement(Tokenizer& tokens, bool& ended)
 {
     const ShaderStatement* statement = Statements().Find(tokens.Token());
     if (!statement) {
-        Log::Printf("Unknown Token: \xB4%s\xB4 in file %s, line %i", tokens.Token(), tokens.FileName(),
+        Log::Printf("Unknown Token: '%s' in file %s, line %i", tokens.Token(), tokens.FileName(),
                     tokens.Line());
         return false;
     }
@@ -352,7 +352,7 @@ bool Shader::LoadTexture(const ShaderStatement&, Tokenizer& tokens)
     const String file = tokens.NextToken();
     Texture* texture = Texture::Load(file);
     if (!texture) {
-        Log::Printf("Could Not Load Texture: \xB4%s\xB4 in file %s, line %i", file.c_str(), tokens.FileName(),
+        Log::Printf("Could Not Load Texture: '%s' in file %s, line %i", file.c_str(), tokens.FileName(),
                     tokens.Line());
         return false;
     }
@@ -376,7 +376,7 @@ bool Shader::CreateTexture(const ShaderStatement&, Tokenizer& tokens)
         texture = Texture::GetOrCreate(name, GLuint(id));
     }
     if (!texture) {
-        Log::Printf("Could Not Create Texture: \xB4%s\xB4 in file %s, line %i", argument.c_str(), tokens.FileName(),
+        Log::Printf("Could Not Create Texture: '%s' in file %s, line %i", argument.c_str(), tokens.FileName(),
                     tokens.Line());
         return false;
     }

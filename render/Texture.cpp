@@ -337,13 +337,22 @@ void Texture::Upload(const Params& params)
         glTexParameteri(m_target, GL_GENERATE_MIPMAP_SGIS, GL_FALSE);
         for (size_t i = 0; i < m_levels.size(); ++i)
             TexImage(m_target, static_cast<GLint>(i), *m_levels[i]);
+        m_mipmapped = m_levels.size() > 1;
         return;
     }
     if (!m_image)
         return;
     const Image& image = *m_image;
     // A driver that builds mipmaps itself takes pictures of any size, so
-    // the chain is built here at the picture's own size.
+    // the chain is built here at the picture's own size; a texture whose
+    // filter never reads a smaller level gets none.
+    const bool readsMipmaps = params.minFilter != GL_NEAREST && params.minFilter != GL_LINEAR;
+    if (rnd::ExtensionHandler::caps.generateMipmap && !readsMipmaps) {
+        glTexParameteri(m_target, GL_TEXTURE_MAX_LEVEL, 0);
+        TexImage(m_target, 0, image);
+        return;
+    }
+    m_mipmapped = true;
     if (rnd::ExtensionHandler::caps.generateMipmap) {
         rnd::UploadMipmapChain(m_target, static_cast<int>(image.Width()),
                                m_target == GL_TEXTURE_1D ? 1 : static_cast<int>(image.Height()),
@@ -393,6 +402,41 @@ bool Texture::LoadCubeMap(const String& right, const String& left, const String&
         glDeleteTextures(1, &m_textureName);
     m_textureName = name;
     return true;
+}
+
+bool Texture::Repaint(int x, int y, int width, int height, const unsigned char* rgba)
+{
+    if (m_target != GL_TEXTURE_2D || m_textureName == 0 || !rgba || x < 0 || y < 0 || width < 1 || height < 1 ||
+        x + width > int(m_width) || y + height > int(m_height))
+        return false;
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, m_textureName);
+    {
+        const TightRows rows;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    }
+    if (m_mipmapped)
+        RebuildMipmaps();
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    return true;
+}
+
+void Texture::RebuildMipmaps()
+{
+    // Level 0 as the driver holds it (it may have been scaled on upload).
+    GLint width = 0, height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    if (width < 1 || height < 1)
+        return;
+    std::vector<unsigned char> picture(size_t(width) * size_t(height) * 4);
+    GLint packing = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &packing);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, packing);
+    rnd::UploadMipmapChain(GL_TEXTURE_2D, width, height, 4, picture.data(), true);
 }
 
 void Texture::DrawUnitQuad()

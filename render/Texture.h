@@ -49,6 +49,13 @@ public:
     bool LoadParams(const String& file, Params& params);
     bool LoadCubeMap(const String& right, const String& left, const String& top, const String& bottom,
                      const String& front, const String& back);
+    // Writes RGBA pixels (rows bottom first, packed without padding) into
+    // the rectangle at x, y of level 0 of a 2D texture, leaving the binding
+    // as it was. A texture with mipmaps has them built anew from the
+    // repainted picture, so that every level shows it; one whose filter
+    // samples no mipmaps was given none. False, with nothing changed, for a
+    // rectangle not wholly inside, another target or a texture not uploaded.
+    bool Repaint(int x, int y, int width, int height, const unsigned char* rgba);
     // Touches the texture once with a unit quad.
     void DrawUnitQuad();
     void Bind() const;
@@ -61,6 +68,8 @@ public:
     const String& Name() const { return m_name; }
     const std::vector<String>& FileNames() const { return m_fileNames; }
     bool HasExplicitMipmaps() const { return m_explicitMipmaps; }
+    // Whether levels below 0 were uploaded.
+    bool HasMipmaps() const { return m_mipmapped; }
     bool IsCubeMap() const { return m_cubeMap; }
     // True the first time only: a draw that cannot bind this texture as a
     // cube map reports it once, not every frame.
@@ -79,6 +88,8 @@ private:
     bool ReadMipmaps(Tokenizer& tokens, const String& file);
     bool ReadCubeMap(Tokenizer& tokens, const String& file);
     void Upload(const Params& params);
+    // Every level below 0 made anew from level 0 of the bound texture.
+    void RebuildMipmaps();
     // The pictures are needed only until they are uploaded.
     void DeleteImages();
 
@@ -94,6 +105,7 @@ private:
     // Null where a level could not be read (Load refuses the texture).
     std::vector<std::unique_ptr<Image>> m_levels;
     bool m_explicitMipmaps = false;
+    bool m_mipmapped = false;
     bool m_cubeMap = false;
     mutable bool m_cubeMapFailed = false;
 };

@@ -20,48 +20,13 @@ fresh_run "$content"
 levels="$data/levels"
 bound=180
 
-start_game "$work/user"
-to_name_prompt
-for letter in T e s s; do key "$letter"; done
-key Return
-wait_for "main menu" in_main_menu
-click 404 259
-wait_for "level screen" dark 130 465 70 60
+first_start_as_tess
+to_level_screen
 click 556 537
 wait_for "new level file" eval 'ls "$levels"/*.lvl >/dev/null 2>&1'
 level=$(ls "$levels"/*.lvl | head -1)
 click 237 537
 wait_for "the editor" logged "QalEdit::InitLevel : Done"
-# The editor reads the mouse in relative mode: each frame the game takes the
-# motion from the window's centre and puts the pointer back there. Its own
-# pointer is driven to the top-left corner, where it stops, then moved by
-# the motion that takes it to x y (the window is 800 x 600).
-home() { for i in 1 2; do xdotool mousemove --window "$wid" 0 0; drawn "pointer home"; done; }
-point() {
-  home
-  local x=$1 y=$2 dx dy
-  while [ "$x" -gt 0 ] || [ "$y" -gt 0 ]; do
-    dx=$(( x > 300 ? 300 : x )); dy=$(( y > 250 ? 250 : y ))
-    xdotool mousemove --window "$wid" $(( 400 + dx )) $(( 300 + dy ))
-    drawn "pointer motion"
-    drawn "pointer back at the centre"
-    x=$(( x - dx )); y=$(( y - dy ))
-  done
-}
-# A press in one frame and its release in the next, as a hand makes it.
-edit_click() { point "$1" "$2"; xdotool mousedown 1; drawn "press"; xdotool mouseup 1; drawn "click"; }
-# click_until <what> <x> <y> <check...>: the relayed motion may land a pixel
-# or a frame off on a loaded machine: the click is made again (eight times
-# at most) until the check holds.
-click_until() {
-  local what=$1 x=$2 y=$3 tries
-  shift 3
-  for tries in 1 2 3 4 5 6 7 8; do
-    edit_click "$x" "$y"
-    if "$@"; then echo "reached: $what"; shot "$(echo "$what" | tr ' ' '-')"; return 0; fi
-  done
-  fail "no $what after eight clicks"
-}
 # Clear of the panel, so that no button shows its hover look.
 point 300 300
 
@@ -69,7 +34,6 @@ point 300 300
 # F2, F3, each cell 40 x 15 from x 639, y 25. The current group's cell is
 # no blue button, and the thin strokes of its caption lighten the panel's
 # dark where they stand.
-blue() { local r g b; read -r r g b < <(mean "$@"); [ "$b" -gt 100 ] && [ "$b" -gt $(( r + 50 )) ]; }
 captioned() { local r g b; read -r r g b < <(mean "$@"); [ "$r" -gt 40 ] && [ "$b" -lt 100 ]; }
 wait_for "the other groups' buttons" eval 'blue 642 26 36 12 && blue 722 26 36 12'
 blue 682 26 36 12 && fail "the current group's button is drawn as the others"

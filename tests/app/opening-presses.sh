@@ -29,12 +29,6 @@ bound=180
 intro_shown() { light 100 58 150 16; }
 intro_gone() { ! intro_shown; }
 frames() { python3 "$here/xprobe.py" "$wid" frames "$1" "$bound" || fail "$2: $(drawn_failure)"; }
-# double_click x y: two clicks 90 ms apart, as a player's double click.
-double_click() {
-  xdotool mousemove --window "$wid" "$1" "$2"
-  drawn "pointer to $1 $2"
-  xdotool click --repeat 2 --delay 90 1
-}
 # The quit dialog opened by the double click stays up, and the game with it.
 quit_dialog_stays() {
   wait_for "quit dialog ($1)" dark 230 420 340 40
@@ -43,14 +37,9 @@ quit_dialog_stays() {
   dark 230 420 340 40 || fail "the quit dialog closed by itself ($1)"
 }
 
-start_game "$work/user"
-to_name_prompt
-for letter in T e s s; do key "$letter"; done
-key Return
-wait_for "main menu" in_main_menu
+first_start_as_tess
 
-click 404 259
-wait_for "level screen" dark 130 465 70 60
+to_level_screen
 xdotool mousemove --window "$wid" 190 125 click 1
 # Clicks from the moment the level loads until its view starts it.
 loading_clicks=0

@@ -136,6 +136,8 @@ mean() { python3 "$here/xprobe.py" "$wid" mean "$@"; }
 # dark x y w h: the menu's navy panels (and black); light: the sky.
 dark() { local r g b; read -r r g b < <(mean "$@"); [ "$r" -lt 60 ] && [ "$g" -lt 70 ] && [ "$b" -lt 110 ]; }
 light() { local r g b; read -r r g b < <(mean "$@"); [ "$b" -gt 150 ]; }
+# blue x y w h: the editor's buttons and the bar of a chosen list entry.
+blue() { local r g b; read -r r g b < <(mean "$@"); [ "$b" -gt 100 ] && [ "$b" -gt $(( r + 50 )) ]; }
 
 # The game reads the keyboard and the mouse once a frame and remembers a
 # press made since the last frame, so a press and release come together and
@@ -155,6 +157,16 @@ click() {
   drawn "pointer to $1 $2"
   xdotool mousedown 1 mouseup 1
   [ "${3:-}" = last ] || drawn "click"
+}
+
+# double_click [x y]: two clicks 90 ms apart, as a player's double click, at
+# x y or where the pointer is.
+double_click() {
+  if [ $# -eq 2 ]; then
+    xdotool mousemove --window "$wid" "$1" "$2"
+    drawn "pointer to $1 $2"
+  fi
+  xdotool click --repeat 2 --delay 90 1
 }
 
 # Where the pointer stays after being put at (100, 100): the window centre
@@ -191,10 +203,71 @@ to_name_prompt() {
   wait_for "name prompt" eval 'dark 250 298 300 20 && light 270 430 260 50'
 }
 in_main_menu() { dark 270 430 260 50; }
+# first_start_as_tess: starts the game on its first start (see start_game),
+# names the player "Tess" and waits for the main menu.
+first_start_as_tess() {
+  start_game "$work/user"
+  to_name_prompt
+  for letter in T e s s; do key "$letter"; done
+  key Return
+  wait_for "main menu" in_main_menu
+}
+# to_level_screen: from the main menu, "Start game" opens the level screen.
+to_level_screen() {
+  click 404 259
+  wait_for "level screen" dark 130 465 70 60
+}
 
 # The level's start may still hold the input: Escape again until the menu
 # has the pointer.
 menu_after_escape() { pointer_at 100 100 || { key Escape; pointer_at 100 100; }; }
+
+# The level editor reads the mouse in relative mode: each frame the game
+# takes the motion from the window's centre and puts the pointer back there.
+# point x y: its own pointer is driven to the top-left corner, where it
+# stops, then moved by the motion that takes it to x y (the window is
+# 800 x 600).
+home() { for i in 1 2; do xdotool mousemove --window "$wid" 0 0; drawn "pointer home"; done; }
+point() {
+  home
+  local x=$1 y=$2 dx dy
+  while [ "$x" -gt 0 ] || [ "$y" -gt 0 ]; do
+    dx=$(( x > 300 ? 300 : x )); dy=$(( y > 250 ? 250 : y ))
+    xdotool mousemove --window "$wid" $(( 400 + dx )) $(( 300 + dy ))
+    drawn "pointer motion"
+    drawn "pointer back at the centre"
+    x=$(( x - dx )); y=$(( y - dy ))
+  done
+}
+# point_until x y: point, made again (eight times at most) until the
+# pointer's white arrow shows with its tip at x y.
+pointer_tip_at() {
+  local r g b
+  read -r r g b < <(mean $(( $1 + 1 )) $(( $2 + 5 )) 3 4)
+  [ "$r" -gt 200 ] && [ "$g" -gt 200 ] && [ "$b" -gt 200 ]
+}
+point_until() {
+  local tries
+  for tries in 1 2 3 4 5 6 7 8; do
+    point "$1" "$2"
+    pointer_tip_at "$1" "$2" && return 0
+  done
+  fail "the pointer did not reach $1 $2 after eight tries"
+}
+# A press in one frame and its release in the next, as a hand makes it.
+edit_click() { point "$1" "$2"; xdotool mousedown 1; drawn "press"; xdotool mouseup 1; drawn "click"; }
+# click_until <what> <x> <y> <check...>: the relayed motion may land a pixel
+# or a frame off on a loaded machine: the click is made again (eight times
+# at most) until the check holds.
+click_until() {
+  local what=$1 x=$2 y=$3 tries
+  shift 3
+  for tries in 1 2 3 4 5 6 7 8; do
+    edit_click "$x" "$y"
+    if "$@"; then echo "reached: $what"; shot "$(echo "$what" | tr ' ' '-')"; return 0; fi
+  done
+  fail "no $what after eight clicks"
+}
 
 # wait_end <what>: waits for the game to end; its exit code goes to $code.
 wait_end() {

@@ -5,6 +5,11 @@ Damage extension's client library, to see frames arrive).
   xprobe.py WINDOW mean X Y W H   prints the mean red, green and blue of the
                                   rectangle (window pixels, origin top-left)
   xprobe.py WINDOW save FILE      writes the whole window as a PNG picture
+  xprobe.py WINDOW areas X Y W H R G B TOLERANCE LEAST
+                                  prints how many separate areas of at least
+                                  LEAST pixels the rectangle shows in the
+                                  colour R G B (each channel within
+                                  TOLERANCE): the bricks on a screen, say
   xprobe.py WINDOW frames N BOUND waits until the program has drawn N more
                                   frames into the window; fails after BOUND
                                   seconds without them
@@ -221,6 +226,32 @@ def find(title, pid=None):
     return found
 
 
+def areas(pixels, width, height, colour, tolerance, least):
+    """The 4-connected areas of pixels within `tolerance` of `colour` on
+    every channel that have at least `least` pixels."""
+    inside = bytearray(width * height)
+    for i in range(width * height):
+        if all(abs(pixels[3 * i + c] - colour[c]) <= tolerance for c in range(3)):
+            inside[i] = 1
+    count = 0
+    for start in range(width * height):
+        if inside[start] != 1:
+            continue
+        inside[start] = 2
+        pending, size = [start], 0
+        while pending:
+            i = pending.pop()
+            size += 1
+            x, y = i % width, i // width
+            for n, ok in ((i - 1, x > 0), (i + 1, x < width - 1), (i - width, y > 0), (i + width, y < height - 1)):
+                if ok and inside[n] == 1:
+                    inside[n] = 2
+                    pending.append(n)
+        if size >= least:
+            count += 1
+    return count
+
+
 def main():
     if sys.argv[1] == "find":
         for window in find(sys.argv[2], int(sys.argv[3]) if len(sys.argv) > 3 else None):
@@ -240,6 +271,10 @@ def main():
                       chunk(b"IDAT", zlib.compress(rows, 6)) + chunk(b"IEND", b""))
     elif command == "frames":
         frames(window, int(sys.argv[3]), float(sys.argv[4]))
+    elif command == "areas":
+        width, height, pixels = grab(window, tuple(int(v) for v in sys.argv[3:7]))
+        colour = tuple(int(v) for v in sys.argv[7:10])
+        print(areas(pixels, width, height, colour, int(sys.argv[10]), int(sys.argv[11])))
     elif command == "mean":
         width, height, pixels = grab(window, tuple(int(v) for v in sys.argv[3:7]))
         count = width * height

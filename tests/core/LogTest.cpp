@@ -264,20 +264,19 @@ INSTANTIATE_TEST_SUITE_P(
                                  "\\xed\\xa0\\x80 \\xf4\\x90\\x80\\x80 \\xf5\\x80\\x80\\x80"}),
     [](const ::testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
 
-// A format's own bytes stay as they are, such as the shader loader's quotes
-// (the single byte 0xB4), while what its arguments bring is escaped, also
-// where an argument's byte and the format's would together make UTF-8.
-TEST_F(LogTest, APrintfFormatKeepsItsOwnBytes)
+// Every line is UTF-8, whatever brings a byte that is not: the format or
+// what it quotes. A format's own UTF-8 stays as it is.
+TEST_F(LogTest, APrintfLineIsEscapedWholeAsOneText)
 {
-    const std::string path = Path("own.log");
+    const std::string path = Path("printf.log");
     Log::Create(path.c_str());
-    Log::Printf("Unknown Token: \xB4%s\xB4 in file %s, line %i", "PASS", "a.shader", 3);
-    Log::Printf("Unknown Token: \xB4%s\xB4 in file %s, line %i", "x\xB4\x01\xC2", "b\xff.shader", 4);
+    Log::Printf("Unknown Token: '%s' in file %s, line %i", "x\xB4\x01\xC2", "b\xff.shader", 4);
     Log::Printf("%-6s|\xB4%.2s", "\x01", "\xB4\xB4\xB4");
+    Log::Printf("Zo\xc3\xab: %s", "\xc3\xab");
     Log::Create("");
-    EXPECT_EQ(ReadWholeFile(path), "Unknown Token: \xB4PASS\xB4 in file a.shader, line 3\r\n"
-                                   "Unknown Token: \xB4x\\xb4\\x01\\xc2\xB4 in file b\\xff.shader, line 4\r\n"
-                                   "\\x01     |\xB4\\xb4\\xb4\r\n");
+    EXPECT_EQ(ReadWholeFile(path), "Unknown Token: 'x\\xb4\\x01\\xc2' in file b\\xff.shader, line 4\r\n"
+                                   "\\x01     |\\xb4\\xb4\\xb4\r\n"
+                                   "Zo\xc3\xab: \xc3\xab\r\n");
 }
 
 // Lines that go to standard error are escaped the same way.

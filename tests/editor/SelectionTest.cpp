@@ -55,8 +55,9 @@ TEST_F(Selection, PickFindsBricksOfTheCurrentGroupWithinTheirReach)
         EXPECT_EQ(PickAt(at + c.offset), c.picked);
         EXPECT_EQ(state->SelectedBricks(), c.picked ? std::vector<Brick*>{brick} : std::vector<Brick*>{});
         EXPECT_EQ(state->m_dropItemsShown, c.picked);
-        // A pick records the deselect-all, and the selection when it found one.
-        EXPECT_EQ(state->m_history.DoneCount(), c.picked ? 2u : 1u);
+        // With nothing selected before, the deselect-all changes nothing and
+        // is no step: a pick records only the selection it found.
+        EXPECT_EQ(state->m_history.DoneCount(), c.picked ? 1u : 0u);
     }
 }
 
@@ -134,10 +135,12 @@ TEST_F(Selection, PlacementPutsAPaletteBrickAtTheCursorWhereThereIsNothingToPick
     Brick* elsewhere = Add(kPlain, Vector3(5.0f, 10.0f, -2.0f), 3);
     ASSERT_NE(elsewhere, nullptr);
 
-    // No type chosen: only the deselect.
+    // No type chosen: only the deselect, which with nothing selected is no
+    // step.
     state->m_cursor = Vector3(5.0f, 10.0f, -2.0f);
     EXPECT_EQ(state->PlaceBrick(), nullptr);
     EXPECT_EQ(game->bricks.size(), 1u);
+    EXPECT_EQ(state->m_history.DoneCount(), 0u);
 
     // The cursor turned with nothing selected: new bricks take its turn.
     ASSERT_TRUE(state->Execute(std::make_unique<TransformCommand>(BrickList(), state.get(), Vector3(),
@@ -166,16 +169,16 @@ TEST_F(Selection, PlacementPutsAPaletteBrickAtTheCursorWhereThereIsNothingToPick
     EXPECT_EQ(game->bricks.size(), 2u);
     EXPECT_EQ(state->SelectedBricks(), std::vector<Brick*>{placed});
 
-    // One undo takes back the pick's selection, the next its deselect, the
-    // next the placed brick; the rest the cursor's turn.
+    // One undo takes back the pick's selection, the next the placed brick
+    // (neither deselect changed anything); the rest the cursor's turn.
     const std::size_t steps = state->m_history.DoneCount();
     ASSERT_TRUE(state->Undo());
-    ASSERT_TRUE(state->Undo());
+    EXPECT_TRUE(state->SelectedBricks().empty());
     EXPECT_EQ(game->bricks.size(), 2u);
     recorder.calls.clear();
     const int placedId = placed->id;
     ASSERT_TRUE(state->Undo());
-    EXPECT_EQ(state->m_history.DoneCount(), steps - 3);
+    EXPECT_EQ(state->m_history.DoneCount(), steps - 2);
     EXPECT_EQ(game->bricks, std::list<Brick*>{elsewhere});
     EXPECT_EQ(recorder.calls, std::vector<std::string>{"RemoveBrick " + std::to_string(placedId)});
     EXPECT_TRUE(state->SelectedBricks().empty());
@@ -183,6 +186,39 @@ TEST_F(Selection, PlacementPutsAPaletteBrickAtTheCursorWhereThereIsNothingToPick
     }
     EXPECT_EQ(game->bricks, std::list<Brick*>{elsewhere});
     ExpectSameMatrix(state->m_cursorTransform.GetMatrix(), Matrix4(), 0.0f);
+}
+
+// Every Undo after placing takes back something the designer sees: four
+// bricks placed, from an empty or a full selection, go one by one.
+TEST_F(Selection, EachUndoAfterPlacingTakesBackOneBrick)
+{
+    for (const bool selectedFirst : {false, true}) {
+        SCOPED_TRACE(selectedFirst ? "a brick selected first" : "nothing selected");
+        OpenEmptyLevel();
+        Brick* first = Add(kPlain, Vector3(-10.0f, 0.0f, 0.0f), 1);
+        ASSERT_NE(first, nullptr);
+        if (selectedFirst) {
+            ASSERT_TRUE(PickAt(first->GetPosition()));
+        }
+        const std::size_t steps = state->m_history.DoneCount();
+        state->m_paletteType = kPlain;
+        for (int n = 0; n < 4; ++n) {
+            state->m_cursor = Vector3(3.0f * float(n), 0.0f, 0.0f);
+            ASSERT_NE(state->PlaceBrick(), nullptr);
+        }
+        ASSERT_EQ(game->bricks.size(), 5u);
+        for (std::size_t left = 4; left > 0; --left) {
+            ASSERT_TRUE(state->Undo());
+            EXPECT_EQ(game->bricks.size(), left);
+        }
+        // The first placement's deselect emptied a selection: its Undo
+        // brings the selection back.
+        EXPECT_EQ(state->m_history.DoneCount(), steps + (selectedFirst ? 1u : 0u));
+        if (selectedFirst) {
+            ASSERT_TRUE(state->Undo());
+            EXPECT_EQ(state->SelectedBricks(), std::vector<Brick*>{first});
+        }
+    }
 }
 
 TEST_F(Selection, PlacementWithAFullBrickPoolPlacesNothing)
@@ -196,9 +232,9 @@ TEST_F(Selection, PlacementWithAFullBrickPoolPlacesNothing)
     EXPECT_EQ(state->PlaceBrick(), nullptr);
     EXPECT_EQ(game->bricks.size(), count);
     EXPECT_EQ(log.Lines().back(), "Brick::Create : No free brick left in the pool");
-    // Only the pick's deselect is a step: the failed placement leaves none
-    // that an undo would spend on nothing.
-    EXPECT_EQ(state->m_history.DoneCount(), steps + 1);
+    // Neither the pick's deselect, with nothing selected, nor the failed
+    // placement leaves a step that an undo would spend on nothing.
+    EXPECT_EQ(state->m_history.DoneCount(), steps);
     // With room again the same Space places.
     game->RemoveBrick(fillers.front()->id);
     Brick* placed = state->PlaceBrick();

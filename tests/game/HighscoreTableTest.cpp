@@ -150,6 +150,13 @@ TEST_F(HighscoreTableTest, AFileIsReadAsItStandsAndSortedAtTheNextScore)
     ASSERT_EQ(table.entries.size(), 12u);
     EXPECT_EQ(EntriesOf(table)[3], (std::pair<std::string, unsigned>("p3", 1200)));
 
+    // Read as it stands, twelve long, the table still tells the place the
+    // next score takes once sorted and cut.
+    EXPECT_EQ(table.PlaceOf(1), 0u);
+    EXPECT_EQ(table.PlaceOf(7), 0u);
+    EXPECT_EQ(table.PlaceOf(20), 10u);
+    EXPECT_EQ(table.PlaceOf(41), 8u);
+    EXPECT_EQ(table.PlaceOf(300), 6u);
     table.AddScore(300, "new");
     EXPECT_EQ(EntriesOf(table), (Entries{{"p3", 1200},
                                          {"p9", 999},

@@ -334,19 +334,42 @@ INSTANTIATE_TEST_SUITE_P(
                   "Te"}),
     [](const ::testing::TestParamInfo<QuickCase>& info) { return std::string(info.param.name); });
 
-// A button pressed twice in quick succession is pressed twice: its listener
-// hears two clicks where the dispatcher tells a double click.
-TEST_F(DispatcherTest, AButtonHearsAQuickSecondClickAsAClick)
+struct QuickPairCase {
+    const char* name;
+    bool countsBothClicks;
+    bool firstClickBeside;
+    int clicks;  // what the button's listener hears
+};
+
+void PrintTo(const QuickPairCase& c, std::ostream* os)
 {
+    *os << c.name;
+}
+
+class QuickPairOnAButton : public DispatcherTest, public ::testing::WithParamInterface<QuickPairCase> {};
+
+// Two quick clicks, the second 75 ms after the first, make a double click. A
+// button that makes or removes something ("New level") acts once for it; a
+// button that steps a value counts both clicks; and the second click is a
+// press of its own for any button when the first was beside it.
+TEST_P(QuickPairOnAButton, HearsTheClicksItsKindTakes)
+{
+    const QuickPairCase& c = GetParam();
     struct Clicks : WidgetListener {
         void OnEvent(const GuiEvent& e) override { codes.push_back(e.code); }
         std::vector<int> codes;
     } clicks;
-    auto* button = new Button("window.button", 350, 290, 100, 20, "Go");  // under the cursor
+    input.SetAbsoluteMode(true);
+    auto* button = new Button("window.button", 350, 290, 100, 20, "Go");
+    button->countsBothClicks = c.countsBothClicks;
     window->AddChild(button);
     button->AddListener(&clicks);
-    // Held two frames and let go, twice: the second release 75 ms after the first.
+    // On the button, or above it for the first click, which comes long
+    // after any click before.
+    const Vector2 on(0.5f, 0.5f), beside(0.5f, 0.25f);
+    Frame(7, 1.0f);
     for (int click = 0; click < 2; ++click) {
+        devices.cursor = click == 0 && c.firstClickBeside ? beside : on;
         FakeInputDevices::Button(devices, true);
         Frame(7, 0.025f);
         Frame(7, 0.025f);
@@ -354,13 +377,21 @@ TEST_F(DispatcherTest, AButtonHearsAQuickSecondClickAsAClick)
         Frame(7, 0.025f);
     }
     EXPECT_EQ(MouseCodes().back(), GuiEvent::DoubleClick);
-    std::vector<int> seen;
     button->FlushEvents();
-    for (int code : clicks.codes)
-        if (code == GuiEvent::Click || code == GuiEvent::DoubleClick)
-            seen.push_back(code);
-    EXPECT_EQ(seen, (std::vector<int>{GuiEvent::Click, GuiEvent::Click}));
+    int heard = 0;
+    for (int code : clicks.codes) {
+        EXPECT_NE(code, GuiEvent::DoubleClick) << "a button hears clicks, not double clicks";
+        heard += code == GuiEvent::Click;
+    }
+    EXPECT_EQ(heard, c.clicks);
 }
+
+INSTANTIATE_TEST_SUITE_P(Buttons, QuickPairOnAButton,
+                         ::testing::Values(QuickPairCase{"MakesSomething", false, false, 1},
+                                           QuickPairCase{"StepsAValue", true, false, 2},
+                                           QuickPairCase{"MakesSomethingFirstClickBeside", false, true, 1},
+                                           QuickPairCase{"StepsAValueFirstClickBeside", true, true, 1}),
+                         [](const ::testing::TestParamInfo<QuickPairCase>& info) { return std::string(info.param.name); });
 
 struct ReleaseCase {
     const char* name;
@@ -514,7 +545,7 @@ TEST_F(OpeningDialogTest, TheDialogTakesNoPressMadeBeforeItShowedNorTheRestOfThe
         {"a press made before it was drawn, let go after the double-click time", {{4, 30, onOk}}, 0, 0},
         {"a press made once it was drawn, let go after the double-click time", {{5, 30, onOk}}, 1, 0},
         {"a click once it is up", {{25, 26, onOk}}, 1, 0},
-        {"a double click once it is up: two clicks", {{25, 26, onOk}, {28, 29, onOk}}, 2, 0},
+        {"a double click once it is up: one press of the button", {{25, 26, onOk}, {28, 29, onOk}}, 1, 0},
         {"a quick click elsewhere on it, no double click of the opening one", {{7, 8, onOther}}, 0, 1},
         {"the rest of the double click, then a click of its own", {{6, 7, onOk}, {25, 26, onOk}}, 1, 0},
     };

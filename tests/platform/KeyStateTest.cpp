@@ -71,6 +71,32 @@ TEST(KeyStateTest, TypedTextComesBetweenThePressesAndPressesNoKey)
     EXPECT_TRUE(keys.TakePresses().empty()) << "an empty text is no typing";
 }
 
+// A flood between two reads (a paste, a key stuck in a remote session)
+// keeps a frame's typing bounded: the first 64 presses and texts, in order;
+// the keys' own state still follows every event.
+TEST(KeyStateTest, AFloodOfTypingKeepsTheFirstSixtyFourEntriesOfAFrame)
+{
+    platform::KeyState keys;
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof(text.text.text), "a");
+    for (int i = 0; i < 500; ++i) {
+        keys.OnEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_A));
+        keys.OnEvent(text);
+        keys.OnEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_A));
+    }
+    keys.OnEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_B));
+    const std::vector<platform::KeyPress> presses = keys.TakePresses();
+    ASSERT_EQ(presses.size(), 64u);
+    for (size_t i = 0; i < presses.size(); ++i)
+        EXPECT_EQ(presses[i].virtualKey, i % 2 == 0 ? 'A' : 0) << i;
+    EXPECT_NE(keys.Poll('B') & 0x8000, 0) << "the key state is not bounded";
+    EXPECT_EQ(keys.Poll('A'), 1);
+    // The next frame starts with room again.
+    keys.OnEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_C));
+    ASSERT_EQ(keys.TakePresses().size(), 1u);
+}
+
 TEST(KeyStateTest, EitherSideCountsForTheGenericModifier)
 {
     platform::KeyState keys;

@@ -324,21 +324,21 @@ INSTANTIATE_TEST_SUITE_P(
     Files, ShaderLoadErrors,
     ::testing::Values(
         BadFile{"unknown statement", "SHADER_BEGIN\nPASS SKY\nFoo\nSHADER_END",
-                "Unknown Token: \xB4" "Foo\xB4 in file FILE, line 3"},
-        BadFile{"no end", "SHADER_BEGIN PASS SKY", "Unknown Token: \xB4\xB4 in file FILE, line 1"},
+                "Unknown Token: 'Foo' in file FILE, line 3"},
+        BadFile{"no end", "SHADER_BEGIN PASS SKY", "Unknown Token: '' in file FILE, line 1"},
         BadFile{"variable of an unknown type", "SHADER_BEGIN\nCreateVariable v FLOAT3 1 2 3\nSHADER_END",
                 "Shader::LoadShader : Could Not Create shaderVariable"},
         BadFile{"command in the wrong case", "SHADER_BEGIN\n{ { testrecord 1 } { } { } { } }\nSHADER_END",
-                "Unknown Token: \xB4testrecord\xB4 in file FILE, line 2"},
+                "Unknown Token: 'testrecord' in file FILE, line 2"},
         BadFile{"a refused argument", "SHADER_BEGIN\n{ { } { TestRefuse } { } { } }\nSHADER_END",
-                "Unknown Token: \xB4TestRefuse\xB4 in file FILE, line 2"},
+                "Unknown Token: 'TestRefuse' in file FILE, line 2"},
         // A failed block goes on with the keyword tests where it stopped.
         BadFile{"block stopped at no keyword", "SHADER_BEGIN { { } { } { }\n}\nSHADER_END",
-                "Unknown Token: \xB4}\xB4 in file FILE, line 2"},
+                "Unknown Token: '}' in file FILE, line 2"},
         BadFile{"failing light variant", "SHADER_BEGIN\nSHADER_BEGIN\nBar\nSHADER_END\nSHADER_END",
-                "Unknown Token: \xB4" "Bar\xB4 in file FILE, line 3"},
+                "Unknown Token: 'Bar' in file FILE, line 3"},
         BadFile{"missing texture", "SHADER_BEGIN\nLoadTexture $/nothing.tex\nSHADER_END",
-                "Could Not Load Texture: \xB4$/nothing.tex\xB4 in file FILE, line 2"}),
+                "Could Not Load Texture: '$/nothing.tex' in file FILE, line 2"}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::to_string(info.index); });
 
 struct StoppedBlock {
@@ -361,8 +361,8 @@ TEST_P(ShaderStoppedBlocks, AFailedBlockGoesOnWithTheKeywordWhereItStopped)
     ASSERT_NE(shader, nullptr) << LogText();
     EXPECT_EQ(shader->Pass(), GetParam().pass);
     EXPECT_EQ(shader->Blocks().size(), GetParam().blocks);
-    EXPECT_TRUE(Logged(std::string("Shader::LoadShader : command block left out, it ends at \xB4") +
-                       GetParam().stop + "\xB4 in file " + path + ", line " + std::to_string(GetParam().line)))
+    EXPECT_TRUE(Logged(std::string("Shader::LoadShader : command block left out, it ends at '") +
+                       GetParam().stop + "' in file " + path + ", line " + std::to_string(GetParam().line)))
         << LogText();
     // The left-out block's array commands do not judge the body.
     EXPECT_EQ(LogText().find("Critical error"), std::string::npos);

@@ -301,7 +301,7 @@ const Statement kStatements[] = {
     {"TYPE SKIN", "type=2", ""},
     {"type entity", "type=1", ""},
     {"Type Skin\nTYPE plain", "", ""},
-    {"TYPE SKIN ENTITY", nullptr, "Unknown Token: \xB4" "ENTITY\xB4 in file FILE, line 2"},
+    {"TYPE SKIN ENTITY", nullptr, "Unknown Token: 'ENTITY' in file FILE, line 2"},
 
     {"PASS SKY", "pass=10", ""},
     {"PASS 2D_BACKGROUND", "pass=20", ""},
@@ -316,33 +316,33 @@ const Statement kStatements[] = {
     {"\nPASS NUMBER -1", "pass=0", "Shader::LoadShader : pass -1 out of range 0 to 127 in file FILE, line 3"},
     {"PASS SKY\nPASS somewhere", "", ""},
     // The number is the next token, whatever it is: here the body's end.
-    {"PASS NUMBER", nullptr, "Unknown Token: \xB4\xB4 in file FILE, line 4"},
-    {"PASS SKY 5", nullptr, "Unknown Token: \xB4" "5\xB4 in file FILE, line 2"},
+    {"PASS NUMBER", nullptr, "Unknown Token: '' in file FILE, line 4"},
+    {"PASS SKY 5", nullptr, "Unknown Token: '5' in file FILE, line 2"},
 
     {"TANGENT_SPACE true", "tangent", ""},
     {"tangent_space TRUE", "tangent", ""},
     {"TANGENT_SPACE yes", "", ""},
     {"TANGENT_SPACE true TANGENT_SPACE false", "", ""},
-    {"TANGENT_SPACE true false", nullptr, "Unknown Token: \xB4" "false\xB4 in file FILE, line 2"},
+    {"TANGENT_SPACE true false", nullptr, "Unknown Token: 'false' in file FILE, line 2"},
 
     {"LoadTexture $/red.tex", "textures=$/red.tex", ""},
     {"LOADTEXTURE $/red.tex\nloadtexture $/blue.tex\nLoadTexture $/red.tex",
      "textures=$/red.tex,$/blue.tex,$/red.tex", ""},
     {"\nLoadTexture $/nothing.tex", nullptr,
-     "Texture::LoadParams : failed to load :$/nothing.tex\nCould Not Load Texture: \xB4$/nothing.tex\xB4 in file FILE, line 3"},
-    {"LoadTexture $/red.tex $/blue.tex", nullptr, "Unknown Token: \xB4$/blue.tex\xB4 in file FILE, line 2"},
+     "Texture::LoadParams : failed to load :$/nothing.tex\nCould Not Load Texture: '$/nothing.tex' in file FILE, line 3"},
+    {"LoadTexture $/red.tex $/blue.tex", nullptr, "Unknown Token: '$/blue.tex' in file FILE, line 2"},
 
     {"CREATE_TEXTURE NOISE NONE", "textures=NOISENONE created=NOISE/NONE", ""},
     {"create_texture NOISE a\nCREATE_TEXTURE NOISE a", "textures=NOISEa,NOISEa created=NOISE/a", "REUSED TEXTURE"},
     // The creator logs why it made nothing.
     {"CREATE_TEXTURE FRINGE x", nullptr, ""},
-    {"CREATE_TEXTURE NOISE NONE more", nullptr, "Unknown Token: \xB4more\xB4 in file FILE, line 2"},
+    {"CREATE_TEXTURE NOISE NONE more", nullptr, "Unknown Token: 'more' in file FILE, line 2"},
     {"CREATE_TEXTURE NOISE NONE", nullptr, "ScriptedTextures::CreateTexture : no texture creators installed ('NOISE')",
      false},
 
     {"SCRIPTED_TEXTURE\nscripted_texture", "textures=unit,unit units=2", ""},
     {"\nSCRIPTED_TEXTURE", nullptr, "Shader::LoadShader : no texture scripts in this program, file FILE, line 3", false},
-    {"SCRIPTED_TEXTURE 0", nullptr, "Unknown Token: \xB4" "0\xB4 in file FILE, line 2"},
+    {"SCRIPTED_TEXTURE 0", nullptr, "Unknown Token: '0' in file FILE, line 2"},
 
     {"SCRIPTED_TEXTURE\nLOAD_TEXTURE_SCRIPT 0 a.script\nload_texture_script 0.9 b.script",
      "textures=unit units=1 scripts=a.script,b.script", ""},
@@ -350,7 +350,7 @@ const Statement kStatements[] = {
     {"SCRIPTED_TEXTURE\nLOAD_TEXTURE_SCRIPT 1 a.script\nLOAD_TEXTURE_SCRIPT -1 b.script", "textures=unit units=1", ""},
     {"LOAD_TEXTURE_SCRIPT 0 a.script", "", ""},
     {"SCRIPTED_TEXTURE LOAD_TEXTURE_SCRIPT 0 a.script b.script", nullptr,
-     "Unknown Token: \xB4" "b.script\xB4 in file FILE, line 2"},
+     "Unknown Token: 'b.script' in file FILE, line 2"},
 
     // Script "none" gives no symbol, so nothing is uploaded.
     {"SCRIPTED_TEXTURE\nLOAD_TEXTURE_SCRIPT 0 a\nLOAD_TEXTURE_SCRIPT 0 none\nRUN_TEXTURE_SCRIPT 0 1\n"
@@ -362,7 +362,7 @@ const Statement kStatements[] = {
      "Shader::LoadShader : unit 0 has no texture script -1 in file FILE, line 5"},
     {"SCRIPTED_TEXTURE\nRUN_TEXTURE_SCRIPT 1 0\nRUN_TEXTURE_SCRIPT -1 0", "textures=unit units=1", ""},
     {"SCRIPTED_TEXTURE LOAD_TEXTURE_SCRIPT 0 a RUN_TEXTURE_SCRIPT 0 0 0", nullptr,
-     "Unknown Token: \xB4" "0\xB4 in file FILE, line 2"},
+     "Unknown Token: '0' in file FILE, line 2"},
 
     // The type word in any case; a grid (VECTOR4F) reads its width and gets
     // one row.
@@ -370,12 +370,12 @@ const Statement kStatements[] = {
      "symbols=a:1,0,0,0;b:1,2,3,4;c:5,1,0,0", ""},
     {"CreateVariable a FLOAT 1\nCreateVariable a FLOAT4 2 3 4 5", "symbols=a:1,0,0,0", ""},
     {"CreateVariable a FLOAT3 1 2 3", nullptr, "Shader::LoadShader : Could Not Create shaderVariable"},
-    {"CreateVariable a FLOAT 1 2", nullptr, "Unknown Token: \xB4" "2\xB4 in file FILE, line 2"},
+    {"CreateVariable a FLOAT 1 2", nullptr, "Unknown Token: '2' in file FILE, line 2"},
     {"CreateVariable a FLOAT 1", nullptr, "Shader::LoadShader : Could Not Create shaderVariable", false},
 
     {"LoadGLSL $/v.vert $/f.frag\nloadglsl $/v.vert $/f.frag", "programs=2", ""},
     {"LoadGLSL $/v.vert $/bad.frag", "", "GLSLShader::LoadProgram : Unable to link program"},
-    {"LoadGLSL $/v.vert $/f.frag $/f.frag", nullptr, "Unknown Token: \xB4$/f.frag\xB4 in file FILE, line 2"},
+    {"LoadGLSL $/v.vert $/f.frag $/f.frag", nullptr, "Unknown Token: '$/f.frag' in file FILE, line 2"},
 
     // A light variant starts with what the body holds so far: its programs
     // and symbols, and at the body's end its textures after its own.
@@ -385,11 +385,11 @@ const Statement kStatements[] = {
      "variant{pass=10 textures=$/blue.tex,$/red.tex programs=1 symbols=a:1,0,0,0} "
      "variant{type=2 textures=$/red.tex programs=1 symbols=a:1,0,0,0}",
      ""},
-    {"SHADER_BEGIN\nBar SHADER_END", nullptr, "Unknown Token: \xB4" "Bar\xB4 in file FILE, line 3"},
+    {"SHADER_BEGIN\nBar SHADER_END", nullptr, "Unknown Token: 'Bar' in file FILE, line 3"},
 
     // Nothing after the end is read.
     {"PASS SKY shader_end Foo", "pass=10", ""},
-    {"Foo", nullptr, "Unknown Token: \xB4" "Foo\xB4 in file FILE, line 2"},
+    {"Foo", nullptr, "Unknown Token: 'Foo' in file FILE, line 2"},
 };
 
 std::string Join(const std::vector<std::string>& items, const char* between)

@@ -261,6 +261,67 @@ INSTANTIATE_TEST_SUITE_P(Generation, TextureMipmapTest, ::testing::Values(true, 
                              return std::string(info.param ? "ByDriver" : "ByGlu");
                          });
 
+struct RepaintCase {
+    const char* name;
+    const char* minFilter;
+    bool byDriver;
+    bool mipmapped;
+};
+
+class TextureRepaintTest : public TextureTest, public ::testing::WithParamInterface<RepaintCase> {};
+
+// An 8 x 8 picture whose bottom-left quarter is painted over after upload:
+// every level the texture has shows the new picture, however the chain was
+// built, and a texture whose filter reads no smaller level has none.
+TEST_P(TextureRepaintTest, EveryLevelShowsTheRepaintedPicture)
+{
+    const RepaintCase& c = GetParam();
+    rnd::ExtensionHandler::caps.generateMipmap = c.byDriver;
+    Picture("rgb.png", 8, 8, {40, 80, 120});
+    const std::string path = Write("p.tex", std::string("TEXTURE_BEGIN TYPE 2D FILE $/rgb.png MIN_FILTER ") +
+                                                c.minFilter + " MAG_FILTER LINEAR TEXTURE_END");
+    Texture* texture = Texture::Load(path.c_str());
+    ASSERT_TRUE(texture);
+    texture->Acquire();
+    EXPECT_EQ(texture->HasMipmaps(), c.mipmapped);
+    const std::vector<uint8_t> red = [] {
+        std::vector<uint8_t> pixels;
+        for (int i = 0; i < 16; ++i)
+            pixels.insert(pixels.end(), {200, 0, 0, 255});
+        return pixels;
+    }();
+    EXPECT_FALSE(texture->Repaint(6, 0, 4, 4, red.data())) << "reaches out of the texture";
+    ASSERT_TRUE(texture->Repaint(0, 0, 4, 4, red.data()));
+    texture->Bind();
+    const std::vector<uint8_t> level0 = TexelsOf(GL_TEXTURE_2D, 0, 64);
+    EXPECT_EQ(std::vector<uint8_t>(level0.begin(), level0.begin() + 4), (std::vector<uint8_t>{200, 0, 0, 255}));
+    EXPECT_EQ(std::vector<uint8_t>(level0.begin() + 16, level0.begin() + 20),
+              (std::vector<uint8_t>{40, 80, 120, 255}));
+    GLint width = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 3, GL_TEXTURE_WIDTH, &width);
+    if (!c.mipmapped) {
+        EXPECT_EQ(width, 0) << "a smaller level that no draw reads";
+        texture->Release();
+        return;
+    }
+    ASSERT_EQ(width, 1);
+    // Level 1 keeps the quarter whole; the last level is the mean of all.
+    const std::vector<uint8_t> level1 = TexelsOf(GL_TEXTURE_2D, 1, 16);
+    EXPECT_EQ(std::vector<uint8_t>(level1.begin(), level1.begin() + 4), (std::vector<uint8_t>{200, 0, 0, 255}));
+    EXPECT_EQ(std::vector<uint8_t>(level1.begin() + 8, level1.begin() + 12),
+              (std::vector<uint8_t>{40, 80, 120, 255}));
+    const std::vector<uint8_t> last = TexelsOf(GL_TEXTURE_2D, 3, 1);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(last[i], (std::vector<int>{80, 60, 90, 255})[i], 1) << "channel " << i;
+    texture->Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Filters, TextureRepaintTest,
+                         ::testing::Values(RepaintCase{"LinearHasNoMipmaps", "LINEAR", true, false},
+                                           RepaintCase{"MipmappedByDriver", "LINEAR_MIPMAP_LINEAR", true, true},
+                                           RepaintCase{"MipmappedByGlu", "LINEAR_MIPMAP_LINEAR", false, true}),
+                         [](const ::testing::TestParamInfo<RepaintCase>& info) { return std::string(info.param.name); });
+
 TEST_F(TextureTest, ExplicitLevelsAreUploadedInOrderAndSizeTheTexture)
 {
     Picture("l0.png", 4, 4, {255, 0, 0});

@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -99,12 +100,31 @@ inline int ColourDistance(const unsigned char* a, const unsigned char* b)
     return std::abs(int(a[0]) - int(b[0])) + std::abs(int(a[1]) - int(b[1])) + std::abs(int(a[2]) - int(b[2]));
 }
 
-// In the frame just drawn: something solid stands at the pixel of `touched`
-// and at those two units along the wall (`along`) on either side, in a
-// colour plainly not that of `open`, a point in the field off the wall where
-// only the sky shows.
-inline void ExpectFrameAt(const Camera& camera, const Vector3& touched, const Vector3& along, const Vector3& open,
-                          const char* wall)
+// How far, in window pixels, the surface drawn at the pixel of `point`
+// stands from the point across the wall: the world point under that pixel,
+// found from its depth, measured along the wall's normal `normal` and seen
+// from the camera as an offset at the point. A wall drawn where the ball
+// turns back has its face there: the ball's own point is under the pixel.
+inline float FaceOffsetInPixels(const Camera& camera, const Vector3& point, const Vector3& normal)
+{
+    const Vector2 p = camera.Project(point);
+    const int x = int(p.x), y = int(p.y);
+    const int32_t* viewport = camera.GetViewport();
+    const Vector2 centre((float(x) + 0.5f) / float(viewport[2]), (float(y) + 0.5f) / float(viewport[3]));
+    const Vector3 surface = camera.Unproject(centre, DepthAt(x, y));
+    const float across = Vector3::Dot(surface - point, normal);
+    const Vector2 shifted = camera.Project(point + normal * across);
+    return std::hypot(shifted.x - p.x, shifted.y - p.y);
+}
+
+// In the frame just drawn: the wall whose normal into the field is `normal`
+// has its face at `touched` and at the points two units along the wall
+// (`along`) on either side, within three pixels, in a colour plainly not
+// that of `open`, a point in the field off the wall where only the sky
+// shows. A frame drawn half a unit aside of where the ball turns is some
+// seven pixels off at these window sizes.
+inline void ExpectFrameAt(const Camera& camera, const Vector3& touched, const Vector3& along, const Vector3& normal,
+                          const Vector3& open, const char* wall)
 {
     glFinish();
     const Vector2 o = camera.Project(open);
@@ -113,11 +133,17 @@ inline void ExpectFrameAt(const Camera& camera, const Vector3& touched, const Ve
     ASSERT_EQ(DepthAt(int(o.x), int(o.y)), 1.0f) << wall << ": something stands in the open field at " << o.x
                                                   << ", " << o.y;
     for (int k = -2; k <= 2; ++k) {
-        const Vector2 p = camera.Project(touched + along * float(k));
+        const Vector3 point = touched + along * float(k);
+        const Vector2 p = camera.Project(point);
         const int x = int(p.x), y = int(p.y);
         unsigned char colour[4] = {};
         glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, colour);
-        EXPECT_LT(DepthAt(x, y), 1.0f) << wall << ": only the sky where the ball turns back, at " << x << ", " << y;
+        if (DepthAt(x, y) >= 1.0f) {
+            ADD_FAILURE() << wall << ": only the sky where the ball turns back, at " << x << ", " << y;
+            continue;
+        }
+        EXPECT_LE(FaceOffsetInPixels(camera, point, normal), 3.0f)
+            << wall << ": the face is not where the ball turns back, at " << x << ", " << y;
         // The faces turned from the light take only its ambient part: in
         // the dusk backdrop the left wall's stands about 40 off the sky.
         EXPECT_GT(ColourDistance(colour, sky), 30)
@@ -133,9 +159,9 @@ inline void ExpectFrameAtEveryWall(const Walls& walls)
     const Camera* camera = rnd::OGL::GetInstance().GetCamera();
     ASSERT_NE(camera, nullptr);
     const Vector3 up(0.0f, 1.0f, 0.0f), across(1.0f, 0.0f, 0.0f);
-    ExpectFrameAt(*camera, walls.right, up, walls.right - across * 8.0f, "right wall");
-    ExpectFrameAt(*camera, walls.left, up, walls.left + across * 8.0f, "left wall");
-    ExpectFrameAt(*camera, walls.roof, across, walls.roof - up * 8.0f, "roof");
+    ExpectFrameAt(*camera, walls.right, up, -across, walls.right - across * 8.0f, "right wall");
+    ExpectFrameAt(*camera, walls.left, up, across, walls.left + across * 8.0f, "left wall");
+    ExpectFrameAt(*camera, walls.roof, across, -up, walls.roof - up * 8.0f, "roof");
 }
 
 } // namespace wall_turn_backs

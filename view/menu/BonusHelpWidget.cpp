@@ -52,6 +52,8 @@ void ClearDepthIn(const int rect[4])
 BonusHelpWidget::BonusHelpWidget(const BonusHelpEntry& entry, GuiFrame* highlight)
     : Button(kName, ""), m_entry(entry), m_highlight(highlight)
 {
+    // A click only picks the entry shown.
+    countsBothClicks = true;
     if (DataHolds(m_entry.hifile.GetFile()))
         m_tree = m_entry.hifile.GetInstance();
 }

@@ -27,6 +27,9 @@ GraphicsOptionsScreen::GraphicsOptionsScreen(Menu& menu, const MenuSettings& set
     PutText(table, 2, 0, "settings.multisample.text", "Anti-Aliasing:", 20);
     OnClick("settings.multisample.button", MemberCallback(this, &GraphicsOptionsScreen::OnSamples));
     m_samples = PutButton(table, 2, 1, "settings.multisample.button", "n/a", this, 17, 150, 32, 17);
+    // Both step through their choices.
+    m_resolution->countsBothClicks = true;
+    m_samples->countsBothClicks = true;
     PutText(table, 3, 0, "settings.multisample.explanation", "Gives smoother edges ", 12, 0, 128, 16);
     PutAction(*this, 3, 0, "settings.gfx.back", "Apply", MemberCallback(this, &GraphicsOptionsScreen::OnApply), 18,
               150, 32);

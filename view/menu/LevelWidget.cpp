@@ -15,6 +15,9 @@ const char* const LevelWidget::kName = "main.levelList.levelWidget";
 LevelWidget::LevelWidget(Model* model, int levelIndex, MenuDrawer* drawer)
     : Button(kName, ""), m_levelIndex(levelIndex), m_model(model), m_drawer(drawer)
 {
+    // The first click picks the tile, the next starts its level: a double
+    // click does both.
+    countsBothClicks = true;
 }
 
 LevelWidget::~LevelWidget() = default;

@@ -315,25 +315,15 @@ void MenuDrawer::PaintLevelImage(int index, const std::vector<unsigned char>& pi
     if (index < 0 || index >= kAtlasCells * kAtlasCells || picture.size() != size_t(size) * size * 4 ||
         !Texture::IsLoaded(kLevelsTexture))
         return;
-    const Texture* atlas = Texture::Load(kLevelsTexture);
-    if (!atlas || atlas->TextureName() == 0 || atlas->Target() != GL_TEXTURE_2D ||
-        atlas->Width() != unsigned(size * kAtlasCells) || atlas->Height() != unsigned(size * kAtlasCells))
+    Texture* atlas = Texture::Load(kLevelsTexture);
+    if (!atlas || atlas->Width() != unsigned(size * kAtlasCells) || atlas->Height() != unsigned(size * kAtlasCells))
         return;
     // Texture rows run up from the atlas's bottom, as v does.
     std::vector<unsigned char> rows(picture.size());
     const size_t row = size_t(size) * 4;
     for (int y = 0; y < size; ++y)
         std::copy_n(&picture[size_t(size - 1 - y) * row], row, &rows[size_t(y) * row]);
-    GLint bound = 0;
-    GLint alignment = 4;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    glBindTexture(GL_TEXTURE_2D, atlas->TextureName());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, (index % kAtlasCells) * size, (index / kAtlasCells) * size, size, size, GL_RGBA,
-                    GL_UNSIGNED_BYTE, rows.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
-    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    atlas->Repaint((index % kAtlasCells) * size, (index / kAtlasCells) * size, size, size, rows.data());
 }
 
 void MenuDrawer::DrawLevelWidget(LevelWidget& widget)

@@ -29,14 +29,13 @@ GameOverDialog::GameOverDialog(Game* game) : GridWidget("gameOverDlg", 0, 0, 460
     Layout();
 }
 
-int GameOverDialog::Rank() const
+unsigned GameOverDialog::Place() const
 {
     const Model* model = m_game ? m_game->GetOwner() : nullptr;
+    // Without a model the score is kept nowhere.
     if (!model)
-        return 1;
-    const unsigned score = m_game->score > 0 ? unsigned(m_game->score) : 0u;
-    unsigned above = 0;
-    return model->highscoreTable.GetRank(score, above);
+        return 0;
+    return model->highscoreTable.PlaceOf(m_game->score);
 }
 
 String GameOverDialog::PlayerName() const
@@ -49,9 +48,9 @@ String GameOverDialog::PlayerName() const
 void GameOverDialog::Show()
 {
     GridWidget::Show();
-    const int place = Rank();
+    const unsigned place = Place();
     const String name = PlayerName();
-    if (place > 10) {
+    if (place == 0) {
         m_lines[0]->text = String("Sorry ") + name;
         m_lines[1]->text = "You did not make it";
         m_lines[2]->text = "into the hall of fame";
@@ -59,5 +58,5 @@ void GameOverDialog::Show()
     }
     m_lines[0]->text = String("Congratulations ") + name + "!!";
     m_lines[1]->text = "You made it into the";
-    m_lines[2]->text.Format("hall of fame at place %d!", place);
+    m_lines[2]->text.Format("hall of fame at place %u!", place);
 }

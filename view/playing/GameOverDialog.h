@@ -15,9 +15,10 @@ public:
     // Shows itself and its cells, then writes the three lines.
     void Show() override;
 
-    // The place the game's score would take: 1 plus the stored entries with
-    // a higher total; 1 without a model.
-    int Rank() const;
+    // The place the game's score takes in the saved table when the game
+    // enters it (HighscoreTable::PlaceOf); 0 when it takes none, and
+    // without a model.
+    unsigned Place() const;
     // The current profile's name; empty when there is none.
     String PlayerName() const;
 

@@ -71,27 +71,35 @@ TEST_F(Dialogs, TheEndLevelDialogCountsTheBonusRowByRow)
     }
 }
 
-TEST_F(Dialogs, TheGameOverDialogTellsThePlaceInTheHallOfFameAndTheWayOn)
+// The place told is the one the score then takes in the table: after the
+// listed scores it ties with, and none when it falls off a full table.
+TEST_F(Dialogs, TheGameOverDialogTellsThePlaceTheScoreTakesInTheHallOfFameAndTheWayOn)
 {
     struct Case {
         std::vector<int> stored;
         int score;
         const char* profile; // null: no profile
-        int place;
+        unsigned place;      // 0: no place
         std::vector<std::string> lines;
     };
     const std::vector<int> tenBetter = {9000, 8000, 7000, 6000, 5000, 4000, 3000, 2500, 2200, 2100};
+    const std::vector<int> fourLowestAt50 = {900, 800, 700, 600, 500, 400, 50, 50, 50, 50};
+    const std::vector<std::string> missed = {"Sorry Mira", "You did not make it", "into the hall of fame"};
     const Case cases[] = {
         {{}, 10, "Mira", 1, {"Congratulations Mira!!", "You made it into the", "hall of fame at place 1!"}},
-        {tenBetter, 2000, "Mira", 11, {"Sorry Mira", "You did not make it", "into the hall of fame"}},
-        {tenBetter, 2100, "Mira", 10, {"Congratulations Mira!!", "You made it into the", "hall of fame at place 10!"}},
-        {{500, 400}, 450, "Jo", 2, {"Congratulations Jo!!", "You made it into the", "hall of fame at place 2!"}},
+        {tenBetter, 2000, "Mira", 0, missed},
+        {tenBetter, 2100, "Mira", 0, missed},
+        {fourLowestAt50, 50, "Mira", 0, missed},
+        {fourLowestAt50, 51, "Mira", 7, {"Congratulations Mira!!", "You made it into the", "hall of fame at place 7!"}},
+        {{500, 400, 400}, 400, "Jo", 4, {"Congratulations Jo!!", "You made it into the", "hall of fame at place 4!"}},
         {{500, 400}, 450, nullptr, 2, {"Congratulations !!", "You made it into the", "hall of fame at place 2!"}},
+        {{500}, 0, "Mira", 0, missed},
     };
     for (const Case& c : cases) {
-        model->highscoreTable.entries.clear();
+        HighscoreTable& table = model->highscoreTable;
+        table.entries.clear();
         for (int s : c.stored)
-            model->highscoreTable.AddScore(s, "someone");
+            table.AddScore(s, "someone");
         model->profiles.clear();
         if (c.profile)
             model->AddProfile(c.profile);
@@ -101,15 +109,24 @@ TEST_F(Dialogs, TheGameOverDialogTellsThePlaceInTheHallOfFameAndTheWayOn)
         dialog.Hide();
         dialog.Show();
         EXPECT_TRUE(dialog.IsVisible());
-        EXPECT_EQ(dialog.Rank(), c.place) << c.score;
+        EXPECT_EQ(dialog.Place(), c.place) << c.score;
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(dialog.Line(i).text, c.lines[size_t(i)]) << c.score << " line " << i;
         // The way on, as the playing view takes it.
         EXPECT_EQ(dialog.WayOn().text, "Click or press Return for the main menu");
         EXPECT_TRUE(dialog.WayOn().IsVisible());
+        // The dialog only reads the table; entered as the game enters it,
+        // the score stands where the dialog said.
+        ASSERT_EQ(table.entries.size(), c.stored.size());
+        model->EnterHighScore(c.score);
+        unsigned place = 0, at = 1;
+        for (const HighscoreSession& entry : table.entries) {
+            if (entry.alias == String(c.profile ? c.profile : "Player X") && entry.totalScore == unsigned(c.score))
+                place = at;
+            ++at;
+        }
+        EXPECT_EQ(place, c.place) << c.score;
     }
-    // The table is only read.
-    EXPECT_EQ(model->highscoreTable.entries.size(), 2u);
 }
 
 // Records what the dialog sends to the game.
