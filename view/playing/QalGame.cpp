@@ -28,6 +28,7 @@
 #include "view/playing/EndLevelDialog.h"
 #include "view/playing/GameOverDialog.h"
 #include "view/playing/LevelInfoDialog.h"
+#include "view/playing/LevelWarmUp.h"
 #include "view/playing/PlayArea.h"
 #include "view/playing/PlayerSettings.h"
 #include "view/visuals/BallType.h"
@@ -425,54 +426,22 @@ void QalGame::Update(float frameTime, RenderList& renderList, bool)
     renderList.Execute(dt);
 }
 
+LevelWarmUp QalGame::FirstFrame()
+{
+    const bool padShown = !m_game->gameOver && m_phase != Phase::kLastBallLost;
+    const bool appearing = m_phase == Phase::kLevelStart && m_countdown > 0.0f;
+    return LevelWarmUp({*m_game, Background(), m_droid, padShown ? m_pad.get() : nullptr, appearing,
+                        1.0f - m_countdown * 0.5f, m_bricks, m_balls, m_drops, m_projectiles, *m_drawer});
+}
+
 void QalGame::DrawOnceInSteps(RenderList& renderList, const std::function<void()>& between)
 {
-    // The pad registers its attractor for the particles of its part; it goes
-    // with the part, so that neither the loading frames between the parts
-    // nor what comes after are pushed by it.
-    AttractorList& attractors = AttractorList::Instance();
-    const auto step = [&] {
-        renderList.Execute(0.0f);
-        attractors.Clear();
-        if (between)
-            between();
-    };
-    attractors.Clear();
-    if (SceneNode* background = Background()) {
-        renderList.AddPreRender(background);
-        step();
-    }
-    m_droid.Update(0.0f, renderList, m_game->GetDroidTime(), m_game->droid.position);
-    if (!m_game->gameOver && m_phase != Phase::kLastBallLost)
-        m_pad->Update(0.0f, renderList, m_game->pad);
-    step();
-    // Where a brick stands it may be lit by more lights than on its way in,
-    // which is another shader variant: both are drawn. Each brick on its
-    // own, since the first brick of each model and variant is the slow one.
-    const bool appearing = m_phase == Phase::kLevelStart && m_countdown > 0.0f;
-    for (const std::unique_ptr<BrickVisual>& brick : m_bricks.Visuals()) {
-        if (appearing) {
-            brick->DrawAppearing(0.0f, renderList, 1.0f - m_countdown * 0.5f);
-            step();
-        }
-        brick->Update(0.0f, renderList);
-        step();
-    }
-    const bool crazy = m_game->GetCrazyBallTime() > 0.0f;
-    for (const Ball* ball : m_game->balls)
-        if (BallVisual* visual = m_balls.Find(ball->id))
-            visual->Update(0.0f, renderList, crazy);
-    for (const DropItem* item : m_game->items)
-        if (DropVisual* visual = m_drops.Find(item->id))
-            visual->Update(0.0f, renderList);
-    for (const std::unique_ptr<QalProjectile>& projectile : m_projectiles.Visuals())
-        projectile->Update(0.0f, renderList);
-    step();
-    EffectInstances::Get().Update(0.0f, renderList);
-    step();
-    m_drawer->frameTime = 0.0f;
-    renderList.AddPreRender(m_drawer.get());
-    step();
+    FirstFrame().DrawInSteps(renderList, between);
+}
+
+void QalGame::WarmUp(FileLoadListener& loading)
+{
+    FirstFrame().Run(loading);
 }
 
 void QalGame::UpdateLastBallSequence()

@@ -22,12 +22,14 @@
 
 class EffectTypeList;
 class EndLevelDialog;
+class FileLoadListener;
 class Game;
 class GameGuiDrawer;
 class GameOverDialog;
 class GridWidget;
 class InputState;
 class LevelInfoDialog;
+class LevelWarmUp;
 class Lightning;
 class PlayerSettings;
 class QalPad;
@@ -53,14 +55,14 @@ public:
     unsigned char HandleInput(unsigned char mask, InputState& input) override;
     // One frame of update and drawing; `menuHidden` is not used.
     void Update(float frameTime, RenderList& renderList, bool menuHidden);
-    // Draws what the next frame shows (the background, the pad, each brick
-    // where it flies in from and where it stands, balls, items, effects and
-    // the HUD) into the back buffer, unshown, one part at a time, calling
-    // `between` after each: the driver's first-use work for each shader and
-    // state is then done between loading frames rather than in one long
-    // first frame of play. No time passes: the game, the countdown and the
-    // phase are left as they are.
+    // Draws what the next frame shows into the back buffer, unseen, one part
+    // at a time, calling `between` after each (see LevelWarmUp). No time
+    // passes: the game, the countdown and the phase are left as they are.
     void DrawOnceInSteps(RenderList& renderList, const std::function<void()>& between);
+    // The level's warm-up before its first frame: DrawOnceInSteps with
+    // `loading`, the loading screen, told of every part, then the back
+    // buffer cleared of it.
+    void WarmUp(FileLoadListener& loading);
     void SetVolumes(float music, float effects, float master);
 
     // Written by the application view before HandleInput every frame.
@@ -128,6 +130,8 @@ private:
     // Loads the theme when it is another than the one held, then the
     // level's music; false when the theme did not load.
     bool LoadLevelTheme(const String& themeFile);
+    // What the next frame shows, for the warm-up.
+    LevelWarmUp FirstFrame();
     // HandleInput past the level's first frame.
     unsigned char TakeInput(unsigned char mask, InputState& input);
     // The mask without the kinds of input the view's state takes.
