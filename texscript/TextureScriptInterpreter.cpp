@@ -212,7 +212,7 @@ void TextureScriptInterpreter::RunTexelBlock(int& start, TextureScriptSymbol* ta
 
 void TextureScriptInterpreter::RunTexel(int start, int end, int x, int y)
 {
-    const TextureScriptTexel texel{m_symbols, x, y, m_width, m_height};
+    const TextureScriptTexel texel{m_symbols, x, y, m_width, m_height, m_width * y + x};
     m_pc = start;
     while (m_pc < end) {
         const TextureScriptCell* cell = &m_program.cells[m_pc];

@@ -10,13 +10,13 @@ struct TextureScriptTexel {
     int y = 0;
     int width = 0;  // of the block's domain
     int height = 0;
-
     // Position of the texel in a grid of the domain's size, row by row.
-    int Index() const { return width * y + x; }
+    int index = 0;
+
     // The first float of `cell`'s operand at this texel.
     float* Operand(const TextureScriptCell& cell) const
     {
-        return symbols.At(cell.symbol)->value.data() + size_t(Index()) * size_t(cell.elementWidth) +
+        return symbols.At(cell.symbol)->value.data() + size_t(index) * size_t(cell.elementWidth) +
                size_t(cell.component);
     }
 };

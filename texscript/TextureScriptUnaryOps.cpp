@@ -64,7 +64,7 @@ void RunUnaryStatement(Op::Code code, const TextureScriptTexel& texel, const Tex
         }
         break;
     }
-    case Op::SELECT: symbol->selection.push_back(texel.Index()); break;
+    case Op::SELECT: symbol->selection.push_back(texel.index); break;
     case Op::TRANSPOSE_M4:
     case Op::INVERSE_M4: {
         Matrix4 m;
