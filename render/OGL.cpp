@@ -386,6 +386,16 @@ void OGL::Swap()
         m_window->Swap();
 }
 
+void OGL::SetClearColor(float red, float green, float blue, float alpha)
+{
+    glClearColor(red, green, blue, alpha);
+}
+
+void OGL::ClearBuffers()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 void OGL::SetViewport(int width, int height)
 {
     if (height == 0)

@@ -47,6 +47,10 @@ public:
     static bool IsSoftwareDriver(const char* vendor, const char* renderer, const char* version);
     void LogDriver() const;
     void Swap();
+    // The colour the back buffer is cleared to from now on.
+    void SetClearColor(float red, float green, float blue, float alpha);
+    // Clears the back buffer's colour and depth.
+    void ClearBuffers();
     // Frame pacing of the window (see platform::GlWindow::Swap), kept for
     // windows made later; benchmarks and tests that need frames as fast as
     // they come switch it off. On by default.

@@ -1,10 +1,13 @@
 #pragma once
-#include "texscript/TextureScriptOp.h"
 #include "texscript/TextureScriptProgram.h"
+#include "texscript/TextureScriptQuaternaryOps.h"
 #include "texscript/TextureScriptSymbolTable.h"
+#include "texscript/TextureScriptTexel.h"
 
 // Runs a compiled texture-script program on its symbol table; neither is
-// owned. Texel blocks run their statements once per texel of their target.
+// owned. Texel blocks run their statements once per texel of their target;
+// the statements and the commands over whole pictures live in units of
+// their own, one per family.
 class TextureScriptInterpreter {
 public:
     // Scripts that load scripts nest at most this deep.
@@ -22,7 +25,7 @@ public:
     // Scripts one run may load in all, however they nest.
     static constexpr int kMaxLoadsPerRun = 64;
     // Octave counts of TURBULENCE; more are clamped.
-    static constexpr int kMaxOctaves = 16;
+    static constexpr int kMaxOctaves = kMaxTurbulenceOctaves;
 
     // What one run and the scripts it loads may still spend.
     struct RunBudget {
@@ -44,8 +47,6 @@ private:
     // The command at `pc` but RETURN and BEGIN_TEXEL; the cell after it,
     // or -1 to stop the run.
     int RunCommand(int pc);
-    void RunSelfShadow(int pc);
-    void RunSaveImage(int pc) const;
     int RunLoadScript(TextureScriptSymbol* symbol);
 
     void RunTexelBlock(int& start, TextureScriptSymbol* target);
@@ -54,18 +55,8 @@ private:
     bool SetDomain(const TextureScriptSymbol& target);
     bool BlockFitsDomain(int bodyStart, int end) const;
     void RunTexel(int start, int end, int x, int y);
-    float* Operand(const TextureScriptCell& cell) const;
-    void ExecUnary(TextureScriptOp::Code code, int x, int y, const TextureScriptCell* cells);
-    void ExecImageTexel(TextureScriptOp::Code code, int x, int y, TextureScriptSymbol& image);
-    void ExecBinary(TextureScriptOp::Code code, int x, int y, const TextureScriptCell* cells);
-    void ExecTernary(TextureScriptOp::Code code, const TextureScriptCell* cells);
-    // False when an IF's comparison fails.
-    bool ExecQuaternary(TextureScriptOp::Code code, int x, int y, const TextureScriptCell* cells);
-    bool CompareForIf(const TextureScriptCell* cells) const;
     // The steps the texel statement at `cell` counts as.
-    long long StatementCost(const TextureScriptCell* cell) const;
-    // The steps of a command over the whole picture at `pc`.
-    long long CommandCost(int pc) const;
+    long long StatementCost(const TextureScriptTexel& texel, const TextureScriptCell* cell) const;
     // Takes `steps` from the run's budget; false, logged once, and the run
     // stopped when they are not there.
     bool Spend(long long steps);
@@ -78,5 +69,4 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_pc = 0;
-    int m_texelIndex = 0;
 };

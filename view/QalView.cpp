@@ -24,8 +24,6 @@
 #include "view/playing/QalGame.h"
 #include "view/screens/SplashScreen.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -420,12 +418,9 @@ bool QalView::CreateGameView(Game* game)
         }
         m_playerGame = true;
         // The level's first frame, drawn once unseen with loading frames
-        // between its parts; then the back buffer is cleared of it.
-        if (m_loadingScreen) {
-            RenderList once;
-            m_gameView->DrawOnceInSteps(once, [this] { m_loadingScreen->ShowFrameWhenDue(); });
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        }
+        // between its parts.
+        if (m_loadingScreen)
+            m_gameView->WarmUp(*m_loadingScreen);
         return true;
     }
     m_gameView->Set(StateFlags::All);
@@ -721,10 +716,10 @@ bool QalView::Update(float frameTime)
     // Behind the idle menu the opaque sky covers the whole window and
     // nothing tests depth, so a clear would only be one more pass over every
     // pixel; a game, the editor or the splash draw on a cleared frame.
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    ogl.SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     const bool skyCoversWindow = m_background && !m_gameView && !m_editView && !m_splashScreen;
     if (!skyCoversWindow)
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        ogl.ClearBuffers();
 
     ReadInput(frameTime);
     AnimateBackground(frameTime);

@@ -15,7 +15,6 @@
 #include "gui/GuiDrawing.h"
 #include "gui/InputState.h"
 #include "gui/Screen.h"
-#include "platform/VirtualKey.h"
 #include "render/Camera.h"
 #include "render/OGL.h"
 #include "render/RenderList.h"
@@ -29,6 +28,7 @@
 #include "view/playing/EndLevelDialog.h"
 #include "view/playing/GameOverDialog.h"
 #include "view/playing/LevelInfoDialog.h"
+#include "view/playing/LevelWarmUp.h"
 #include "view/playing/PlayArea.h"
 #include "view/playing/PlayerSettings.h"
 #include "view/visuals/BallType.h"
@@ -50,16 +50,6 @@ constexpr const char* kBarrierParticles = "data/particle/snow/snowline.hi";
 constexpr const char* kTextFont = "data/gui/guifont/font.bmfont";
 constexpr const char* kGameOverJingle = "data/sound/jingles/gameover.wav";
 constexpr const char* kLevelCompleteJingle = "data/sound/jingles/levelcomplete.wav";
-
-// The keys and buttons the view reads.
-using platform::kVkEscape;
-using platform::kVkLeft;
-using platform::kVkLeftButton;
-using platform::kVkReturn;
-using platform::kVkRight;
-using platform::kVkRightButton;
-using platform::kVkSpace;
-constexpr int kPauseKey = 'P';
 
 constexpr unsigned char kMouseAndKeys = StateFlags::Mouse | StateFlags::Keyboard;
 
@@ -88,7 +78,7 @@ std::unique_ptr<QalGame> QalGame::Create(GameListener* commandTarget, Game* game
 }
 
 QalGame::QalGame(GameListener* commandTarget, Game* game, const PlayerSettings* settings)
-    : m_game(game), m_settings(settings), m_commandTarget(commandTarget), m_hud(*game)
+    : m_game(game), m_settings(settings), m_commandTarget(commandTarget), m_hud(*game), m_controls(*settings)
 {
 }
 
@@ -114,7 +104,6 @@ bool QalGame::Build()
         m_barrier = std::make_unique<Lightning>(*beam, nullptr);
     m_barrierParticles = LoadHierarchy(kBarrierParticles);
 
-    m_fireHeld = false;
     VertexBuffer::LogAllocations();
     m_themeFile = "";
     m_textLayer.SetFont(kTextFont);
@@ -328,14 +317,11 @@ unsigned char QalGame::HandleInput(unsigned char mask, InputState& input)
     if (m_skipInputOnce) {
         m_skipInputOnce = false;
         m_hadInput = (mask & Get() & kMouseAndKeys) == kMouseAndKeys;
-        for (int key = 0; key < 256; ++key)
-            m_pressedWhileLoading[size_t(key)] = input.IsKeyDown(key);
+        m_controls.MarkKeysPressedWhileLoading(input);
         return WithoutOwnInput(mask);
     }
     const unsigned char left = TakeInput(mask, input);
-    // Let go, or let go and pressed anew, the key is the player's again.
-    for (int key = 0; key < 256; ++key)
-        m_pressedWhileLoading[size_t(key)] = m_pressedWhileLoading[size_t(key)] && input.IsKeyHeld(key);
+    m_controls.ForgetKeysLetGo(input);
     return left;
 }
 
@@ -359,45 +345,19 @@ unsigned char QalGame::TakeInput(unsigned char mask, InputState& input)
         return WithoutOwnInput(mask);
     }
 
-    const bool finished = m_game->gameOver || m_game->levelEnd;
-    if (Released(input, kVkEscape) || Released(input, kVkRightButton) || (Released(input, kPauseKey) && !finished)) {
-        flags |= GAME_INPUT_PAUSE;
+    PlayControls::Situation situation;
+    situation.gameOver = m_game->gameOver;
+    situation.levelEnd = m_game->levelEnd;
+    situation.intro = m_phase == Phase::kLevelStart;
+    situation.padSteerable = m_phase != Phase::kLastBallLost;
+    const PlayControls::Commands commands = m_controls.Read(input, situation, m_frameTime, m_commandTarget);
+    flags |= commands.flags;
+    if (commands.pause)
         Set(StateFlags::Active);
-    }
-
-    if (m_phase != Phase::kLastBallLost && m_commandTarget) {
-        m_commandTarget->MovePad(m_settings->GetMouseSensitivity() * input.mouseDelta.x);
-        SteerPadByKeys(input);
-        // The press that closes the level's intro is meant for the dialog:
-        // it neither fires nor launches the ball.
-        const bool intro = m_phase == Phase::kLevelStart;
-        if (input.IsKeyDown(kVkLeftButton) || input.IsKeyDown(kVkSpace)) {
-            if (!intro)
-                flags |= GAME_INPUT_GRAVITY | GAME_INPUT_FIRE;
-            if (!m_game->levelEnd)
-                m_fireHeld = true;
-        } else {
-            m_fireHeld = false;
-        }
-        if (Released(input, kVkSpace) && !m_game->gameOver) {
-            if (!intro)
-                flags |= GAME_INPUT_LAUNCH;
-            if (!m_fireHeld) {
-                flags |= GAME_INPUT_CONTINUE;
-                m_phase = Phase::kPlaying;
-            }
-        }
-        if (Released(input, kVkLeftButton) || Released(input, kVkReturn)) {
-            if (!m_game->levelEnd && !intro)
-                flags |= GAME_INPUT_LAUNCH;
-            if (!m_fireHeld) {
-                flags |= GAME_INPUT_CONTINUE;
-                m_phase = Phase::kPlaying;
-            }
-            if (m_game->gameOver)
-                m_leaveRequest = true;
-        }
-    }
+    if (commands.play)
+        m_phase = Phase::kPlaying;
+    if (commands.leave)
+        m_leaveRequest = true;
     if (flags && m_commandTarget)
         m_commandTarget->SetInputFlags(flags);
 
@@ -405,22 +365,9 @@ unsigned char QalGame::TakeInput(unsigned char mask, InputState& input)
     return WithoutOwnInput(mask);
 }
 
-bool QalGame::Released(const InputState& input, int key) const
-{
-    return input.KeyReleased(key) && !m_pressedWhileLoading[size_t(key & 0xff)];
-}
-
 unsigned char QalGame::WithoutOwnInput(unsigned char mask) const
 {
     return static_cast<unsigned char>(mask & ~(Get() & kMouseAndKeys));
-}
-
-void QalGame::SteerPadByKeys(InputState& input)
-{
-    const int direction = input.IsKeyDown(kVkLeft) ? -1 : (input.IsKeyDown(kVkRight) ? 1 : 0);
-    const float move = m_keySteering.Step(direction, m_settings->GetKeySensitivity(), m_frameTime);
-    if (direction != 0)
-        m_commandTarget->MovePad(move);
 }
 
 // --- The frame -------------------------------------------------------------
@@ -479,54 +426,22 @@ void QalGame::Update(float frameTime, RenderList& renderList, bool)
     renderList.Execute(dt);
 }
 
+LevelWarmUp QalGame::FirstFrame()
+{
+    const bool padShown = !m_game->gameOver && m_phase != Phase::kLastBallLost;
+    const bool appearing = m_phase == Phase::kLevelStart && m_countdown > 0.0f;
+    return LevelWarmUp({*m_game, Background(), m_droid, padShown ? m_pad.get() : nullptr, appearing,
+                        1.0f - m_countdown * 0.5f, m_bricks, m_balls, m_drops, m_projectiles, *m_drawer});
+}
+
 void QalGame::DrawOnceInSteps(RenderList& renderList, const std::function<void()>& between)
 {
-    // The pad registers its attractor for the particles of its part; it goes
-    // with the part, so that neither the loading frames between the parts
-    // nor what comes after are pushed by it.
-    AttractorList& attractors = AttractorList::Instance();
-    const auto step = [&] {
-        renderList.Execute(0.0f);
-        attractors.Clear();
-        if (between)
-            between();
-    };
-    attractors.Clear();
-    if (SceneNode* background = Background()) {
-        renderList.AddPreRender(background);
-        step();
-    }
-    m_droid.Update(0.0f, renderList, m_game->GetDroidTime(), m_game->droid.position);
-    if (!m_game->gameOver && m_phase != Phase::kLastBallLost)
-        m_pad->Update(0.0f, renderList, m_game->pad);
-    step();
-    // Where a brick stands it may be lit by more lights than on its way in,
-    // which is another shader variant: both are drawn. Each brick on its
-    // own, since the first brick of each model and variant is the slow one.
-    const bool appearing = m_phase == Phase::kLevelStart && m_countdown > 0.0f;
-    for (const std::unique_ptr<BrickVisual>& brick : m_bricks.Visuals()) {
-        if (appearing) {
-            brick->DrawAppearing(0.0f, renderList, 1.0f - m_countdown * 0.5f);
-            step();
-        }
-        brick->Update(0.0f, renderList);
-        step();
-    }
-    const bool crazy = m_game->GetCrazyBallTime() > 0.0f;
-    for (const Ball* ball : m_game->balls)
-        if (BallVisual* visual = m_balls.Find(ball->id))
-            visual->Update(0.0f, renderList, crazy);
-    for (const DropItem* item : m_game->items)
-        if (DropVisual* visual = m_drops.Find(item->id))
-            visual->Update(0.0f, renderList);
-    for (const std::unique_ptr<QalProjectile>& projectile : m_projectiles.Visuals())
-        projectile->Update(0.0f, renderList);
-    step();
-    EffectInstances::Get().Update(0.0f, renderList);
-    step();
-    m_drawer->frameTime = 0.0f;
-    renderList.AddPreRender(m_drawer.get());
-    step();
+    FirstFrame().DrawInSteps(renderList, between);
+}
+
+void QalGame::WarmUp(FileLoadListener& loading)
+{
+    FirstFrame().Run(loading);
 }
 
 void QalGame::UpdateLastBallSequence()

@@ -7,8 +7,8 @@
 #include "sound/MusicFader.h"
 #include "sound/SoundBuffers.h"
 #include "view/playing/GameHud.h"
-#include "view/playing/KeySteering.h"
 #include "view/playing/LevelStartPhase.h"
+#include "view/playing/PlayControls.h"
 #include "view/playing/VisualList.h"
 #include "view/visuals/BallVisual.h"
 #include "view/visuals/BrickVisual.h"
@@ -17,18 +17,19 @@
 #include "view/visuals/QalProjectile.h"
 #include "view/visuals/Theme.h"
 
-#include <array>
 #include <functional>
 #include <memory>
 
 class EffectTypeList;
 class EndLevelDialog;
+class FileLoadListener;
 class Game;
 class GameGuiDrawer;
 class GameOverDialog;
 class GridWidget;
 class InputState;
 class LevelInfoDialog;
+class LevelWarmUp;
 class Lightning;
 class PlayerSettings;
 class QalPad;
@@ -54,14 +55,14 @@ public:
     unsigned char HandleInput(unsigned char mask, InputState& input) override;
     // One frame of update and drawing; `menuHidden` is not used.
     void Update(float frameTime, RenderList& renderList, bool menuHidden);
-    // Draws what the next frame shows (the background, the pad, each brick
-    // where it flies in from and where it stands, balls, items, effects and
-    // the HUD) into the back buffer, unshown, one part at a time, calling
-    // `between` after each: the driver's first-use work for each shader and
-    // state is then done between loading frames rather than in one long
-    // first frame of play. No time passes: the game, the countdown and the
-    // phase are left as they are.
+    // Draws what the next frame shows into the back buffer, unseen, one part
+    // at a time, calling `between` after each (see LevelWarmUp). No time
+    // passes: the game, the countdown and the phase are left as they are.
     void DrawOnceInSteps(RenderList& renderList, const std::function<void()>& between);
+    // The level's warm-up before its first frame: DrawOnceInSteps with
+    // `loading`, the loading screen, told of every part, then the back
+    // buffer cleared of it.
+    void WarmUp(FileLoadListener& loading);
     void SetVolumes(float music, float effects, float master);
 
     // Written by the application view before HandleInput every frame.
@@ -129,12 +130,10 @@ private:
     // Loads the theme when it is another than the one held, then the
     // level's music; false when the theme did not load.
     bool LoadLevelTheme(const String& themeFile);
-    void SteerPadByKeys(InputState& input);
+    // What the next frame shows, for the warm-up.
+    LevelWarmUp FirstFrame();
     // HandleInput past the level's first frame.
     unsigned char TakeInput(unsigned char mask, InputState& input);
-    // Whether the key was let go this frame at the end of a press of the
-    // player's: not one made while the level loaded.
-    bool Released(const InputState& input, int key) const;
     // The mask without the kinds of input the view's state takes.
     unsigned char WithoutOwnInput(unsigned char mask) const;
     // Pushes the dialog as the one modal window of the stack.
@@ -172,12 +171,6 @@ private:
     std::unique_ptr<GameGuiDrawer> m_drawer;
     float m_countdown = 0.0f;
     bool m_skipInputOnce = false;
-    // The keys down in the level's first frame, whose input is skipped: the
-    // presses that frame reads were made while the level loaded, before
-    // its intro was on the screen. Each mark holds while its key stays
-    // down, and letting go of it is no command: it closes no intro,
-    // launches no ball and pauses nothing.
-    std::array<bool, 256> m_pressedWhileLoading{};
     Phase m_phase = Phase::kPlaying;
     // Widgets of the window stack, which owns them.
     GridWidget* m_main = nullptr;
@@ -188,7 +181,6 @@ private:
     String m_themeFile;
     bool m_themeLoaded = false;
     float m_explosionDelays[kExplosions] = {};
-    bool m_fireHeld = false;
     GameHud m_hud;
     SoundBuffers m_gameOverJingle;
     SoundBuffers m_levelCompleteJingle;
@@ -199,5 +191,5 @@ private:
     // Whether the view took input in its last HandleInput: the first frame
     // it takes input again belongs to whoever had it before.
     bool m_hadInput = false;
-    KeySteering m_keySteering;
+    PlayControls m_controls;
 };
