@@ -5,7 +5,6 @@
 #include "gui/WindowStack.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 int g_deliveryDepth = 0;
@@ -123,59 +122,32 @@ void Widget::SetActive(bool active)
 {
     const bool opening = active && !m_active;
     m_active = active;
-    if (opening)
-        NoteOpening();
+    if (opening) {
+        const ClickGuard* guard = FindClickGuard();
+        m_opening = guard ? guard->Open() : ClickGuard::Opening();
+    }
 }
 
-const WindowStack* Widget::FindWindowStack() const
+const ClickGuard* Widget::FindClickGuard() const
 {
     const Widget* window = this;
     while (window->m_parent)
         window = window->m_parent;
-    return window->m_stack;
-}
-
-void Widget::NoteOpening()
-{
-    const WindowStack* stack = FindWindowStack();
-    m_openedInStack = stack != nullptr;
-    m_openedAt = stack ? stack->GetDrawings() : 0;
-}
-
-bool Widget::TakesPressEnd(const GuiEvent& event) const
-{
-    const WindowStack* stack = m_openedInStack ? FindWindowStack() : nullptr;
-    if (!stack)
-        return true;
-    // Opened at drawing n, the widget is drawn first with drawing n + 1: a
-    // press the routing met before that was made without it in sight.
-    if (stack->GetPressStart() <= m_openedAt)
-        return false;
-    if (event.code != GuiEvent::DoubleClick)
-        return true;
-    // A double click's second click lands where its first one did; a click
-    // elsewhere, though as quick, is a press of its own.
-    constexpr int kSameSpot = 5;
-    unsigned clickedAt = 0;
-    int clickX = 0, clickY = 0;
-    const bool paired = stack->GetLastClick(clickedAt, clickX, clickY) && clickedAt <= m_openedAt;
-    return !(paired && std::abs(event.x - clickX) <= kSameSpot && std::abs(event.y - clickY) <= kSameSpot);
+    return window->m_clicks;
 }
 
 bool Widget::FirstClickWasHere() const
 {
-    const WindowStack* stack = FindWindowStack();
-    unsigned clickedAt = 0;
+    const ClickGuard* guard = FindClickGuard();
     int clickX = 0, clickY = 0;
-    return stack && stack->GetLastClick(clickedAt, clickX, clickY) && HitTest(clickX, clickY);
+    return guard && guard->LastClick(clickX, clickY) && HitTest(clickX, clickY);
 }
 
 GuiEvent Widget::Routed(const GuiEvent& event)
 {
-    GuiEvent routed = event.RetargetedTo(this);
-    if ((event.code == GuiEvent::Click || event.code == GuiEvent::DoubleClick) && !TakesPressEnd(event))
-        routed.code = GuiEvent::Up;
-    return routed;
+    const GuiEvent routed = event.RetargetedTo(this);
+    const ClickGuard* guard = FindClickGuard();
+    return guard ? guard->Admit(routed, m_opening) : routed;
 }
 
 void Widget::SetVisible(bool visible)

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/String.h"
+#include "gui/ClickGuard.h"
 #include "gui/GuiEvent.h"
 
 #include <cstdint>
@@ -45,11 +46,8 @@ public:
     void RecordEvent(const GuiEvent& event);
 
     // The mouse event as the routing hands it to this widget: addressed to
-    // it, and a click or double click it may not take reaches it as a
-    // plain release (Up). A widget opened under the pointer takes no press
-    // that began before it was on the screen, nor the second click of a
-    // double click whose first click, at the same spot, came before it
-    // opened: the rest of the double click that opened it.
+    // it, and passed through the click guard of its window's stack, which
+    // makes a click or double click it may not take a plain release (Up).
     GuiEvent Routed(const GuiEvent& event);
 
     bool IsActive() const { return m_active; }
@@ -66,9 +64,14 @@ public:
     bool HitTest(int px, int py) const;
     WidgetContainer* GetParent() const { return m_parent; }
     void SetParent(WidgetContainer* parent) { m_parent = parent; }
-    // The stack the widget is a window of, or null; kept by the stack.
+    // The stack the widget is a window of, or null, and the click guard
+    // the stack keeps for its windows; kept by the stack.
     WindowStack* GetWindowStack() const { return m_stack; }
-    void SetWindowStack(WindowStack* stack) { m_stack = stack; }
+    void SetWindowStack(WindowStack* stack, const ClickGuard* clicks)
+    {
+        m_stack = stack;
+        m_clicks = clicks;
+    }
     // Appended in order; a listener already in the list is not added again
     // (it would hear every event twice), and null is ignored. The listener
     // stays until it is removed or either side is destroyed.
@@ -108,9 +111,8 @@ public:
     int height;
 
 protected:
-    // Whether the last single click routed in this widget's window stack,
-    // the first click of a double click being routed, landed on this
-    // widget.
+    // Whether the last single click routed to this widget's window, the
+    // first click of a double click being routed, landed on this widget.
     bool FirstClickWasHere() const;
 
     uint32_t m_state = 0;
@@ -122,21 +124,15 @@ protected:
 private:
     // Ends every subscription to this widget.
     void DropListeners();
-    // The stack of the window this widget is in, or null.
-    const WindowStack* FindWindowStack() const;
-    // Notes the drawing of its window stack at which the widget opens,
-    // which it does when it becomes active in a window of a stack.
-    void NoteOpening();
-    // Whether the click or double click, about to be routed to this widget,
-    // ends a press the widget may take (see Routed).
-    bool TakesPressEnd(const GuiEvent& event) const;
+    // The click guard of the window this widget is in, or null.
+    const ClickGuard* FindClickGuard() const;
 
     // Each also lists this widget in its m_heard.
     std::vector<WidgetListener*> m_listeners;
     String m_name;
     WidgetContainer* m_parent = nullptr;
     WindowStack* m_stack = nullptr;
-    // Set by NoteOpening: the stack's drawings begun when the widget opened.
-    bool m_openedInStack = false;
-    unsigned m_openedAt = 0;
+    const ClickGuard* m_clicks = nullptr;
+    // Taken from the guard when the widget became active.
+    ClickGuard::Opening m_opening;
 };

@@ -9,7 +9,7 @@ WindowStack::~WindowStack()
     std::vector<Widget*> windows;
     windows.swap(m_windows);
     for (Widget* window : windows) {
-        window->SetWindowStack(nullptr);
+        window->SetWindowStack(nullptr, nullptr);
         Widget::Delete(window);
     }
 }
@@ -36,7 +36,7 @@ bool WindowStack::Push(Widget* window)
         return false;
     if (WindowStack* other = window->GetWindowStack(); other && other != this)
         other->Remove(window);
-    window->SetWindowStack(this);
+    window->SetWindowStack(this, &m_clicks);
     Raise(window);
     return true;
 }
@@ -47,32 +47,11 @@ void WindowStack::PushModal(Widget* window)
     m_modal = Push(window);
 }
 
-bool WindowStack::GetLastClick(unsigned& drawings, int& x, int& y) const
-{
-    drawings = m_clickDrawings;
-    x = m_clickX;
-    y = m_clickY;
-    return m_clicked;
-}
-
 void WindowStack::RouteMouse(int code, int x, int y, int modifiers)
 {
-    const bool button = code == GuiEvent::Held || code == GuiEvent::Click || code == GuiEvent::DoubleClick;
-    // A press begins with the first of its codes: Held, or a click for a
-    // press let go within one frame.
-    if (button && !m_buttonDown)
-        m_pressStart = m_drawings;
+    m_clicks.NoteBeforeRouting(code);
     Route(code, x, y, modifiers);
-    if (code == GuiEvent::Position)
-        return;
-    m_buttonDown = code == GuiEvent::Held;
-    // Double clicks pair with the last single click, not with each other.
-    if (code == GuiEvent::Click) {
-        m_clicked = true;
-        m_clickDrawings = m_drawings;
-        m_clickX = x;
-        m_clickY = y;
-    }
+    m_clicks.NoteRouted(code, x, y);
 }
 
 void WindowStack::Route(int code, int x, int y, int modifiers)
@@ -123,7 +102,7 @@ void WindowStack::SendKey(int code, int x, int y, int modifiers)
 
 void WindowStack::DrawAll(GuiDrawer& drawer)
 {
-    ++m_drawings;
+    m_clicks.NoteDrawing();
     Widget::DeliveryScope scope;
     for (Widget* window : std::vector<Widget*>(m_windows)) {
         if (!HasWindow(window) || !window->IsVisible())
