@@ -29,9 +29,9 @@ printf '<xml>\n   <highscore difficulty=1.0000  %s >\n      <sessions/>\n   </hi
   > "$data/highscore.score"
 bound=180
 
-# The score in the playing view's status panel, as its mean colour.
-score_shown() { mean 680 42 80 16; }
-score_changed_from() { [ "$(score_shown)" != "$1" ]; }
+# The score in the playing view's status panel, as the shape of its digits.
+score_shown() { lit 680 42 80 16 200; }
+score_changed_from() { differ "$(score_shown)" "$1"; }
 # Level starts in the log so far.
 loads() { grep -c '^Game::LoadLevel : ' "$log" 2>/dev/null; }
 more_loads_than() { [ "$(loads)" -gt "$1" ]; }
@@ -63,12 +63,12 @@ for round in 1 2; do
   wait_for "the saved game playing ($round)" pointer_at 400 300
   wait_for "the level loaded ($round)" more_loads_than "$before"
   # The score as the level starts: the same over frames drawn since.
-  steady() { local was; was=$(score_shown); drawn "score"; start_shown=$(score_shown); [ "$start_shown" = "$was" ]; }
+  steady() { local was; was=$(score_shown); drawn "score"; start_shown=$(score_shown); ! differ "$start_shown" "$was"; }
   wait_for "the score shown at the level's start ($round)" steady
   if [ -z "$first_shown" ]; then
     first_shown=$start_shown
-  elif [ "$start_shown" != "$first_shown" ]; then
-    fail "the level came back with another score shown than the first time ($start_shown, not $first_shown)"
+  elif differ "$start_shown" "$first_shown"; then
+    fail "the level came back with another score shown than the first time"
   fi
   # Clicks close the level's text and launch the ball until it breaks a brick.
   points() { score_changed_from "$start_shown" || { xdotool click 1; false; }; }

@@ -133,6 +133,10 @@ wait_for() {
 
 # The mean colour of a window rectangle (x y w h, from the top-left).
 mean() { python3 "$here/xprobe.py" "$wid" mean "$@"; }
+# lit x y w h least: the shape of the near-white pixels there (text);
+# differ a b: two such shapes tell another text, not a glint behind it.
+lit() { python3 "$here/xprobe.py" "$wid" lit "$@"; }
+differ() { python3 "$here/xprobe.py" differ "$1" "$2" 4; }
 # dark x y w h: the menu's navy panels (and black); light: the sky.
 dark() { local r g b; read -r r g b < <(mean "$@"); [ "$r" -lt 60 ] && [ "$g" -lt 70 ] && [ "$b" -lt 110 ]; }
 light() { local r g b; read -r r g b < <(mean "$@"); [ "$b" -gt 150 ]; }

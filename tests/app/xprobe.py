@@ -253,6 +253,12 @@ def areas(pixels, width, height, colour, tolerance, least):
 
 
 def main():
+    if sys.argv[1] == "differ":
+        # Two shapes from "lit" differ by more than a few pixels: a star
+        # glinting behind a panel moves one or two, another digit dozens.
+        first, second = sys.argv[2], sys.argv[3]
+        apart = abs(len(first) - len(second)) + sum(a != b for a, b in zip(first, second))
+        sys.exit(0 if apart > int(sys.argv[4]) else 1)
     if sys.argv[1] == "find":
         for window in find(sys.argv[2], int(sys.argv[3]) if len(sys.argv) > 3 else None):
             print(window)
@@ -275,6 +281,12 @@ def main():
         width, height, pixels = grab(window, tuple(int(v) for v in sys.argv[3:7]))
         colour = tuple(int(v) for v in sys.argv[7:10])
         print(areas(pixels, width, height, colour, int(sys.argv[10]), int(sys.argv[11])))
+    elif command == "lit":
+        # The shape of what is drawn near white (text) as a string of 0s and
+        # 1s, for "differ" to compare.
+        width, height, pixels = grab(window, tuple(int(v) for v in sys.argv[3:7]))
+        least = int(sys.argv[7])
+        print("".join("1" if min(pixels[i:i + 3]) >= least else "0" for i in range(0, len(pixels), 3)))
     elif command == "mean":
         width, height, pixels = grab(window, tuple(int(v) for v in sys.argv[3:7]))
         count = width * height
