@@ -23,6 +23,16 @@ own_x_session() {
   need_xdotool
 }
 
+# game_arguments <program> <data.content> [case]: $program, $content and
+# $case from the script's arguments; the script ends when there is no
+# package.
+game_arguments() {
+  program=$1
+  content=$2
+  case=${3:-}
+  [ -s "$content" ] || { echo "no content package $content"; exit 1; }
+}
+
 need_display() {
   if [ -z "${DISPLAY:-}" ]; then
     echo "no X display: run the tests under xvfb-run"; exit 1
@@ -195,6 +205,17 @@ in_main_menu() { dark 270 430 260 50; }
 # The level's start may still hold the input: Escape again until the menu
 # has the pointer.
 menu_after_escape() { pointer_at 100 100 || { key Escape; pointer_at 100 100; }; }
+
+# ends_on_sigterm <what> <stderr file>: SIGTERM once the game takes it; it
+# must end with exit code 0 and leave no sanitizer report.
+ends_on_sigterm() {
+  wait_for "$1: the SIGTERM handler" takes_sigterm "$pid"
+  kill -TERM "$pid"
+  wait_end "$1: the game did not end"
+  pid=
+  [ "$code" -eq 0 ] || fail "$1: exit code $code"
+  no_sanitizer_report "$2" "$1"
+}
 
 # wait_end <what>: waits for the game to end; its exit code goes to $code.
 wait_end() {
