@@ -9,6 +9,7 @@
 #include "platform/LastError.h"
 #include "view/ApplicationView.h"
 
+#include <cstring>
 #include <filesystem>
 
 GameApplication::GameApplication(const platform::Clock& clock)
@@ -32,15 +33,41 @@ String GameApplication::LockPath()
     return GetUserFilesFolder() + "Vorlix.lock";
 }
 
-bool GameApplication::LockUserFolder()
+GameApplication::LockOutcome GameApplication::LockUserFolder()
 {
     if (m_lock && m_lock->GetState() == platform::FileLock::State::HELD)
-        return true;
+        return LockOutcome::HELD_ALREADY;
     auto lock = std::make_unique<platform::FileLock>(LockPath().Std());
-    if (lock->GetState() == platform::FileLock::State::TAKEN)
-        return false;
+    const platform::FileLock::State state = lock->GetState();
+    if (state == platform::FileLock::State::TAKEN)
+        return LockOutcome::TAKEN;
+    // A lock nobody can take would let a second copy in: only where the
+    // folder refuses the file does the start go on, since nothing of the
+    // run can be written beside it either.
+    if (state == platform::FileLock::State::FAILED && !lock->FolderRefusesFile()) {
+        m_lockError = lock->ErrorCode();
+        return LockOutcome::FAILED;
+    }
     m_lock = std::move(lock);
-    return true;
+    return LockOutcome::TAKEN_NOW;
+}
+
+String GameApplication::CannotLockText(int error)
+{
+    return "Vorlix cannot lock '" + LockPath() + "' (" + String(std::strerror(error)) +
+           "), so it does not start: a copy that runs there could lose its files.";
+}
+
+void GameApplication::LogLockReplacement() const
+{
+    if (m_lock->ReplacedLink())
+        Log::Printf("GameApplication::Initialize : '%s' was a link; a plain file of its own took its place",
+                    LockPath().c_str());
+    const platform::OwnFileReplacement& replaced = m_lock->Replaced();
+    if (!replaced.keptAs.empty())
+        Log::Printf("GameApplication::Initialize : '%s' was %s; it was kept as '%s' and a plain file of its own took "
+                    "its place",
+                    LockPath().c_str(), replaced.what.c_str(), replaced.keptAs.c_str());
 }
 
 String GameApplication::OpenContentPackage()
@@ -62,16 +89,17 @@ String GameApplication::Initialize()
     const bool folderMade = CreateDirectories(logPath);
     // Before anything of the per-user folder is touched: the log of a copy
     // already running there stays as it is.
-    const bool lockHeld = m_lock && m_lock->GetState() == platform::FileLock::State::HELD;
-    if (!LockUserFolder())
+    const LockOutcome lock = LockUserFolder();
+    if (lock == LockOutcome::TAKEN)
         return kAlreadyRunning;
+    if (lock == LockOutcome::FAILED)
+        return CannotLockText(m_lockError);
     Log::Create(logPath.c_str());
     Log::Clear();
     if (!folderMade)
         Log::WriteLastError(("GameApplication::Initialize : Could not create the folder of '" + logPath + "'").c_str());
-    if (!lockHeld && m_lock->ReplacedLink())
-        Log::Printf("GameApplication::Initialize : '%s' was a link; a plain file of its own took its place",
-                    LockPath().c_str());
+    if (lock == LockOutcome::TAKEN_NOW)
+        LogLockReplacement();
     if (m_lock->GetState() == platform::FileLock::State::FAILED) {
         platform::LastError::Set(m_lock->ErrorCode());
         Log::WriteLastError(("GameApplication::Initialize : Could not lock '" + LockPath() + "'").c_str());

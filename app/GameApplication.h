@@ -47,12 +47,19 @@ private:
     // Deletes the view and makes a new one on the same model; false when
     // the new one could not be made.
     bool RebuildView();
-    // Takes the lock unless this application holds it already; false while
-    // another copy holds it. A lock that cannot be taken at all (a read-only
-    // folder) lets the program run; the log says so.
-    bool LockUserFolder();
+    enum class LockOutcome { HELD_ALREADY, TAKEN_NOW, TAKEN, FAILED };
+    // Takes the lock unless this application holds it already: TAKEN while
+    // another copy holds it, FAILED (m_lockError says why) when it cannot be
+    // taken at all. Only a lock file that a read-only folder refuses lets the
+    // program run without it (TAKEN_NOW, the lock FAILED); the log says so.
+    LockOutcome LockUserFolder();
+    // What a start gives when the lock cannot be taken, naming the reason.
+    static String CannotLockText(int error);
+    // Logs what gave way to the lock's plain file.
+    void LogLockReplacement() const;
 
     std::unique_ptr<platform::FileLock> m_lock;
+    int m_lockError = 0;
     // Handed back to the host at shutdown, after the view has gone.
     std::unique_ptr<Model> m_model;
     std::unique_ptr<ApplicationView> m_view;

@@ -30,7 +30,7 @@ public:
     virtual bool PauseRunningGame(Model* model) = 0;
 
     // A new view on the model (QalView::Create): null on failure, with the
-    // reason, if any, in `error`. With `openEditor` the model's game opens
+    // reason, if any, in `error` (which says so where there is no display). With `openEditor` the model's game opens
     // in the level editor rather than in the playing view.
     virtual std::unique_ptr<ApplicationView> CreateView(Model* model, bool openEditor, String& error) = 0;
 

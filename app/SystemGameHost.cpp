@@ -7,6 +7,8 @@
 #include "game/Model.h"
 
 #include "platform/EventWait.h"
+#include "platform/LastError.h"
+#include "platform/VideoSubsystem.h"
 #include "render/OGL.h"
 #include "view/QalView.h"
 
@@ -54,6 +56,16 @@ bool SystemGameHost::PauseRunningGame(Model* model)
 
 std::unique_ptr<ApplicationView> SystemGameHost::CreateView(Model* model, bool openEditor, String& error)
 {
+    // Where no window can be shown the start ends, saying why, instead of
+    // running on unseen. Held while the view is made, which then finds the
+    // video subsystem up.
+    const platform::VideoSubsystem video;
+    if (!video.IsUp()) {
+        error = String("Vorlix cannot show its window: ") +
+                platform::LastError::Message(platform::LastError::Code()).c_str();
+        platform::LastError::Set(0);
+        return nullptr;
+    }
     // The loading screen turns its clock by the frame timer the main loop uses.
     return QalView::Create(
         model, error,

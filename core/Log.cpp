@@ -83,7 +83,7 @@ bool Log::OpenFile()
     if (m_file)
         return true;
     // Not inherited by programs this one starts, never through a link.
-    const int fd = platform::OpenOwnFile(m_path.Std(), O_WRONLY | O_APPEND | O_CREAT, m_replacedLink);
+    const int fd = platform::OpenOwnFile(m_path.Std(), O_WRONLY | O_APPEND | O_CREAT, m_replaced);
     if (fd >= 0) {
         m_file.reset(::fdopen(fd, "a"));
         if (!m_file)
@@ -112,10 +112,21 @@ void Log::Clear()
             std::fprintf(stderr, "Log::Clear : Could not empty '%s': %s\n", path, std::strerror(errno));
         return;
     }
-    // Without creating it; a link is replaced by an empty file.
-    const int fd = platform::OpenOwnFile(log.m_path.Std(), O_WRONLY | O_TRUNC, log.m_replacedLink);
+    // Without creating it; what is no plain file of its own gives way to
+    // an empty one.
+    const int fd = platform::OpenOwnFile(log.m_path.Std(), O_WRONLY | O_TRUNC, log.m_replaced);
     if (fd >= 0)
         ::close(fd);
+}
+
+void Log::TellReplacement(FILE* file)
+{
+    if (m_replaced.link)
+        std::fprintf(file, "Log : '%s' was a link; a plain file of its own took its place\r\n", m_path.c_str());
+    if (!m_replaced.keptAs.empty())
+        std::fprintf(file, "Log : '%s' was %s; it was kept as '%s' and a plain file of its own took its place\r\n",
+                     m_path.c_str(), m_replaced.what.c_str(), m_replaced.keptAs.c_str());
+    m_replaced = platform::OwnFileReplacement();
 }
 
 void Log::WriteLine(const char* text)
@@ -137,10 +148,7 @@ void Log::WriteText(const char* text, size_t length)
     }
     if (OpenFile()) {
         FILE* file = m_file.get();
-        if (m_replacedLink) {
-            m_replacedLink = false;
-            std::fprintf(file, "Log : '%s' was a link; a plain file of its own took its place\r\n", m_path.c_str());
-        }
+        TellReplacement(file);
         const bool written = std::fwrite(line, 1, length, file) == length && std::fwrite("\r\n", 1, 2, file) == 2;
         if (std::fflush(file) == 0 && written) {
             m_failed = false;

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/String.h"
+#include "platform/OwnFile.h"
 
 #include <cstdio>
 #include <memory>
@@ -10,10 +11,14 @@
 // standard error instead (after one line that says why), so a read-only
 // folder or a full disk still shows them; each later line tries the file
 // again. The file is never reached through a link: a link at the path is
-// replaced by a plain file (what it names stays as it is), which the log
-// says. Every line is UTF-8: control characters but the tab and the line
-// feed, and bytes that are not UTF-8, are written as "\xHH", whether a
-// format or what it quotes brings them. The writing operations act on the global log and do nothing before Create or
+// replaced by a plain file (what it names stays as it is), and anything else
+// there that is no plain file of its own (a pipe, a folder, a second name of
+// another file, a file that cannot be opened) is kept as "<path>.bad" for a
+// plain file (OpenOwnFile); the log's next line says so. Neither opening nor
+// emptying it ever waits. Every line is UTF-8: control characters but the tab
+// and the line feed, and bytes that are not UTF-8, are written as "\xHH",
+// whether a format or what it quotes brings them. The writing operations act
+// on the global log and do nothing before Create or
 // for an empty path.
 class Log {
 public:
@@ -44,6 +49,8 @@ private:
     explicit Log(const char* path);
     void WriteLine(const char* text);
     void WriteText(const char* text, size_t length);
+    // Writes what gave way at the path, once.
+    void TellReplacement(FILE* file);
     // Opens the file unless it is open; false, leaving standard error to
     // take the line, when it cannot be opened.
     bool OpenFile();
@@ -52,8 +59,8 @@ private:
     std::unique_ptr<FILE, FileCloser> m_file;
     // Set while the file fails, so that the reason is told once.
     bool m_failed = false;
-    // Set when a link at the path gave way to a plain file, which the next
-    // line written tells first.
-    bool m_replacedLink = false;
+    // What gave way to a plain file at the path, which the next line
+    // written tells first.
+    platform::OwnFileReplacement m_replaced;
     static std::unique_ptr<Log> s_global;
 };

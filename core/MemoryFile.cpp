@@ -67,26 +67,15 @@ bool IsLetterOrDigit(char c)
 }
 
 // Whether `entry` is a temporary file of a save of `name`, and of which
-// process. Saves name them "<name>.<process id>.<six letters and
-// digits>.tmp"; earlier ones used mkstemp's "<name>.<six letters and
-// digits>", which name no process (`process` 0). Six lower-case letters are
-// left alone there, since a word such as "backup" is more likely a copy the
-// user made than one of the rare such random names.
+// process: saves name them "<name>.<process id>.<six letters and
+// digits>.tmp". Nothing else beside the file is this program's own: a
+// player's "<name>.Backup" or "<name>.Copy01" is never taken for one.
 bool IsTemporaryOf(const std::string& entry, const std::string& name, long& process)
 {
     if (entry.size() <= name.size() + 1 || entry.compare(0, name.size(), name) != 0 || entry[name.size()] != '.')
         return false;
     const std::string rest = entry.substr(name.size() + 1);
     process = 0;
-    if (rest.size() == 6) {
-        bool lowerOnly = true;
-        for (const char c : rest) {
-            if (!IsLetterOrDigit(c))
-                return false;
-            lowerOnly = lowerOnly && c >= 'a' && c <= 'z';
-        }
-        return !lowerOnly;
-    }
     const size_t digits = rest.find('.');
     if (digits == 0 || digits > 9 || rest.size() != digits + 11 || rest.compare(digits + 7, 4, ".tmp") != 0)
         return false;
@@ -109,7 +98,7 @@ bool MayBeUnderWay(const struct stat& info, long process, time_t now)
 {
     if (now - info.st_mtime < kLongestSave)
         return true;
-    if (process <= 0 || process == static_cast<long>(::getpid()))
+    if (process == static_cast<long>(::getpid()))
         return false;
     return ::kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM;
 }
@@ -284,10 +273,11 @@ bool MemoryFile::Open(const String& name)
             return true;
         }
         // Left in place, an unreadable copy would hide the shipped file
-        // without a word, and the next save of the name would replace it.
+        // without a word, and the next save of the name would replace it;
+        // a folder or a pipe there would make every save of it fail.
         struct stat info;
-        if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
-            return SetAsideAndOpenShipped(path, "cannot be read");
+        if (::stat(path.c_str(), &info) == 0)
+            return SetAsideAndOpenShipped(path, S_ISREG(info.st_mode) ? "cannot be read" : "is no regular file");
     }
     return OpenShipped();
 }

@@ -22,7 +22,8 @@ public:
     // path component without regard to letter case).
     // Only regular files are read. The cursor goes back to 0; false, with
     // no bytes held, when the name is empty or nothing could be read.
-    // A per-user copy that is there but cannot be read is set aside
+    // A per-user copy that is there but cannot be read, or is no regular
+    // file (a folder, a pipe: never waited on), is set aside
     // (SetAsideUserCopy) and the shipped file read; the name of one of the
     // player's own files (IsPlayerFileName) is refused, logged.
     bool Open(const String& name);
@@ -76,7 +77,8 @@ public:
     // to a temporary file beside the target, named with this process, that
     // then replaces it, so a failed save never leaves a half-written file;
     // a failure is logged and gives false. Temporary files that earlier
-    // interrupted saves of the same file left are removed first, but none
+    // interrupted saves of the same file left (by their name, the one this
+    // program gives them; no other file beside it) are removed first, but none
     // that a save under way, in this process or another, may still write
     // (younger than a save can take, or of a process that runs). A new file
     // gets the mode a plain create gives, a replacing one the mode of the

@@ -183,6 +183,13 @@ void Preprocessor::Include(const std::vector<String>& words, const String& piece
         out += piece;
         return;
     }
+    // A per-user copy of a data file could else pull in any file of the
+    // user's, and a parse error quote its lines into the log.
+    if (!CheckDataPath(name, "cmn::Preprocessor::Process")) {
+        out += '#';
+        out += piece;
+        return;
+    }
     MemoryFile file;
     if (!file.Open(name)) {
         Log::Printf("cmn::Preprocessor::Process : Could not open file '%s'", name.c_str());

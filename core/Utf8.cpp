@@ -76,6 +76,32 @@ char32_t Next(const String& text, size_t& position)
     return c;
 }
 
+bool IsWellFormed(const String& text)
+{
+    for (size_t position = 0; position < text.length();) {
+        const size_t length = SequenceLength(text, position);
+        if (length == 0)
+            return false;
+        position += length;
+    }
+    return true;
+}
+
+String Repaired(const String& text)
+{
+    String repaired;
+    for (size_t position = 0; position < text.length();) {
+        const size_t length = SequenceLength(text, position);
+        if (length != 0) {
+            repaired += text.substr(position, length);
+            position += length;
+        } else {
+            repaired += Encode(char32_t(static_cast<unsigned char>(text[position++])));
+        }
+    }
+    return repaired;
+}
+
 size_t CharacterStart(const String& text, size_t position)
 {
     if (position >= text.length())

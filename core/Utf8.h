@@ -30,6 +30,11 @@ size_t Length(const String& text);
 // The byte offset of character number `count`; the length when the text
 // holds fewer.
 size_t OffsetOf(const String& text, size_t count);
+// Whether every byte belongs to a well-formed sequence.
+bool IsWellFormed(const String& text);
+// The text with each byte that begins no well-formed sequence put as its
+// Latin-1 character's UTF-8 bytes: what the text shows, as UTF-8.
+String Repaired(const String& text);
 // The UTF-8 bytes of a character; empty for a surrogate, 0 or a value beyond
 // Unicode.
 String Encode(char32_t c);

@@ -2,7 +2,25 @@
 
 #include "core/Log.h"
 #include "core/PathNames.h"
+#include "core/Utf8.h"
+#include "core/XMLNode.h"
 #include "core/XMLObjectList.h"
+
+#include <memory>
+
+namespace {
+
+// Whether the description under that root names a theme that may be
+// loaded: one refused as a file name would leave every level it rules
+// unplayable.
+bool NamesAUsableTheme(const XMLNode& root)
+{
+    GameDescription read;
+    read.XMLSerializable::Load(read.GetTag(), &root);
+    return IsSafeDataPath(read.theme) && utf8::IsWellFormed(read.theme);
+}
+
+} // namespace
 
 GameDescription::GameDescription() : XMLSerializable("game")
 {
@@ -22,7 +40,14 @@ void GameDescription::Load(const String& file)
     fileName = file;
     if (!CheckDataPath(file, "GameDescription::Load"))
         return;
-    if (!LoadFromFile(file))
+    // A per-user copy naming a refused theme is kept aside like a damaged
+    // one, and the shipped description read.
+    bool fromUserCopy = false;
+    const std::unique_ptr<XMLNode> root =
+        XMLNode::ParseFile(file, NamesAUsableTheme, "names a theme that is refused", fromUserCopy);
+    if (root)
+        XMLSerializable::Load(GetTag(), root.get());
+    else
         Log::Printf("GameDescription::Load : Could not load '%s'", file.c_str());
     for (BrickType& type : brickTypes)
         type.CompleteRadius();

@@ -1,7 +1,9 @@
 #include "game/HighscoreTable.h"
 
 #include "core/Directories.h"
+#include "core/Log.h"
 #include "core/XMLObjectList.h"
+#include "game/PlayerName.h"
 
 HighscoreTable::HighscoreTable() : XMLSerializable("highscore")
 {
@@ -21,7 +23,15 @@ String HighscoreTable::FilePath()
 
 bool HighscoreTable::Load()
 {
-    return LoadUserFile(FilePath()) == LoadResult::LOADED;
+    const String path = FilePath();
+    const bool loaded = LoadUserFile(path) == LoadResult::LOADED;
+    for (HighscoreSession& entry : entries) {
+        const String read = entry.alias;
+        if (player_name::Repair(entry.alias))
+            Log::Printf("HighscoreTable::Load : The name '%s' in '%s' is no name the prompt gives; it is read as '%s'",
+                        read.c_str(), path.c_str(), entry.alias.c_str());
+    }
+    return loaded;
 }
 
 bool HighscoreTable::Save() const

@@ -20,8 +20,9 @@ public:
     using XMLSerializable::Load;
     // Reads the per-user file as it is (neither sorted nor shortened). A file
     // that exists but does not parse is set aside as "<name>.bad", so the
-    // next Save does not destroy it; the defaults then stay. False when
-    // nothing was read.
+    // next Save does not destroy it; the defaults then stay. A name that is
+    // not UTF-8 or is longer than a typed one is repaired
+    // (player_name::Repair), with a log line. False when nothing was read.
     using XMLSerializable::Save;
     bool Load();
     // Writes the per-user file, creating its folders.

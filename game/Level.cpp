@@ -67,6 +67,9 @@ bool Level::Load(const String& fileName, Game* game)
 
 bool Level::Save(const String& fileName, Game* game)
 {
+    // A refused name is not taken: the level keeps the file it came from.
+    if (!CheckDataPath(fileName, "Level::Save"))
+        return false;
     brickRecords.clear();
     if (game) {
         brickRecords.reserve(game->bricks.size());
@@ -81,8 +84,6 @@ bool Level::Save(const String& fileName, Game* game)
         }
     }
     levelFile = fileName;
-    if (!CheckDataPath(fileName, "Level::Save"))
-        return false;
     if (!SaveToFile(fileName)) {
         Log::Printf("Level::Save : Unable to write %s", fileName.c_str());
         return false;
@@ -92,9 +93,9 @@ bool Level::Save(const String& fileName, Game* game)
 
 bool Level::SaveAs(const String& fileName)
 {
-    levelFile = fileName;
     if (!CheckDataPath(fileName, "Level::SaveAs"))
         return false;
+    levelFile = fileName;
     return SaveToFile(fileName);
 }
 

@@ -36,7 +36,8 @@ public:
     bool Load(const String& fileName, Game* game);
     // Writes the game's live bricks (their placement, not their animated
     // transform) with the groups, texts, tree and settings as held. A failed
-    // write is logged and gives false.
+    // write is logged and gives false. A refused name (as for Load) is
+    // logged and leaves the level as it was, its file name included.
     bool Save(const String& fileName, Game* game);
     // Writes the level as it is, without taking bricks from a game.
     bool SaveAs(const String& fileName);

@@ -9,6 +9,7 @@
 #include "game/Game.h"
 #include "game/GameDescription.h"
 #include "game/Level.h"
+#include "game/PlayerName.h"
 
 #include <algorithm>
 #include <cctype>
@@ -60,6 +61,7 @@ Model::Model() : XMLSerializable("Model")
     AddProperty("profiles", std::make_unique<XMLObjectList<Profile, std::list<Profile>>>(&profiles, "profile"));
     // A missing file is a first start; a damaged one is kept aside as ".bad".
     m_profilesSetAside = LoadUserFile(FilePath()) == LoadResult::UNPARSABLE;
+    RepairProfileNames();
     // Saves that cannot succeed fail only at the end, in the log: the
     // player is told at the start instead.
     const String folder = GetUserFilesFolder() + "data/";
@@ -68,6 +70,16 @@ Model::Model() : XMLSerializable("Model")
                              "' cannot be written; nothing of this run can be saved")
                                 .c_str());
         m_unwritableFolder = folder;
+    }
+}
+
+void Model::RepairProfileNames()
+{
+    for (Profile& profile : profiles) {
+        const String read = profile.name;
+        if (player_name::Repair(profile.name))
+            Log::Printf("Model::Model : The profile name '%s' in '%s' is no name the prompt gives; it is read as '%s'",
+                        read.c_str(), FilePath().c_str(), profile.name.c_str());
     }
 }
 
@@ -91,9 +103,16 @@ void Model::SaveUserFiles() const
         return;
     if (!highscoreTable.Save())
         Log::Printf("Model::~Model : Unable to save %s", HighscoreTable::FilePath().c_str());
+    SaveProfiles("Model::~Model");
+}
+
+void Model::SaveProfiles(const char* caller) const
+{
+    if (!m_saveOnExit)
+        return;
     const String path = FilePath();
     if (!SaveToFile(path))
-        Log::Printf("Model::~Model : Unable to save %s", path.c_str());
+        Log::Printf("%s : Unable to save %s", caller, path.c_str());
 }
 
 String Model::FilePath()
@@ -311,13 +330,16 @@ std::list<Profile>::iterator Model::Find(const Profile* profile)
 void Model::SelectProfile(Profile* profile)
 {
     auto it = Find(profile);
-    if (it != profiles.end())
-        profiles.splice(profiles.begin(), profiles, it);
+    if (it == profiles.end() || it == profiles.begin())
+        return;
+    profiles.splice(profiles.begin(), profiles, it);
+    SaveProfiles("Model::SelectProfile");
 }
 
 void Model::AddProfile(const String& name)
 {
     profiles.emplace_front(name);
+    SaveProfiles("Model::AddProfile");
 }
 
 void Model::DeleteProfile(Profile* profile)
@@ -325,20 +347,26 @@ void Model::DeleteProfile(Profile* profile)
     if (profiles.size() < 2)
         return;
     auto it = Find(profile);
-    if (it != profiles.end())
-        profiles.erase(it);
+    if (it == profiles.end())
+        return;
+    profiles.erase(it);
+    SaveProfiles("Model::DeleteProfile");
 }
 
 void Model::RenameProfile(Profile* profile, const String& name)
 {
     auto it = Find(profile);
-    if (it != profiles.end())
-        it->name = name;
+    if (it == profiles.end())
+        return;
+    it->name = name;
+    SaveProfiles("Model::RenameProfile");
 }
 
 void Model::RaiseProfileLevel(Profile* profile, int levelIndex)
 {
     auto it = Find(profile);
-    if (it != profiles.end() && it->level < levelIndex)
-        it->level = levelIndex;
+    if (it == profiles.end() || it->level >= levelIndex)
+        return;
+    it->level = levelIndex;
+    SaveProfiles("Model::RaiseProfileLevel");
 }

@@ -15,7 +15,8 @@ class GameListener;
 // The game model of one run of the program: the running game (or none), the
 // player profiles, the level list and the hall of fame with the saved game.
 // The profiles live in "data/model.xml" in the per-user folder (element
-// "Model"), read at construction and written at destruction.
+// "Model"), read at construction and written at once whenever one is made,
+// renamed, deleted, selected or reaches a level, and again at destruction.
 class Model : public ModelInterface, public XMLSerializable {
 public:
     // The pack the levels made with the editor's "New level" go into.
@@ -27,7 +28,8 @@ public:
     static std::unique_ptr<Model> Create();
 
     // Reads the high scores and the profiles; a damaged per-user file is set
-    // aside so that the save at the end does not replace it. Finds whether
+    // aside so that the save at the end does not replace it, and a name that
+    // is not UTF-8 or is longer than a typed one is repaired, with a log line. Finds whether
     // the folder they are saved in can be written (logged when not).
     Model();
     // Deletes the running game (which may enter the hall of fame), then
@@ -115,6 +117,11 @@ public:
     std::list<Profile> profiles;
 
 private:
+    // Names as the prompt gives them (player_name::Repair), each repair logged.
+    void RepairProfileNames();
+    // Writes the profiles' file, as a whole or not at all (unless
+    // KeepFilesOnExit); a failure is logged under the caller's name.
+    void SaveProfiles(const char* caller) const;
     // The element of the list that is that very object, or end().
     std::list<Profile>::iterator Find(const Profile* profile);
     // A saved game whose level is not in the level list keeps it (with a

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -15,9 +16,12 @@ FileLock::FileLock(const std::string& path)
     // where the file already is. Not inherited by programs started later,
     // which would else keep the lock after the holder ends. A link is not
     // followed: the lock would else make or hold a file elsewhere.
-    m_fd = OpenOwnFile(path, O_RDONLY | O_CREAT, m_replacedLink);
+    m_fd = OpenOwnFile(path, O_RDONLY | O_CREAT, m_replaced);
     if (m_fd < 0) {
         m_error = errno;
+        struct stat info;
+        m_folderRefuses = (m_error == EACCES || m_error == EPERM || m_error == EROFS) &&
+                          ::lstat(path.c_str(), &info) != 0 && errno == ENOENT;
         return;
     }
     int result;

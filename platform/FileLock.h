@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/OwnFile.h"
+
 #include <string>
 
 namespace platform {
@@ -7,8 +9,10 @@ namespace platform {
 // of the same file, in this process or another, keeps it from being taken;
 // the system drops the lock when its holder ends, however it ends, so a
 // crashed holder never keeps the next one out. The file is made when missing
-// and is never written or removed; a link in its place is removed (what it
-// names is left alone) and a plain file made there.
+// and is never written or removed; it is opened without waiting, and
+// anything in its place that is no plain file of its own (a link, a pipe, a
+// folder, a second name of another file, a file of mode 000) gives way to a
+// plain file as OpenOwnFile tells.
 class FileLock {
 public:
     enum class State {
@@ -29,13 +33,19 @@ public:
     // The system's error code of a FAILED lock, else 0.
     int ErrorCode() const { return m_error; }
     // Whether a link stood at the path and was replaced by a plain file.
-    bool ReplacedLink() const { return m_replacedLink; }
+    bool ReplacedLink() const { return m_replaced.link; }
+    // What else stood at the path and where it was kept.
+    const OwnFileReplacement& Replaced() const { return m_replaced; }
+    // A FAILED lock whose file is missing and whose folder refuses new files
+    // (a read-only folder or disk): no copy can make the file there.
+    bool FolderRefusesFile() const { return m_folderRefuses; }
 
 private:
     int m_fd = -1;
     State m_state = State::FAILED;
     int m_error = 0;
-    bool m_replacedLink = false;
+    OwnFileReplacement m_replaced;
+    bool m_folderRefuses = false;
 };
 
 } // namespace platform

@@ -78,6 +78,9 @@ std::unique_ptr<GlWindow> GlWindow::Create(const Options& options)
     if (options.fullscreenMode)
         window->EnterFullscreen(*options.fullscreenMode);
     SDL_DisableScreenSaver();
+    // Typed letters arrive as text input events only while text input is
+    // on, which not every video backend turns on by itself.
+    SDL_StartTextInput();
     EventSinks::Add(window.get());
     return window;
 }

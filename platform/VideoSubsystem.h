@@ -3,7 +3,9 @@
 namespace platform {
 
 // Holds SDL's video subsystem up for its lifetime (SDL counts the holders).
-// A failure to bring it up sets the last error.
+// A failure to bring it up sets the last error; so does a video driver that
+// shows nothing (SDL's offscreen or dummy one, which it takes where no display
+// can be reached) unless SDL_VIDEODRIVER asks for it: it is then not up.
 class VideoSubsystem {
 public:
     VideoSubsystem();

@@ -1,6 +1,7 @@
 #include "render/Shader.h"
 
 #include "core/Log.h"
+#include "core/PathNames.h"
 #include "core/ResourceRegistry.h"
 #include "core/Tokenizer.h"
 #include "render/ArrayCommands.h"
@@ -450,6 +451,10 @@ bool Shader::LoadProgram(const ShaderStatement&, Tokenizer& tokens)
 {
     const String vertex = tokens.NextToken();
     const String fragment = tokens.NextToken();
+    // The shader file may be a per-user copy: sources out of the data are
+    // never opened.
+    if (!CheckDataPath(vertex, "Shader::LoadProgram") || !CheckDataPath(fragment, "Shader::LoadProgram"))
+        return true;
     if (GLSLShader* program = GLSLShader::LoadProgram(vertex, fragment))
         m_programs.emplace_back(program);
     return true;

@@ -1,6 +1,7 @@
 #include "render/Texture.h"
 
 #include "core/Log.h"
+#include "core/PathNames.h"
 #include "core/ResourceRegistry.h"
 #include "core/Tokenizer.h"
 #include "render/ExtensionHandler.h"
@@ -30,6 +31,15 @@ TextureRegistry& Registry()
 {
     static TextureRegistry registry;
     return registry;
+}
+
+// A picture named in a texture description, which may be a per-user copy:
+// a name out of the data is refused, never opened.
+std::unique_ptr<Image> LoadNamedImage(const String& name)
+{
+    if (!CheckDataPath(name, "Texture::Load"))
+        return nullptr;
+    return Image::Load(name);
 }
 
 void LogFailed(const String& file)
@@ -199,7 +209,7 @@ bool Texture::ReadMipmaps(Tokenizer& tokens, const String& file)
         m_fileNames.push_back(path);
         m_image.reset();
         // A level that cannot be read stays as a null entry; Load refuses it.
-        m_levels.push_back(Image::Load(path));
+        m_levels.push_back(LoadNamedImage(path));
     }
 }
 
@@ -256,7 +266,7 @@ bool Texture::LoadParams(const String& file, Params& params)
             params.file = tokens->NextToken();
             if (AtEnd(*tokens))
                 return false;
-            m_image = Image::Load(params.file);
+            m_image = LoadNamedImage(params.file);
         } else if (tokens->TokenIs("MIPMAPS_BEGIN")) {
             if (!ReadMipmaps(*tokens, file))
                 return false;
@@ -382,7 +392,7 @@ bool Texture::LoadCubeMap(const String& right, const String& left, const String&
     glTexParameteri(GL_TEXTURE_CUBE_MAP_ARB, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     const TightRows rows;
     for (int i = 0; i < 6; ++i) {
-        const std::unique_ptr<Image> image = Image::Load(*faces[i]);
+        const std::unique_ptr<Image> image = LoadNamedImage(*faces[i]);
         if (!image) {
             glDisable(GL_TEXTURE_CUBE_MAP_ARB);
             // The half-made texture is not kept.

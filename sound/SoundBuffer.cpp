@@ -1,5 +1,6 @@
 #include "sound/SoundBuffer.h"
 
+#include "core/PathNames.h"
 #include "sound/Buffer.h"
 
 SoundBuffer::SoundBuffer() : XMLSerializable("SoundBuffer")
@@ -44,6 +45,9 @@ sound::Buffer* SoundBuffer::Load()
     description.rolloff = m_rolloff;
     description.looping = m_looping;
     Release();
+    // The name comes from a data file, which may be a per-user copy.
+    if (!CheckDataPath(m_file, "SoundBuffer::Load"))
+        return nullptr;
     m_buffer = sound::Buffer::Load(description);
     return m_buffer.Get();
 }

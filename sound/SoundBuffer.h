@@ -19,7 +19,8 @@ public:
     ~SoundBuffer() override;
 
     // Loads the file anew and holds the result; null (holding none) when it
-    // cannot be loaded, which sound::Buffer::Load logs.
+    // cannot be loaded, which sound::Buffer::Load logs, or when the name is
+    // refused as a data name (CheckDataPath logs that).
     sound::Buffer* Load();
     // Holds no buffer any more.
     void Release();

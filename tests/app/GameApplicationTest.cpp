@@ -319,15 +319,20 @@ TEST_F(GameApplicationTest, ASecondCopyOnTheFolderIsRefusedAndTouchesNothing)
     EXPECT_EQ(platform::FileLock(GameApplication::LockPath().Std()).GetState(), platform::FileLock::State::TAKEN);
 }
 
-// Where the lock cannot be taken at all the program runs, and says so.
-TEST_F(GameApplicationTest, ALockThatCannotBeMadeIsLoggedAndTheStartGoesOn)
+// A folder in the lock's place would let every copy start: it is kept
+// aside, a plain file takes its place, and the lock is held on that.
+TEST_F(GameApplicationTest, AFolderInTheLocksPlaceIsKeptAsideAndTheLockHeld)
 {
-    // A folder in its place: the file cannot be opened.
-    std::filesystem::create_directory(m_user / "Kestrine/Vorlix/Vorlix.lock");
+    const std::string lock = m_user / "Kestrine/Vorlix/Vorlix.lock";
+    std::filesystem::create_directory(lock);
     EXPECT_EQ(m_app.Initialize(), "");
-    const std::string line = "GameApplication::Initialize : Could not lock '" + (m_user / "Kestrine/Vorlix/Vorlix.lock") +
-                             "' : (21) ";
-    EXPECT_NE(LogText().find(line), std::string::npos) << LogText();
+    EXPECT_TRUE(std::filesystem::is_directory(lock + ".bad"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(lock)));
+    EXPECT_NE(LogText().find("GameApplication::Initialize : '" + lock + "' was a folder; it was kept as '" + lock +
+                             ".bad' and a plain file of its own took its place"),
+              std::string::npos)
+        << LogText();
+    EXPECT_EQ(platform::FileLock(lock).GetState(), platform::FileLock::State::TAKEN);
     EXPECT_EQ(m_host.viewsAsked, 1);
 }
 

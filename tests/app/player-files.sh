@@ -58,12 +58,7 @@ run() {
   XDG_DATA_HOME="$user" "$program" 2> "$work/stderr" &
   pid=$!
   wait_for "$1: the view line in the log" logged "QalView::Create : Created and initialized view: "
-  wait_for "$1: the SIGTERM handler" takes_sigterm "$pid"
-  kill -TERM "$pid"
-  wait_end "$1: the game did not end"
-  pid=
-  [ "$code" -eq 0 ] || fail "$1: exit code $code"
-  no_sanitizer_report "$work/stderr" "$1"
+  ends_on_sigterm "$1" "$work/stderr"
   cd "$work"
 }
 

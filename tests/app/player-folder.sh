@@ -13,6 +13,9 @@
 #               level41.lvl and level42.lvl: both are listed again in "Your
 #               levels", and New level writes level43.lvl, which no file
 #               had, into a list that holds all three.
+#   killed-new-player  the first start's name prompt makes a profile and the
+#               game is killed (SIGKILL) as soon as the main menu shows: the
+#               profile is in model.xml all the same.
 #   read-only   the per-user folder cannot be written: the game says so once,
 #               at the start, then plays a level and quits cleanly, with every
 #               per-user file as it was.
@@ -162,6 +165,20 @@ PY
   shot "level-screen-with-own-levels"
   kill -TERM "$pid"
   ended
+  ;;
+
+killed-new-player)
+  rm "$files/model.xml"
+  launch
+  to_name_prompt
+  xdotool type --delay 40 "Ann"
+  drawn "the name typed"
+  key Return
+  wait_for "main menu" in_main_menu
+  kill -KILL "$pid"
+  wait "$pid" 2>/dev/null
+  pid=
+  grep -qF 'name="Ann"' "$files/model.xml" || fail "the new profile was lost: $(cat "$files/model.xml" 2>&1)"
   ;;
 
 read-only)

@@ -23,6 +23,16 @@ own_x_session() {
   need_xdotool
 }
 
+# game_arguments <program> <data.content> [case]: $program, $content and
+# $case from the script's arguments; the script ends when there is no
+# package.
+game_arguments() {
+  program=$1
+  content=$2
+  case=${3:-}
+  [ -s "$content" ] || { echo "no content package $content"; exit 1; }
+}
+
 need_display() {
   if [ -z "${DISPLAY:-}" ]; then
     echo "no X display: run the tests under xvfb-run"; exit 1
@@ -271,6 +281,17 @@ click_until() {
     if "$@"; then echo "reached: $what"; shot "$(echo "$what" | tr ' ' '-')"; return 0; fi
   done
   fail "no $what after eight clicks"
+}
+
+# ends_on_sigterm <what> <stderr file>: SIGTERM once the game takes it; it
+# must end with exit code 0 and leave no sanitizer report.
+ends_on_sigterm() {
+  wait_for "$1: the SIGTERM handler" takes_sigterm "$pid"
+  kill -TERM "$pid"
+  wait_end "$1: the game did not end"
+  pid=
+  [ "$code" -eq 0 ] || fail "$1: exit code $code"
+  no_sanitizer_report "$2" "$1"
 }
 
 # wait_end <what>: waits for the game to end; its exit code goes to $code.

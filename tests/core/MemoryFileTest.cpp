@@ -274,10 +274,10 @@ TEST_F(MemoryFileTest, SaveKeepsTheModeOfTheReplacedFile)
 }
 
 // Saves cut short leave temporaries beside the file: "<file>.<process>.
-// <six letters and digits>.tmp", or "<file>.XXXXXX" from earlier saves. The
-// next save of that file removes those that no save under way can still
-// write (older than a save takes, and of no process that runs), and touches
-// nothing else.
+// <six letters and digits>.tmp". The next save of that file removes those
+// that no save under way can still write (older than a save takes, and of no
+// process that runs), and touches nothing else: the player's own copies
+// beside it stay, whatever their names.
 TEST_F(MemoryFileTest, SaveRemovesOnlyTheTemporariesNoSaveUnderWayCanOwn)
 {
     const pid_t gone = ::fork();
@@ -294,17 +294,21 @@ TEST_F(MemoryFileTest, SaveRemovesOnlyTheTemporariesNoSaveUnderWayCanOwn)
         bool old;
         bool removed;
     } cases[] = {
-        {"model.xml.a1B2c3", true, true},
-        {"model.xml.000000", true, true},
         {"model.xml." + dead + ".Ab12Cd.tmp", true, true},
         {"model.xml." + own + ".zZ99zz.tmp", true, true},
         // Young enough to be a save under way, of a process of another
         // machine on a shared folder, say.
-        {"model.xml.XYZ789", false, false},
         {"model.xml." + dead + ".Qw12er.tmp", false, false},
         // Its process runs, and may be saving still.
         {"model.xml." + running + ".Ab12Cd.tmp", true, false},
         {"model.xml.bad", true, false},
+        // The player's own copies: six letters and digits are no name of
+        // this program's.
+        {"model.xml.Copy01", true, false},
+        {"model.xml.v2copy", true, false},
+        {"model.xml.202412", true, false},
+        {"model.xml.Backup", true, false},
+        {"model.xml.a1B2c3", true, false},
         {"model.xml.backup", true, false},
         {"model.xml.a1B2c3d", true, false},
         {"other.xml.a1B2c3", true, false},
@@ -326,6 +330,13 @@ TEST_F(MemoryFileTest, SaveRemovesOnlyTheTemporariesNoSaveUnderWayCanOwn)
     for (const auto& c : cases)
         EXPECT_EQ(std::filesystem::exists(m_folder / c.name), !c.removed) << c.name;
     EXPECT_EQ(ReadWholeFile(m_folder / "model.xml"), "whole");
+
+    // The same beside an edited level.
+    WriteWholeFile(m_folder / "level05.lvl.Mine01", "the player's copy");
+    std::filesystem::last_write_time(m_folder / "level05.lvl.Mine01", longAgo);
+    file.AppendString("level");
+    ASSERT_TRUE(file.SaveAs((m_folder / "level05.lvl").c_str()));
+    EXPECT_EQ(ReadWholeFile(m_folder / "level05.lvl.Mine01"), "the player's copy");
 }
 
 // A relative name is a data name, kept in its per-user copy; one that has

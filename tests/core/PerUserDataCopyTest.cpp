@@ -156,33 +156,52 @@ TEST_F(PerUserDataCopy, DamagedCopyWithNoShippedFileIsSetAsideAndGivesNothing)
         << log.Text();
 }
 
-TEST_F(PerUserDataCopy, APipeInACopysPlaceIsPassedByAndTheShippedFileRead)
+// A pipe or a folder in a copy's place holds nothing to read and would make
+// every save of the name fail: it is kept aside, named in the log, and the
+// shipped file read. The pipe is never waited on.
+TEST_F(PerUserDataCopy, APipeOrAFolderInACopysPlaceIsSetAsideAndTheShippedFileRead)
 {
     std::filesystem::create_directories(std::filesystem::path(m_copy).parent_path());
-    ASSERT_EQ(::mkfifo(m_copy.c_str(), 0644), 0);
-    // Should the open wait for a writer, one comes after two seconds, so
-    // that the fault shows as a slow open rather than a hung test.
-    std::atomic<bool> done{false};
-    std::thread writer([&] {
-        for (int i = 0; i < 400 && !done; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (i >= 40) {
-                const int descriptor = ::open(m_copy.c_str(), O_WRONLY | O_NONBLOCK);
-                if (descriptor >= 0)
-                    ::close(descriptor);
+    for (const char* kind : {"pipe", "folder"}) {
+        SCOPED_TRACE(kind);
+        std::filesystem::remove_all(m_copy + ".bad");
+        if (std::string(kind) == "pipe")
+            ASSERT_EQ(::mkfifo(m_copy.c_str(), 0644), 0);
+        else
+            WriteWholeFile(m_copy + "/inside.txt", "the player's");
+        // Should the open wait for a writer, one comes after two seconds, so
+        // that the fault shows as a slow open rather than a hung test.
+        std::atomic<bool> done{false};
+        std::thread writer([&] {
+            for (int i = 0; i < 400 && !done; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                if (i >= 40) {
+                    const int descriptor = ::open(m_copy.c_str(), O_WRONLY | O_NONBLOCK);
+                    if (descriptor >= 0)
+                        ::close(descriptor);
+                }
             }
-        }
-    });
-    const auto start = std::chrono::steady_clock::now();
-    MemoryFile file;
-    const bool opened = file.Open(kListName);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    done = true;
-    writer.join();
-    ASSERT_TRUE(opened);
-    EXPECT_LT(seconds, 1.0) << "the open waited for the pipe";
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.Data()), size_t(file.Size())), kShippedList);
-    EXPECT_FALSE(file.IsFromUserCopy());
+        });
+        LogCapture log;
+        const auto start = std::chrono::steady_clock::now();
+        MemoryFile file;
+        const bool opened = file.Open(kListName);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        done = true;
+        writer.join();
+        ASSERT_TRUE(opened);
+        EXPECT_LT(seconds, 1.0) << "the open waited for the pipe";
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.Data()), size_t(file.Size())), kShippedList);
+        EXPECT_FALSE(file.IsFromUserCopy());
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(m_copy)));
+        const auto kept = std::filesystem::symlink_status(m_copy + ".bad").type();
+        EXPECT_EQ(kept, std::string(kind) == "pipe" ? std::filesystem::file_type::fifo
+                                                     : std::filesystem::file_type::directory);
+        EXPECT_TRUE(log.Contains("The per-user copy '" + m_copy + "' of '" + kListName +
+                                 "' is no regular file and is not used; the shipped file is read instead"))
+            << log.Text();
+    }
+    EXPECT_EQ(ReadWholeFile(m_copy + ".bad/inside.txt"), "the player's");
 }
 
 TEST_F(PerUserDataCopy, ReadableCopyIsReadAndKept)

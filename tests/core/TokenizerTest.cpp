@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -72,23 +73,40 @@ INSTANTIATE_TEST_SUITE_P(
                    "#SetParam ONLY #GetParam #Include", nullptr},
         ExpandCase{"UndefinedParameter", "x #GetParam NOPE# y", "x #GetParam NOPE y",
                    "cmn::Preprocessor::Process : Variable 'NOPE' not defined"},
-        ExpandCase{"MissingInclude", "#Include /nonexistent/vorlix/m.txt#.",
-                   "#Include /nonexistent/vorlix/m.txt.",
-                   "cmn::Preprocessor::Process : Could not open file '/nonexistent/vorlix/m.txt'"}),
+        ExpandCase{"MissingInclude", "#Include nonexistent/vorlix/m.txt#.",
+                   "#Include nonexistent/vorlix/m.txt.",
+                   "cmn::Preprocessor::Process : Could not open file 'nonexistent/vorlix/m.txt'"},
+        // A name out of the data is never opened, so no line of it reaches
+        // the text or the log.
+        ExpandCase{"AbsoluteIncludeIsRefused", "#Include /etc/passwd#.", "#Include /etc/passwd.",
+                   "cmn::Preprocessor::Process : Refused file name '/etc/passwd'"},
+        ExpandCase{"ClimbingIncludeIsRefused", "#Include ../../etc/passwd#.", "#Include ../../etc/passwd.",
+                   "cmn::Preprocessor::Process : Refused file name '../../etc/passwd'"},
+        ExpandCase{"PlayersFileIncludeIsRefused", "#Include data/model.xml#.", "#Include data/model.xml.",
+                   "cmn::Preprocessor::Process : Refused file name 'data/model.xml', the name of one of the "
+                   "player's own files"}),
     [](const ::testing::TestParamInfo<ExpandCase>& info) { return info.param.name; });
 
+// Included files are data names: the test's files are named relative to the
+// working folder, which is the test's own.
 class IncludeTest : public ::testing::Test {
 protected:
-    void SetUp() override { Log::Create((m_folder / "test.log").c_str()); }
+    void SetUp() override
+    {
+        m_oldFolder = std::filesystem::current_path();
+        std::filesystem::current_path(m_folder.Path());
+        Log::Create((m_folder / "test.log").c_str());
+    }
+    void TearDown() override { std::filesystem::current_path(m_oldFolder); }
     std::string Write(const std::string& name, const std::string& text)
     {
-        const std::string path = m_folder / name;
-        WriteWholeFile(path, text);
-        return path;
+        WriteWholeFile(m_folder / name, text);
+        return name;
     }
     std::string LogText() const { return ReadWholeFile(m_folder / "test.log"); }
 
     TempFolder m_folder;
+    std::filesystem::path m_oldFolder;
 };
 
 TEST_F(IncludeTest, IncludedFilesAreExpandedAndTheirParametersStay)
@@ -170,7 +188,7 @@ TEST_F(IncludeTest, ACommentedIncludeIsStillExpanded)
 
 TEST_F(IncludeTest, AFileIncludingItselfEndsWithALogLine)
 {
-    const std::string self = m_folder / "self.txt";
+    const std::string self = "self.txt";
     Write("self.txt", "S #Include " + self + "# E");
     auto t = Tokenizer::Open(self.c_str());
     ASSERT_TRUE(t);
@@ -180,8 +198,8 @@ TEST_F(IncludeTest, AFileIncludingItselfEndsWithALogLine)
 
 TEST_F(IncludeTest, ACycleOfIncludesEndsWithALogLine)
 {
-    const std::string x = m_folder / "x.txt";
-    const std::string y = m_folder / "y.txt";
+    const std::string x = "x.txt";
+    const std::string y = "y.txt";
     Write("x.txt", "X #Include " + y + "#");
     Write("y.txt", "Y #Include " + x + "#");
     // Through a text that names no file: x, then y, then x again is caught.
@@ -194,17 +212,16 @@ TEST_F(IncludeTest, DeepChainsStopAtTheDepthBound)
 {
     const int files = cmn::Preprocessor::kMaxIncludeDepth + 4;
     for (int i = 0; i < files; ++i) {
-        const std::string next = m_folder / ("f" + std::to_string(i + 1) + ".txt");
+        const std::string next = "f" + std::to_string(i + 1) + ".txt";
         Write("f" + std::to_string(i) + ".txt", "L" + std::to_string(i) + " #Include " + next + "#");
     }
-    auto t = Tokenizer::Open((m_folder / "f0.txt").c_str());
+    auto t = Tokenizer::Open("f0.txt");
     ASSERT_TRUE(t);
     const std::vector<std::string> tokens = AllTokens(*t);
     ASSERT_EQ(tokens.size(), size_t(cmn::Preprocessor::kMaxIncludeDepth + 2));
     EXPECT_EQ(tokens[cmn::Preprocessor::kMaxIncludeDepth - 1], "L15");
     EXPECT_EQ(tokens[cmn::Preprocessor::kMaxIncludeDepth], "#Include");
-    EXPECT_EQ(LogText(), "cmn::Preprocessor::Process : Includes nested too deep at file '" +
-                             (m_folder / "f16.txt") + "'\r\n");
+    EXPECT_EQ(LogText(), "cmn::Preprocessor::Process : Includes nested too deep at file 'f16.txt'\r\n");
 }
 
 // --- Tokenizer ---------------------------------------------------------------

@@ -256,8 +256,17 @@ TEST_F(BrickViewTest, SaveWritesTheThemeOnlyBelowTheWorkingFolder)
         EXPECT_EQ(Status(), "Save failed") << c.theme;
         GameDescription reread;
         reread.Load("data/gamedescription.game");
-        EXPECT_EQ(reread.dropItemSpeed, game->description.dropItemSpeed) << c.theme;
-        EXPECT_EQ(reread.theme, c.theme);
+        if (c.theme[0] == '\0') {
+            EXPECT_EQ(reread.dropItemSpeed, game->description.dropItemSpeed) << c.theme;
+            EXPECT_EQ(reread.theme, c.theme);
+        } else {
+            // Read back, a description naming a refused theme is kept aside
+            // and the shipped one read, as every level it rules needs.
+            EXPECT_NE(reread.theme, c.theme);
+            EXPECT_NE(LogText().find("' of 'data/gamedescription.game' names a theme that is refused and is not used"),
+                      std::string::npos)
+                << c.theme;
+        }
     }
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(m_work.Path()).parent_path() / "outside.xml"));
     EXPECT_FALSE(std::filesystem::exists("/tmp/outside.xml"));

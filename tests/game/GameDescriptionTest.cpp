@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 namespace {
 
+using testing_support::FileExists;
 using testing_support::ReadWholeFile;
 using testing_support::TempFolder;
 using testing_support::WriteWholeFile;
@@ -125,6 +127,34 @@ TEST_F(DescriptionFile, NameFromDataOutsideTheGameFoldersIsRefused)
     EXPECT_EQ(log.Count("GameDescription::Load : Refused file name '../rules.game'"), 1);
     EXPECT_EQ(log.Count("GameDescription::Load : Refused file name '/etc/rules.game'"), 1);
     EXPECT_FALSE(description.SaveToOwnFile());
+}
+
+// A per-user copy naming a theme that is refused as a file name would leave
+// every level it rules unplayable for good: it is kept aside, as one that
+// does not parse is, and the shipped description read.
+TEST_F(DescriptionFile, APerUserCopyNamingARefusedThemeIsSetAside)
+{
+    Write("data/rules.game", "<brick name=\"shipped\" />\n", "theme=\"data/themes/x.xml\"");
+    const std::string copy = UserCopyOf("data/rules.game").Std();
+    for (const std::string& theme : {std::string("data/themes/x\0.xml", 18), std::string("data/themes/\xff.xml"),
+                                    std::string("../themes/x.xml")}) {
+        SCOPED_TRACE(theme);
+        std::filesystem::remove(copy + ".bad");
+        WriteWholeFile(copy, "<xml><game theme=\"" + theme + "\"><brick_types><brick name=\"mine\" />"
+                             "</brick_types></game></xml>");
+        GameDescription description;
+        description.Load("data/rules.game");
+        EXPECT_EQ(description.theme, "data/themes/x.xml");
+        ASSERT_EQ(description.GetBrickTypeCount(), 1);
+        EXPECT_EQ(description.brickTypes[0].name, "shipped");
+        EXPECT_FALSE(FileExists(copy));
+        EXPECT_TRUE(FileExists(copy + ".bad"));
+        EXPECT_EQ(log.Count("The per-user copy '" + copy +
+                            "' of 'data/rules.game' names a theme that is refused and is not used; the shipped file "
+                            "is read instead"),
+                  1);
+        log.Clear();
+    }
 }
 
 TEST_F(DescriptionFile, SaveToOwnFileWritesKeysInOrder)

@@ -340,10 +340,15 @@ TEST_P(RefusedLevelName, IsNeitherReadNorWritten)
     EXPECT_EQ(log.Count("Level::Load : Refused file name"), 1);
 
     Level level;
+    level.levelFile = "data/levels/mine.lvl";
     EXPECT_FALSE(level.SaveAs(name.c_str()));
     EXPECT_EQ(log.Count("Level::SaveAs : Refused file name"), 1);
-    game.SaveLevel(name.c_str());
+    EXPECT_FALSE(level.Save(name.c_str(), &game));
     EXPECT_EQ(log.Count("Level::Save : Refused file name"), 1);
+    // The refused name is not kept: a later save goes where the level came from.
+    EXPECT_EQ(level.levelFile, String("data/levels/mine.lvl"));
+    game.SaveLevel(name.c_str());
+    EXPECT_EQ(log.Count("Level::Save : Refused file name"), 2);
     EXPECT_EQ(ReadWholeFile(folder / "inner/data/levels/a.lvl"), CanonicalLevel());
 }
 

@@ -69,13 +69,13 @@ TEST_F(ModelFile, ProfilesSurviveARestartInOrder)
 {
     CreateModel();
     model->AddProfile("Alpha");
-    model->AddProfile("O\"Neil <3> & co");
+    model->AddProfile("O\"N <3> &");
     model->AddProfile("Gamma");
     model->SelectProfile(At(2)); // Alpha
     model->RaiseProfileLevel(At(1), 4);
     model.reset();
     CreateModel();
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Alpha", "Gamma", "O\"Neil <3> & co"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Alpha", "Gamma", "O\"N <3> &"}));
     EXPECT_EQ(At(1)->level, 4);
 }
 
@@ -285,6 +285,62 @@ TEST_F(ModelFile, NulCharactersInThePlayersFilesAreRefused)
     }
 }
 
+// Names are read back as the prompt gives them: bytes that are no UTF-8 take
+// the Latin-1 letters they showed as, and a name longer than the prompt's
+// nine letters is cut there, each with a log line; the repaired names are
+// saved back.
+TEST_F(ModelFile, NamesReadBackAreRepairedAndCutToThePromptsLimit)
+{
+    const std::string garbled = "Te\xff\xc3(st";
+    const std::string repaired = "Te\xc3\xbf\xc3\x83(st";
+    const std::string longName(300, 'W');
+    WriteWholeFile(ModelPath(), "<xml><Model><profiles><profile name=\"" + garbled + "\" /><profile name=\"" +
+                                    longName + "\" /><profile name=\"Zo\xc3\xab\" /></profiles></Model></xml>");
+    const std::string scores = user / "Kestrine/Vorlix/data/highscore.score";
+    WriteWholeFile(scores, "<xml><highscore><sessions><session alias=\"" + garbled +
+                               "\" totalScore=50 /><session alias=\"" + longName +
+                               "\" totalScore=40 /></sessions></highscore></xml>");
+    CreateModel();
+    EXPECT_EQ(Names(), (std::vector<std::string>{repaired, std::string(9, 'W'), "Zo\xc3\xab"}));
+    std::vector<std::string> aliases;
+    for (const HighscoreSession& entry : model->highscoreTable.entries)
+        aliases.push_back(entry.alias.Std());
+    EXPECT_EQ(aliases, (std::vector<std::string>{repaired, std::string(9, 'W')}));
+    EXPECT_EQ(log.Count("Model::Model : The profile name 'Te\\xff\\xc3(st' in '" + ModelPath() +
+                        "' is no name the prompt gives; it is read as '" + repaired + "'"),
+              1);
+    EXPECT_EQ(log.Count("is no name the prompt gives"), 4);
+    model.reset();
+    for (const std::string& path : {ModelPath(), scores}) {
+        const std::string saved = ReadWholeFile(path);
+        EXPECT_NE(saved.find("\"" + repaired + "\""), std::string::npos) << saved;
+        EXPECT_EQ(saved.find(longName), std::string::npos) << saved;
+    }
+}
+
+// A new, renamed, selected or deleted profile and a level reached are in the
+// file at once, not only at the exit save, which a killed run never makes.
+TEST_F(ModelFile, ProfileChangesAreWrittenAtOnce)
+{
+    CreateModel();
+    const auto saved = [&] { return ReadWholeFile(ModelPath()); };
+    model->AddProfile("Alpha");
+    EXPECT_NE(saved().find("name=\"Alpha\""), std::string::npos) << saved();
+    model->AddProfile("Beta");
+    model->RenameProfile(At(0), "Gamma");
+    EXPECT_NE(saved().find("name=\"Gamma\""), std::string::npos) << saved();
+    model->SelectProfile(At(1));
+    EXPECT_LT(saved().find("Alpha"), saved().find("Gamma")) << saved();
+    model->SetLevelReached("data/levels/two.lvl");
+    EXPECT_NE(saved().find("level=1.0000  name=\"Alpha\""), std::string::npos) << saved();
+    model->DeleteProfile(At(1));
+    EXPECT_EQ(saved().find("Gamma"), std::string::npos) << saved();
+    // Nothing of a run whose start failed is written, at once or at the end.
+    model->KeepFilesOnExit();
+    model->AddProfile("Delta");
+    EXPECT_EQ(saved().find("Delta"), std::string::npos) << saved();
+}
+
 TEST_F(ModelFile, FileWithoutModelElementGivesNoProfiles)
 {
     WriteWholeFile(ModelPath(), "<xml>\n   <Other/>\n</xml>\n");
@@ -412,7 +468,7 @@ TEST_F(ModelFile, LettersWithAccentsSurviveASaveAsUtf8)
     CreateModel();
     EXPECT_EQ(Names(), (std::vector<std::string>{"Tess"}));
     EXPECT_EQ(At(0)->level, 2);
-    model->AddProfile("Zo\xC3\xAB Tester");
+    model->AddProfile("Zo\xC3\xAB Test");
     Game* game = model->CreateGame("data/levels/one.lvl");
     ASSERT_NE(game, nullptr);
     std::vector<LevelText> texts(1);
@@ -420,11 +476,11 @@ TEST_F(ModelFile, LettersWithAccentsSurviveASaveAsUtf8)
     game->SetTexts(texts);
     game->SaveLevel("data/levels/one.lvl");
     model.reset();
-    EXPECT_NE(ReadWholeFile(ModelPath()).find("name=\"Zo\xC3\xAB Tester\""), std::string::npos);
+    EXPECT_NE(ReadWholeFile(ModelPath()).find("name=\"Zo\xC3\xAB Test\""), std::string::npos);
     EXPECT_NE(ReadWholeFile(user / "Kestrine/Vorlix/data/levels/one.lvl").find("\"\xC3\xA9t\xC3\xA9\""),
               std::string::npos);
     CreateModel();
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Zo\xC3\xAB Tester", "Tess"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Zo\xC3\xAB Test", "Tess"}));
     game = model->CreateGame("data/levels/one.lvl");
     ASSERT_NE(game, nullptr);
     ASSERT_EQ(game->level.texts.size(), 1u);

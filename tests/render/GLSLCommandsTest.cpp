@@ -1,6 +1,7 @@
 #include "CommandTestSupport.h"
 
 #include "GlPixels.h"
+#include "core/Directories.h"
 #include "render/ExtensionHandler.h"
 #include "render/GLSLShader.h"
 #include "render/Texture.h"
@@ -25,10 +26,11 @@ protected:
         if (IsSkipped())
             return;
         ASSERT_TRUE(rnd::ExtensionHandler::IsGLSLSupported());
-        const std::string vertex = m_user / "tint.vert";
-        const std::string fragment = m_user / "tint.frag";
-        testing_support::WriteWholeFile(vertex, kVertex);
-        testing_support::WriteWholeFile(fragment, kFragment);
+        // Data names, found as per-user copies.
+        const std::string vertex = "tint.vert";
+        const std::string fragment = "tint.frag";
+        testing_support::WriteWholeFile(UserCopyOf(vertex.c_str()).Std(), kVertex);
+        testing_support::WriteWholeFile(UserCopyOf(fragment.c_str()).Std(), kFragment);
         Tokenizer tokens("glsl.shader");
         tokens.SetText(("LoadGLSL " + vertex + " " + fragment + " SHADER_END").c_str());
         ASSERT_TRUE(m_shader->LoadShader(tokens));

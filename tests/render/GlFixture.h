@@ -6,14 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
-// A log in a scratch per-user folder, and a window opened through rnd::OGL
-// on the test run's X display (tests skip without one).
+// A log in a scratch per-user folder, which is also the working folder (so
+// that the files the test writes there have data names: "./picture.png"),
+// and a window opened through rnd::OGL on the test run's X display (tests
+// skip without one).
 class GlFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        m_oldFolder = std::filesystem::current_path();
+        std::filesystem::current_path(m_user.Path());
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display)
             GTEST_SKIP() << "no X display";
@@ -22,6 +27,7 @@ protected:
     void TearDown() override
     {
         rnd::OGL::GetInstance().Terminate();
+        std::filesystem::current_path(m_oldFolder);
     }
 
     String Open(int width, int height, bool fullscreen = false, int samples = 0)
@@ -33,4 +39,5 @@ protected:
     bool Logged(const std::string& line) const { return LogText().find(line + "\r\n") != std::string::npos; }
 
     testing_support::TempFolder m_user{true};
+    std::filesystem::path m_oldFolder;
 };

@@ -27,7 +27,7 @@ protected:
     std::string Write(const std::string& name, std::string text)
     {
         for (size_t at = text.find('$'); at != std::string::npos; at = text.find('$', at))
-            text.replace(at, 1, m_user.Path());
+            text.replace(at, 1, ".");
         const std::string path = m_user / name;
         testing_support::WriteWholeFile(path, text);
         return path;

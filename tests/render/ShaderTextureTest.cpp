@@ -49,7 +49,7 @@ protected:
     std::string Write(const std::string& name, std::string text)
     {
         for (size_t at = text.find('$'); at != std::string::npos; at = text.find('$', at))
-            text.replace(at, 1, m_user.Path());
+            text.replace(at, 1, ".");
         const std::string path = m_user / name;
         testing_support::WriteWholeFile(path, text);
         return path;
@@ -65,8 +65,9 @@ SHADER_BEGIN LoadTexture $/blue.tex SHADER_END
 SHADER_END)");
     RefPtr<Shader> shader = Shader::Load(path.c_str());
     ASSERT_NE(shader, nullptr) << LogText();
-    Texture* red = Texture::Load((m_user / "red.tex").c_str());
-    Texture* blue = Texture::Load((m_user / "blue.tex").c_str());
+    // The names the shader gave them.
+    Texture* red = Texture::Load("./red.tex");
+    Texture* blue = Texture::Load("./blue.tex");
     ASSERT_TRUE(red && blue);
     EXPECT_EQ(Pointers(shader->Textures()), (std::vector<Texture*>{red}));
     EXPECT_EQ(Pointers(shader->GetVariant(0)->Textures()), (std::vector<Texture*>{red}));
@@ -376,6 +377,10 @@ const Statement kStatements[] = {
     {"LoadGLSL $/v.vert $/f.frag\nloadglsl $/v.vert $/f.frag", "programs=2", ""},
     {"LoadGLSL $/v.vert $/bad.frag", "", "GLSLShader::LoadProgram : Unable to link program"},
     {"LoadGLSL $/v.vert $/f.frag $/f.frag", nullptr, "Unknown Token: '$/f.frag' in file FILE, line 2"},
+    // Sources named out of the data are never opened; the shader holds no
+    // program of them.
+    {"LoadGLSL /etc/v.vert $/f.frag\nLoadGLSL $/v.vert ../f.frag", "",
+     "Shader::LoadProgram : Refused file name '/etc/v.vert'\nShader::LoadProgram : Refused file name '../f.frag'"},
 
     // A light variant starts with what the body holds so far: its programs
     // and symbols, and at the body's end its textures after its own.
@@ -488,7 +493,7 @@ TEST_F(ScriptedShaderTextures, EachStatementSetsWhatItsWordsSayAndLogsItsFaultyA
         for (size_t at = lines.find("FILE"); at != std::string::npos; at = lines.find("FILE", at))
             lines.replace(at, 4, path);
         for (size_t at = lines.find('$'); at != std::string::npos; at = lines.find('$', at))
-            lines.replace(at, 1, m_user.Path());
+            lines.replace(at, 1, ".");
         for (size_t at = lines.find('\n'); at != std::string::npos; at = lines.find('\n', at + 2))
             lines.replace(at, 1, "\r\n");
         EXPECT_EQ(LogText().substr(before), lines.empty() ? "" : lines + "\r\n");
@@ -498,7 +503,7 @@ TEST_F(ScriptedShaderTextures, EachStatementSetsWhatItsWordsSayAndLogsItsFaultyA
         } else if (!shader) {
             ADD_FAILURE() << "not loaded";
         } else {
-            const std::string what = Describe(*shader, m_user.Path());
+            const std::string what = Describe(*shader, ".");
             const std::string asked = Recorded();
             EXPECT_EQ(what + (what.empty() || asked.empty() ? "" : " ") + asked, c.holds);
             // The pass sits above the low nine bits of the id in the key.

@@ -164,7 +164,7 @@ protected:
         const std::string picture = m_user / "s.png";
         ASSERT_TRUE(image_files::Save(picture, 2, 2, 3, {100, 0, 0, 0, 100, 0, 255, 0, 0, 0, 255, 0}));
         const std::string description = m_user / "s.tex";
-        testing_support::WriteWholeFile(description, "TEXTURE_BEGIN TYPE 2D FILE " + picture +
+        testing_support::WriteWholeFile(description, "TEXTURE_BEGIN TYPE 2D FILE ./s.png"
                                                          " MAG_FILTER NEAREST MIN_FILTER NEAREST "
                                                          "X_WRAP CLAMP Y_WRAP CLAMP TEXTURE_END");
         m_texture = Texture::Load(description.c_str());

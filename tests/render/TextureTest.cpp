@@ -32,7 +32,7 @@ protected:
     std::string Write(const std::string& name, std::string text)
     {
         for (size_t at = text.find('$'); at != std::string::npos; at = text.find('$', at))
-            text.replace(at, 1, m_user.Path());
+            text.replace(at, 1, ".");
         const std::string path = m_user / name;
         testing_support::WriteWholeFile(path, text);
         return path;
@@ -79,7 +79,7 @@ TEST_P(TextureDescriptionTest, LoadsOrFailsWithItsLogLine)
         if (line.find("%s") != std::string::npos)
             line.replace(line.find("%s"), 2, path);
         if (line.find('$') != std::string::npos)
-            line.replace(line.find('$'), 1, m_user.Path());
+            line.replace(line.find('$'), 1, ".");
         EXPECT_TRUE(Logged(line)) << LogText();
     } else if (!c.loads) {
         EXPECT_EQ(LogText().find("Texture::LoadParams"), std::string::npos) << LogText();
@@ -122,6 +122,13 @@ INSTANTIATE_TEST_SUITE_P(
                         false, "Could Not Load Image: '$/none.png'"},
         DescriptionCase{"UnknownCubeFaceFails", "TEXTURE_BEGIN TYPE 2D CUBEMAP_BEGIN UP $/rgb.png CUBEMAP_END TEXTURE_END",
                         false, kFailed},
+        // A description may be a per-user copy: a picture named out of the
+        // data is never opened.
+        DescriptionCase{"AbsolutePictureIsRefused", "TEXTURE_BEGIN TYPE 2D FILE /etc/passwd TEXTURE_END", false,
+                        "Texture::Load : Refused file name '/etc/passwd'"},
+        DescriptionCase{"ClimbingMipmapLevelIsRefused",
+                        "TEXTURE_BEGIN TYPE 2D MIPMAPS_BEGIN FILE $/rgb.png FILE ../rgb.png MIPMAPS_END TEXTURE_END",
+                        false, "Texture::Load : Refused file name '../rgb.png'"},
         DescriptionCase{"CubeMapMissingAFaceFailsSilently",
                         "TEXTURE_BEGIN TYPE 2D CUBEMAP_BEGIN RIGHT $/rgb.png LEFT $/rgb.png TOP $/rgb.png "
                         "BOTTOM $/rgb.png FRONT $/rgb.png CUBEMAP_END TEXTURE_END",

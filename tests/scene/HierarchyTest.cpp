@@ -1,3 +1,4 @@
+#include "core/Directories.h"
 #include "core/Log.h"
 #include "scene/Hierarchy.h"
 #include "scene/SpriteEmitter.h"
@@ -252,8 +253,9 @@ TEST_F(HierarchyTest, BeamBlockStandsForItsEnclosingNode)
 
 TEST_F(HierarchyTest, IncludesAreExpandedByThePreprocessor)
 {
-    const std::string part = Write("part.hi", "NODE_BEGIN NAME included TYPE Dummy NODE_END");
-    auto root = Load("NODE_BEGIN NAME top TYPE Dummy #Include " + part + "# NODE_END");
+    // Included by its data name, as a per-user copy.
+    WriteWholeFile(UserCopyOf("part.hi").Std(), "NODE_BEGIN NAME included TYPE Dummy NODE_END");
+    auto root = Load("NODE_BEGIN NAME top TYPE Dummy #Include part.hi# NODE_END");
     ASSERT_TRUE(root);
     ASSERT_EQ(root->GetChildren().size(), 1u);
     EXPECT_EQ(ChildAt(*root, 0)->GetName(), String("included"));

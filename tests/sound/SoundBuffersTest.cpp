@@ -7,6 +7,7 @@
 #include "sound/SoundBuffers.h"
 #include "sound/SoundManager.h"
 
+#include <filesystem>
 #include <memory>
 
 using sound_test::SoundTest;
@@ -22,21 +23,28 @@ public:
 
 class SoundBuffersTest : public SoundTest {
 protected:
+    // Sounds are data names, found from the working folder: the test's own.
     void SetUp() override
     {
         SoundTest::SetUp();
+        m_oldFolder = std::filesystem::current_path();
+        std::filesystem::current_path(m_folder.Path());
         SoundManager::Create(&m_mixer);
         ASSERT_TRUE(SoundManager::Get()->Init(nullptr));
     }
     void TearDown() override
     {
         SoundManager::Destroy();
+        std::filesystem::current_path(m_oldFolder);
         SoundTest::TearDown();
     }
     sound_test::FakeMasterVolume m_mixer;
+    std::filesystem::path m_oldFolder;
+    // The data name of a new sound file.
     std::string Wave(const std::string& name, int rate = 8000)
     {
-        return Write("data/sound/" + name, sound_test::MakeWave(rate, 1, 0.05));
+        Write("data/sound/" + name, sound_test::MakeWave(rate, 1, 0.05));
+        return "data/sound/" + name;
     }
     bool LoadOwner(Owner& owner, const std::string& inner)
     {
@@ -141,11 +149,29 @@ TEST_F(SoundBuffersTest, CopiesShareBuffersAndReleaseAllKeepsTheEntries)
 TEST_F(SoundBuffersTest, AddBufferOfABadFileAppendsNothing)
 {
     SoundBuffers sounds;
-    const std::string bad = Write("data/sound/bad.wav", "not a wave");
+    const std::string bad = "data/sound/bad.wav";
+    Write(bad, "not a wave");
     EXPECT_FALSE(sounds.AddBuffer(bad.c_str()));
-    EXPECT_FALSE(sounds.AddBuffer((m_folder / "missing.wav").c_str()));
+    EXPECT_FALSE(sounds.AddBuffer("data/sound/missing.wav"));
     EXPECT_EQ(sounds.GetCount(), 0u);
     EXPECT_EQ(m_log.Count("Could not load wave from memory: '" + bad + "'"), 1);
+}
+
+// A sound definition may be a per-user copy: a name out of the data is
+// never opened, whatever file it names.
+TEST_F(SoundBuffersTest, ANameOutOfTheDataIsRefused)
+{
+    const std::string outside = Write("outside.wav", sound_test::MakeWave(8000, 1, 0.05));
+    for (const std::string& name : {outside, std::string("data/../../outside.wav"), std::string("/etc/passwd")}) {
+        SCOPED_TRACE(name);
+        Owner owner;
+        ASSERT_TRUE(LoadOwner(owner, "<hitSound><soundBuffers><buffer file=\"" + name +
+                                         "\"/></soundBuffers></hitSound>"));
+        ASSERT_EQ(owner.sounds.GetCount(), 1u);
+        EXPECT_EQ(owner.sounds.GetEntries()[0].GetBuffer(), nullptr);
+        EXPECT_EQ(m_log.Count("SoundBuffer::Load : Refused file name '" + name + "'"), 1);
+    }
+    EXPECT_EQ(m_log.Count("Could not load wave"), 0);
 }
 
 TEST_F(SoundBuffersTest, PickRandomFollowsTheProgramRandomSequence)

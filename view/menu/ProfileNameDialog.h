@@ -1,4 +1,5 @@
 #pragma once
+#include "game/PlayerName.h"
 #include "view/menu/MenuDialog.h"
 
 class TextInput;
@@ -9,7 +10,7 @@ class TextWidget;
 // the Cancel callback. Without a Cancel button it can only be accepted.
 class ProfileNameDialog : public MenuDialog {
 public:
-    static constexpr int kMaxName = 9;
+    static constexpr int kMaxName = player_name::kMaxLetters;
 
     // A note, when given, is a line between the heading and the prompt.
     ProfileNameDialog(const String& heading, const String& name, bool withCancel, const String& note = String());

@@ -4,6 +4,8 @@
 #include "render/Sprite.h"
 #include "view/menu/LevelWidget.h"
 #include "view/menu/MenuDrawer.h"
+#include "game/Model.h"
+#include "gui/GridWidget.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -90,6 +92,41 @@ TEST_F(MenuDrawing, TheBonusHelpFramesItsTilesFiveToARow)
         EXPECT_GT(gold.inside, 0) << "tile at " << tile->GetAbsoluteX();
     }
     EXPECT_FALSE(m_menu->GetDrawer()->showLogo) << "the screen reaches up under the logo";
+    Present();
+}
+
+// The longest names the high scores can hold (nine letters, as the prompt
+// and the files' reading keep them), in the widest letters, stay inside
+// their boxes, clear of the scores.
+TEST_F(MenuDrawing, EveryListedNameStaysInsideItsBox)
+{
+    AddProfile("Tess", 0);
+    for (const char* name : {"WWWWWWWWW", "MMMMMMMMM", "\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84", "@@@@@@@@@"})
+        m_model->highscoreTable.AddScore(999999999, name);
+    ASSERT_TRUE(Build());
+    ClickNamed("main.highscore");
+    ASSERT_TRUE(Shown("highscore"));
+    Frame();
+    Frame();
+    const std::vector<Rgba> pixels = ReadAll800();
+    std::vector<Widget*> names, scores;
+    for (Widget* w : static_cast<GridWidget*>(m_menu->Find("highscore.inner"))->GetChildren())
+        (w->GetName() == "highscore.item.name" ? names : scores).push_back(w);
+    ASSERT_EQ(names.size(), scores.size());
+    const auto white = [](const Rgba& p) { return p[0] > 180 && p[1] > 180 && p[2] > 180; };
+    for (size_t row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        const Widget& name = *names[row];
+        // Window coordinates, y up: the row's band across the panel, left of
+        // its score.
+        const int top = kMenuHeight - name.GetAbsoluteY();
+        const int bottom = top - name.height;
+        const int panel = m_menu->Find("highscore")->GetAbsoluteX();
+        const Ink ink = InkOf(pixels, kMenuWidth, panel, bottom, scores[row]->GetAbsoluteX(), top, white);
+        EXPECT_GT(ink.inside, 50) << "the name is drawn";
+        EXPECT_GE(ink.minX, name.GetAbsoluteX());
+        EXPECT_LT(ink.maxX, name.GetAbsoluteX() + name.width);
+    }
     Present();
 }
 
