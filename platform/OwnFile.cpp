@@ -20,19 +20,22 @@ int OpenRetrying(const std::string& path, int flags)
     return fd;
 }
 
-// What `info` describes, when it is no plain file with a single name; null
-// for one that is.
+// What `info` describes, when it is nothing the caller may open as its own;
+// null for a regular file with a single name, and for a character device
+// (/dev/null, /dev/full), which writes through to no file and never waits.
 const char* Misfit(const struct stat& info)
 {
     if (S_ISREG(info.st_mode))
         return info.st_nlink == 1 ? nullptr : "a second name of another file";
+    if (S_ISCHR(info.st_mode))
+        return nullptr;
     if (S_ISDIR(info.st_mode))
         return "a folder";
     if (S_ISFIFO(info.st_mode))
         return "a named pipe";
     if (S_ISSOCK(info.st_mode))
         return "a socket";
-    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+    if (S_ISBLK(info.st_mode))
         return "a device";
     return "no plain file";
 }
@@ -57,7 +60,7 @@ int KeepOwn(int fd, bool truncate, const char*& misfit)
     const int status = ::fcntl(fd, F_GETFL);
     if (status >= 0)
         ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
-    if (truncate && ::ftruncate(fd, 0) != 0) {
+    if (truncate && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
         const int error = errno;
         ::close(fd);
         errno = error;
@@ -131,6 +134,11 @@ int OpenOwnFile(const std::string& path, int flags, OwnFileReplacement& replaced
         else if (errno != ENOENT)
             return -1;
         return OpenNew(path, flags, truncate);
+    }
+    // A device node is the system's: it is never moved.
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) {
+        errno = openError;
+        return -1;
     }
     if (!misfit)
         misfit = Misfit(info);

@@ -19,13 +19,16 @@ struct OwnFileReplacement {
 // Opens `path` with the open(2) `flags`, adding O_NOFOLLOW and O_CLOEXEC and
 // retrying when a signal breaks in; the open never waits (a pipe gets no
 // partner to wait for), and the descriptor answered blocks as usual. Only a
-// regular file with this one name is ever opened, and O_TRUNC empties
-// nothing else:
+// regular file with this one name, or a character device such as /dev/null
+// (which writes through to no file), is ever opened, and O_TRUNC empties
+// nothing but such a file:
 // - a link at the path (which may name any file of the user's) is removed,
 //   what it names left alone;
+// - a device node is never moved: one that cannot be opened, or a block
+//   device, gives -1;
 // - anything else that is no such file, or that `flags` cannot open (a
-//   pipe, a folder, a device, a second name of a file elsewhere, a file of
-//   mode 000) is renamed to "<path>.bad" (MoveAsideAsBad);
+//   pipe, a folder, a second name of a file elsewhere, a file of mode 000)
+//   is renamed to "<path>.bad" (MoveAsideAsBad);
 // then a plain file is made in its place, even where `flags` would not
 // create one, and `replaced` says what happened. A file another opener makes
 // there in between is opened as it is, if it is a plain one of its own. The

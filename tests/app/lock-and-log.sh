@@ -33,13 +33,6 @@ user="$work/user"
 folder="$user/Kestrine/Vorlix"
 log="$folder/Vorlix.log"
 errors="$work/stderr"
-# Root passes by a file's mode: the rights that let it are left out, so
-# that mode 000 and a folder that cannot be written stop the game as they
-# stop a player.
-as_player=()
-if [ "$(id -u)" -eq 0 ]; then
-  as_player=(setpriv --bounding-set=-dac_override,-dac_read_search)
-fi
 
 fail() {
   echo "$*"

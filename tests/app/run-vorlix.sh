@@ -14,7 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x-session.sh"
 need_display
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -p "$work/run" "$work/user"
 # The game's data: without its menu files the program cannot start.
 if [ -n "${VORLIX_CONTENT:-}" ]; then
@@ -102,10 +102,11 @@ done
 if grep -q "WARNING" "$log"; then
   echo "resources outlived the renderer"; cat "$log"; exit 1
 fi
-# A log that cannot be written (here a folder stands where the file would
-# be) sends its lines to standard error instead of losing them.
-mkdir -p "$work/blocked/Kestrine/Vorlix/Vorlix.log"
-XDG_DATA_HOME="$work/blocked" "${game[@]}" 2>"$work/stderr" &
+# A log that cannot be written (here its folder refuses new files) sends
+# its lines to standard error instead of losing them.
+mkdir -p "$work/blocked/Kestrine/Vorlix"
+chmod a-w "$work/blocked/Kestrine/Vorlix"
+XDG_DATA_HOME="$work/blocked" "${as_player[@]}" "${game[@]}" 2>"$work/stderr" &
 pid=$!
 wait_on "$pid" "SIGTERM handler" takes_sigterm "$pid"
 wait_on "$pid" "view line on standard error" grep -qF "QalView::Create : Created and initialized view: " "$work/stderr"

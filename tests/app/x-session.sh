@@ -23,6 +23,14 @@ own_x_session() {
   need_xdotool
 }
 
+# $as_player: the command prefix that runs a program without the rights by
+# which root passes by a file's mode, so that mode 000 and a folder that
+# cannot be written stop it as they stop a player; empty for a user.
+as_player=()
+if [ "$(id -u)" -eq 0 ]; then
+  as_player=(setpriv --bounding-set=-dac_override,-dac_read_search)
+fi
+
 # game_arguments <program> <data.content> [case]: $program, $content and
 # $case from the script's arguments; the script ends when there is no
 # package.

@@ -97,6 +97,12 @@ TEST_P(LogToStandardErrorTest, LinesGoToStandardError)
     Log::Create("");
     EXPECT_EQ(shown, "Log : Could not " + std::string(GetParam().step) + " '" + path + "' (" +
                          std::strerror(GetParam().error) + "); the log continues here\nfirst\nsecond 2\n");
+    // A device in the log's place is the system's: it is written to, never
+    // moved aside.
+    if (path.compare(0, 5, "/dev/") == 0) {
+        EXPECT_TRUE(std::filesystem::is_character_file(path)) << path;
+        EXPECT_FALSE(std::filesystem::exists(path + ".bad")) << path;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

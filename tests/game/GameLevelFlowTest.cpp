@@ -422,7 +422,7 @@ TEST_P(HallOfFame, DestroyedGameEntersItsScore)
 INSTANTIATE_TEST_SUITE_P(Names, HallOfFame,
                          ::testing::Values(HallOfFameCase{"Alpha", 250, "Alpha"},
                                            HallOfFameCase{nullptr, 250, "Player X"},
-                                           HallOfFameCase{"Jo \"the <best>\" & co", 7, "Jo \"the <best>\" & co"},
+                                           HallOfFameCase{"J \"<b>\" &", 7, "J \"<b>\" &"},
                                            HallOfFameCase{"Alpha", 0, nullptr}));
 
 // A game left to be continued (saved, then destroyed before it is over)

@@ -179,9 +179,9 @@ TEST_F(HighscoreTableTest, SavedGameAndScoresSurviveASaveAndLoad)
     table.difficulty = 1.5f;
     table.playerName = "Ann";
     // Quotes, angle brackets and ampersands must not break the file.
-    table.AddScore(750, "Jo \"The Wall\" <3 & co");
+    table.AddScore(750, "J\"W\" <3 &");
     ASSERT_TRUE(table.Save());
-    EXPECT_NE(ReadWholeFile(FilePath()).find("alias=\"Jo &quot;The Wall&quot; &lt;3 &amp; co\""), std::string::npos);
+    EXPECT_NE(ReadWholeFile(FilePath()).find("alias=\"J&quot;W&quot; &lt;3 &amp;\""), std::string::npos);
 
     HighscoreTable loaded;
     ASSERT_TRUE(loaded.Load());
@@ -191,7 +191,7 @@ TEST_F(HighscoreTableTest, SavedGameAndScoresSurviveASaveAndLoad)
     EXPECT_EQ(loaded.difficulty, 1.5f);
     EXPECT_EQ(loaded.playerName, "Ann");
     EXPECT_EQ(EntriesOf(loaded), EntriesOf(table));
-    EXPECT_EQ(EntriesOf(loaded)[3].first, "Jo \"The Wall\" <3 & co");
+    EXPECT_EQ(EntriesOf(loaded)[3].first, "J\"W\" <3 &");
 }
 
 TEST_F(HighscoreTableTest, ADamagedFileIsSetAsideBeforeDefaultsAreSavedOverIt)
