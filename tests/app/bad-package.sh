@@ -15,23 +15,9 @@ source "$here/x-session.sh"
 # The message box is answered with a key, which goes to the focused window:
 # this run takes a display of its own.
 own_x_session "$0" "$@"
-program=$1
-content=$2
-[ -s "$content" ] || { echo "no content package $content"; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+game_arguments "$@"
+scratch_folder
 bound=120
-user="$work/user"
-files="$user/Kestrine/Vorlix/data"
-log="$user/Kestrine/Vorlix/Vorlix.log"
-
-fail() {
-  echo "$*"
-  echo "--- standard error"; cat "$work/stderr" 2>/dev/null
-  echo "--- log"; cat "$log" 2>/dev/null
-  [ -n "${pid:-}" ] && kill -KILL "$pid" 2>/dev/null
-  exit 1
-}
 
 # A player's per-user folder: windowed settings, a profile, a saved game.
 seed() {

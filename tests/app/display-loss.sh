@@ -13,27 +13,19 @@
 # Every wait is for a state of the game with a bound (see play-vorlix.sh for
 # how input and frames are waited for); none is a guessed time.
 set -u
-program=$1
-content=$2
-state=$3
-threads=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x-session.sh"
+game_arguments "$@"
+state=$case
+threads=${4:-}
 shot_prefix="$state-"
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/setup.sh installs it)"; exit 1; }
 done
 if [ "$threads" = threads ]; then unset LP_NUM_THREADS; else export LP_NUM_THREADS=0; fi
-work=$(mktemp -d)
-cleanup() {
-  [ -n "${pid:-}" ] && kill -KILL "$pid" 2>/dev/null
-  [ -n "${xpid:-}" ] && kill -KILL "$xpid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+scratch_folder
+at_exit() { [ -n "${xpid:-}" ] && kill -KILL "$xpid" 2>/dev/null; }
 fresh_folders "$work" "$content"
-log="$work/user/Kestrine/Vorlix/Vorlix.log"
-data="$work/user/Kestrine/Vorlix/data"
 bound=180
 # Seconds the game may take to end once its server is gone: it ends as soon
 # as it next speaks to the server, which it does every frame, and a frame of

@@ -14,8 +14,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x-session.sh"
 own_x_session "$0" "$@"
-program=$1
-content=$2
+game_arguments "$@"
 fresh_run "$content"
 levels="$data/levels"
 bound=180

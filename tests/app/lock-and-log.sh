@@ -24,23 +24,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x-session.sh"
 own_x_session "$0" "$@"
 game_arguments "$@"
-work=$(mktemp -d)
+scratch_folder
 second=
-trap '[ -n "${pid:-}" ] && kill -KILL "$pid" 2>/dev/null; [ -n "$second" ] && kill -KILL "$second" 2>/dev/null;
-      chmod -R u+rwx "$work" 2>/dev/null; rm -rf "$work"' EXIT
+at_exit() { [ -n "$second" ] && kill -KILL "$second" 2>/dev/null; }
 bound=180
-user="$work/user"
-folder="$user/Kestrine/Vorlix"
-log="$folder/Vorlix.log"
-errors="$work/stderr"
-
-fail() {
-  echo "$*"
-  echo "--- standard error"; grep -v '^Extension strings\|^Window system extension' "$errors" 2>/dev/null | tail -n 40
-  echo "--- the per-user folder"; ls -la "$folder" 2>/dev/null
-  echo "--- log"; cat "$log" 2>/dev/null
-  exit 1
-}
 
 started() { grep -qF "QalView::Create : Created and initialized view: " "$log" 2>/dev/null; }
 launch() {

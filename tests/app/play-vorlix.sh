@@ -24,9 +24,8 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x-session.sh"
 own_x_session "$0" "$@"
-program=$1
-content=$2
-ending=${3:-quit}
+game_arguments "$@"
+ending=${case:-quit}
 fresh_run "$content"
 damaged=(data/Levels.xml data/levels/level01.lvl data/model.xml)
 if [ "$ending" = damaged ]; then

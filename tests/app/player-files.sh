@@ -19,29 +19,14 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x-session.sh"
 need_display
-program=$1
-content=$2
-[ -s "$content" ] || { echo "no content package $content"; exit 1; }
-work=$(mktemp -d)
-trap '[ -n "${pid:-}" ] && kill -KILL "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+game_arguments "$@"
+scratch_folder
 # Seconds each wait may take at most: generous, for a loaded machine.
 bound=180
-user="$work/user"
-folder="$user/Kestrine/Vorlix"
-files="$folder/data"
-log="$folder/Vorlix.log"
 outside="$work/outside"
 default_music="data/sound/music/omd06_16_22.ogg"
 mkdir -p "$work/run"
 cp "$content" "$work/run/data.content"
-
-fail() {
-  echo "$*"
-  echo "--- standard error"; cat "$work/stderr" 2>/dev/null
-  echo "--- the log's last lines"; tail -n 40 "$log" 2>/dev/null | cat -v
-  [ -n "${pid:-}" ] && kill -KILL "$pid" 2>/dev/null
-  exit 1
-}
 
 # A player's folder (windowed settings, a profile, a saved game) and an empty
 # folder outside it.

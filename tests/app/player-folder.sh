@@ -27,29 +27,11 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x-session.sh"
 own_x_session "$0" "$@"
-program=$1
-content=$2
-case=$3
-[ -s "$content" ] || { echo "no content package $content"; exit 1; }
-work=$(mktemp -d)
-trap '[ -n "${pid:-}" ] && kill -KILL "$pid" 2>/dev/null; chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+game_arguments "$@"
+scratch_folder
 # Generous, for a machine loaded many times over.
 bound=180
 shot_prefix="$case-"
-user="$work/user"
-folder="$user/Kestrine/Vorlix"
-files="$folder/data"
-log="$folder/Vorlix.log"
-errors="$work/stderr"
-
-fail() {
-  echo "$*"
-  [ -n "${wid:-}" ] && shot failed
-  echo "--- standard error"; grep -v '^Extension strings\|^Window system extension' "$errors" 2>/dev/null | tail -n 60
-  echo "--- log"; cat "$log" 2>/dev/null
-  [ -n "${pid:-}" ] && kill -KILL "$pid" 2>/dev/null
-  exit 1
-}
 
 
 # launch [wrapper...]: starts the game from the run folder, standard error

@@ -19,9 +19,8 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x-session.sh"
 own_x_session "$0" "$@"
-program=$1
-content=$2
-tries=${3:-6}
+game_arguments "$@"
+tries=${case:-6}
 fresh_run "$content"
 bound=180
 

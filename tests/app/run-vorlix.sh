@@ -13,15 +13,13 @@ game=("$@")
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x-session.sh"
 need_display
-work=$(mktemp -d)
-trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
-mkdir -p "$work/run" "$work/user"
+scratch_folder
+mkdir -p "$work/run" "$user"
 # The game's data: without its menu files the program cannot start.
 if [ -n "${VORLIX_CONTENT:-}" ]; then
   cp "$VORLIX_CONTENT" "$work/run/data.content"
 fi
 cd "$work/run"
-log="$work/user/Kestrine/Vorlix/Vorlix.log"
 # Seconds each wait may take at most before the test fails.
 bound=120
 

@@ -19,8 +19,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x-session.sh"
 own_x_session "$0" "$@"
-program=$1
-content=$2
+game_arguments "$@"
 fresh_run "$content"
 printf '<xml>\n   <Model>\n      <profiles>\n         <profile level=0.0000  name="Tess" />\n      </profiles>\n   </Model>\n</xml>\n' \
   > "$data/model.xml"

@@ -14,27 +14,14 @@ source "$here/x-session.sh"
 # The message box is answered with a key, which goes to the focused window:
 # this run takes a display of its own.
 own_x_session "$0" "$@"
-program=$1
-content=$2
-[ -s "$content" ] || { echo "no content package $content"; exit 1; }
-work=$(mktemp -d)
+game_arguments "$@"
+scratch_folder
 first=
 second=
-trap 'for p in $first $second; do kill -KILL "$p" 2>/dev/null; done; rm -rf "$work"' EXIT
+at_exit() { for p in $first $second; do kill -KILL "$p" 2>/dev/null; done; }
 # Seconds each wait may take at most: generous, for a loaded machine.
 bound=180
-user="$work/user"
-folder="$user/Kestrine/Vorlix"
-files="$folder/data"
-log="$folder/Vorlix.log"
 message="Vorlix is already running for this user."
-
-fail() {
-  echo "$*"
-  echo "--- standard error of the second copy"; cat "$work/stderr" 2>/dev/null
-  echo "--- the log's last lines"; tail -n 40 "$log" 2>/dev/null
-  exit 1
-}
 
 started() { grep -qF "QalView::Create : Created and initialized view: " "$log" 2>/dev/null; }
 box_shown() { box=$(window_titled 'Initialization Error'); [ -n "$box" ]; }

@@ -23,12 +23,11 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x-session.sh"
 own_x_session "$0" "$@"
-program=$1
-content=$2
+game_arguments "$@"
 bound=180
 command -v setxkbmap >/dev/null || { echo "setxkbmap is missing (scripts/setup.sh installs it)"; exit 1; }
-work=$(mktemp -d)
-trap 'setxkbmap us 2>/dev/null; rm -rf "$work"' EXIT
+scratch_folder
+at_exit() { setxkbmap us 2>/dev/null; }
 export SDL_EVENT_LOGGING=1
 
 # typed_name <folder> <layout> <expected name> <typing>: a first start in the

@@ -16,12 +16,11 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x-session.sh"
 own_x_session "$0" "$@"
-program=$1
-content=$2
+game_arguments "$@"
 bound=180
 command -v setxkbmap >/dev/null || { echo "setxkbmap is missing (scripts/setup.sh installs it)"; exit 1; }
 fresh_run "$content"
-trap 'setxkbmap us 2>/dev/null; rm -rf "$work"' EXIT
+at_exit() { setxkbmap us 2>/dev/null; }
 setxkbmap de || fail "the display takes no layout \"de\""
 levels="$data/levels"
 

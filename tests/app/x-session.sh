@@ -68,15 +68,34 @@ fresh_folders() {
   windowed_settings "$1/user/Kestrine/Vorlix/data"
 }
 
-# fresh_run <data.content>: fresh folders (see fresh_folders) in $work, a
-# scratch folder removed at exit; $log and $data name the game's log and
-# per-user data folder there, and the script goes on in the run folder.
-fresh_run() {
+# scratch_folder: $work, a scratch folder removed at exit, and the names of
+# the per-user folder there: $user (the XDG_DATA_HOME), $folder, its data
+# $files (also $data) and its log $log; the game's standard error goes to
+# $errors. At exit the game ($pid) is killed, then the script's own at_exit
+# runs when it has one, and the modes a case took away are given back so that
+# everything can be removed.
+scratch_folder() {
   work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
+  trap leave_scratch EXIT
+  user="$work/user"
+  folder="$user/Kestrine/Vorlix"
+  files="$folder/data"
+  data=$files
+  log="$folder/Vorlix.log"
+  errors="$work/stderr"
+}
+leave_scratch() {
+  [ -n "${pid:-}" ] && kill -KILL "$pid" 2>/dev/null
+  if declare -F at_exit >/dev/null; then at_exit; fi
+  chmod -R u+rwx "$work" 2>/dev/null
+  rm -rf "$work"
+}
+
+# fresh_run <data.content>: fresh folders (see fresh_folders) in a scratch
+# folder (see scratch_folder), and the script goes on in the run folder.
+fresh_run() {
+  scratch_folder
   fresh_folders "$work" "$1"
-  log="$work/user/Kestrine/Vorlix/Vorlix.log"
-  data="$work/user/Kestrine/Vorlix/data"
   cd "$work/run"
 }
 
@@ -117,10 +136,16 @@ no_sanitizer_report() {
 
 # What follows drives one running game: $pid, $wid, $log.
 
+# fail <what>: says what failed, with the game's standard error, the
+# per-user folder and the log, and ends the script.
 fail() {
   echo "$*"
   [ -n "${wid:-}" ] && shot failed
-  cat "$log" 2>/dev/null
+  if [ -s "${errors:-}" ]; then
+    echo "--- standard error"; grep -v '^Extension strings\|^Window system extension' "$errors" | tail -n 60
+  fi
+  [ -d "${folder:-}" ] && { echo "--- the per-user folder"; ls -la "$folder"; }
+  echo "--- log"; cat -v "$log" 2>/dev/null
   [ -n "${pid:-}" ] && kill -KILL "$pid" 2>/dev/null
   exit 1
 }
