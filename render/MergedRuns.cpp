@@ -251,6 +251,11 @@ const std::vector<MeshInstance*>& MergedRuns::Prepare(const Shader* variant, Mes
     return m_drawn;
 }
 
+void MergedRuns::Clear()
+{
+    m_runs.clear();
+}
+
 void MergedRuns::EndFrame()
 {
     for (const std::unique_ptr<Run>& run : m_runs)

@@ -37,6 +37,9 @@ public:
     // once a frame, some times without the run).
     void EndFrame();
     static constexpr int kIdleLimit = 8;
+    // Forgets every run and frees its meshes and vertex buffers (before the
+    // renderer ends).
+    void Clear();
 
     // How often the still items of all runs were joined anew, and the
     // meshes the runs hold at the moment.

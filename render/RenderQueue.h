@@ -75,6 +75,8 @@ public:
     static const std::vector<int32_t>& PassStack();
 
     const MergedRuns& Merged() const { return m_merged; }
+    // Frees the joined meshes kept from frame to frame.
+    void ReleaseKept() { m_merged.Clear(); }
 
 private:
     MergedRuns m_merged;
