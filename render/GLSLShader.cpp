@@ -6,7 +6,9 @@
 #include "render/ExtensionHandler.h"
 #include "render/LiveResources.h"
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 using rnd::ExtensionHandler;
@@ -32,6 +34,49 @@ ProgramRegistry& Registry()
 
 } // namespace
 
+// One shader file compiled into a shader object of its kind.
+class GLSLShader::CompiledFile {
+public:
+    CompiledFile(uint32_t kind, const String& file) : m_object(ExtensionHandler::glCreateShaderObjectARB(kind))
+    {
+        MemoryFile source;
+        // A file that cannot be read compiles as an empty source.
+        std::vector<char> text(1, '\0');
+        if (source.Open(file) && source.Size() > 0) {
+            text.assign(source.Data(), source.Data() + source.Size());
+            text.push_back('\0');
+        }
+        const GLcharARB* strings[1] = {text.data()};
+        ExtensionHandler::glShaderSourceARB(m_object, 1, strings, nullptr);
+        ExtensionHandler::glCompileShaderARB(m_object);
+    }
+    ~CompiledFile() { ExtensionHandler::glDeleteObjectARB(m_object); }
+    CompiledFile(const CompiledFile&) = delete;
+    CompiledFile& operator=(const CompiledFile&) = delete;
+
+    uint32_t Object() const { return m_object; }
+
+    // The file's object while a program holds it, else a new one.
+    static std::shared_ptr<const CompiledFile> Of(uint32_t kind, const String& file)
+    {
+        // Holds no object: the programs do.
+        static std::map<std::string, std::weak_ptr<const CompiledFile>> compiled;
+        for (auto it = compiled.begin(); it != compiled.end();)
+            it = it->second.expired() ? compiled.erase(it) : std::next(it);
+        std::weak_ptr<const CompiledFile>& entry =
+            compiled[std::to_string(kind) + ":" + Registry().Key(file).c_str()];
+        std::shared_ptr<const CompiledFile> object = entry.lock();
+        if (!object) {
+            object = std::make_shared<const CompiledFile>(kind, file);
+            entry = object;
+        }
+        return object;
+    }
+
+private:
+    uint32_t m_object;
+};
+
 GLSLShader::GLSLShader(const String& vertexFile, const String& fragmentFile)
     : m_vertexFile(vertexFile), m_fragmentFile(fragmentFile)
 {
@@ -53,20 +98,14 @@ GLSLShader* GLSLShader::LoadProgram(const String& vertexFile, const String& frag
     // also takes it out of the registry.
     auto shader = std::make_unique<GLSLShader>(vertexFile, fragmentFile);
     shader->m_program = ExtensionHandler::glCreateProgramObjectARB();
-    shader->m_vertex = ExtensionHandler::glCreateShaderObjectARB(GL_VERTEX_SHADER_ARB);
-    shader->m_fragment = ExtensionHandler::glCreateShaderObjectARB(GL_FRAGMENT_SHADER_ARB);
-    shader->Compile(shader->m_vertex, vertexFile);
-    shader->Compile(shader->m_fragment, fragmentFile);
-    ExtensionHandler::glAttachObjectARB(shader->m_program, shader->m_vertex);
-    ExtensionHandler::glAttachObjectARB(shader->m_program, shader->m_fragment);
+    shader->m_vertex = CompiledFile::Of(GL_VERTEX_SHADER_ARB, vertexFile);
+    shader->m_fragment = CompiledFile::Of(GL_FRAGMENT_SHADER_ARB, fragmentFile);
+    ExtensionHandler::glAttachObjectARB(shader->m_program, shader->m_vertex->Object());
+    ExtensionHandler::glAttachObjectARB(shader->m_program, shader->m_fragment->Object());
     ExtensionHandler::glLinkProgramARB(shader->m_program);
     // The stub of a missing extension writes nothing here: that is no link.
     GLint linked = 0;
     ExtensionHandler::glGetObjectParameterivARB(shader->m_program, GL_OBJECT_LINK_STATUS_ARB, &linked);
-    // The shader objects live on only inside the program: flagged now, they
-    // go with it instead of staying behind.
-    ExtensionHandler::glDeleteObjectARB(shader->m_vertex);
-    ExtensionHandler::glDeleteObjectARB(shader->m_fragment);
     if (linked != 1) {
         Log::Write("GLSLShader::LoadProgram : Unable to link program");
         return nullptr;
@@ -74,18 +113,14 @@ GLSLShader* GLSLShader::LoadProgram(const String& vertexFile, const String& frag
     return shader.release();
 }
 
-void GLSLShader::Compile(uint32_t object, const String& file) const
+uint32_t GLSLShader::VertexObject() const
 {
-    MemoryFile source;
-    // A file that cannot be read compiles as an empty source.
-    std::vector<char> text(1, '\0');
-    if (source.Open(file) && source.Size() > 0) {
-        text.assign(source.Data(), source.Data() + source.Size());
-        text.push_back('\0');
-    }
-    const GLcharARB* strings[1] = {text.data()};
-    ExtensionHandler::glShaderSourceARB(object, 1, strings, nullptr);
-    ExtensionHandler::glCompileShaderARB(object);
+    return m_vertex ? m_vertex->Object() : 0;
+}
+
+uint32_t GLSLShader::FragmentObject() const
+{
+    return m_fragment ? m_fragment->Object() : 0;
 }
 
 void GLSLShader::Enable() const

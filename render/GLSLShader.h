@@ -3,10 +3,13 @@
 #include "core/String.h"
 
 #include <cstdint>
+#include <memory>
 
 // One linked GLSL program made from a vertex and a fragment shader file.
 // Programs are cached by the lower-cased concatenation of the two file
-// names in a process-wide registry that holds no reference.
+// names in a process-wide registry that holds no reference. A file that
+// live programs were linked from is compiled once: programs linked from it
+// share its shader object, which goes with the last of them.
 class GLSLShader : public NamedResource {
 public:
     // The cached program of the pair (count unchanged) or a newly linked one
@@ -26,16 +29,18 @@ public:
     static void Disable();
 
     uint32_t Program() const { return m_program; }
-    uint32_t VertexObject() const { return m_vertex; }
-    uint32_t FragmentObject() const { return m_fragment; }
+    uint32_t VertexObject() const;
+    uint32_t FragmentObject() const;
     const String& VertexFile() const { return m_vertexFile; }
     const String& FragmentFile() const { return m_fragmentFile; }
 
-private:
-    void Compile(uint32_t object, const String& file) const;
+    class CompiledFile;
 
-    uint32_t m_vertex = 0;
-    uint32_t m_fragment = 0;
+private:
+    // Released after the program is deleted, so that the last program of a
+    // file takes the file's shader object with it.
+    std::shared_ptr<const CompiledFile> m_vertex;
+    std::shared_ptr<const CompiledFile> m_fragment;
     uint32_t m_program = 0;
     String m_vertexFile;
     String m_fragmentFile;

@@ -35,7 +35,7 @@ void Free(std::vector<T>& array)
 
 Mesh::Mesh()
 {
-    ++g_constructed;
+    m_serial = ++g_constructed;
     MeshIds& ids = Ids();
     if (!ids.free.empty()) {
         m_id = ids.free.back();

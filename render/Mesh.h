@@ -54,6 +54,9 @@ public:
     void ComputeTriangleStrips();
 
     uint16_t GetId() const { return m_id; }
+    // Never shared by two meshes of one run (unlike the id, which a new mesh
+    // takes over from a destroyed one): the Constructed() count of its birth.
+    uint32_t Serial() const { return m_serial; }
     GLuint GetDisplayList() const { return m_displayList; }
     const VertexBuffer* GetVertexBuffer() const { return m_vertexBuffer.get(); }
     const Vector3& GetCenter() const { return m_center; }
@@ -95,6 +98,7 @@ private:
     Vector3 m_center;
     float m_radius = 0.0f;
     uint16_t m_id = 0;
+    uint32_t m_serial = 0;
     bool m_ownsId = false;
     GLuint m_displayList = 0;
     bool m_loggedFull = false;

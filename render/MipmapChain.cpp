@@ -48,6 +48,11 @@ void UploadLevel(GLenum target, GLint level, int width, int height, int channels
 
 } // namespace
 
+void UploadLevelZero(GLenum target, int width, int height, int channels, const unsigned char* pixels, bool replace)
+{
+    UploadLevel(target, 0, width, height, channels, pixels, replace);
+}
+
 void UploadMipmapChain(GLenum target, int width, int height, int channels, const unsigned char* pixels,
                        bool replace)
 {

@@ -15,5 +15,7 @@ namespace rnd {
 // program, which costs more than a frame.
 void UploadMipmapChain(GLenum target, int width, int height, int channels, const unsigned char* pixels,
                        bool replace);
+// Level 0 alone, as above, for a texture that is filtered without mipmaps.
+void UploadLevelZero(GLenum target, int width, int height, int channels, const unsigned char* pixels, bool replace);
 
 } // namespace rnd

@@ -102,6 +102,10 @@ public:
     const std::vector<DebugSphere>& DebugSpheres() const { return m_debugSpheres; }
     const std::vector<DebugLine>& DebugLinesRecorded() const { return m_debugLines; }
     RenderQueue& Queue() { return m_queue; }
+    // Frees what the list keeps from frame to frame for drawing (the queue's
+    // joined meshes and their vertex buffers): called before the renderer
+    // ends while the list lives on.
+    void ReleaseKept() { m_queue.ReleaseKept(); }
 
     // True while this list's Execute runs; Executing() counts the lists
     // executing at the moment (nested Executes of other lists included).

@@ -126,8 +126,10 @@ void BindVariantLists(ShaderVariables& v, const MeshInstance* item, const Shader
     v.SetTextures(&variant->Textures());
 }
 
-// The batch skeleton shared by the three drawers.
-std::size_t DrawRun(MeshInstance* const* items, std::size_t count, std::size_t start, Drawer drawer)
+// The batch skeleton shared by the three drawers. With `merged`, the entity
+// drawer draws a merging shader's run from its joined meshes.
+std::size_t DrawRun(MeshInstance* const* items, std::size_t count, std::size_t start, Drawer drawer,
+                    MergedRuns* merged = nullptr)
 {
     const std::size_t end = RenderQueue::RunEnd(items, count, start);
     MeshInstance* first = items[start];
@@ -150,6 +152,13 @@ std::size_t DrawRun(MeshInstance* const* items, std::size_t count, std::size_t s
     }
     const Vector3 eye = CameraPosition();
     const Camera* camera = rnd::OGL::GetInstance().GetCamera();
+    MeshInstance* const* drawn = items + start;
+    std::size_t drawnCount = end - start;
+    if (merged && first->GetShader()->MergesItems()) {
+        const std::vector<MeshInstance*>& joined = merged->Prepare(variant, drawn, drawnCount);
+        drawn = joined.data();
+        drawnCount = joined.size();
+    }
 
     for (const std::unique_ptr<CommandBlock>& block : variant->Blocks()) {
         ShaderVariables& fv = first->variables;
@@ -166,8 +175,8 @@ std::size_t DrawRun(MeshInstance* const* items, std::size_t count, std::size_t s
         block->ExecuteSetup(first);
 
         int32_t lastMesh = -1;
-        for (std::size_t i = start; i < end; ++i) {
-            MeshInstance* item = items[i];
+        for (std::size_t i = 0; i < drawnCount; ++i) {
+            MeshInstance* item = drawn[i];
             ShaderVariables& v = item->variables;
             BindVariantLists(v, item, variant);
             if (drawer == Drawer::Skin)
@@ -213,8 +222,10 @@ const std::vector<int32_t>& RenderQueue::PassStack()
 
 void RenderQueue::Execute(MeshInstance* const* items, std::size_t count)
 {
-    if (!items || count == 0)
+    if (!items || count == 0) {
+        m_merged.EndFrame();
         return;
+    }
     std::vector<int32_t>& stack = Stack();
     uint32_t current = stack.empty() ? 0u : uint32_t(stack.back());
     std::size_t pushed = 0;
@@ -248,6 +259,7 @@ void RenderQueue::Execute(MeshInstance* const* items, std::size_t count)
         i = next > i ? next : i + 1;
     }
 
+    m_merged.EndFrame();
     for (; pushed > 0 && !stack.empty(); --pushed)
         stack.pop_back();
     if (!stack.empty()) {
@@ -287,7 +299,7 @@ std::size_t RenderQueue::DrawBatch(MeshInstance* const* items, std::size_t count
 
 std::size_t RenderQueue::DrawEntityBatch(MeshInstance* const* items, std::size_t count, std::size_t start)
 {
-    return DrawRun(items, count, start, Drawer::Entity);
+    return DrawRun(items, count, start, Drawer::Entity, &m_merged);
 }
 
 std::size_t RenderQueue::DrawSkinBatch(MeshInstance* const* items, std::size_t count, std::size_t start)

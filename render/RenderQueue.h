@@ -3,6 +3,7 @@
 #include "core/Ray.h"
 #include "core/Sphere.h"
 #include "render/ColorRGBA.h"
+#include "render/MergedRuns.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +18,9 @@ class MeshInstance;
 // per-mesh list at each change of mesh, the per-item list for every item and
 // the clean-up list once with the first item. The item's own shader type
 // picks the drawer: plain, entity (each item under its world matrix) or
-// skin (each item's vertices skinned on the processor first).
+// skin (each item's vertices skinned on the processor first). The entity
+// drawer draws the runs of a shader that merges its items ("MERGE true")
+// from the joined meshes the queue keeps for them.
 class RenderQueue {
 public:
     // Render passes (key bits 25 to 31).
@@ -70,4 +73,11 @@ public:
 
     // The process-wide stack of entered passes, shared by all queues.
     static const std::vector<int32_t>& PassStack();
+
+    const MergedRuns& Merged() const { return m_merged; }
+    // Frees the joined meshes kept from frame to frame.
+    void ReleaseKept() { m_merged.Clear(); }
+
+private:
+    MergedRuns m_merged;
 };

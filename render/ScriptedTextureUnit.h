@@ -31,4 +31,15 @@ public:
     // vectors and images' texel registers have them); null outside the
     // table and for a symbol holding fewer (an empty grid).
     virtual std::vector<float>* SymbolValues(int index) = 0;
+
+    // Whether uploads build the mipmap chain (trilinear filtering) or give
+    // level 0 alone, filtered linearly ("SCRIPTED_TEXTURE_MAGNIFIED", for a
+    // picture only ever drawn larger than it is: there the two filters give
+    // the same pixels, and the software renderer draws the plain one much
+    // faster). Set before the first upload.
+    void SetMipmapped(bool mipmapped) { m_mipmapped = mipmapped; }
+    bool Mipmapped() const { return m_mipmapped; }
+
+private:
+    bool m_mipmapped = true;
 };

@@ -288,9 +288,11 @@ const ShaderStatements& Shader::Statements()
          // into the shader id.
          {"NUMBER", 0, kMaxPass}},
         {"TANGENT_SPACE", "word", &Shader::ReadTangentSpace, {{"true", 1}}, 0},
+        {"MERGE", "word", &Shader::ReadMerge, {{"true", 1}}, 0},
         {"LoadTexture", "texture file", &Shader::LoadTexture},
         {"CREATE_TEXTURE", "creator word, argument word", &Shader::CreateTexture},
         {"SCRIPTED_TEXTURE", "", &Shader::AddScriptUnit},
+        {"SCRIPTED_TEXTURE_MAGNIFIED", "", &Shader::AddMagnifiedScriptUnit},
         {"LOAD_TEXTURE_SCRIPT", "unit number, script file", &Shader::LoadTextureScript},
         {"RUN_TEXTURE_SCRIPT", "unit number, script number", &Shader::RunTextureScript},
         // A type word gives the count of numbers that follow it; any other
@@ -348,6 +350,13 @@ bool Shader::ReadTangentSpace(const ShaderStatement& statement, Tokenizer& token
     return true;
 }
 
+bool Shader::ReadMerge(const ShaderStatement& statement, Tokenizer& tokens)
+{
+    tokens.NextToken();
+    m_mergesItems = statement.ValueOf(tokens) != 0;
+    return true;
+}
+
 bool Shader::LoadTexture(const ShaderStatement&, Tokenizer& tokens)
 {
     const String file = tokens.NextToken();
@@ -395,6 +404,14 @@ bool Shader::AddScriptUnit(const ShaderStatement&, Tokenizer& tokens)
     }
     m_scriptUnits.push_back(unit);
     m_textures.emplace_back(unit);
+    return true;
+}
+
+bool Shader::AddMagnifiedScriptUnit(const ShaderStatement& statement, Tokenizer& tokens)
+{
+    if (!AddScriptUnit(statement, tokens))
+        return false;
+    m_scriptUnits.back()->SetMipmapped(false);
     return true;
 }
 

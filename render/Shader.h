@@ -72,6 +72,12 @@ public:
     uint32_t Id() const { return m_id; }
     int32_t GetType() const { return m_type; }
     bool TangentSpace() const { return m_tangentSpace; }
+    // "MERGE true": the entity items of one run may be drawn joined into
+    // world-space meshes (see MergedRuns); the file promises that its
+    // per-item commands depend on nothing but the mesh and the world matrix,
+    // that its meshes do not change once loaded and that it draws from
+    // buffered arrays where the driver has vertex buffers.
+    bool MergesItems() const { return m_mergesItems; }
     const std::vector<std::unique_ptr<CommandBlock>>& Blocks() const { return m_blocks; }
     const std::vector<std::unique_ptr<Shader>>& Variants() const { return m_variants; }
     const std::vector<RefPtr<Texture>>& Textures() const { return m_textures; }
@@ -93,9 +99,11 @@ private:
     bool ReadType(const ShaderStatement& statement, Tokenizer& tokens);
     bool ReadPass(const ShaderStatement& statement, Tokenizer& tokens);
     bool ReadTangentSpace(const ShaderStatement& statement, Tokenizer& tokens);
+    bool ReadMerge(const ShaderStatement& statement, Tokenizer& tokens);
     bool LoadTexture(const ShaderStatement& statement, Tokenizer& tokens);
     bool CreateTexture(const ShaderStatement& statement, Tokenizer& tokens);
     bool AddScriptUnit(const ShaderStatement& statement, Tokenizer& tokens);
+    bool AddMagnifiedScriptUnit(const ShaderStatement& statement, Tokenizer& tokens);
     bool LoadTextureScript(const ShaderStatement& statement, Tokenizer& tokens);
     bool RunTextureScript(const ShaderStatement& statement, Tokenizer& tokens);
     bool CreateVariable(const ShaderStatement& statement, Tokenizer& tokens);
@@ -113,6 +121,7 @@ private:
     std::vector<ScriptedTextureUnit*> m_scriptUnits;
     std::unique_ptr<ScriptSymbolTable> m_symbols;
     bool m_tangentSpace = false;
+    bool m_mergesItems = false;
     uint32_t m_key = 0;
     uint32_t m_id = 0;
     String m_name;

@@ -267,6 +267,7 @@ bool Texture::LoadParams(const String& file, Params& params)
             if (AtEnd(*tokens))
                 return false;
             m_image = LoadNamedImage(params.file);
+            m_file = params.file;
         } else if (tokens->TokenIs("MIPMAPS_BEGIN")) {
             if (!ReadMipmaps(*tokens, file))
                 return false;

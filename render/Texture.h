@@ -67,6 +67,9 @@ public:
     GLuint TextureName() const { return m_textureName; }
     const String& Name() const { return m_name; }
     const std::vector<String>& FileNames() const { return m_fileNames; }
+    // The picture a plain description's FILE names; empty for mipmap lists,
+    // cube maps and scripted textures.
+    const String& File() const { return m_file; }
     bool HasExplicitMipmaps() const { return m_explicitMipmaps; }
     // Whether levels below 0 were uploaded.
     bool HasMipmaps() const { return m_mipmapped; }
@@ -101,6 +104,7 @@ private:
     GLuint m_textureName = 0;
     std::unique_ptr<Image> m_image;
     String m_name;
+    String m_file;
     std::vector<String> m_fileNames;
     // Null where a level could not be read (Load refuses the texture).
     std::vector<std::unique_ptr<Image>> m_levels;

@@ -6,6 +6,7 @@
 #include "core/Utf8.h"
 #include "render/Image.h"
 #include "render/Shader.h"
+#include "render/Texture.h"
 #include "scene/FontManager.h"
 
 #include <GL/gl.h>
@@ -42,6 +43,38 @@ int32_t Clamped(int32_t value, int32_t limit, const char* key, const String& nam
     const int32_t clamped = value < 1 ? 1 : limit;
     Log::Printf("BitmapFont::Load : %s %i out of range, using %i in file: %s", key, value, clamped, name.c_str());
     return clamped;
+}
+
+// The picture the shader's texture was read from, as it was uploaded: a
+// font whose widths come from its own texture's file reads the file once.
+// Null when no 2D texture of the shader holds that file, with alpha, at its
+// own size.
+std::unique_ptr<Image> UploadedPicture(const Shader* shader, const String& file)
+{
+    if (!shader)
+        return nullptr;
+    for (const RefPtr<Texture>& texture : shader->Textures()) {
+        if (texture->Target() != GL_TEXTURE_2D || texture->BytesPerPixel() != 4 || texture->TextureName() == 0 ||
+            !texture->FileNames().empty() || texture->File() != file)
+            continue;
+        GLint bound = 0, alignment = 4, width = 0, height = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+        glBindTexture(GL_TEXTURE_2D, texture->TextureName());
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+        std::unique_ptr<Image> image;
+        if (width > 0 && height > 0 && uint32_t(width) == texture->Width() && uint32_t(height) == texture->Height()) {
+            image = std::make_unique<Image>(uint32_t(width), uint32_t(height), true);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, image->Data());
+            glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+        }
+        glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+        if (image && glGetError() == GL_NO_ERROR)
+            return image;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -131,7 +164,9 @@ BitmapFont* BitmapFont::Load(const String& name)
 
     std::unique_ptr<Image> image;
     if (haveWidths) {
-        image = Image::Load(widths);
+        image = UploadedPicture(font->m_shader.Get(), widths);
+        if (!image)
+            image = Image::Load(widths);
         if (!image)
             Log::Printf("BitmapFont::LoadWidths : Could not load image: '%s'", widths.c_str());
         else if (!image->HasAlpha())
@@ -263,6 +298,58 @@ void BitmapFont::Draw(const TextEntry& entry) const
     glListBase(m_listBase);
     if (!lists.empty())
         glCallLists(GLsizei(lists.size()), GL_UNSIGNED_INT, lists.data());
+    glPopMatrix();
+}
+
+void BitmapFont::LayOut(const String& text, std::vector<Corner>& quads) const
+{
+    quads.clear();
+    const double textureWidth = double(m_cellWidth) * m_columns;
+    double pen = 0.0;
+    for (size_t at = 0; at < text.length();) {
+        int32_t glyph;
+        if (!GlyphOf(utf8::Next(text, at), glyph))
+            continue;
+        // The numbers of the glyph's display list, in the same steps.
+        const int32_t column = glyph % m_columns;
+        const int32_t row = glyph / m_columns;
+        const double width = Width(glyph);
+        const float u0 = float(double(column) / m_columns);
+        const double vTop = 1.0 - double(row) / m_rows;
+        const float vBottom = float(vTop - 1.0 / m_rows);
+        const float u1 = float(double(column) / m_columns + width / textureWidth);
+        const float x0 = float(pen);
+        const float x1 = float(pen + width);
+        const float top = float(m_cellHeight);
+        quads.push_back({x0, 0.0f, u0, vBottom});
+        quads.push_back({x1, 0.0f, u1, vBottom});
+        quads.push_back({x1, top, u1, float(vTop)});
+        quads.push_back({x0, top, u0, float(vTop)});
+        pen += width - m_compression;
+    }
+}
+
+void BitmapFont::DrawLaidOut(const TextEntry& entry, const std::vector<Corner>& quads) const
+{
+    glPushMatrix();
+    glLoadIdentity();
+    glTranslatef(entry.x, entry.y, 0.0f);
+    glScalef(entry.scaleX, entry.scaleY, 1.0f);
+    const GLubyte colour[4] = {entry.colour.r, entry.colour.g, entry.colour.b, entry.colour.a};
+    glColor4ubv(colour);
+    if (!quads.empty()) {
+        // The client arrays as they were: the batch drawing the text owns
+        // them.
+        glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glVertexPointer(2, GL_FLOAT, sizeof(Corner), &quads[0].x);
+        glTexCoordPointer(2, GL_FLOAT, sizeof(Corner), &quads[0].u);
+        glDrawArrays(GL_QUADS, 0, GLsizei(quads.size()));
+        glPopClientAttrib();
+    }
     glPopMatrix();
 }
 

@@ -11,10 +11,17 @@ class Image;
 class Shader;
 
 // A bitmap font read from a ".bmfont" file: a texture of glyph cells drawn
-// through its shader, one display list per glyph that draws the glyph's quad
-// and moves the pen on. Registered with the FontManager under its file name.
+// through its shader, either a string's quads laid out once and drawn in one
+// call, or one display list per glyph that draws the glyph's quad and moves
+// the pen on. Registered with the FontManager under its file name.
 class BitmapFont : public NamedResource {
 public:
+    // A corner of a glyph quad: position from the string's origin, texture
+    // coordinates.
+    struct Corner {
+        float x, y, u, v;
+    };
+
     // The registered font of exactly that name, or one read from the file;
     // null (logged) on failure. The caller counts what it keeps.
     static BitmapFont* Load(const String& name);
@@ -24,9 +31,15 @@ public:
     // Frees the glyph display lists and releases the shader.
     ~BitmapFont() override;
 
-    // Draws the entry's text (UTF-8, core/Utf8.h); characters the font has
-    // no glyph for are skipped.
+    // Draws the entry's text (UTF-8, core/Utf8.h) glyph by glyph through the
+    // display lists; characters the font has no glyph for are skipped.
     void Draw(const TextEntry& entry) const;
+    // The quads (four corners each) the glyph lists would draw for the text,
+    // the pen moved on as they move it.
+    void LayOut(const String& text, std::vector<Corner>& quads) const;
+    // Draws laid-out quads in one call where the entry's text would stand,
+    // in its scale and colour: the picture the glyph lists draw.
+    void DrawLaidOut(const TextEntry& entry, const std::vector<Corner>& quads) const;
     // Width in pixels: the compression plus, per character with a glyph,
     // its width minus the compression.
     int32_t TextWidth(const String& text) const;

@@ -15,15 +15,43 @@ TextObject::~TextObject() = default;
 
 void TextObject::OwnerDraw(int)
 {
+    // A draw without strings (a second owner-draw command in one frame)
+    // keeps the layouts for the next frame's strings.
+    if (m_entries.empty())
+        return;
     if (m_font)
         for (const TextEntry& entry : m_entries)
-            m_font->Draw(entry);
+            m_font->DrawLaidOut(entry, LaidOutText(entry.text).quads);
     m_entries.clear();
+    DropUnusedLayouts();
+}
+
+const TextObject::LaidOut& TextObject::LaidOutText(const String& text)
+{
+    const auto found = m_laidOut.try_emplace(std::string(text.c_str(), text.length()));
+    LaidOut& laidOut = found.first->second;
+    if (found.second)
+        m_font->LayOut(text, laidOut.quads);
+    laidOut.used = true;
+    return laidOut;
+}
+
+void TextObject::DropUnusedLayouts()
+{
+    for (auto it = m_laidOut.begin(); it != m_laidOut.end();) {
+        if (!it->second.used) {
+            it = m_laidOut.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
 }
 
 bool TextObject::SetFont(const String& fileName)
 {
     m_font.Reset();
+    m_laidOut.clear();
     // The item must not go on drawing with the previous font's shader.
     m_item.SetShader(nullptr);
     m_item.variant = nullptr;

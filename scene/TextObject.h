@@ -6,17 +6,21 @@
 #include "render/Mesh.h"
 #include "render/MeshInstance.h"
 #include "render/OwnerDrawable.h"
+#include "scene/BitmapFont.h"
 #include "scene/TextEntry.h"
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
-class BitmapFont;
 class RenderList;
 
 // A per-frame queue of strings drawn with one bitmap font: callers queue
 // strings, submit the object's render item, and when the font's shader runs
-// "OwnerDraw" the object draws every queued string and empties the queue.
+// "OwnerDraw" the object draws every queued string, each in one call, and
+// empties the queue. A string's laid-out quads are kept while it is queued
+// frame after frame, and dropped after a frame that drew strings but not it.
 class TextObject : public OwnerDrawable {
 public:
     TextObject();
@@ -48,9 +52,19 @@ public:
     BitmapFont* GetFont() const { return m_font.Get(); }
     const std::vector<TextEntry>& Entries() const { return m_entries; }
     MeshInstance& Item() { return m_item; }
+    // The strings laid out at the moment.
+    size_t LaidOutCount() const { return m_laidOut.size(); }
 
 private:
+    struct LaidOut {
+        std::vector<BitmapFont::Corner> quads;
+        bool used = false;
+    };
+    const LaidOut& LaidOutText(const String& text);
+    void DropUnusedLayouts();
+
     std::vector<TextEntry> m_entries;
+    std::unordered_map<std::string, LaidOut> m_laidOut;
     RefPtr<BitmapFont> m_font;
     // Stays empty; it only gives the render item a mesh.
     Mesh m_mesh;

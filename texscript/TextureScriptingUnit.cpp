@@ -25,20 +25,24 @@ ScriptedTextureUnit* NewUnit()
     return new TextureScriptingUnit();
 }
 
-void SetTextureParameters()
+void SetTextureParameters(bool mipmapped)
 {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
 }
 
-// The picture with its whole mipmap chain; `replace` writes into the
-// storage of an earlier upload of the same shape.
-void TexImage(const TextureCanvas& image, bool replace)
+// The picture with its whole mipmap chain, or alone; `replace` writes into
+// the storage of an earlier upload of the same shape.
+void TexImage(const TextureCanvas& image, bool replace, bool mipmapped)
 {
-    rnd::UploadMipmapChain(GL_TEXTURE_2D, image.Width(), image.Height(), image.Channels(), image.Pixels(), replace);
+    if (mipmapped)
+        rnd::UploadMipmapChain(GL_TEXTURE_2D, image.Width(), image.Height(), image.Channels(), image.Pixels(),
+                               replace);
+    else
+        rnd::UploadLevelZero(GL_TEXTURE_2D, image.Width(), image.Height(), image.Channels(), image.Pixels(), replace);
 }
 
 } // namespace
@@ -103,18 +107,18 @@ int TextureScriptingUnit::UploadImage(const TextureCanvas& image)
         m_uploadedWidth = image.Width();
         m_uploadedHeight = image.Height();
         m_uploadedAlpha = image.HasAlpha();
-        return UploadImageTexture(image);
+        return UploadImageTexture(image, Mipmapped());
     }
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, GLuint(m_glTexture));
-    SetTextureParameters();
+    SetTextureParameters(Mipmapped());
     if (image.Width() == m_uploadedWidth && image.Height() == m_uploadedHeight &&
         image.HasAlpha() == m_uploadedAlpha) {
-        TexImage(image, true);
+        TexImage(image, true, Mipmapped());
     } else {
         // A picture of another shape would not fit the old storage: the
         // same texture name gets new storage.
-        TexImage(image, false);
+        TexImage(image, false, Mipmapped());
         m_uploadedWidth = image.Width();
         m_uploadedHeight = image.Height();
         m_uploadedAlpha = image.HasAlpha();
@@ -122,14 +126,14 @@ int TextureScriptingUnit::UploadImage(const TextureCanvas& image)
     return m_glTexture;
 }
 
-int TextureScriptingUnit::UploadImageTexture(const TextureCanvas& image)
+int TextureScriptingUnit::UploadImageTexture(const TextureCanvas& image, bool mipmapped)
 {
     GLuint name = 0;
     glGenTextures(1, &name);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, name);
-    SetTextureParameters();
-    TexImage(image, false);
+    SetTextureParameters(mipmapped);
+    TexImage(image, false, mipmapped);
     glDisable(GL_TEXTURE_2D);
     return int(name);
 }

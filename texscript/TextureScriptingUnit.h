@@ -45,9 +45,9 @@ public:
     // Sends a canvas's picture to the unit's texture: a new texture the
     // first time, the pixels replaced afterwards. Its OpenGL name.
     int UploadImage(const TextureCanvas& image);
-    // A new mipmapped, repeating OpenGL texture of the picture, owned by the
-    // caller.
-    static int UploadImageTexture(const TextureCanvas& image);
+    // A new repeating OpenGL texture of the picture, mipmapped unless
+    // `mipmapped` says otherwise, owned by the caller.
+    static int UploadImageTexture(const TextureCanvas& image, bool mipmapped = true);
     // Runs a script file once and hands over the picture it returns; null,
     // logged, when it returns none.
     static std::unique_ptr<TextureCanvas> CreateFromScript(const String& fileName);

@@ -193,7 +193,35 @@ PALETTE_WIDTH, PALETTE_HEIGHT = 16, 4
 BRICK_SHADER = SHADERS + "/brick.shader"
 BRICK_GLSL_SHADER = SHADERS + "/brick_glsl.shader"
 BRICK_PALETTE_SHADER = SHADERS + "/brick_palette.shader"
+BRICK_GLSL_ARRAYS_SHADER = SHADERS + "/brick_glsl_arrays.shader"
+BRICK_PALETTE_ARRAYS_SHADER = SHADERS + "/brick_palette_arrays.shader"
 GLASS_BRICK_SHADER = SHADERS + "/glass_brick.shader"
+
+
+def brick_arrays_comment(buffered):
+    return ("// The bricks of one run are joined into world-space meshes drawn from vertex buffers.\n"
+            if buffered else "// Each brick drawn on its own from client arrays, for drivers without vertex buffers.\n")
+
+
+def brick_merge(buffered):
+    return "MERGE true\n" if buffered else ""
+
+
+def brick_arrays(buffered, lit):
+    """The per-mesh list pointing the arrays at the mesh."""
+    if buffered:
+        return ("BindBuffer  BindElementBuffer  SetBufferedVertexArray  "
+                + ("SetBufferedNormalArray  " if lit else "") + "SetBufferedTextureArray mesh.textureCoords1")
+    return ("SetVertexArray mesh.coords  " + ("SetNormalArray mesh.normals  " if lit else "")
+            + "SetTextureArray mesh.textureCoords1")
+
+
+def brick_draw(buffered):
+    return "BufferDraw" if buffered else "Draw"
+
+
+def brick_unbind(buffered):
+    return "UnbindBuffer  " if buffered else ""
 
 
 def shaded(rgb, shade):
@@ -231,59 +259,73 @@ def write_brick_palette():
               "MIN_FILTER NEAREST\nMAG_FILTER NEAREST\nTEXTURE_END\n" % (comment, name))
     # Where the driver runs GLSL, each vertex finds its colour in the palette
     # itself, so that no pixel samples a texture; elsewhere the palette is a
-    # texture.
+    # texture. Where it has vertex buffers, the bricks of a run are joined
+    # into a few world-space meshes drawn from buffers (MERGE); the files
+    # drawing each brick from client arrays remain for drivers without.
+    choices = (("GLSL VERTEX_BUFFER_OBJECT", BRICK_GLSL_SHADER), ("GLSL", BRICK_GLSL_ARRAYS_SHADER),
+               ("VERTEX_BUFFER_OBJECT", BRICK_PALETTE_SHADER), ("", BRICK_PALETTE_ARRAYS_SHADER))
     write(BRICK_SHADER,
           "// Every solid brick: one mesh whose faces take their colour from the brick palette,\n"
-          "// by GLSL where the driver has it, else from the palette texture.\n"
-          "SHADER_TYPE_BEGIN\n  CAPABILITIES_BEGIN GLSL CAPABILITIES_END\n  FILE %s\nSHADER_TYPE_END\n"
-          "SHADER_TYPE_BEGIN\n  FILE %s\nSHADER_TYPE_END\n" % (BRICK_GLSL_SHADER, BRICK_PALETTE_SHADER))
-    write(BRICK_GLSL_SHADER,
-          "// Every solid brick, by GLSL: the vertex programs read the palette colour that the\n"
-          "// texture coordinate names. Without a light the face, top and side shades are drawn\n"
-          "// flat; with the scene's light the colour is lit by the face normals as the\n"
-          "// fixed-function light 0 would light a material of that colour. Depth tested.\n"
-          "SHADER_BEGIN\nTYPE ENTITY\n"
-          "SHADER_BEGIN\nLoadGLSL %s/brick_flat.vert %s/brick.frag\n{\n"
-          "  { EnableVertexArray  EnableTextureArray  Blend one zero  EnableGLSL 0 }\n"
-          "  { SetVertexArray mesh.coords  SetTextureArray mesh.textureCoords1 }\n  { Draw }\n"
-          "  { DisableVertexArray  DisableTextureArray  DisableGLSL 0 }\n}\n"
-          "SHADER_END\n"
-          "SHADER_BEGIN\nLoadGLSL %s/brick_lit.vert %s/brick.frag\n{\n"
-          "  { EnableVertexArray  EnableNormalArray  EnableTextureArray  Blend one zero  EnableLight 0\n"
-          "    MaterialSpecular 60 60 60 255  MaterialShininess 24  EnableGLSL 0 }\n"
-          "  { SetVertexArray mesh.coords  SetNormalArray mesh.normals  SetTextureArray mesh.textureCoords1 }\n"
-          "  { Draw }\n"
-          "  { DisableVertexArray  DisableNormalArray  DisableTextureArray  DisableLight 0  DisableGLSL 0 }\n}\n"
-          "SHADER_END\n"
-          "SHADER_END\n" % (SHADERS, SHADERS, SHADERS, SHADERS))
+          "// by GLSL where the driver has it, else from the palette texture; from vertex\n"
+          "// buffers, the bricks of one kind joined, where the driver has them.\n"
+          + "".join("SHADER_TYPE_BEGIN\n%s  FILE %s\nSHADER_TYPE_END\n"
+                    % ("  CAPABILITIES_BEGIN %s CAPABILITIES_END\n" % caps if caps else "", file)
+                    for caps, file in choices))
+    for file, buffered in ((BRICK_GLSL_SHADER, True), (BRICK_GLSL_ARRAYS_SHADER, False)):
+        write(file,
+              "// Every solid brick, by GLSL: the vertex programs read the palette colour that the\n"
+              "// texture coordinate names. Without a light the face, top and side shades are drawn\n"
+              "// flat; with the scene's light the colour is lit by the face normals as the\n"
+              "// fixed-function light 0 would light a material of that colour. Depth tested.\n"
+              + brick_arrays_comment(buffered) +
+              "SHADER_BEGIN\nTYPE ENTITY\n" + brick_merge(buffered) +
+              "SHADER_BEGIN\nLoadGLSL %s/brick_flat.vert %s/brick.frag\n{\n"
+              "  { EnableVertexArray  EnableTextureArray  Blend one zero  EnableGLSL 0 }\n"
+              "  { %s }\n  { %s }\n"
+              "  { %sDisableVertexArray  DisableTextureArray  DisableGLSL 0 }\n}\n"
+              "SHADER_END\n"
+              "SHADER_BEGIN\nLoadGLSL %s/brick_lit.vert %s/brick.frag\n{\n"
+              "  { EnableVertexArray  EnableNormalArray  EnableTextureArray  Blend one zero  EnableLight 0\n"
+              "    MaterialSpecular 60 60 60 255  MaterialShininess 24  EnableGLSL 0 }\n"
+              "  { %s }\n"
+              "  { %s }\n"
+              "  { %sDisableVertexArray  DisableNormalArray  DisableTextureArray  DisableLight 0  DisableGLSL 0 }\n}\n"
+              "SHADER_END\n"
+              "SHADER_END\n"
+              % (SHADERS, SHADERS, brick_arrays(buffered, False), brick_draw(buffered), brick_unbind(buffered),
+                 SHADERS, SHADERS, brick_arrays(buffered, True), brick_draw(buffered), brick_unbind(buffered)))
     write_brick_programs()
     # Lit, the material is half of white and the texture stage doubles the
     # product again: the palette colour times the light, as a material of
     # that colour gives, and bright faces are not cut off at the bare colour.
-    write(BRICK_PALETTE_SHADER,
-          "// Every solid brick, from the palette texture: one mesh whose faces take their colour\n"
-          "// from the texel their texture coordinates name. Without a light the palette's face,\n"
-          "// top and side shades are drawn flat; with the scene's light the colour is lit by the\n"
-          "// face normals. Depth tested.\n"
-          "SHADER_BEGIN\nTYPE ENTITY\n"
-          "SHADER_BEGIN\nLoadTexture data/models/bricks/palette_flat.tex\n{\n"
-          "  { EnableVertexArray  EnableTextureArray  Enable texture2d  BindTexture 0\n"
-          "    SetTextureEnv texture_env_mode replace  Blend one zero }\n"
-          "  { SetVertexArray mesh.coords  SetTextureArray mesh.textureCoords1 }\n  { Draw }\n"
-          "  { DisableVertexArray  DisableTextureArray  SetTextureEnv texture_env_mode modulate  Disable texture2d }\n}\n"
-          "SHADER_END\n"
-          "SHADER_BEGIN\nLoadTexture data/models/bricks/palette_lit.tex\n{\n"
-          "  { EnableVertexArray  EnableNormalArray  EnableTextureArray  Enable texture2d  BindTexture 0\n"
-          "    SetTextureEnv texture_env_mode combine  SetTextureEnv combine_rgb modulate  SetTextureEnv rgb_scale 2\n"
-          "    Blend one zero  Enable lighting  EnableLight 0\n"
-          "    MaterialAmbient 127.5 127.5 127.5 255  MaterialDiffuse 127.5 127.5 127.5 255\n"
-          "    MaterialSpecular 60 60 60 255  MaterialShininess 24 }\n"
-          "  { SetVertexArray mesh.coords  SetNormalArray mesh.normals  SetTextureArray mesh.textureCoords1 }\n"
-          "  { Draw }\n"
-          "  { DisableVertexArray  DisableNormalArray  DisableTextureArray  DisableLight 0  Disable lighting\n"
-          "    SetTextureEnv rgb_scale 1  SetTextureEnv texture_env_mode modulate  Disable texture2d }\n}\n"
-          "SHADER_END\n"
-          "SHADER_END\n")
+    for file, buffered in ((BRICK_PALETTE_SHADER, True), (BRICK_PALETTE_ARRAYS_SHADER, False)):
+        write(file,
+              "// Every solid brick, from the palette texture: one mesh whose faces take their colour\n"
+              "// from the texel their texture coordinates name. Without a light the palette's face,\n"
+              "// top and side shades are drawn flat; with the scene's light the colour is lit by the\n"
+              "// face normals. Depth tested.\n"
+              + brick_arrays_comment(buffered) +
+              "SHADER_BEGIN\nTYPE ENTITY\n" + brick_merge(buffered) +
+              "SHADER_BEGIN\nLoadTexture data/models/bricks/palette_flat.tex\n{\n"
+              "  { EnableVertexArray  EnableTextureArray  Enable texture2d  BindTexture 0\n"
+              "    SetTextureEnv texture_env_mode replace  Blend one zero }\n"
+              "  { %s }\n  { %s }\n"
+              "  { %sDisableVertexArray  DisableTextureArray  SetTextureEnv texture_env_mode modulate  Disable texture2d }\n}\n"
+              "SHADER_END\n"
+              "SHADER_BEGIN\nLoadTexture data/models/bricks/palette_lit.tex\n{\n"
+              "  { EnableVertexArray  EnableNormalArray  EnableTextureArray  Enable texture2d  BindTexture 0\n"
+              "    SetTextureEnv texture_env_mode combine  SetTextureEnv combine_rgb modulate  SetTextureEnv rgb_scale 2\n"
+              "    Blend one zero  Enable lighting  EnableLight 0\n"
+              "    MaterialAmbient 127.5 127.5 127.5 255  MaterialDiffuse 127.5 127.5 127.5 255\n"
+              "    MaterialSpecular 60 60 60 255  MaterialShininess 24 }\n"
+              "  { %s }\n"
+              "  { %s }\n"
+              "  { %sDisableVertexArray  DisableNormalArray  DisableTextureArray  DisableLight 0  Disable lighting\n"
+              "    SetTextureEnv rgb_scale 1  SetTextureEnv texture_env_mode modulate  Disable texture2d }\n}\n"
+              "SHADER_END\n"
+              "SHADER_END\n"
+              % (brick_arrays(buffered, False), brick_draw(buffered), brick_unbind(buffered),
+                 brick_arrays(buffered, True), brick_draw(buffered), brick_unbind(buffered)))
     write(GLASS_BRICK_SHADER,
           "// The glass brick: one see-through mesh in the palette's glass shades, drawn after\n"
           "// the solid meshes.\n"
@@ -1107,11 +1149,14 @@ def sky_shader(name, script):
     shader = ROOT + "/backgrounds/default/" + name + ".shader"
     # Nothing of a level lies behind the sky's plane: it is drawn first,
     # opaque, testing and writing no depth, its texels not multiplied by white.
+    # Its small picture spans the whole view, so it is only ever magnified and
+    # needs no mipmaps.
     write(shader, """// The %s backdrop, textured by its script; drawn first, under everything.
+// Its picture is only ever drawn larger than it is: filtered without mipmaps.
 SHADER_BEGIN
 TYPE ENTITY
 PASS SKY
-SCRIPTED_TEXTURE
+SCRIPTED_TEXTURE_MAGNIFIED
 LOAD_TEXTURE_SCRIPT 0 %s
 RUN_TEXTURE_SCRIPT 0 0
 {

@@ -266,6 +266,8 @@ QalView::~QalView()
     m_menu.reset();
     m_splashScreen.reset();
     if (m_windowOpened) {
+        // The list outlives the renderer: what it keeps on the card goes first.
+        m_renderList.ReleaseKept();
         rnd::OGL::GetInstance().Terminate();
         SoundManager::Destroy();
         SoundDevice::Get().Close();

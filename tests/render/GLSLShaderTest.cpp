@@ -139,6 +139,45 @@ TEST_F(GLSLShaderTest, ReleasingTheProgramFreesItsShaderObjectsToo)
     EXPECT_FALSE(isShader(objects[2]));
 }
 
+// Two programs linked from one fragment file while both live compile it
+// once (a level start reads it once); the one left draws on when the other
+// goes, and the file is compiled afresh, from its new text, once neither
+// lives.
+TEST_F(GLSLShaderTest, ProgramsOfOneFileShareItsShaderObjectWhileOneLives)
+{
+    const std::string flat = Write("flat.vert", kVertex);
+    const std::string moved = Write("moved.vert", "void main() { gl_Position = ftransform() + vec4(0.0); }\n");
+    const std::string fragment = Write("f.frag", kOrange);
+    GLSLShader* first = GLSLShader::LoadProgram(flat.c_str(), fragment.c_str());
+    GLSLShader* second = GLSLShader::LoadProgram(moved.c_str(), fragment.c_str());
+    ASSERT_TRUE(first && second);
+    ASSERT_NE(first, second);
+    EXPECT_EQ(first->FragmentObject(), second->FragmentObject());
+    EXPECT_NE(first->VertexObject(), second->VertexObject());
+    first->Acquire();
+    second->Acquire();
+    first->Release();
+
+    gl_pixels::PixelProjection(320, 240);
+    second->Enable();
+    glRecti(0, 0, 100, 100);
+    GLSLShader::Disable();
+    EXPECT_EQ(gl_pixels::At(50, 50)[0], 255);
+    EXPECT_EQ(gl_pixels::At(50, 50)[2], 0);
+    second->Release();
+
+    Write("f.frag", "void main() { gl_FragColor = vec4(0.0, 0.0, 1.0, 1.0); }\n");
+    GLSLShader* blue = GLSLShader::LoadProgram(flat.c_str(), fragment.c_str());
+    ASSERT_TRUE(blue);
+    blue->Acquire();
+    blue->Enable();
+    glRecti(0, 0, 100, 100);
+    GLSLShader::Disable();
+    EXPECT_EQ(gl_pixels::At(50, 50), (Rgba{0, 0, 255, 255}));
+    blue->Release();
+    EXPECT_EQ(GLSLShader::Count(), 0);
+}
+
 TEST_F(GLSLShaderTest, ProgramAliveAtShutdownIsReportedWithItsFiles)
 {
     const std::string vertex = Write("v.vert", kVertex);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 #include <utility>
@@ -162,6 +164,8 @@ protected:
             for (const auto& file : fs::directory_iterator(fs::path(VORLIX_SOURCE_DIR) / font))
                 fs::copy_file(file.path(), folder / file.path().filename());
             fs::copy_file(fs::path(VORLIX_GENERATED_DATA) / font / "font.png", folder / "font.png");
+            if (fs::exists(fs::path(VORLIX_GENERATED_DATA) / font / "info.png"))
+                fs::copy_file(fs::path(VORLIX_GENERATED_DATA) / font / "info.png", folder / "info.png");
         }
         // The shipped files name each other relative to the game's folder.
         m_oldFolder = fs::current_path();
@@ -191,6 +195,97 @@ protected:
     }
     std::filesystem::path m_oldFolder;
 };
+
+// A font measures its widths from its own texture when that holds the
+// widths picture, instead of reading the file a second time: the widths are
+// those the file itself gives (a copy of the font file without its shader
+// reads the picture).
+TEST_F(ShippedFontDraw, WidthsFromTheFontsOwnTextureAreThoseOfItsPicture)
+{
+    for (const char* name : {"data/gui/guifont/font.bmfont", "data/gui/smallfont/white.bmfont",
+                             "data/gui/smallfont/font.bmfont"}) {
+        TextObject text;
+        ASSERT_TRUE(text.SetFont(name)) << LogText();
+        const BitmapFont* font = text.GetFont();
+        std::string source = testing_support::ReadWholeFile(name);
+        const size_t shader = source.find("SHADER ");
+        ASSERT_NE(shader, std::string::npos) << name;
+        source.erase(shader, source.find('\n', shader) - shader);
+        const std::string unshaded = m_user / "unshaded.bmfont";
+        testing_support::WriteWholeFile(unshaded, source);
+        BitmapFont* file = BitmapFont::Load(unshaded);
+        ASSERT_NE(file, nullptr) << LogText();
+        file->Acquire();
+        ASSERT_EQ(file->GlyphCount(), font->GlyphCount()) << name;
+        int inked = 0;
+        for (int32_t glyph = 0; glyph < font->GlyphCount(); ++glyph) {
+            EXPECT_EQ(font->Width(glyph), file->Width(glyph)) << name << " glyph " << glyph;
+            inked += font->Width(glyph) > 0 && font->Width(glyph) < font->CellWidth() - 2;
+        }
+        EXPECT_GT(inked, 60) << name;
+        file->Release();
+    }
+}
+
+// A string drawn in one call from its laid-out quads shows the pixels its
+// glyph lists show (within a rounding step), at any scale; its quads are kept while it is queued
+// frame after frame and dropped after a frame that drew other strings.
+TEST_F(ShippedFontDraw, LaidOutStringsDrawThePixelsOfTheGlyphListsAndAreKeptWhileShown)
+{
+    TextObject text;
+    ASSERT_TRUE(text.SetFont("data/gui/smallfont/font.bmfont")) << LogText();
+    const struct {
+        float x, y, sx, sy;
+        const char* words;
+    } cases[] = {{10, 20, 1.0f, 1.0f, "Score: 11010"}, {33.5f, 120.25f, 0.5f, 0.5f, "Bonus Info 42"},
+                 {5, 60, 0.61f, 0.73f, "Zo\xC3\xAB & Jo, 9:41"}};
+    for (const auto& c : cases) {
+        TextEntry entry;
+        entry.x = c.x;
+        entry.y = c.y;
+        entry.scaleX = c.sx;
+        entry.scaleY = c.sy;
+        entry.colour = ColorRGBA{250, 200, 40, 255};
+        entry.text = c.words;
+        text.AddTextFull(Vector2(c.x, c.y), entry.colour, Vector2(c.sx, c.sy), entry.text);
+        const std::vector<unsigned char> laidOut = DrawAndRead(text);
+        gl_pixels::PixelProjection(320, 240);
+        glEnable(GL_TEXTURE_2D);
+        text.GetFont()->GetShader()->Textures()[0]->Bind();
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        text.GetFont()->Draw(entry);
+        glDisable(GL_BLEND);
+        glDisable(GL_TEXTURE_2D);
+        std::vector<unsigned char> lists(320 * 240 * 4);
+        glReadPixels(0, 0, 320, 240, GL_RGBA, GL_UNSIGNED_BYTE, lists.data());
+        size_t inked = 0;
+        for (size_t i = 0; i < lists.size(); i += 4)
+            inked += lists[i] != 0;
+        EXPECT_GT(inked, 40u) << c.words;
+        size_t differing = 0;
+        int most = 0;
+        for (size_t i = 0; i < lists.size(); ++i)
+            if (lists[i] != laidOut[i]) {
+                ++differing;
+                most = std::max(most, std::abs(int(lists[i]) - int(laidOut[i])));
+            }
+        // The quads split into triangles where the lists' quads do not, so
+        // a scaled string may round a channel by one step.
+        EXPECT_LE(most, 1) << c.words << ", " << differing << " channels differ";
+        EXPECT_LT(differing, inked) << c.words;
+    }
+
+    text.AddText(Vector2(0, 0), "a");
+    text.AddText(Vector2(0, 50), "b");
+    text.OwnerDraw(0);
+    EXPECT_EQ(text.LaidOutCount(), 2u);
+    text.AddText(Vector2(9, 9), "a");
+    text.OwnerDraw(0);
+    EXPECT_EQ(text.LaidOutCount(), 1u);
+    text.OwnerDraw(0);
+    EXPECT_EQ(text.LaidOutCount(), 1u) << "a frame that drew nothing keeps them";
+}
 
 TEST_F(ShippedFontDraw, TextInksOnlyItsOwnBoxInItsColour)
 {

@@ -1,8 +1,9 @@
 // The aurora backdrop, textured by its script; drawn first, under everything.
+// Its picture is only ever drawn larger than it is: filtered without mipmaps.
 SHADER_BEGIN
 TYPE ENTITY
 PASS SKY
-SCRIPTED_TEXTURE
+SCRIPTED_TEXTURE_MAGNIFIED
 LOAD_TEXTURE_SCRIPT 0 data/backgrounds/default/aurora.txs
 RUN_TEXTURE_SCRIPT 0 0
 {

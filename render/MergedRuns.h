@@ -1,0 +1,89 @@
+#pragma once
+#include "core/Matrix4.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class Mesh;
+class MeshInstance;
+class Shader;
+
+// The runs of entity items whose shader merges them: each run's meshes are
+// brought into world space and joined into as few meshes as 16-bit indices
+// allow, each with a vertex buffer where the driver has them, so that a run
+// of many items costs the driver a few draws instead of one per item. Items
+// that stood still since the last frame stay joined until one of them moves,
+// changes its mesh, goes or comes; the items that moved are joined afresh
+// every frame. An item whose mesh cannot be joined (primitives other than
+// triangles and triangle strips, indices past its arrays, no vertices) is
+// handed back to be drawn on its own. One per render queue.
+class MergedRuns {
+public:
+    MergedRuns();
+    ~MergedRuns();
+    MergedRuns(const MergedRuns&) = delete;
+    MergedRuns& operator=(const MergedRuns&) = delete;
+
+    // The items to draw in place of the run's `count` items (all of one
+    // variant): joined items, which carry no world matrix, the first item's
+    // lights and key, then the items that could not be joined. Valid until
+    // the next Prepare or EndFrame.
+    const std::vector<MeshInstance*>& Prepare(const Shader* variant, MeshInstance* const* items, std::size_t count);
+    // Ends one execution of the queue: forgets the runs that no Prepare
+    // asked for in the last kIdleLimit of them (a list may execute more than
+    // once a frame, some times without the run).
+    void EndFrame();
+    static constexpr int kIdleLimit = 8;
+    // Forgets every run and frees its meshes and vertex buffers (before the
+    // renderer ends).
+    void Clear();
+
+    // How often the still items of all runs were joined anew, and the
+    // meshes the runs hold at the moment.
+    std::size_t StillJoins() const { return m_stillJoins; }
+    std::size_t JoinedMeshes() const;
+
+    // Whether one item's mesh can be joined at all.
+    static bool CanJoin(const MeshInstance& item);
+
+private:
+    struct Entry {
+        const MeshInstance* item;
+        uint32_t mesh;
+        Matrix4 world;
+        bool operator==(const Entry& o) const { return item == o.item && mesh == o.mesh && world == o.world; }
+    };
+    struct Joined {
+        std::unique_ptr<Mesh> mesh;
+        std::unique_ptr<MeshInstance> item;
+    };
+    struct Run {
+        const Shader* variant = nullptr;
+        // Every joinable item of the run as the last frame had it.
+        std::vector<Entry> last;
+        // The still items, in the order they were joined into `still`.
+        std::vector<Entry> stillEntries;
+        std::vector<Joined> still;
+        std::vector<Joined> moving;
+        int idle = 0;
+    };
+
+    Run& RunOf(const Shader* variant);
+    // Whether the entry stood in the last frame just as it stands now.
+    bool StoodStill(const Run& run, std::size_t index, const Entry& entry);
+    // Replaces `out` by the joined meshes of the items.
+    static void Join(const std::vector<const MeshInstance*>& items, std::vector<Joined>& out);
+    void HandOut(std::vector<Joined>& joined, const MeshInstance& first);
+
+    std::vector<std::unique_ptr<Run>> m_runs;
+    std::vector<MeshInstance*> m_drawn;
+    // Reused from frame to frame.
+    std::vector<Entry> m_entries;
+    std::vector<const MeshInstance*> m_still;
+    std::vector<const MeshInstance*> m_moving;
+    std::unordered_map<const MeshInstance*, std::size_t> m_lastIndex;
+    std::size_t m_stillJoins = 0;
+};
