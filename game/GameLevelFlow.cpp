@@ -35,8 +35,9 @@ void AnnounceBallsOnPad(Game& game)
         game.BallRemoved(ball->id);
 }
 
-// Game::LoadLevel; false when the level file could not be read.
-bool LoadLevelSteps(Game& game, const String& levelFile)
+// Game::LoadLevel, from the file as Level::ReadFile gave it when `read` is
+// set; false when the level file could not be read.
+bool LoadLevelSteps(Game& game, const String& levelFile, const XMLNode* read = nullptr)
 {
     Log::Printf("Game::LoadLevel : %s", levelFile.c_str());
     game.levelStartScore = game.score;
@@ -45,8 +46,8 @@ bool LoadLevelSteps(Game& game, const String& levelFile)
     game.ReleaseAll();
     Ball::LogStats("Ball");
     Brick::LogStats("Brick");
-    const bool read = game.level.Load(levelFile, &game);
-    if (!read)
+    const bool loaded = read ? game.level.Load(levelFile, &game, read) : game.level.Load(levelFile, &game);
+    if (!loaded)
         Log::Printf("Game::LoadLevel : Unable to read level %s", levelFile.c_str());
     if (CountDestructible(game.bricks) > 0)
         game.levelsWithoutBricks = 0;
@@ -65,7 +66,7 @@ bool LoadLevelSteps(Game& game, const String& levelFile)
     game.speedPowerTime = 0.0f;
     game.noBallLost = true;
     game.levelTime = 0.0f;
-    return read;
+    return loaded;
 }
 
 } // namespace
@@ -91,6 +92,12 @@ Game::~Game()
 
 std::unique_ptr<Game> Game::Create(const String& descriptionFile, String levelFile, Model* owner)
 {
+    return Create(descriptionFile, levelFile, owner, nullptr);
+}
+
+std::unique_ptr<Game> Game::Create(const String& descriptionFile, String levelFile, Model* owner,
+                                   const XMLNode* levelRead)
+{
     auto game = std::make_unique<Game>(owner);
     game->LoadDescription(descriptionFile);
     // Without brick types no level can be played: every brick would take
@@ -99,7 +106,7 @@ std::unique_ptr<Game> Game::Create(const String& descriptionFile, String levelFi
         Log::Printf("Game::Create : No brick types in game description '%s'", descriptionFile.c_str());
         return nullptr;
     }
-    if (!LoadLevelSteps(*game, levelFile)) {
+    if (!LoadLevelSteps(*game, levelFile, levelRead)) {
         Log::Printf("Game::Create : Unable to read level '%s'", levelFile.c_str());
         return nullptr;
     }

@@ -29,7 +29,21 @@ void Level::Bind()
     AddProperty("texts", std::make_unique<XMLObjectList<LevelText>>(&texts, "text"));
 }
 
+std::unique_ptr<XMLNode> Level::ReadFile(const String& fileName)
+{
+    // A refused name reads as a missing file.
+    if (!CheckDataPath(fileName, "Level::Load"))
+        return nullptr;
+    return XMLNode::ParseFile(fileName);
+}
+
 bool Level::Load(const String& fileName, Game* game)
+{
+    const std::unique_ptr<XMLNode> root = ReadFile(fileName);
+    return Load(fileName, game, root.get());
+}
+
+bool Level::Load(const String& fileName, Game* game, const XMLNode* root)
 {
     levelFile = fileName;
     animationTree.nodes.clear();
@@ -37,12 +51,7 @@ bool Level::Load(const String& fileName, Game* game)
     groups.clear();
     texts.clear();
 
-    // A refused name reads as a missing file.
-    bool read = false;
-    if (CheckDataPath(fileName, "Level::Load")) {
-        std::unique_ptr<XMLNode> root(XMLNode::ParseFile(fileName));
-        read = root && XMLSerializable::Load(GetTag(), root.get());
-    }
+    const bool read = root && XMLSerializable::Load(GetTag(), root);
 
     groups.resize(BRICK_GROUP_COUNT);
 

@@ -6,10 +6,12 @@
 #include "game/BrickRecord.h"
 #include "game/LevelText.h"
 
+#include <memory>
 #include <vector>
 
 class Animation;
 class Game;
+class XMLNode;
 
 // The width of every playing field.
 constexpr float LEVEL_WIDTH = 62.5f;
@@ -34,6 +36,12 @@ public:
     using XMLSerializable::Load;
     using XMLSerializable::Save;
     bool Load(const String& fileName, Game* game);
+    // The same from the file as ReadFile gave it (null: missing), which is
+    // not read again.
+    bool Load(const String& fileName, Game* game, const XMLNode* root);
+    // The level file parsed, for Load: null when it is missing, does not
+    // parse or its name is refused (logged as Load logs it).
+    static std::unique_ptr<XMLNode> ReadFile(const String& fileName);
     // Writes the game's live bricks (their placement, not their animated
     // transform) with the groups, texts, tree and settings as held. A failed
     // write is logged and gives false. A refused name (as for Load) is

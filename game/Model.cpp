@@ -3,6 +3,7 @@
 #include "core/Directories.h"
 #include "core/Log.h"
 #include "core/PathNames.h"
+#include "core/XMLNode.h"
 #include "core/XMLObjectList.h"
 #include "game/BrickRecord.h"
 #include "game/BrickType.h"
@@ -11,12 +12,7 @@
 #include "game/Level.h"
 #include "game/PlayerName.h"
 
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
-#include <set>
 #include <string>
-#include <system_error>
 #include <vector>
 
 const char* const Model::kOwnLevelsPack = "Your levels";
@@ -28,24 +24,11 @@ const char* const kNoProfileName = "Player X";
 // The game description "New level" gives the player's own levels.
 const char* const kOwnLevelsGame = "data/gamedescription.game";
 
-// A level file's name: ".lvl" after at least one letter, in any case.
-bool IsLevelFileName(const std::string& file)
-{
-    static const char kSuffix[] = ".lvl";
-    const size_t length = sizeof(kSuffix) - 1;
-    if (file.size() <= length)
-        return false;
-    for (size_t i = 0; i < length; ++i)
-        if (std::tolower(static_cast<unsigned char>(file[file.size() - length + i])) != kSuffix[i])
-            return false;
-    return true;
-}
-
 } // namespace
 
-std::unique_ptr<Model> Model::Create()
+std::unique_ptr<Model> Model::Create(std::unique_ptr<PlayerFolder> folder)
 {
-    auto model = std::make_unique<Model>();
+    auto model = std::make_unique<Model>(std::move(folder));
     const char* const listFile = "data/Levels.xml";
     if (!model->levelList.Load(listFile))
         Log::Printf("Model::Create : No level list could be read from '%s'; there are no levels to play", listFile);
@@ -55,7 +38,9 @@ std::unique_ptr<Model> Model::Create()
     return model;
 }
 
-Model::Model() : XMLSerializable("Model")
+Model::Model() : Model(std::make_unique<PlayerFolder>()) {}
+
+Model::Model(std::unique_ptr<PlayerFolder> folder) : XMLSerializable("Model"), m_folder(std::move(folder))
 {
     highscoreTable.Load();
     AddProperty("profiles", std::make_unique<XMLObjectList<Profile, std::list<Profile>>>(&profiles, "profile"));
@@ -64,12 +49,12 @@ Model::Model() : XMLSerializable("Model")
     RepairProfileNames();
     // Saves that cannot succeed fail only at the end, in the log: the
     // player is told at the start instead.
-    const String folder = GetUserFilesFolder() + "data/";
-    if (!CanWriteInFolder(folder)) {
-        Log::WriteLastError(("Model::Model : The per-user folder '" + folder +
+    if (!m_folder->CanWrite()) {
+        const String saveFolder = PlayerFolder::SaveFolder();
+        Log::WriteLastError(("Model::Model : The per-user folder '" + saveFolder +
                              "' cannot be written; nothing of this run can be saved")
                                 .c_str());
-        m_unwritableFolder = folder;
+        m_unwritableFolder = saveFolder;
     }
 }
 
@@ -140,36 +125,15 @@ void Model::CheckSavedLevel()
 
 void Model::ListOwnLevelFiles()
 {
-    std::string folder;
-    if (!FindUserCopy("data/levels", folder))
-        return;
-    // The per-user copies the list already names, however their letter case
-    // is written.
-    std::set<std::string> listed;
-    for (const LevelEntry& entry : levelList.levels) {
-        std::string copy;
-        if (FindUserCopy(entry.name, copy))
-            listed.insert(copy);
-    }
-    std::vector<std::string> found;
-    // Stepped with an error code: a folder that fails half way ends the
-    // search where it is.
-    std::error_code error;
-    const std::filesystem::directory_iterator end;
-    for (std::filesystem::directory_iterator it(folder, error); !error && it != end; it.increment(error)) {
-        const std::string file = it->path().filename().string();
-        const String name = ("data/levels/" + file).c_str();
-        std::error_code kind;
-        if (IsLevelFileName(file) && it->is_regular_file(kind) && !listed.count(folder + "/" + file) &&
-            levelList.IndexOf(name) < 0 && IsSafeDataPath(name))
-            found.push_back(file);
-    }
-    // "level9" before "level10": shorter names first, as the numbers count.
-    std::sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) {
-        return a.size() != b.size() ? a.size() < b.size() : a < b;
-    });
-    for (const std::string& file : found) {
-        const String name = ("data/levels/" + file).c_str();
+    std::vector<String> listed;
+    listed.reserve(levelList.levels.size());
+    for (const LevelEntry& entry : levelList.levels)
+        listed.push_back(entry.name);
+    std::vector<String> found;
+    for (const String& name : m_folder->UnlistedLevelFiles(listed))
+        if (levelList.IndexOf(name) < 0)
+            found.push_back(name);
+    for (const String& name : found) {
         AddOwnLevel(name);
         Log::Printf("Model::Create : The level '%s' in the per-user folder is in no level list; it is listed in '%s'",
                     name.c_str(), kOwnLevelsPack);
@@ -187,7 +151,14 @@ Game* Model::CreateGame(String levelName)
 {
     // The old game ends (and may enter its score) before the next loads.
     EndGame();
-    m_pGame = Game::Create(levelList.GetGameOf(levelName), levelName, this);
+    // The file read by the check before this start is not read again; it is
+    // kept for that start alone.
+    const std::unique_ptr<XMLNode> read = std::move(m_levelRead);
+    const String readName = m_levelReadName;
+    m_levelReadName.clear();
+    const String game = levelList.GetGameOf(levelName);
+    m_pGame = read && readName == levelName ? Game::Create(game, levelName, this, read.get())
+                                            : Game::Create(game, levelName, this);
     if (!m_pGame) {
         Log::Printf("Model::CreateGame : Unable to create level: %s", levelName.c_str());
         return nullptr;
@@ -271,11 +242,14 @@ bool Model::IsLevelOpen(int index)
     return profile && index >= 0 && (profile->level >= index || IsOwnLevel(index));
 }
 
-bool Model::IsLevelWithoutBricks(const String& levelName) const
+bool Model::IsLevelWithoutBricks(const String& levelName)
 {
+    m_levelRead.reset();
+    m_levelReadName.clear();
+    std::unique_ptr<XMLNode> root = Level::ReadFile(levelName);
     // The file's records alone: no game, so no pool is touched.
     Level level;
-    if (!level.Load(levelName, static_cast<Game*>(nullptr)))
+    if (!level.Load(levelName, nullptr, root.get()))
         return false;
     GameDescription description;
     description.Load(levelList.GetGameOf(levelName));
@@ -286,8 +260,12 @@ bool Model::IsLevelWithoutBricks(const String& levelName) const
         const BrickType* type = description.FindBrickType(record.type);
         if (!type)
             type = description.GetDefaultType();
-        if (type->MustBeDestroyed())
+        if (type->MustBeDestroyed()) {
+            // It may start: the start that follows takes the file as read.
+            m_levelRead = std::move(root);
+            m_levelReadName = levelName;
             return false;
+        }
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include "game/HighscoreTable.h"
 #include "game/LevelList.h"
 #include "game/ModelInterface.h"
+#include "game/PlayerFolder.h"
 #include "game/Profile.h"
 
 #include <list>
@@ -11,6 +12,7 @@
 
 class Game;
 class GameListener;
+class XMLNode;
 
 // The game model of one run of the program: the running game (or none), the
 // player profiles, the level list and the hall of fame with the saved game.
@@ -24,14 +26,17 @@ public:
 
     // A new model with its profiles and high scores, and the level list
     // "data/Levels.xml" (its per-user copy first, then the content package,
-    // then the working folder).
-    static std::unique_ptr<Model> Create();
+    // then the working folder); the folder's disk work goes to `folder`.
+    static std::unique_ptr<Model> Create(std::unique_ptr<PlayerFolder> folder = std::make_unique<PlayerFolder>());
 
     // Reads the high scores and the profiles; a damaged per-user file is set
     // aside so that the save at the end does not replace it, and a name that
-    // is not UTF-8 or is longer than a typed one is repaired, with a log line. Finds whether
-    // the folder they are saved in can be written (logged when not).
+    // is not UTF-8 or is longer than a typed one is repaired, with a log
+    // line. Asks `folder` whether the folder they are saved in can be
+    // written (logged when not); without one given, the per-user folder on
+    // the disk is asked.
     Model();
+    explicit Model(std::unique_ptr<PlayerFolder> folder);
     // Deletes the running game (which may enter the hall of fame), then
     // saves the high scores and the profiles (unless KeepFilesOnExit).
     ~Model() override;
@@ -50,7 +55,8 @@ public:
 
     // Deletes the running game and starts that level with the game
     // description in force for it. Null, with a log line, when the game
-    // cannot be created; the previous game is gone all the same.
+    // cannot be created; the previous game is gone all the same. A level
+    // IsLevelWithoutBricks has just read is played as read, not read again.
     Game* CreateGame(String levelName);
     // Attaches a view to the running game, which at once sends it InitLevel.
     bool AttachToGame(GameListener* listener);
@@ -82,8 +88,11 @@ public:
     // finish it (light and indestructible ones need not be) under the game
     // description the list puts in force for it: played, it would end at
     // once. False for a file that does not read or a description without
-    // brick types, whose start fails on its own.
-    bool IsLevelWithoutBricks(const String& levelName) const;
+    // brick types, whose start fails on its own. A level found to hold
+    // bricks to break is kept as read for the CreateGame that follows, which
+    // then does not read the file again; any CreateGame or later check drops
+    // it.
+    bool IsLevelWithoutBricks(const String& levelName);
 
     // The saved game is given up (a new game starts over it): a score it
     // holds enters the hall of fame, as a finished game's does, and it can
@@ -136,6 +145,10 @@ private:
 
     // The running game (m_pGame): the model alone makes it and ends it.
     std::unique_ptr<Game> m_pGame;
+    std::unique_ptr<PlayerFolder> m_folder;
+    // The level file IsLevelWithoutBricks read, for the start that follows.
+    std::unique_ptr<XMLNode> m_levelRead;
+    String m_levelReadName;
     bool m_saveOnExit = true;
     bool m_profilesSetAside = false;
     String m_unwritableFolder;

@@ -1,10 +1,15 @@
 #include "LevelFlowFixture.h"
 
 #include "core/Directories.h"
+#include "core/FileLoadListener.h"
 #include "core/PlayerFileNames.h"
 #include "game/LevelText.h"
+#include "game/PlayerFolder.h"
+#include "platform/LastError.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <vector>
 
@@ -654,6 +659,67 @@ TEST_F(ModelFile, AFolderThatCannotBeWrittenIsFoundAtTheStartAndToldOnce)
                         "' cannot be written; nothing of this run can be saved"),
               1)
         << log.Text();
+}
+
+// A folder that answers from memory: the model's disk work in the per-user
+// folder goes through the folder it is given.
+class MemoryFolder : public PlayerFolder {
+public:
+    bool CanWrite() const override
+    {
+        platform::LastError::Set(EROFS);
+        return false;
+    }
+    std::vector<String> UnlistedLevelFiles(const std::vector<String>& listed) const override
+    {
+        asked = listed;
+        return {"data/levels/one.lvl", "data/levels/mine.lvl"};
+    }
+    mutable std::vector<String> asked;
+};
+
+TEST_F(ModelFile, TheFoldersDiskWorkGoesThroughTheFolderItIsGiven)
+{
+    auto given = std::make_unique<MemoryFolder>();
+    const MemoryFolder& folder = *given;
+    model = Model::Create(std::move(given));
+    EXPECT_EQ(model->TakeUnwritableFolderNotice(), PlayerFolder::SaveFolder());
+    EXPECT_EQ(log.Count("Model::Model : The per-user folder '" + PlayerFolder::SaveFolder().Std() +
+                        "' cannot be written; nothing of this run can be saved : (30) "),
+              1)
+        << log.Text();
+    EXPECT_EQ(folder.asked, (std::vector<String>{"data/levels/one.lvl", "data/levels/two.lvl"}));
+    // A file the list names already is not listed twice.
+    ASSERT_EQ(model->levelList.levels.size(), 3u);
+    EXPECT_EQ(model->levelList.levels[2].name, "data/levels/mine.lvl");
+    EXPECT_TRUE(model->IsOwnLevel(2));
+}
+
+// Counts the opens of each file.
+class OpenCounter : public FileLoadListener {
+public:
+    void OnFileLoad(const String& fileName) override { ++opened[fileName.Std()]; }
+    std::map<std::string, int> opened;
+};
+
+// The start that follows the check of its level takes the level as the
+// check read it; a start without a check reads the file itself.
+TEST_F(ModelFile, ALevelCheckedBeforeItsStartIsReadOnce)
+{
+    CreateModel();
+    OpenCounter counter;
+    FileLoadListener::Set(&counter);
+    EXPECT_FALSE(model->IsLevelWithoutBricks("data/levels/one.lvl"));
+    Game* game = model->CreateGame("data/levels/one.lvl");
+    const int checkedStart = counter.opened["data/levels/one.lvl"];
+    const size_t bricks = game ? game->bricks.size() : 0;
+    game = model->CreateGame("data/levels/one.lvl");
+    FileLoadListener::Set(nullptr);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(checkedStart, 1);
+    EXPECT_EQ(counter.opened["data/levels/one.lvl"], 2);
+    EXPECT_EQ(bricks, 1u);
+    EXPECT_EQ(game->bricks.size(), 1u);
 }
 
 // The player's own files are no data names: a level list, a saved game or a
