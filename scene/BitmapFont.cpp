@@ -77,6 +77,18 @@ std::unique_ptr<Image> UploadedPicture(const Shader* shader, const String& file)
     return nullptr;
 }
 
+// Pushes the model-view matrix and sets it, and the colour, to where and how
+// the entry's text is drawn; the caller pops it.
+void PushEntryPlace(const TextEntry& entry)
+{
+    glPushMatrix();
+    glLoadIdentity();
+    glTranslatef(entry.x, entry.y, 0.0f);
+    glScalef(entry.scaleX, entry.scaleY, 1.0f);
+    const GLubyte colour[4] = {entry.colour.r, entry.colour.g, entry.colour.b, entry.colour.a};
+    glColor4ubv(colour);
+}
+
 } // namespace
 
 BitmapFont::BitmapFont(const String& name)
@@ -289,12 +301,7 @@ void BitmapFont::Draw(const TextEntry& entry) const
         if (GlyphOf(utf8::Next(entry.text, at), glyph))
             lists.push_back(GLuint(glyph));
     }
-    glPushMatrix();
-    glLoadIdentity();
-    glTranslatef(entry.x, entry.y, 0.0f);
-    glScalef(entry.scaleX, entry.scaleY, 1.0f);
-    const GLubyte colour[4] = {entry.colour.r, entry.colour.g, entry.colour.b, entry.colour.a};
-    glColor4ubv(colour);
+    PushEntryPlace(entry);
     glListBase(m_listBase);
     if (!lists.empty())
         glCallLists(GLsizei(lists.size()), GL_UNSIGNED_INT, lists.data());
@@ -331,12 +338,7 @@ void BitmapFont::LayOut(const String& text, std::vector<Corner>& quads) const
 
 void BitmapFont::DrawLaidOut(const TextEntry& entry, const std::vector<Corner>& quads) const
 {
-    glPushMatrix();
-    glLoadIdentity();
-    glTranslatef(entry.x, entry.y, 0.0f);
-    glScalef(entry.scaleX, entry.scaleY, 1.0f);
-    const GLubyte colour[4] = {entry.colour.r, entry.colour.g, entry.colour.b, entry.colour.a};
-    glColor4ubv(colour);
+    PushEntryPlace(entry);
     if (!quads.empty()) {
         // The client arrays as they were: the batch drawing the text owns
         // them.
