@@ -25,9 +25,8 @@ source "$here/x-session.sh"
 own_x_session "$0" "$@"
 game_arguments "$@"
 bound=180
-command -v setxkbmap >/dev/null || { echo "setxkbmap is missing (scripts/setup.sh installs it)"; exit 1; }
 scratch_folder
-at_exit() { setxkbmap us 2>/dev/null; }
+keyboard_layouts
 export SDL_EVENT_LOGGING=1
 
 # typed_name <folder> <layout> <expected name> <typing>: a first start in the

@@ -18,9 +18,8 @@ source "$here/x-session.sh"
 own_x_session "$0" "$@"
 game_arguments "$@"
 bound=180
-command -v setxkbmap >/dev/null || { echo "setxkbmap is missing (scripts/setup.sh installs it)"; exit 1; }
 fresh_run "$content"
-at_exit() { setxkbmap us 2>/dev/null; }
+keyboard_layouts
 setxkbmap de || fail "the display takes no layout \"de\""
 levels="$data/levels"
 

@@ -91,6 +91,13 @@ leave_scratch() {
   rm -rf "$work"
 }
 
+# keyboard_layouts: the script sets layouts on its display with setxkbmap;
+# "us" is put back at exit.
+keyboard_layouts() {
+  command -v setxkbmap >/dev/null || { echo "setxkbmap is missing (scripts/setup.sh installs it)"; exit 1; }
+  at_exit() { setxkbmap us 2>/dev/null; }
+}
+
 # fresh_run <data.content>: fresh folders (see fresh_folders) in a scratch
 # folder (see scratch_folder), and the script goes on in the run folder.
 fresh_run() {
