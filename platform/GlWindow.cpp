@@ -1,6 +1,7 @@
 #include "platform/GlWindow.h"
 
 #include "platform/LastError.h"
+#include "platform/RasterizerThreads.h"
 
 #include <SDL.h>
 
@@ -62,6 +63,7 @@ std::unique_ptr<GlWindow> GlWindow::Create(const Options& options)
     std::unique_ptr<GlWindow> window(new GlWindow());
     if (!window->m_video.IsUp())
         return nullptr;
+    ChooseRasterizerThreads(options.width, options.height);
     KeepOpenGLLoaded();
     SetFormatAttributes(options.format);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
