@@ -96,6 +96,7 @@ void GameGuiDrawer::OwnerDraw(int number)
     UpdateCaret(frameTime);
     DrawWindows(number);
     m_list.Execute(0.0f);
+    m_keptTexts.DropUnused();
 }
 
 void GameGuiDrawer::SubmitAndExecute(TextObject& text)
@@ -154,6 +155,31 @@ void GameGuiDrawer::DrawList(ListWidget& list)
     m_clip.End();
 }
 
+bool GameGuiDrawer::TextPlace::operator==(const TextPlace& o) const
+{
+    return font == o.font && scale[0] == o.scale[0] && scale[1] == o.scale[1] && pos[0] == o.pos[0] &&
+           pos[1] == o.pos[1] && size[0] == o.size[0] && size[1] == o.size[1] && alignment == o.alignment &&
+           wrap == o.wrap;
+}
+
+void GameGuiDrawer::QueueKeptText(const Widget& widget, TextObject& font, const String& s, int alignment,
+                                  const float scale[2], bool wrap)
+{
+    const Box box = BoxOf(widget);
+    const TextPlace place{font.GetFont(), {scale[0], scale[1]}, {box.pos[0], box.pos[1]}, {box.size[0], box.size[1]},
+                          alignment, wrap};
+    KeptText& kept = m_keptTexts.Get(&widget);
+    if (!kept.placed || !(kept.place == place) || kept.text != s) {
+        kept.lines = PlaceText(font, box.pos, box.size, alignment, s, scale, wrap);
+        kept.text = s;
+        kept.place = place;
+        kept.placed = true;
+        ++m_textsPlaced;
+    }
+    for (const PlacedLine& line : kept.lines)
+        font.AddTextFull(line.at, kWhite, Vector2(scale[0], scale[1]), line.text);
+}
+
 void GameGuiDrawer::DrawText(TextWidget& text)
 {
     int font = 0;
@@ -164,19 +190,14 @@ void GameGuiDrawer::DrawText(TextWidget& text)
         scale[0] = entry->scaleX;
         scale[1] = entry->scaleY;
     }
-    const Box box = BoxOf(text);
-    if (text.wrap)
-        DrawWrappedText(m_fonts[font], box.pos, box.size, text.alignment, text.text, kWhite, scale);
-    else
-        DrawAlignedText(m_fonts[font], box.pos, box.size, text.alignment, text.text, kWhite, scale);
+    QueueKeptText(text, m_fonts[font], text.text, text.alignment, scale, text.wrap);
     SubmitAndExecute(m_fonts[font]);
 }
 
 void GameGuiDrawer::DrawButton(Button& button)
 {
-    const Box box = BoxOf(button);
     const float one[2] = {1.0f, 1.0f};
-    DrawAlignedText(m_fonts[0], box.pos, box.size, button.alignment, button.caption, kWhite, one);
+    QueueKeptText(button, m_fonts[0], button.caption, button.alignment, one, false);
     SubmitAndExecute(m_fonts[0]);
 }
 

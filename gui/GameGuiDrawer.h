@@ -1,5 +1,6 @@
 #pragma once
 #include "core/XMLSerializable.h"
+#include "gui/GuiDrawing.h"
 #include "gui/ListClip.h"
 #include "gui/QalGuiDrawerBase.h"
 #include "scene/TextObject.h"
@@ -41,6 +42,9 @@ public:
     bool TextFits(const TextInput& input, const String& text) const override;
     void DrawList(ListWidget& list) override;
     // A text that asks to wrap is kept inside its box like a text input.
+    // Texts and captions keep their placed lines from frame to frame and
+    // place them again only when the string, the font, the scale, the box
+    // or the alignment has changed.
     void DrawText(TextWidget& text) override;
     void DrawButton(Button& button) override;
     void DrawWidget(Widget& widget) override;
@@ -50,15 +54,40 @@ public:
     float CaretTimer() const { return m_caretTimer; }
     // Advances the caret by one frame time.
     void UpdateCaret(float dt);
+    // How many times a text or caption has been placed in its box so far.
+    std::size_t TextsPlaced() const { return m_textsPlaced; }
 
 private:
     // Fonts outside 0 to 2 in the file name no text object; they draw with
     // font 0.
     void CheckFonts();
     void SubmitAndExecute(TextObject& text);
+    // Queues the widget's string in its box through the lines kept for it,
+    // placed again when what they were placed from has changed.
+    void QueueKeptText(const Widget& widget, TextObject& font, const String& s, int alignment, const float scale[2],
+                       bool wrap);
+
+    // What a widget's text lines are placed from, besides its string.
+    struct TextPlace {
+        const BitmapFont* font = nullptr;
+        float scale[2] = {};
+        float pos[2] = {};
+        float size[2] = {};
+        int alignment = 0;
+        bool wrap = false;
+        bool operator==(const TextPlace& o) const;
+    };
+    struct KeptText {
+        bool placed = false;
+        String text;
+        TextPlace place;
+        std::vector<PlacedLine> lines;
+    };
 
     TextObject m_fonts[kFonts];
     bool m_caretVisible = true;
     float m_caretTimer = kCaretPeriod;
     ListClip m_clip;
+    WidgetCache<KeptText> m_keptTexts;
+    std::size_t m_textsPlaced = 0;
 };

@@ -121,6 +121,21 @@ std::vector<TextLine> DrawWrappedText(TextObject& text, const float pos[2], cons
     return lines;
 }
 
+std::vector<PlacedLine> PlaceText(const TextObject& text, const float pos[2], const float size[2], int flags,
+                                  const String& s, const float scale[2], bool wrap)
+{
+    std::vector<PlacedLine> placed;
+    if (!wrap) {
+        placed.push_back({AlignedTextPosition(pos, size, flags, float(text.TextWidth(s)), float(text.GetFontHeight()),
+                                              scale),
+                          s});
+        return placed;
+    }
+    for (const TextLine& line : LayOutWrappedText(text, pos, size, flags, s, scale))
+        placed.push_back({line.at, s.substr(line.start, line.length)});
+    return placed;
+}
+
 bool SetupSpriteQuad(const GuiSprite& sprite, GuiFrame& frame)
 {
     if (!sprite.GetShader())

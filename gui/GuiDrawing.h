@@ -71,6 +71,15 @@ std::vector<TextLine> LayOutWrappedText(const TextObject& text, const float pos[
 std::vector<TextLine> DrawWrappedText(TextObject& text, const float pos[2], const float size[2], int flags,
                                       const String& s, const ColorRGBA& colour, const float scale[2]);
 
+// One line of a text as placed in its box: the string and where it goes.
+struct PlacedLine {
+    Vector2 at;
+    String text;
+};
+// The lines DrawWrappedText (with `wrap`) or DrawAlignedText would queue.
+std::vector<PlacedLine> PlaceText(const TextObject& text, const float pos[2], const float size[2], int flags,
+                                  const String& s, const float scale[2], bool wrap);
+
 // Puts the sprite's shader, texture size and borders on the frame; false
 // when the sprite has no loaded shader.
 bool SetupSpriteQuad(const GuiSprite& sprite, GuiFrame& frame);

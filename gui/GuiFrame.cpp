@@ -51,8 +51,12 @@ void GuiFrame::Reset()
     m_width = m_height = 256.0f;
     m_centreX = m_centreY = 0.0f;
     SetBorders(10, 10, 10, 10);
-    // A shader may have set the item's colour ("SetStaticColor"); the next
-    // sprite starts from a new item's white.
+    // The next sprite starts from a new item's white.
+    ResetColor();
+}
+
+void GuiFrame::ResetColor()
+{
     m_item.variables.StaticColor() = ColorRGBA{255, 255, 255, 255};
 }
 

@@ -25,6 +25,9 @@ public:
     // the shader and reusing the arrays, so one frame can serve many sprites
     // without reallocating.
     void Reset();
+    // The item's colour back to a new item's white: a shader may set it
+    // ("SetStaticColor") while it draws.
+    void ResetColor();
 
     // Counted; null leaves the frame drawing nothing.
     void SetShader(Shader* shader);

@@ -6,6 +6,23 @@
 #include "gui/WindowStack.h"
 #include "render/Shader.h"
 
+namespace {
+
+// The widget's bottom-left corner in window coordinates and its size.
+void BoxOf(const Widget& widget, float pos[2], float size[2])
+{
+    GuiPoint(size, widget.width, widget.height);
+    GuiToScreen(pos, widget.GetAbsoluteX(), widget.GetAbsoluteY() + widget.height);
+}
+
+void StretchOver(GuiFrame& frame, const float pos[2], const float size[2])
+{
+    frame.SetPosition(pos[0] + size[0] * 0.5f, pos[1] + size[1] * 0.5f);
+    frame.SetRect(size[0], size[1]);
+}
+
+} // namespace
+
 QalGuiDrawerBase::QalGuiDrawerBase(WindowStack* windows) : m_windows(windows) {}
 
 QalGuiDrawerBase::~QalGuiDrawerBase()
@@ -35,6 +52,10 @@ void QalGuiDrawerBase::DrawWindows(int)
 {
     if (m_windows)
         m_windows->DrawAll(*this);
+    // An item submitted while the private list draws waits in it for its
+    // next run: no frame may go before then.
+    if (!m_list.IsExecuting())
+        m_keptSprites.DropUnused();
 }
 
 void QalGuiDrawerBase::ApplyGfx(Widget& root)
@@ -47,20 +68,50 @@ void QalGuiDrawerBase::DrawWidgetSprite(Widget& widget, GuiFrame& frame, float a
 {
     float size[2];
     float pos[2];
-    GuiPoint(size, widget.width, widget.height);
-    GuiToScreen(pos, widget.GetAbsoluteX(), widget.GetAbsoluteY() + widget.height);
-    frame.SetPosition(pos[0] + size[0] * 0.5f, pos[1] + size[1] * 0.5f);
-    frame.SetRect(size[0], size[1]);
+    BoxOf(widget, pos, size);
+    StretchOver(frame, pos, size);
     frame.Rotate(angle);
     frame.AddToRenderList(m_list);
     m_list.Execute(0.0f);
 }
 
+bool QalGuiDrawerBase::SpritePlace::operator==(const SpritePlace& o) const
+{
+    return shader == o.shader && textureSize[0] == o.textureSize[0] && textureSize[1] == o.textureSize[1] &&
+           borders[0] == o.borders[0] && borders[1] == o.borders[1] && borders[2] == o.borders[2] &&
+           borders[3] == o.borders[3] && pos[0] == o.pos[0] && pos[1] == o.pos[1] && size[0] == o.size[0] &&
+           size[1] == o.size[1];
+}
+
+QalGuiDrawerBase::SpritePlace QalGuiDrawerBase::PlaceOf(const Widget& widget, const GuiSprite& sprite)
+{
+    SpritePlace place{sprite.GetShader(), {sprite.width, sprite.height},
+                      {sprite.top, sprite.bottom, sprite.left, sprite.right}, {}, {}};
+    BoxOf(widget, place.pos, place.size);
+    return place;
+}
+
 void QalGuiDrawerBase::DrawSprite(Widget& widget, const GuiSprite& sprite)
 {
-    m_spriteFrame.Reset();
-    if (SetupSpriteQuad(sprite, m_spriteFrame))
-        DrawWidgetSprite(widget, m_spriteFrame, 0.0f);
+    if (!sprite.GetShader())
+        return;
+    const SpritePlace place = PlaceOf(widget, sprite);
+    KeptSprite& kept = m_keptSprites.Get(&widget, &sprite);
+    if (!kept.frame || !(kept.place == place)) {
+        if (!kept.frame)
+            kept.frame = std::make_unique<GuiFrame>();
+        else
+            kept.frame->Reset();
+        SetupSpriteQuad(sprite, *kept.frame);
+        StretchOver(*kept.frame, place.pos, place.size);
+        kept.place = place;
+        ++m_spriteFramesBuilt;
+    }
+    // A shader may set the item's colour while it draws; each draw starts
+    // from a new item's white, as a frame built afresh does.
+    kept.frame->ResetColor();
+    kept.frame->AddToRenderList(m_list);
+    m_list.Execute(0.0f);
 }
 
 bool QalGuiDrawerBase::TextFits(const TextInput&, const String&) const

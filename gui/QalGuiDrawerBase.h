@@ -7,6 +7,7 @@
 #include "gui/GuiSprite.h"
 #include "gui/TextGfx.h"
 #include "gui/Widget.h"
+#include "gui/WidgetCache.h"
 #include "gui/WidgetGfx.h"
 #include "render/Mesh.h"
 #include "render/MeshInstance.h"
@@ -14,6 +15,8 @@
 #include "render/RenderList.h"
 #include "render/Renderable.h"
 
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 class Shader;
@@ -41,7 +44,8 @@ public:
     // Adds the drawer's item to the list; the camera is not used.
     void Render(Camera* camera, RenderList* list) override;
     void OwnerDraw(int number) override { DrawWindows(number); }
-    // Draws the whole window stack through this drawer.
+    // Draws the whole window stack through this drawer, then lets go of the
+    // sprite frames of widgets it no longer drew.
     void DrawWindows(int number);
     // Binds the tree's widgets to this drawer's entries by name.
     void ApplyGfx(Widget& root);
@@ -50,9 +54,12 @@ public:
     // and draws it at once through the private list.
     void DrawWidgetSprite(Widget& widget, GuiFrame& frame, float angle);
     // The sprite of a widget's entry drawn over it; nothing for a sprite
-    // without shader. One frame is reused for every sprite, so a screen
-    // redrawn each frame builds no geometry.
+    // without shader. Each widget's sprite keeps its frame from frame to
+    // frame and builds it again only when the widget's rectangle, the
+    // screen's height or the sprite has changed.
     void DrawSprite(Widget& widget, const GuiSprite& sprite);
+    // How many sprite frames DrawSprite has built so far.
+    std::size_t SpriteFramesBuilt() const { return m_spriteFramesBuilt; }
     // The entry of the widget's gfx index in a list, or null.
     template <typename Entry>
     static const Entry* EntryOf(const Widget& widget, const std::vector<Entry>& list);
@@ -84,7 +91,25 @@ protected:
     RenderList m_list;
     Mesh m_carrier;
     MeshInstance m_item;
-    GuiFrame m_spriteFrame;
+
+private:
+    // Everything a widget sprite's frame is built from.
+    struct SpritePlace {
+        const Shader* shader = nullptr;
+        float textureSize[2] = {};
+        int borders[4] = {};
+        float pos[2] = {};
+        float size[2] = {};
+        bool operator==(const SpritePlace& o) const;
+    };
+    struct KeptSprite {
+        SpritePlace place;
+        std::unique_ptr<GuiFrame> frame;
+    };
+    static SpritePlace PlaceOf(const Widget& widget, const GuiSprite& sprite);
+
+    WidgetCache<KeptSprite> m_keptSprites;
+    std::size_t m_spriteFramesBuilt = 0;
 };
 
 template <typename Entry>

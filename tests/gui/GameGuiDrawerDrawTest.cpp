@@ -10,6 +10,7 @@
 #include "gui/WidgetContainer.h"
 #include "gui/WindowStack.h"
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -267,6 +268,73 @@ TEST_F(GameGuiDrawerDraw, TheCaretBlinksAtTheCursorAndNeverPassesTheTextsEnd)
     EXPECT_FALSE(drawer->CaretVisible());
     const Ink off = InkOf(ReadAll(), kWidth, 0, 0, kWidth, kHeight, NotBlack);
     EXPECT_LT(off.maxX, shortened.maxX);
+}
+
+// Two panels and a text drawn frame after frame: the drawer keeps their
+// frames and lines, and after each change the next frame is the one a new
+// drawer draws of the same windows, rebuilding only what the change touched.
+TEST_F(GameGuiDrawerDraw, KeptPanelsAndTextsFollowEachChangeInTheNextFrameAndRebuildOnlyWhatChanged)
+{
+    WriteSkin("skin/border", 64, 14, kRed, kGreen);
+    Write("data/gui/ingame/ingameGfx.xml", R"(<xml><GameGuiDrawer><widgetGfx>
+      <widgetGfx widgetName="panel"><baseSprite shader="skin/border.shader" width=64 height=64
+                 left=14 top=14 right=14 bottom=14/></widgetGfx>
+    </widgetGfx></GameGuiDrawer></xml>)");
+    WidgetContainer* moved = new WidgetContainer("panel", 20, 20, 60, 40);
+    WidgetContainer* still = new WidgetContainer("panel", 20, 120, 100, 60);
+    TextWidget* label = new TextWidget("label", 150, 20, 150, 40, "Score");
+    for (Widget* window : std::initializer_list<Widget*>{moved, still, label})
+        m_windows.Push(window);
+    auto kept = MakeDrawer();
+    ASSERT_TRUE(kept);
+    Frame(*kept);
+    const size_t sprites = kept->SpriteFramesBuilt();
+    const size_t texts = kept->TextsPlaced();
+    EXPECT_EQ(sprites, 2u);
+    EXPECT_EQ(texts, 1u);
+    Frame(*kept);
+    EXPECT_EQ(kept->SpriteFramesBuilt(), sprites) << "nothing changed: no frame is built again";
+    EXPECT_EQ(kept->TextsPlaced(), texts);
+
+    struct Case {
+        const char* what;
+        std::function<void(GameGuiDrawer&)> change;
+        size_t spritesBuilt;
+        size_t textsPlaced;
+    };
+    const Case cases[] = {
+        {"a panel moves", [&](GameGuiDrawer&) { moved->x += 30; }, 1, 0},
+        {"a panel grows", [&](GameGuiDrawer&) { moved->width += 50, moved->height += 10; }, 1, 0},
+        // Both panels wear the entry's sprite.
+        {"the skin's borders narrow",
+         [&](GameGuiDrawer& drawer) { drawer.WidgetGfxList()[0].baseSprite.left = 4; }, 2, 0},
+        {"the text changes", [&](GameGuiDrawer&) { label->text = "Score 120"; }, 0, 1},
+        {"the text aligns right", [&](GameGuiDrawer&) { label->alignment = kAlignRight; }, 0, 1},
+        {"the text moves", [&](GameGuiDrawer&) { label->y += 40; }, 0, 1},
+    };
+    std::vector<Rgba> before = ReadAll();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t spritesBefore = kept->SpriteFramesBuilt();
+        const size_t textsBefore = kept->TextsPlaced();
+        c.change(*kept);
+        Frame(*kept);
+        const std::vector<Rgba> after = ReadAll();
+        EXPECT_NE(after, before) << "the change shows";
+        EXPECT_EQ(kept->SpriteFramesBuilt() - spritesBefore, c.spritesBuilt);
+        EXPECT_EQ(kept->TextsPlaced() - textsBefore, c.textsPlaced);
+
+        auto fresh = MakeDrawer();
+        ASSERT_TRUE(fresh);
+        fresh->WidgetGfxList()[0].baseSprite = kept->WidgetGfxList()[0].baseSprite;
+        Frame(*fresh);
+        EXPECT_EQ(ReadAll(), after) << "the kept frame is the one drawn afresh";
+        before = after;
+    }
+    // The moved panel's left edge, where the first frame had nothing.
+    EXPECT_EQ(gl_pixels::At(moved->x, kHeight - moved->y - 20), kRed);
+    EXPECT_EQ(gl_pixels::At(moved->x - 1, kHeight - moved->y - 20), kBlack);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 } // namespace

@@ -20,16 +20,22 @@ void FillBar::SetValue(float v)
 void FillBar::Draw(GuiDrawer& drawer)
 {
     const HudRect r = HudRect::Of(*this);
-    m_background.SetPosition2D(r.cx, r.cy);
-    m_background.SetSize(r.width, r.height);
-    DrawSpriteNow(m_background);
-    if (m_value > 0.0f) {
-        const float fw = (r.width - 2.0f * float(m_inset)) * m_value;
-        m_filler.SetPosition2D(r.left + float(m_inset) + fw / 2.0f, r.cy);
-        m_filler.SetSize(fw, r.height);
-        // Only the right-hand corners move: the picture is cut, not squeezed.
-        m_filler.SetTexRect(0.0f, 0.0f, m_value, 1.0f);
-        DrawSpriteNow(m_filler);
+    if (!m_placed || !(r == m_placedRect) || m_value != m_placedValue) {
+        m_background.SetPosition2D(r.cx, r.cy);
+        m_background.SetSize(r.width, r.height);
+        if (m_value > 0.0f) {
+            const float fw = (r.width - 2.0f * float(m_inset)) * m_value;
+            m_filler.SetPosition2D(r.left + float(m_inset) + fw / 2.0f, r.cy);
+            m_filler.SetSize(fw, r.height);
+            // Only the right-hand corners move: the picture is cut, not squeezed.
+            m_filler.SetTexRect(0.0f, 0.0f, m_value, 1.0f);
+        }
+        m_placed = true;
+        m_placedRect = r;
+        m_placedValue = m_value;
     }
+    DrawSpriteNow(m_background);
+    if (m_value > 0.0f)
+        DrawSpriteNow(m_filler);
     drawer.DrawWidget(*this);
 }

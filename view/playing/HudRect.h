@@ -15,6 +15,11 @@ struct HudRect {
     float cy;
 
     static HudRect Of(const Widget& widget);
+    bool operator==(const HudRect& o) const
+    {
+        return left == o.left && top == o.top && width == o.width && height == o.height && bottom == o.bottom &&
+               cx == o.cx && cy == o.cy;
+    }
 };
 
 // Draws one sprite through a render list of its own, executed at once, so it

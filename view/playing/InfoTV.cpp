@@ -61,9 +61,9 @@ std::vector<String> InfoTV::WrapWords(const String& text, float maxWidth,
     return lines;
 }
 
-void InfoTV::Queue(float x, float y, float scaleX, const String& s)
+void InfoTV::Place(float x, float y, float scaleX, const String& s)
 {
-    m_text.AddTextFull(Vector2(Snap(x), Snap(y)), colour, Vector2(scaleX, m_scale), s);
+    m_lines.push_back(Line{Vector2(Snap(x), Snap(y)), scaleX, s});
 }
 
 void InfoTV::DrawModel(float left, float bottom, float w, float h)
@@ -89,29 +89,47 @@ void InfoTV::DrawModel(float left, float bottom, float w, float h)
     camera->SetPosition(kept);
 }
 
+void InfoTV::PlaceLines(float left, float top, float width)
+{
+    m_lines.clear();
+    const float fontHeight = float(m_text.GetFontHeight());
+    if (!title.empty()) {
+        const float underscore = float(m_text.TextWidth("_"));
+        const float ratio = underscore > 0.0f ? float(m_text.TextWidth(title + "   ")) / underscore : 0.0f;
+        const float y = top - std::trunc(fontHeight * m_scale + 3.5f);
+        Place(((width - 8.0f) - underscore * m_scale * ratio) / 2.0f + left + 4.0f, y, m_scale * ratio, "_");
+        Place(((width - 8.0f) - float(m_text.TextWidth(title)) * m_scale) / 2.0f + left + 4.0f, y, m_scale, title);
+    }
+    if (!text.empty()) {
+        float y = top - ((2.0f * fontHeight + 3.0f) * m_scale + 3.5f);
+        const float step = std::trunc(0.75f * fontHeight * m_scale + 0.5f);
+        const auto lineWidth = [this](const String& s) { return float(m_text.TextWidth(s)) * m_scale; };
+        for (const String& line : WrapWords(text, width - 8.0f, lineWidth)) {
+            Place(((width - 8.0f) - lineWidth(line)) / 2.0f + left + 4.0f, y, m_scale, line);
+            y -= step;
+        }
+    }
+}
+
 void InfoTV::Draw(GuiDrawer&)
 {
     const HudRect r = HudRect::Of(*this);
     if (model && r.width > 4.0f && r.height > 4.0f)
         DrawModel(r.cx - r.width / 2.0f, r.cy - r.height / 2.0f, r.width, r.height);
 
-    const float fontHeight = float(m_text.GetFontHeight());
-    if (!title.empty()) {
-        const float underscore = float(m_text.TextWidth("_"));
-        const float ratio = underscore > 0.0f ? float(m_text.TextWidth(title + "   ")) / underscore : 0.0f;
-        const float y = r.top - std::trunc(fontHeight * m_scale + 3.5f);
-        Queue(((r.width - 8.0f) - underscore * m_scale * ratio) / 2.0f + r.left + 4.0f, y, m_scale * ratio, "_");
-        Queue(((r.width - 8.0f) - float(m_text.TextWidth(title)) * m_scale) / 2.0f + r.left + 4.0f, y, m_scale, title);
+    if (!m_placed || title != m_placedTitle || text != m_placedText || r.left != m_placedBox[0] ||
+        r.top != m_placedBox[1] || r.width != m_placedBox[2]) {
+        PlaceLines(r.left, r.top, r.width);
+        m_placed = true;
+        m_placedTitle = title;
+        m_placedText = text;
+        m_placedBox[0] = r.left;
+        m_placedBox[1] = r.top;
+        m_placedBox[2] = r.width;
+        ++m_placements;
     }
-    if (!text.empty()) {
-        float y = r.top - ((2.0f * fontHeight + 3.0f) * m_scale + 3.5f);
-        const float step = std::trunc(0.75f * fontHeight * m_scale + 0.5f);
-        const auto width = [this](const String& s) { return float(m_text.TextWidth(s)) * m_scale; };
-        for (const String& line : WrapWords(text, r.width - 8.0f, width)) {
-            Queue(((r.width - 8.0f) - width(line)) / 2.0f + r.left + 4.0f, y, m_scale, line);
-            y -= step;
-        }
-    }
+    for (const Line& line : m_lines)
+        m_text.AddTextFull(line.at, colour, Vector2(line.scaleX, m_scale), line.text);
     RenderList list;
     m_text.AddToRenderList(list);
     list.Execute(0.0f);
