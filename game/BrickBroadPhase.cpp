@@ -16,6 +16,9 @@ constexpr float kSlack = 0.05f;
 // An area reaching this far from the brick is taken as unbounded.
 constexpr float kFar = 1.0e4f;
 constexpr int kMaxCellsPerSide = 128;
+// A box that moved further than this many cells out of the grid has the
+// grid built afresh, lest the edge cells fill up.
+constexpr float kNearCells = 2.0f;
 
 bool Finite(float v)
 {
@@ -201,18 +204,91 @@ bool BrickBroadPhase::KeptBound(const Brick& brick, float radius, Entry& entry)
 
 void BrickBroadPhase::CellRange(float lo, float hi, float origin, int count, int& first, int& last) const
 {
-    const float a = std::floor((lo - origin) / m_cell);
-    const float b = std::floor((hi - origin) / m_cell);
-    first = a < 0.0f ? 0 : (a >= float(count) ? count : int(a));
-    last = b < 0.0f ? -1 : (b >= float(count) ? count - 1 : int(b));
+    if (count <= 0) {
+        first = 0;
+        last = -1;
+        return;
+    }
+    // Clamped to the cells at the edges, which so stand for everything
+    // beyond them: a box that reaches out of the cells is still found by
+    // every step out there.
+    auto cell = [&](float v) {
+        const float at = std::floor((v - origin) / m_cell);
+        return !(at > 0.0f) ? 0 : (at >= float(count) ? count - 1 : int(at));
+    };
+    first = cell(lo);
+    last = cell(hi);
+}
+
+bool BrickBroadPhase::Near(float lo, float hi, float origin, int count) const
+{
+    return std::floor((lo - origin) / m_cell) >= -kNearCells &&
+           std::floor((hi - origin) / m_cell) < float(count) + kNearCells;
+}
+
+BrickBroadPhase::Entry BrickBroadPhase::MakeEntry(Brick* brick)
+{
+    Entry entry;
+    entry.brick = brick;
+    entry.active = true;
+    entry.revision = brick->BoundsRevision();
+    entry.dx = brick->displacement.x;
+    entry.dy = brick->displacement.y;
+    entry.everywhere = !KeptBound(*brick, m_maxRadius, entry);
+    return entry;
+}
+
+bool BrickBroadPhase::List(int index)
+{
+    Entry& entry = m_entries[size_t(index)];
+    entry.listedRough = entry.rough;
+    entry.firstColumn = entry.firstRow = 0;
+    entry.lastColumn = entry.lastRow = -1;
+    if (entry.everywhere) {
+        m_everywhere.push_back(index);
+        return true;
+    }
+    // An empty area touches no cell.
+    if (!(entry.minX <= entry.maxX))
+        return true;
+    const bool near = Near(entry.minX, entry.maxX, m_originX, m_columns) &&
+                      Near(entry.minY, entry.maxY, m_originY, m_rows);
+    CellRange(entry.minX, entry.maxX, m_originX, m_columns, entry.firstColumn, entry.lastColumn);
+    CellRange(entry.minY, entry.maxY, m_originY, m_rows, entry.firstRow, entry.lastRow);
+    for (int row = entry.firstRow; row <= entry.lastRow; ++row)
+        for (int column = entry.firstColumn; column <= entry.lastColumn; ++column)
+            m_cells[size_t(row * m_columns + column)].push_back(index);
+    return near;
+}
+
+void BrickBroadPhase::Unlist(int index)
+{
+    // The order within a cell does not matter: Query sorts what it finds.
+    auto drop = [index](std::vector<int>& from) {
+        const auto it = std::find(from.begin(), from.end(), index);
+        if (it == from.end())
+            return;
+        *it = from.back();
+        from.pop_back();
+    };
+    const Entry& entry = m_entries[size_t(index)];
+    if (entry.everywhere) {
+        drop(m_everywhere);
+        return;
+    }
+    for (int row = entry.firstRow; row <= entry.lastRow; ++row)
+        for (int column = entry.firstColumn; column <= entry.lastColumn; ++column)
+            drop(m_cells[size_t(row * m_columns + column)]);
 }
 
 void BrickBroadPhase::Build(const std::list<Brick*>& bricks, float maxBallRadius)
 {
-    m_valid = false;
+    m_open = m_built = false;
+    ++m_builds;
     m_maxRadius = maxBallRadius;
     m_entries.clear();
     m_everywhere.clear();
+    m_retired = 0;
     for (std::vector<int>& cell : m_cells)
         cell.clear();
     std::fill(m_entryOfId.begin(), m_entryOfId.end(), -1);
@@ -223,14 +299,10 @@ void BrickBroadPhase::Build(const std::list<Brick*>& bricks, float maxBallRadius
     bool any = false;
     float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
     for (Brick* brick : bricks) {
-        Entry entry;
-        entry.brick = brick;
-        entry.active = true;
         const int index = int(m_entries.size());
-        if (!KeptBound(*brick, maxBallRadius, entry)) {
-            entry.everywhere = true;
-            m_everywhere.push_back(index);
-        } else if (entry.minX <= entry.maxX) {
+        m_entries.push_back(MakeEntry(brick));
+        const Entry& entry = m_entries.back();
+        if (!entry.everywhere && entry.minX <= entry.maxX) {
             if (!any) {
                 minX = entry.minX;
                 maxX = entry.maxX;
@@ -244,7 +316,6 @@ void BrickBroadPhase::Build(const std::list<Brick*>& bricks, float maxBallRadius
                 maxY = std::max(maxY, entry.maxY);
             }
         }
-        m_entries.push_back(entry);
         if (brick->id >= 0) {
             if (size_t(brick->id) >= m_entryOfId.size())
                 m_entryOfId.resize(size_t(brick->id) + 1, -1);
@@ -264,23 +335,110 @@ void BrickBroadPhase::Build(const std::list<Brick*>& bricks, float maxBallRadius
     if (m_cells.size() < size_t(m_columns * m_rows))
         m_cells.resize(size_t(m_columns * m_rows));
 
-    for (int index = 0; index < int(m_entries.size()); ++index) {
-        const Entry& entry = m_entries[size_t(index)];
-        if (!(entry.minX <= entry.maxX))
-            continue;
-        if (entry.everywhere)
-            continue;
-        int c0, c1, r0, r1;
-        CellRange(entry.minX, entry.maxX, m_originX, m_columns, c0, c1);
-        CellRange(entry.minY, entry.maxY, m_originY, m_rows, r0, r1);
-        for (int row = r0; row <= r1; ++row)
-            for (int column = c0; column <= c1; ++column)
-                m_cells[size_t(row * m_columns + column)].push_back(index);
-    }
+    for (int index = 0; index < int(m_entries.size()); ++index)
+        List(index);
 
     m_stamp.assign(m_entries.size(), 0u);
     m_query = 0;
-    m_valid = true;
+    m_built = m_open = true;
+}
+
+void BrickBroadPhase::Update(const std::list<Brick*>& bricks, float maxBallRadius)
+{
+    // Boxes made for a larger ball hold those for a smaller one.
+    if (m_built && maxBallRadius <= m_maxRadius && Follow(bricks)) {
+        m_open = true;
+        return;
+    }
+    Build(bricks, maxBallRadius);
+}
+
+int BrickBroadPhase::EntryOf(const Brick& brick) const
+{
+    if (brick.id < 0 || size_t(brick.id) >= m_entryOfId.size())
+        return -1;
+    const int index = m_entryOfId[size_t(brick.id)];
+    if (index < 0)
+        return -1;
+    // Compared, never followed: the entry's brick may have gone back to the
+    // pool (and the same brick may serve again, then as another life with
+    // other bounds).
+    const Entry& entry = m_entries[size_t(index)];
+    return entry.active && entry.brick == &brick ? index : -1;
+}
+
+bool BrickBroadPhase::Follow(const std::list<Brick*>& bricks)
+{
+    m_changed.clear();
+    m_joining.clear();
+    size_t next = 0;
+    for (Brick* brick : bricks) {
+        const int index = EntryOf(*brick);
+        if (index < 0) {
+            if (brick->id < 0)
+                return false;
+            m_joining.push_back(brick);
+            continue;
+        }
+        // The candidates come in entry order, which must stay list order: a
+        // brick standing in the build after a new one, or twice in the list,
+        // needs a fresh build. (Bricks that came before it in the build and
+        // were passed by are retired, so they join anew if they come later.)
+        if (!m_joining.empty() || size_t(index) < next)
+            return false;
+        Retire(next, size_t(index));
+        next = size_t(index) + 1;
+        const Entry& entry = m_entries[size_t(index)];
+        const bool same = entry.revision == brick->BoundsRevision() &&
+                          std::memcmp(&entry.dx, &brick->displacement.x, sizeof(float)) == 0 &&
+                          std::memcmp(&entry.dy, &brick->displacement.y, sizeof(float)) == 0;
+        // A brick that stood still is listed again by its exact box, which
+        // holds fewer cells than the rough one.
+        if (!same || entry.listedRough)
+            m_changed.push_back(index);
+    }
+    Retire(next, m_entries.size());
+    // With most of it new, a fresh build costs no more and fits the cells
+    // to the bricks as they stand.
+    const size_t live = m_entries.size() - m_retired + m_joining.size();
+    if (2 * (m_changed.size() + m_joining.size()) > live || 2 * m_retired > m_entries.size())
+        return false;
+    for (int index : m_changed)
+        if (!Rebound(index))
+            return false;
+    for (Brick* brick : m_joining)
+        if (!Join(brick))
+            return false;
+    return true;
+}
+
+void BrickBroadPhase::Retire(size_t first, size_t last)
+{
+    for (size_t index = first; index < last; ++index) {
+        Entry& entry = m_entries[index];
+        if (entry.active) {
+            entry.active = false;
+            ++m_retired;
+        }
+    }
+}
+
+bool BrickBroadPhase::Rebound(int index)
+{
+    Unlist(index);
+    m_entries[size_t(index)] = MakeEntry(m_entries[size_t(index)].brick);
+    return List(index);
+}
+
+bool BrickBroadPhase::Join(Brick* brick)
+{
+    const int index = int(m_entries.size());
+    m_entries.push_back(MakeEntry(brick));
+    m_stamp.push_back(0u);
+    if (size_t(brick->id) >= m_entryOfId.size())
+        m_entryOfId.resize(size_t(brick->id) + 1, -1);
+    m_entryOfId[size_t(brick->id)] = index;
+    return List(index);
 }
 
 void BrickBroadPhase::Remove(const Brick* brick)
@@ -289,13 +447,13 @@ void BrickBroadPhase::Remove(const Brick* brick)
         return;
     const int index = m_entryOfId[size_t(brick->id)];
     if (index >= 0 && m_entries[size_t(index)].brick == brick)
-        m_entries[size_t(index)].active = false;
+        Retire(size_t(index), size_t(index) + 1);
 }
 
 bool BrickBroadPhase::Query(const Ball& ball, std::vector<Brick*>& out)
 {
     out.clear();
-    if (!m_valid || !(ball.GetRadius() <= m_maxRadius))
+    if (!m_open || !(ball.GetRadius() <= m_maxRadius))
         return false;
     const Vector3& a = ball.previousPosition;
     const Vector3& b = ball.position;

@@ -61,7 +61,7 @@ TEST_P(RandomField, CandidatesHoldEveryBrickThatCanBeHitInListOrder)
     Fill(600);
     BrickBroadPhase grid;
     grid.Build(game.bricks, 1.4f);
-    ASSERT_TRUE(grid.IsValid());
+    ASSERT_TRUE(grid.IsOpen());
     std::map<const Brick*, int> order;
     for (const Brick* brick : game.bricks)
         order[brick] = int(order.size());
@@ -328,7 +328,7 @@ TEST(BrickBroadPhase, LargerBallsAndRemovedBricksAreHandedBack)
     game.AddBrick(0, 0, at, "", 0);
     game.ResetGroupTransforms();
     BrickBroadPhase grid;
-    EXPECT_FALSE(grid.IsValid());
+    EXPECT_FALSE(grid.IsOpen());
     grid.Build(game.bricks, 1.4f);
     Ball ball;
     ball.previousPosition = Vector3(30.0f, 46.0f, 0.0f);
