@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -238,47 +239,66 @@ BrickBroadPhase::Entry BrickBroadPhase::MakeEntry(Brick* brick)
     return entry;
 }
 
-bool BrickBroadPhase::List(int index)
+bool BrickBroadPhase::List(int index, const CellSpan& listed)
 {
     Entry& entry = m_entries[size_t(index)];
     entry.listedRough = entry.rough;
-    entry.firstColumn = entry.firstRow = 0;
-    entry.lastColumn = entry.lastRow = -1;
+    entry.cells = CellSpan();
     if (entry.everywhere) {
         m_everywhere.push_back(index);
+        m_stale += listed.Size();
         return true;
     }
     // An empty area touches no cell.
-    if (!(entry.minX <= entry.maxX))
+    if (!(entry.minX <= entry.maxX)) {
+        m_stale += listed.Size();
         return true;
-    const bool near = Near(entry.minX, entry.maxX, m_originX, m_columns) &&
+    }
+    // A grid built without cells has none to list a box in.
+    const bool near = m_columns > 0 && m_rows > 0 && Near(entry.minX, entry.maxX, m_originX, m_columns) &&
                       Near(entry.minY, entry.maxY, m_originY, m_rows);
-    CellRange(entry.minX, entry.maxX, m_originX, m_columns, entry.firstColumn, entry.lastColumn);
-    CellRange(entry.minY, entry.maxY, m_originY, m_rows, entry.firstRow, entry.lastRow);
-    for (int row = entry.firstRow; row <= entry.lastRow; ++row)
-        for (int column = entry.firstColumn; column <= entry.lastColumn; ++column)
+    m_reachMinX = std::min(m_reachMinX, entry.minX);
+    m_reachMaxX = std::max(m_reachMaxX, entry.maxX);
+    m_reachMinY = std::min(m_reachMinY, entry.minY);
+    m_reachMaxY = std::max(m_reachMaxY, entry.maxY);
+    CellSpan& span = entry.cells;
+    CellRange(entry.minX, entry.maxX, m_originX, m_columns, span.firstColumn, span.lastColumn);
+    CellRange(entry.minY, entry.maxY, m_originY, m_rows, span.firstRow, span.lastRow);
+    // A brick that moved a little stays listed in most of its cells.
+    std::size_t kept = 0;
+    for (int row = span.firstRow; row <= span.lastRow; ++row)
+        for (int column = span.firstColumn; column <= span.lastColumn; ++column) {
+            if (listed.Holds(column, row)) {
+                ++kept;
+                continue;
+            }
             m_cells[size_t(row * m_columns + column)].push_back(index);
+            ++m_listed;
+        }
+    m_stale += listed.Size() - kept;
     return near;
 }
 
-void BrickBroadPhase::Unlist(int index)
+void BrickBroadPhase::Compact()
 {
-    // The order within a cell does not matter: Query sorts what it finds.
-    auto drop = [index](std::vector<int>& from) {
-        const auto it = std::find(from.begin(), from.end(), index);
-        if (it == from.end())
-            return;
-        *it = from.back();
-        from.pop_back();
-    };
-    const Entry& entry = m_entries[size_t(index)];
-    if (entry.everywhere) {
-        drop(m_everywhere);
-        return;
+    m_keptIn.assign(m_entries.size(), 0);
+    m_listed = 0;
+    for (int at = 0; at < m_columns * m_rows; ++at) {
+        const int column = at % m_columns, row = at / m_columns;
+        std::vector<int>& cell = m_cells[size_t(at)];
+        cell.erase(std::remove_if(cell.begin(), cell.end(),
+                                  [&](int index) {
+                                      const Entry& entry = m_entries[size_t(index)];
+                                      int& keptIn = m_keptIn[size_t(index)];
+                                      if (!entry.active || !entry.cells.Holds(column, row) || keptIn == at + 1)
+                                          return true;
+                                      keptIn = at + 1;
+                                      return false;
+                                  }),
+                   cell.end());
+        m_listed += cell.size();
     }
-    for (int row = entry.firstRow; row <= entry.lastRow; ++row)
-        for (int column = entry.firstColumn; column <= entry.lastColumn; ++column)
-            drop(m_cells[size_t(row * m_columns + column)]);
+    m_stale = 0;
 }
 
 void BrickBroadPhase::Build(const std::list<Brick*>& bricks, float maxBallRadius)
@@ -291,6 +311,7 @@ void BrickBroadPhase::Build(const std::list<Brick*>& bricks, float maxBallRadius
     m_retired = 0;
     for (std::vector<int>& cell : m_cells)
         cell.clear();
+    m_listed = m_stale = 0;
     std::fill(m_entryOfId.begin(), m_entryOfId.end(), -1);
     if (!Finite(maxBallRadius) || maxBallRadius < 0.0f)
         return;
@@ -334,9 +355,12 @@ void BrickBroadPhase::Build(const std::list<Brick*>& bricks, float maxBallRadius
     m_rows = any ? std::min(kMaxCellsPerSide, int(spanY / m_cell) + 1) : 0;
     if (m_cells.size() < size_t(m_columns * m_rows))
         m_cells.resize(size_t(m_columns * m_rows));
+    // None yet: the boxes grow it as they are listed.
+    m_reachMinX = m_reachMinY = std::numeric_limits<float>::max();
+    m_reachMaxX = m_reachMaxY = -std::numeric_limits<float>::max();
 
     for (int index = 0; index < int(m_entries.size()); ++index)
-        List(index);
+        List(index, CellSpan());
 
     m_stamp.assign(m_entries.size(), 0u);
     m_query = 0;
@@ -394,8 +418,12 @@ bool BrickBroadPhase::Follow(const std::list<Brick*>& bricks)
                           std::memcmp(&entry.dy, &brick->displacement.y, sizeof(float)) == 0;
         // A brick that stood still is listed again by its exact box, which
         // holds fewer cells than the rough one.
-        if (!same || entry.listedRough)
+        if (!same || entry.listedRough) {
             m_changed.push_back(index);
+            // Most of it changes: no need to look further.
+            if (2 * m_changed.size() > m_entries.size())
+                return false;
+        }
     }
     Retire(next, m_entries.size());
     // With most of it new, a fresh build costs no more and fits the cells
@@ -409,6 +437,10 @@ bool BrickBroadPhase::Follow(const std::list<Brick*>& bricks)
     for (Brick* brick : m_joining)
         if (!Join(brick))
             return false;
+    // Boxes that change every frame (moving groups) leave stale items
+    // behind; cleared once they are as many as the live ones.
+    if (2 * m_stale > m_listed)
+        Compact();
     return true;
 }
 
@@ -425,9 +457,12 @@ void BrickBroadPhase::Retire(size_t first, size_t last)
 
 bool BrickBroadPhase::Rebound(int index)
 {
-    Unlist(index);
-    m_entries[size_t(index)] = MakeEntry(m_entries[size_t(index)].brick);
-    return List(index);
+    Entry& entry = m_entries[size_t(index)];
+    const CellSpan listed = entry.cells;
+    if (entry.everywhere)
+        m_everywhere.erase(std::find(m_everywhere.begin(), m_everywhere.end(), index));
+    entry = MakeEntry(entry.brick);
+    return List(index, listed);
 }
 
 bool BrickBroadPhase::Join(Brick* brick)
@@ -438,7 +473,7 @@ bool BrickBroadPhase::Join(Brick* brick)
     if (size_t(brick->id) >= m_entryOfId.size())
         m_entryOfId.resize(size_t(brick->id) + 1, -1);
     m_entryOfId[size_t(brick->id)] = index;
-    return List(index);
+    return List(index, CellSpan());
 }
 
 void BrickBroadPhase::Remove(const Brick* brick)
@@ -480,15 +515,22 @@ bool BrickBroadPhase::Query(const Ball& ball, std::vector<Brick*>& out)
     };
     for (int index : m_everywhere)
         consider(index);
-    int c0, c1, r0, r1;
-    CellRange(minX, maxX, m_originX, m_columns, c0, c1);
-    CellRange(minY, maxY, m_originY, m_rows, r0, r1);
+    // A step that no listed box reaches finds nothing in the cells.
+    const bool reached = !(maxX < m_reachMinX || minX > m_reachMaxX || maxY < m_reachMinY || minY > m_reachMaxY);
+    int c0 = 0, c1 = -1, r0 = 0, r1 = -1;
+    if (reached) {
+        CellRange(minX, maxX, m_originX, m_columns, c0, c1);
+        CellRange(minY, maxY, m_originY, m_rows, r0, r1);
+    }
     for (int row = r0; row <= r1; ++row)
         for (int column = c0; column <= c1; ++column)
             for (int index : m_cells[size_t(row * m_columns + column)]) {
                 if (m_stamp[size_t(index)] == m_query)
                     continue;
                 Entry& entry = m_entries[size_t(index)];
+                // Listed here before the entry's box moved away.
+                if (!entry.cells.Holds(column, row))
+                    continue;
                 if (missesStep(entry))
                     continue;
                 // A removed brick may already serve again from the pool.

@@ -56,14 +56,31 @@ public:
     uint64_t BuildCount() const { return m_builds; }
 
 private:
+    // The cells a box covers, columns and rows from first to last.
+    struct CellSpan {
+        int firstColumn = 0, lastColumn = -1, firstRow = 0, lastRow = -1;
+        bool Holds(int column, int row) const
+        {
+            return column >= firstColumn && column <= lastColumn && row >= firstRow && row <= lastRow;
+        }
+        std::size_t Size() const
+        {
+            return lastColumn < firstColumn || lastRow < firstRow
+                       ? 0
+                       : std::size_t(lastColumn - firstColumn + 1) * std::size_t(lastRow - firstRow + 1);
+        }
+    };
+
     struct Entry {
         Brick* brick = nullptr;
         float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
         // What the box was made from, bit for bit.
         uint64_t revision = 0;
         float dx = 0.0f, dy = 0.0f;
-        // The cells the entry is listed in.
-        int firstColumn = 0, lastColumn = -1, firstRow = 0, lastRow = -1;
+        // The cells the entry is listed in. Cells it left may still list
+        // it (stale, until the cells are compacted), and a cell may list it
+        // twice: what counts is whether the span holds the cell.
+        CellSpan cells;
         bool active = false;
         bool everywhere = false;
         // The box holds the exact one but is not it yet.
@@ -113,10 +130,12 @@ private:
     bool Join(Brick* brick);
     // The entry made for the brick, with what its box depends on.
     Entry MakeEntry(Brick* brick);
-    // Lists the entry in the cells its box covers (or among the unbounded
-    // ones); false when the box lies far out of the cells.
-    bool List(int index);
-    void Unlist(int index);
+    // Lists the entry in the cells its box covers that are not in listed
+    // already (or among the unbounded ones); false when the box lies far out
+    // of the cells.
+    bool List(int index, const CellSpan& listed);
+    // Drops stale, repeated and retired entries from the cells.
+    void Compact();
 
     std::vector<int> m_changed;
     std::vector<Brick*> m_joining;
@@ -129,6 +148,12 @@ private:
     // Entries of each cell, row by row; entries with unbounded areas.
     std::vector<std::vector<int>> m_cells;
     std::vector<int> m_everywhere;
+    // The box holding every box listed since the build.
+    float m_reachMinX = 0.0f, m_reachMinY = 0.0f, m_reachMaxX = 0.0f, m_reachMaxY = 0.0f;
+    // Entries listed in the cells, and how many of them are stale.
+    std::size_t m_listed = 0, m_stale = 0;
+    // The last cell Compact kept each entry in, plus one.
+    std::vector<int> m_keptIn;
     // Entry index by brick pool id, -1 when the brick is not in the build.
     std::vector<int> m_entryOfId;
     std::vector<Kept> m_keptOfId;

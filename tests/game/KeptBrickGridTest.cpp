@@ -371,6 +371,34 @@ TEST(KeptGridState, ClosedAndForgottenGridsServeNothingUntilUpdated)
     EXPECT_FALSE(f.grid.IsOpen());
 }
 
+// A grid built over no bricks has no cells: the first bricks to come build
+// it afresh rather than join it, wherever they lie.
+TEST(KeptGridState, AGridOfNoBricksIsBuiltAfreshForTheFirstOnes)
+{
+    Field f(9);
+    f.grid.Update(f.game.bricks, 0.05f);
+    ASSERT_TRUE(f.grid.IsOpen());
+    const uint64_t builds = f.grid.BuildCount();
+    // Small, and right at the empty grid's origin.
+    Matrix4 at;
+    at.SetIdentity();
+    at.m[0] = at.m[5] = at.m[10] = 0.2f;
+    at.m[12] = at.m[13] = 0.3f;
+    f.game.AddBrick(0, 0, at, "", 0);
+    f.game.ResetGroupTransforms();
+    f.Frame();
+    f.grid.Update(f.game.bricks, 0.05f);
+    EXPECT_EQ(f.grid.BuildCount(), builds + 1);
+    Ball ball;
+    ball.size = 0.05f;
+    ball.previousPosition = Vector3(0.3f, -2.0f, 0.0f);
+    ball.position = Vector3(0.3f, 0.3f, 0.0f);
+    ball.velocity = (ball.position - ball.previousPosition) * 60.0f;
+    std::vector<Brick*> out;
+    ASSERT_TRUE(f.grid.Query(ball, out));
+    EXPECT_EQ(out, std::vector<Brick*>{f.game.bricks.front()});
+}
+
 // --- Whole games ---
 
 class Play;
