@@ -203,28 +203,21 @@ bool BrickBroadPhase::KeptBound(const Brick& brick, float radius, Entry& entry)
     return kept.bounded;
 }
 
-void BrickBroadPhase::CellRange(float lo, float hi, float origin, int count, int& first, int& last) const
+bool BrickBroadPhase::CellRange(float lo, float hi, float origin, int count, int& first, int& last) const
 {
     if (count <= 0) {
         first = 0;
         last = -1;
-        return;
+        return false;
     }
     // Clamped to the cells at the edges, which so stand for everything
     // beyond them: a box that reaches out of the cells is still found by
     // every step out there.
-    auto cell = [&](float v) {
-        const float at = std::floor((v - origin) / m_cell);
-        return !(at > 0.0f) ? 0 : (at >= float(count) ? count - 1 : int(at));
-    };
-    first = cell(lo);
-    last = cell(hi);
-}
-
-bool BrickBroadPhase::Near(float lo, float hi, float origin, int count) const
-{
-    return std::floor((lo - origin) / m_cell) >= -kNearCells &&
-           std::floor((hi - origin) / m_cell) < float(count) + kNearCells;
+    const float a = std::floor((lo - origin) / m_cell);
+    const float b = std::floor((hi - origin) / m_cell);
+    first = !(a > 0.0f) ? 0 : (a >= float(count) ? count - 1 : int(a));
+    last = !(b > 0.0f) ? 0 : (b >= float(count) ? count - 1 : int(b));
+    return a >= -kNearCells && b < float(count) + kNearCells;
 }
 
 BrickBroadPhase::Entry BrickBroadPhase::MakeEntry(Brick* brick)
@@ -254,28 +247,30 @@ bool BrickBroadPhase::List(int index, const CellSpan& listed)
         m_stale += listed.Size();
         return true;
     }
-    // A grid built without cells has none to list a box in.
-    const bool near = m_columns > 0 && m_rows > 0 && Near(entry.minX, entry.maxX, m_originX, m_columns) &&
-                      Near(entry.minY, entry.maxY, m_originY, m_rows);
     m_reachMinX = std::min(m_reachMinX, entry.minX);
     m_reachMaxX = std::max(m_reachMaxX, entry.maxX);
     m_reachMinY = std::min(m_reachMinY, entry.minY);
     m_reachMaxY = std::max(m_reachMaxY, entry.maxY);
     CellSpan& span = entry.cells;
-    CellRange(entry.minX, entry.maxX, m_originX, m_columns, span.firstColumn, span.lastColumn);
-    CellRange(entry.minY, entry.maxY, m_originY, m_rows, span.firstRow, span.lastRow);
+    // A grid built without cells has none to list a box in.
+    const bool nearX = CellRange(entry.minX, entry.maxX, m_originX, m_columns, span.firstColumn, span.lastColumn);
+    const bool nearY = CellRange(entry.minY, entry.maxY, m_originY, m_rows, span.firstRow, span.lastRow);
+    const bool near = nearX && nearY;
     // A brick that moved a little stays listed in most of its cells.
+    const CellSpan before = listed, now = span;
     std::size_t kept = 0;
-    for (int row = span.firstRow; row <= span.lastRow; ++row)
-        for (int column = span.firstColumn; column <= span.lastColumn; ++column) {
-            if (listed.Holds(column, row)) {
+    for (int row = now.firstRow; row <= now.lastRow; ++row) {
+        std::vector<int>* cell = &m_cells[size_t(row * m_columns + now.firstColumn)];
+        const bool rowListed = row >= before.firstRow && row <= before.lastRow;
+        for (int column = now.firstColumn; column <= now.lastColumn; ++column, ++cell) {
+            if (rowListed && column >= before.firstColumn && column <= before.lastColumn)
                 ++kept;
-                continue;
-            }
-            m_cells[size_t(row * m_columns + column)].push_back(index);
-            ++m_listed;
+            else
+                cell->push_back(index);
         }
-    m_stale += listed.Size() - kept;
+    }
+    m_listed += now.Size() - kept;
+    m_stale += before.Size() - kept;
     return near;
 }
 
@@ -395,7 +390,7 @@ bool BrickBroadPhase::Follow(const std::list<Brick*>& bricks)
 {
     m_changed.clear();
     m_joining.clear();
-    size_t next = 0;
+    size_t next = 0, walked = 0;
     for (Brick* brick : bricks) {
         const int index = EntryOf(*brick);
         if (index < 0) {
@@ -418,10 +413,13 @@ bool BrickBroadPhase::Follow(const std::list<Brick*>& bricks)
                           std::memcmp(&entry.dy, &brick->displacement.y, sizeof(float)) == 0;
         // A brick that stood still is listed again by its exact box, which
         // holds fewer cells than the rough one.
+        ++walked;
         if (!same || entry.listedRough) {
             m_changed.push_back(index);
-            // Most of it changes: no need to look further.
-            if (2 * m_changed.size() > m_entries.size())
+            // Most of it changes (every group moves): no need to look
+            // further.
+            if (2 * m_changed.size() > m_entries.size() ||
+                (8 * walked >= m_entries.size() && 4 * m_changed.size() > 3 * walked))
                 return false;
         }
     }
@@ -515,6 +513,8 @@ bool BrickBroadPhase::Query(const Ball& ball, std::vector<Brick*>& out)
     };
     for (int index : m_everywhere)
         consider(index);
+    // Without stale entries every entry a cell lists holds the cell.
+    const bool clean = m_stale == 0;
     // A step that no listed box reaches finds nothing in the cells.
     const bool reached = !(maxX < m_reachMinX || minX > m_reachMaxX || maxY < m_reachMinY || minY > m_reachMaxY);
     int c0 = 0, c1 = -1, r0 = 0, r1 = -1;
@@ -529,7 +529,7 @@ bool BrickBroadPhase::Query(const Ball& ball, std::vector<Brick*>& out)
                     continue;
                 Entry& entry = m_entries[size_t(index)];
                 // Listed here before the entry's box moved away.
-                if (!entry.cells.Holds(column, row))
+                if (!clean && !entry.cells.Holds(column, row))
                     continue;
                 if (missesStep(entry))
                     continue;

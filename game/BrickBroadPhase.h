@@ -114,9 +114,9 @@ private:
     // BoundBrick, or the box kept from the last build when nothing it
     // depends on changed.
     bool KeptBound(const Brick& brick, float radius, Entry& entry);
-    void CellRange(float lo, float hi, float origin, int count, int& first, int& last) const;
-    // Whether the span from lo to hi lies within the cells or close by.
-    bool Near(float lo, float hi, float origin, int count) const;
+    // The cells from lo to hi along one side; whether the span lies within
+    // the cells or close by (never, when there are none).
+    bool CellRange(float lo, float hi, float origin, int count, int& first, int& last) const;
     // The entry of the brick standing in the build, or -1.
     int EntryOf(const Brick& brick) const;
     // Brings the build up to date with the bricks; false when it cannot.
