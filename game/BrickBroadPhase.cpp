@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -16,6 +17,9 @@ constexpr float kSlack = 0.05f;
 // An area reaching this far from the brick is taken as unbounded.
 constexpr float kFar = 1.0e4f;
 constexpr int kMaxCellsPerSide = 128;
+// A box that moved further than this many cells out of the grid has the
+// grid built afresh, lest the edge cells fill up.
+constexpr float kNearCells = 2.0f;
 
 bool Finite(float v)
 {
@@ -199,22 +203,110 @@ bool BrickBroadPhase::KeptBound(const Brick& brick, float radius, Entry& entry)
     return kept.bounded;
 }
 
-void BrickBroadPhase::CellRange(float lo, float hi, float origin, int count, int& first, int& last) const
+bool BrickBroadPhase::CellRange(float lo, float hi, float origin, int count, int& first, int& last) const
 {
+    if (count <= 0) {
+        first = 0;
+        last = -1;
+        return false;
+    }
+    // Clamped to the cells at the edges, which so stand for everything
+    // beyond them: a box that reaches out of the cells is still found by
+    // every step out there.
     const float a = std::floor((lo - origin) / m_cell);
     const float b = std::floor((hi - origin) / m_cell);
-    first = a < 0.0f ? 0 : (a >= float(count) ? count : int(a));
-    last = b < 0.0f ? -1 : (b >= float(count) ? count - 1 : int(b));
+    first = !(a > 0.0f) ? 0 : (a >= float(count) ? count - 1 : int(a));
+    last = !(b > 0.0f) ? 0 : (b >= float(count) ? count - 1 : int(b));
+    return a >= -kNearCells && b < float(count) + kNearCells;
+}
+
+BrickBroadPhase::Entry BrickBroadPhase::MakeEntry(Brick* brick)
+{
+    Entry entry;
+    entry.brick = brick;
+    entry.active = true;
+    entry.revision = brick->BoundsRevision();
+    entry.dx = brick->displacement.x;
+    entry.dy = brick->displacement.y;
+    entry.everywhere = !KeptBound(*brick, m_maxRadius, entry);
+    return entry;
+}
+
+bool BrickBroadPhase::List(int index, const CellSpan& listed)
+{
+    Entry& entry = m_entries[size_t(index)];
+    entry.listedRough = entry.rough;
+    entry.cells = CellSpan();
+    if (entry.everywhere) {
+        m_everywhere.push_back(index);
+        m_stale += listed.Size();
+        return true;
+    }
+    // An empty area touches no cell.
+    if (!(entry.minX <= entry.maxX)) {
+        m_stale += listed.Size();
+        return true;
+    }
+    m_reachMinX = std::min(m_reachMinX, entry.minX);
+    m_reachMaxX = std::max(m_reachMaxX, entry.maxX);
+    m_reachMinY = std::min(m_reachMinY, entry.minY);
+    m_reachMaxY = std::max(m_reachMaxY, entry.maxY);
+    CellSpan& span = entry.cells;
+    // A grid built without cells has none to list a box in.
+    const bool nearX = CellRange(entry.minX, entry.maxX, m_originX, m_columns, span.firstColumn, span.lastColumn);
+    const bool nearY = CellRange(entry.minY, entry.maxY, m_originY, m_rows, span.firstRow, span.lastRow);
+    const bool near = nearX && nearY;
+    // A brick that moved a little stays listed in most of its cells.
+    const CellSpan before = listed, now = span;
+    std::size_t kept = 0;
+    for (int row = now.firstRow; row <= now.lastRow; ++row) {
+        std::vector<int>* cell = &m_cells[size_t(row * m_columns + now.firstColumn)];
+        const bool rowListed = row >= before.firstRow && row <= before.lastRow;
+        for (int column = now.firstColumn; column <= now.lastColumn; ++column, ++cell) {
+            if (rowListed && column >= before.firstColumn && column <= before.lastColumn)
+                ++kept;
+            else
+                cell->push_back(index);
+        }
+    }
+    m_listed += now.Size() - kept;
+    m_stale += before.Size() - kept;
+    return near;
+}
+
+void BrickBroadPhase::Compact()
+{
+    m_keptIn.assign(m_entries.size(), 0);
+    m_listed = 0;
+    for (int at = 0; at < m_columns * m_rows; ++at) {
+        const int column = at % m_columns, row = at / m_columns;
+        std::vector<int>& cell = m_cells[size_t(at)];
+        cell.erase(std::remove_if(cell.begin(), cell.end(),
+                                  [&](int index) {
+                                      const Entry& entry = m_entries[size_t(index)];
+                                      int& keptIn = m_keptIn[size_t(index)];
+                                      if (!entry.active || !entry.cells.Holds(column, row) || keptIn == at + 1)
+                                          return true;
+                                      keptIn = at + 1;
+                                      return false;
+                                  }),
+                   cell.end());
+        m_listed += cell.size();
+    }
+    m_stale = 0;
 }
 
 void BrickBroadPhase::Build(const std::list<Brick*>& bricks, float maxBallRadius)
 {
-    m_valid = false;
+    m_open = m_built = false;
+    ++m_builds;
     m_maxRadius = maxBallRadius;
     m_entries.clear();
     m_everywhere.clear();
+    m_retired = 0;
     for (std::vector<int>& cell : m_cells)
         cell.clear();
+    m_listed = m_stale = 0;
     std::fill(m_entryOfId.begin(), m_entryOfId.end(), -1);
     if (!Finite(maxBallRadius) || maxBallRadius < 0.0f)
         return;
@@ -223,14 +315,10 @@ void BrickBroadPhase::Build(const std::list<Brick*>& bricks, float maxBallRadius
     bool any = false;
     float minX = 0.0f, minY = 0.0f, maxX = 0.0f, maxY = 0.0f;
     for (Brick* brick : bricks) {
-        Entry entry;
-        entry.brick = brick;
-        entry.active = true;
         const int index = int(m_entries.size());
-        if (!KeptBound(*brick, maxBallRadius, entry)) {
-            entry.everywhere = true;
-            m_everywhere.push_back(index);
-        } else if (entry.minX <= entry.maxX) {
+        m_entries.push_back(MakeEntry(brick));
+        const Entry& entry = m_entries.back();
+        if (!entry.everywhere && entry.minX <= entry.maxX) {
             if (!any) {
                 minX = entry.minX;
                 maxX = entry.maxX;
@@ -244,7 +332,6 @@ void BrickBroadPhase::Build(const std::list<Brick*>& bricks, float maxBallRadius
                 maxY = std::max(maxY, entry.maxY);
             }
         }
-        m_entries.push_back(entry);
         if (brick->id >= 0) {
             if (size_t(brick->id) >= m_entryOfId.size())
                 m_entryOfId.resize(size_t(brick->id) + 1, -1);
@@ -263,24 +350,128 @@ void BrickBroadPhase::Build(const std::list<Brick*>& bricks, float maxBallRadius
     m_rows = any ? std::min(kMaxCellsPerSide, int(spanY / m_cell) + 1) : 0;
     if (m_cells.size() < size_t(m_columns * m_rows))
         m_cells.resize(size_t(m_columns * m_rows));
+    // None yet: the boxes grow it as they are listed.
+    m_reachMinX = m_reachMinY = std::numeric_limits<float>::max();
+    m_reachMaxX = m_reachMaxY = -std::numeric_limits<float>::max();
 
-    for (int index = 0; index < int(m_entries.size()); ++index) {
-        const Entry& entry = m_entries[size_t(index)];
-        if (!(entry.minX <= entry.maxX))
-            continue;
-        if (entry.everywhere)
-            continue;
-        int c0, c1, r0, r1;
-        CellRange(entry.minX, entry.maxX, m_originX, m_columns, c0, c1);
-        CellRange(entry.minY, entry.maxY, m_originY, m_rows, r0, r1);
-        for (int row = r0; row <= r1; ++row)
-            for (int column = c0; column <= c1; ++column)
-                m_cells[size_t(row * m_columns + column)].push_back(index);
-    }
+    for (int index = 0; index < int(m_entries.size()); ++index)
+        List(index, CellSpan());
 
     m_stamp.assign(m_entries.size(), 0u);
     m_query = 0;
-    m_valid = true;
+    m_built = m_open = true;
+}
+
+void BrickBroadPhase::Update(const std::list<Brick*>& bricks, float maxBallRadius)
+{
+    // Boxes made for a larger ball hold those for a smaller one.
+    if (m_built && maxBallRadius <= m_maxRadius && Follow(bricks)) {
+        m_open = true;
+        return;
+    }
+    Build(bricks, maxBallRadius);
+}
+
+int BrickBroadPhase::EntryOf(const Brick& brick) const
+{
+    if (brick.id < 0 || size_t(brick.id) >= m_entryOfId.size())
+        return -1;
+    const int index = m_entryOfId[size_t(brick.id)];
+    if (index < 0)
+        return -1;
+    // Compared, never followed: the entry's brick may have gone back to the
+    // pool (and the same brick may serve again, then as another life with
+    // other bounds).
+    const Entry& entry = m_entries[size_t(index)];
+    return entry.active && entry.brick == &brick ? index : -1;
+}
+
+bool BrickBroadPhase::Follow(const std::list<Brick*>& bricks)
+{
+    m_changed.clear();
+    m_joining.clear();
+    size_t next = 0, walked = 0;
+    for (Brick* brick : bricks) {
+        const int index = EntryOf(*brick);
+        if (index < 0) {
+            if (brick->id < 0)
+                return false;
+            m_joining.push_back(brick);
+            continue;
+        }
+        // The candidates come in entry order, which must stay list order: a
+        // brick standing in the build after a new one, or twice in the list,
+        // needs a fresh build. (Bricks that came before it in the build and
+        // were passed by are retired, so they join anew if they come later.)
+        if (!m_joining.empty() || size_t(index) < next)
+            return false;
+        Retire(next, size_t(index));
+        next = size_t(index) + 1;
+        const Entry& entry = m_entries[size_t(index)];
+        const bool same = entry.revision == brick->BoundsRevision() &&
+                          std::memcmp(&entry.dx, &brick->displacement.x, sizeof(float)) == 0 &&
+                          std::memcmp(&entry.dy, &brick->displacement.y, sizeof(float)) == 0;
+        // A brick that stood still is listed again by its exact box, which
+        // holds fewer cells than the rough one.
+        ++walked;
+        if (!same || entry.listedRough) {
+            m_changed.push_back(index);
+            // Most of it changes (every group moves): no need to look
+            // further.
+            if (2 * m_changed.size() > m_entries.size() ||
+                (8 * walked >= m_entries.size() && 4 * m_changed.size() > 3 * walked))
+                return false;
+        }
+    }
+    Retire(next, m_entries.size());
+    // With most of it new, a fresh build costs no more and fits the cells
+    // to the bricks as they stand.
+    const size_t live = m_entries.size() - m_retired + m_joining.size();
+    if (2 * (m_changed.size() + m_joining.size()) > live || 2 * m_retired > m_entries.size())
+        return false;
+    for (int index : m_changed)
+        if (!Rebound(index))
+            return false;
+    for (Brick* brick : m_joining)
+        if (!Join(brick))
+            return false;
+    // Boxes that change every frame (moving groups) leave stale items
+    // behind; cleared once they are as many as the live ones.
+    if (2 * m_stale > m_listed)
+        Compact();
+    return true;
+}
+
+void BrickBroadPhase::Retire(size_t first, size_t last)
+{
+    for (size_t index = first; index < last; ++index) {
+        Entry& entry = m_entries[index];
+        if (entry.active) {
+            entry.active = false;
+            ++m_retired;
+        }
+    }
+}
+
+bool BrickBroadPhase::Rebound(int index)
+{
+    Entry& entry = m_entries[size_t(index)];
+    const CellSpan listed = entry.cells;
+    if (entry.everywhere)
+        m_everywhere.erase(std::find(m_everywhere.begin(), m_everywhere.end(), index));
+    entry = MakeEntry(entry.brick);
+    return List(index, listed);
+}
+
+bool BrickBroadPhase::Join(Brick* brick)
+{
+    const int index = int(m_entries.size());
+    m_entries.push_back(MakeEntry(brick));
+    m_stamp.push_back(0u);
+    if (size_t(brick->id) >= m_entryOfId.size())
+        m_entryOfId.resize(size_t(brick->id) + 1, -1);
+    m_entryOfId[size_t(brick->id)] = index;
+    return List(index, CellSpan());
 }
 
 void BrickBroadPhase::Remove(const Brick* brick)
@@ -289,13 +480,13 @@ void BrickBroadPhase::Remove(const Brick* brick)
         return;
     const int index = m_entryOfId[size_t(brick->id)];
     if (index >= 0 && m_entries[size_t(index)].brick == brick)
-        m_entries[size_t(index)].active = false;
+        Retire(size_t(index), size_t(index) + 1);
 }
 
 bool BrickBroadPhase::Query(const Ball& ball, std::vector<Brick*>& out)
 {
     out.clear();
-    if (!m_valid || !(ball.GetRadius() <= m_maxRadius))
+    if (!m_open || !(ball.GetRadius() <= m_maxRadius))
         return false;
     const Vector3& a = ball.previousPosition;
     const Vector3& b = ball.position;
@@ -322,15 +513,24 @@ bool BrickBroadPhase::Query(const Ball& ball, std::vector<Brick*>& out)
     };
     for (int index : m_everywhere)
         consider(index);
-    int c0, c1, r0, r1;
-    CellRange(minX, maxX, m_originX, m_columns, c0, c1);
-    CellRange(minY, maxY, m_originY, m_rows, r0, r1);
+    // Without stale entries every entry a cell lists holds the cell.
+    const bool clean = m_stale == 0;
+    // A step that no listed box reaches finds nothing in the cells.
+    const bool reached = !(maxX < m_reachMinX || minX > m_reachMaxX || maxY < m_reachMinY || minY > m_reachMaxY);
+    int c0 = 0, c1 = -1, r0 = 0, r1 = -1;
+    if (reached) {
+        CellRange(minX, maxX, m_originX, m_columns, c0, c1);
+        CellRange(minY, maxY, m_originY, m_rows, r0, r1);
+    }
     for (int row = r0; row <= r1; ++row)
         for (int column = c0; column <= c1; ++column)
             for (int index : m_cells[size_t(row * m_columns + column)]) {
                 if (m_stamp[size_t(index)] == m_query)
                     continue;
                 Entry& entry = m_entries[size_t(index)];
+                // Listed here before the entry's box moved away.
+                if (!clean && !entry.cells.Holds(column, row))
+                    continue;
                 if (missesStep(entry))
                     continue;
                 // A removed brick may already serve again from the pool.

@@ -114,6 +114,7 @@ void Game::MoveBricksWithGroups(float dt)
             brick->ForgetBounds();
         if (!brick->Update(GroupTransformOf(brick), dt)) {
             destroyedBricks.push_back(brick);
+            destructibles.Leave(*brick);
             it = bricks.erase(it);
         } else {
             ++it;
@@ -153,17 +154,18 @@ void Game::BeginBallSteps(float dt)
 void Game::RunBallPasses(float dt)
 {
     // Brick bounds stay fixed during the passes, so one grid serves them
-    // all; anything that changes the bricks meanwhile drops it.
+    // all; a brick added meanwhile closes it. It is kept for the next frames,
+    // which bring it up to date with the bricks before they use it.
     if (useBroadPhase && movingBalls.size() * bricks.size() >= kBroadPhaseWork) {
         float largest = kLargestBallRadius;
         for (const Ball* ball : movingBalls)
             largest = std::max(largest, ball->GetRadius());
-        broadPhase.Build(bricks, largest);
+        broadPhase.Update(bricks, largest);
     }
     for (int pass = 0; pass < GAME_MAX_BALL_PASSES && !movingBalls.empty(); ++pass)
         BallPass(movingBalls, dt);
     movingBalls.clear();
-    broadPhase.Invalidate();
+    broadPhase.Close();
 }
 
 void Game::FinishDestroyedBricks()
@@ -191,6 +193,7 @@ void Game::FinishDestroyedBricks()
             counters.Increment(0);
         }
         bricks.push_back(brick);
+        destructibles.Join(*brick);
         RemoveBrick(brick->id);
     }
     destroyedBricks.clear();
@@ -352,7 +355,7 @@ Brick* Game::FindContact(Ball* ball, BallContact& contact)
             found = brick;
         }
     };
-    if (broadPhase.IsValid() && broadPhase.Query(*ball, candidates)) {
+    if (broadPhase.Query(*ball, candidates)) {
         for (Brick* brick : candidates)
             test(brick);
     } else {
@@ -365,7 +368,10 @@ Brick* Game::FindContact(Ball* ball, BallContact& contact)
 bool Game::TakeOutBrick(Brick* brick)
 {
     broadPhase.Remove(brick);
-    return EraseFirst(bricks, brick);
+    if (!EraseFirst(bricks, brick))
+        return false;
+    destructibles.Leave(*brick);
+    return true;
 }
 
 const Matrix4& Game::GroupTransformOf(const Brick* brick) const
@@ -418,8 +424,10 @@ bool Game::AddBrick(int brickId, int brickType, Matrix4 transform, String dropIt
     Brick* brick = Brick::Create(&description, transform, brickType, dropItem, group);
     if (!brick)
         return true;
-    broadPhase.Invalidate();
+    // Not in the grid: the rest of this frame's passes test every brick.
+    broadPhase.Close();
     bricks.push_back(brick);
+    destructibles.Join(*brick);
     const int id = brick->id;
     const int addedGroup = brick->group;
     listeners.ToEvery([&](GameListener& l) { l.AddBrick(id, brickType, transform, dropItem, addedGroup); });
@@ -446,7 +454,7 @@ bool Game::RemoveBrick(int brickId)
         if ((*it)->id == brickId) {
             Brick* brick = *it;
             broadPhase.Remove(brick);
-            broadPhase.Invalidate();
+            destructibles.Leave(*brick);
             bricks.erase(std::next(it).base());
             Brick::GiveBack(brick);
             return true;
@@ -565,7 +573,6 @@ void Game::AdvanceAnimation(float dt)
 
 void Game::ResetBrickTransforms()
 {
-    broadPhase.Invalidate();
     for (Brick* brick : bricks) {
         brick->Update(IdentityMatrix(), 0.0f);
         brick->SetMatrix(brick->initial);

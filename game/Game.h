@@ -4,6 +4,7 @@
 #include "core/Vector3.h"
 #include "game/BallContact.h"
 #include "game/BrickBroadPhase.h"
+#include "game/DestructibleTally.h"
 #include "game/Droid.h"
 #include "game/GameDescription.h"
 #include "game/GameListener.h"
@@ -255,6 +256,8 @@ private:
     bool useBroadPhase = true;
     bool useOutlineCache = true;
     BrickBroadPhase broadPhase;
+    // Follows the bricks that join and leave `bricks` for destructibleCount.
+    DestructibleTally destructibles;
     // Per-frame lists kept between frames so that their room is reused.
     std::vector<Ball*> movingBalls;
     std::vector<Brick*> destroyedBricks;

@@ -16,15 +16,6 @@
 
 namespace {
 
-int CountDestructible(const std::list<Brick*>& bricks)
-{
-    int count = 0;
-    for (const Brick* brick : bricks)
-        if (brick->GetType()->MustBeDestroyed())
-            ++count;
-    return count;
-}
-
 // The views hear of the balls on the pad before Pad::Reset gives them back
 // without a word.
 void AnnounceBallsOnPad(Game& game)
@@ -49,7 +40,7 @@ bool LoadLevelSteps(Game& game, const String& levelFile, const XMLNode* read = n
     const bool loaded = read ? game.level.Load(levelFile, &game, read) : game.level.Load(levelFile, &game);
     if (!loaded)
         Log::Printf("Game::LoadLevel : Unable to read level %s", levelFile.c_str());
-    if (CountDestructible(game.bricks) > 0)
+    if (DestructibleTally::Count(game.bricks) > 0)
         game.levelsWithoutBricks = 0;
     else
         ++game.levelsWithoutBricks;
@@ -174,6 +165,7 @@ void Game::ReleaseAll()
 {
     Ball::ReleaseList(balls);
     Brick::ReleaseList(bricks);
+    destructibles.Recount(bricks, description);
     DropItem::ReleaseList(items);
     Projectile::ReleaseList(projectiles);
     levelEnd = false;
@@ -187,7 +179,7 @@ void Game::ReleaseAll()
 
 void Game::ChangeGameState(float dt)
 {
-    destructibleCount = CountDestructible(bricks);
+    destructibleCount = destructibles.Current(bricks, description);
     if (!gameOver && destructibleCount > 0 && balls.empty() && !pad.HoldsBalls())
         ReplaceLastBall();
     DropWeaponsNearTheEnd(dt);

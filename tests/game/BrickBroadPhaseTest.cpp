@@ -3,6 +3,7 @@
 #include "game/Brick.h"
 #include "game/Game.h"
 
+#include "GroupMotion.h"
 #include "LogCapture.h"
 #include "RecordingListener.h"
 #include "WorkingFolder.h"
@@ -61,7 +62,7 @@ TEST_P(RandomField, CandidatesHoldEveryBrickThatCanBeHitInListOrder)
     Fill(600);
     BrickBroadPhase grid;
     grid.Build(game.bricks, 1.4f);
-    ASSERT_TRUE(grid.IsValid());
+    ASSERT_TRUE(grid.IsOpen());
     std::map<const Brick*, int> order;
     for (const Brick* brick : game.bricks)
         order[brick] = int(order.size());
@@ -173,27 +174,7 @@ protected:
         play.SetOutlineCache(outlineCache);
         play.barrierCount = 1000000;
         play.pad.AttachBall(Ball::Create());
-        AnimationTree& tree = play.level.animationTree;
-        tree.AddNode(0);
-        AnimationKey a, b;
-        a.m_time = b.m_time = 0.7f;
-        a.qw = b.qw = 1.0f;
-        a.x = -3.0f;
-        b.x = 3.0f;
-        b.y = 2.0f;
-        const int moving = tree.AddNode(0);
-        tree.nodes[size_t(moving)].animation.keys = {a, b};
-        AnimationKey still, turned;
-        still.m_time = turned.m_time = 0.9f;
-        still.qw = 1.0f;
-        turned.qz = std::sin(0.25f);
-        turned.qw = std::cos(0.25f);
-        const int turning = tree.AddNode(0);
-        tree.nodes[size_t(turning)].animation.keys = {still, turned};
-        for (int g = 0; g < 12; g += 2)
-            play.level.groups[size_t(g)].animation = moving;
-        play.level.groups[1].animation = turning;
-        play.level.groups[5].animation = turning;
+        AnimateGroups(play.level, {0, 2, 4, 6, 8, 10}, {1, 5});
         std::map<int, int> brickOrdinal, ballOrdinal;
         for (size_t i = 0; i < placements.size(); ++i) {
             play.AddBrick(0, types[i], placements[i], "", groups[i]);
@@ -328,7 +309,7 @@ TEST(BrickBroadPhase, LargerBallsAndRemovedBricksAreHandedBack)
     game.AddBrick(0, 0, at, "", 0);
     game.ResetGroupTransforms();
     BrickBroadPhase grid;
-    EXPECT_FALSE(grid.IsValid());
+    EXPECT_FALSE(grid.IsOpen());
     grid.Build(game.bricks, 1.4f);
     Ball ball;
     ball.previousPosition = Vector3(30.0f, 46.0f, 0.0f);
