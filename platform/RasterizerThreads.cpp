@@ -1,5 +1,6 @@
 #include "platform/RasterizerThreads.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,18 @@ namespace platform {
 namespace {
 
 constexpr double kPixelsPerFourThreads = 800.0 * 600.0;
+
+// The processors this process may run on, which a thread count beyond
+// would only share.
+int UsableProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 0 ? int(online) : 1;
+}
 
 } // namespace
 
@@ -26,8 +39,7 @@ void ChooseRasterizerThreads(int width, int height)
 {
     if (std::getenv("LP_NUM_THREADS"))
         return;
-    const long processors = sysconf(_SC_NPROCESSORS_ONLN);
-    const int threads = RasterizerThreadsFor(width, height, processors > 0 ? int(processors) : 1);
+    const int threads = RasterizerThreadsFor(width, height, UsableProcessors());
     if (threads > 0)
         setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }

@@ -3,8 +3,8 @@
 # rasterizer draws the game's frames on, as players run it.
 #
 # Without LP_NUM_THREADS the first start's 800 x 600 window gets four threads,
-# or one per processor where there are fewer (Mesa's own count, none on a
-# single processor). A count the player set is kept.
+# or Mesa's own count, no more than the processors, where there are four or
+# fewer. A count the player set is kept.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x-session.sh"
@@ -28,16 +28,21 @@ run() {
   wait_for "the view line in the log" started
   local found
   found=$(rasterizer_threads)
-  [ "$found" -eq "$2" ] || fail "$3: $found rasterizer threads, not $2"
+  if [ "$2" = "at most" ]; then
+    [ "$found" -le "$processors" ] || fail "$3: $found rasterizer threads on $processors processors"
+  else
+    [ "$found" -eq "$2" ] || fail "$3: $found rasterizer threads, not $2"
+  fi
   echo "ok: $3: $found rasterizer threads"
   ends_on_sigterm "$3" "$errors"
   leave_scratch
   trap - EXIT
 }
 
-processors=$(getconf _NPROCESSORS_ONLN)
+# Where the game may run on four processors or fewer it leaves the count to
+# Mesa.
+processors=$(nproc)
 expected=4
-[ "$processors" -lt 4 ] && expected=$processors
-[ "$processors" -lt 2 ] && expected=0
+[ "$processors" -le 4 ] && expected="at most"
 run unset "$expected" "a first start without LP_NUM_THREADS"
 run 2 2 "LP_NUM_THREADS=2 from the player"
