@@ -90,14 +90,11 @@ void EditorGuiDrawer::Cover(const Widget& w, ::Sprite& sprite)
 
 void EditorGuiDrawer::DrawLabel(const Widget& w, const String& text, int alignment, float dx, float dy)
 {
-    float pos[2];
-    float size[2];
-    GuiToScreen(pos, w.GetAbsoluteX(), w.GetAbsoluteY() + w.height);
-    GuiPoint(size, w.width, w.height);
-    pos[0] += dx;
-    pos[1] += dy;
+    WidgetBox box = BoxOf(w);
+    box.pos[0] += dx;
+    box.pos[1] += dy;
     const float one[2] = {1.0f, 1.0f};
-    DrawAlignedText(m_text, pos, size, alignment, text, kWhite, one);
+    DrawAlignedText(m_text, box.pos, box.size, alignment, text, kWhite, one);
     m_text.AddToRenderList(m_list);
     m_list.Execute(0.0f);
 }

@@ -23,20 +23,6 @@ namespace {
 const char* const kGuiShader = "data/gui/gui.shader";
 const ColorRGBA kWhite{255, 255, 255, 255};
 
-// The widget's bottom-left corner in window coordinates and its size.
-struct Box {
-    float pos[2];
-    float size[2];
-};
-
-Box BoxOf(const Widget& w)
-{
-    Box box;
-    GuiToScreen(box.pos, w.GetAbsoluteX(), w.GetAbsoluteY() + w.height);
-    GuiPoint(box.size, w.width, w.height);
-    return box;
-}
-
 } // namespace
 
 std::unique_ptr<GameGuiDrawer> GameGuiDrawer::Create(WindowStack* windows)
@@ -115,7 +101,7 @@ void GameGuiDrawer::DrawCheckBox(CheckBox&) {}
 
 void GameGuiDrawer::DrawTextInput(TextInput& input)
 {
-    const Box box = BoxOf(input);
+    const WidgetBox box = BoxOf(input);
     const float one[2] = {1.0f, 1.0f};
     TextObject& font = m_fonts[0];
     // Kept inside the box, wrapped like the line it becomes in play.
@@ -165,7 +151,7 @@ bool GameGuiDrawer::TextPlace::operator==(const TextPlace& o) const
 void GameGuiDrawer::QueueKeptText(const Widget& widget, TextObject& font, const String& s, int alignment,
                                   const float scale[2], bool wrap)
 {
-    const Box box = BoxOf(widget);
+    const WidgetBox box = BoxOf(widget);
     const TextPlace place{font.GetFont(), {scale[0], scale[1]}, {box.pos[0], box.pos[1]}, {box.size[0], box.size[1]},
                           alignment, wrap};
     KeptText& kept = m_keptTexts.Get(&widget);

@@ -29,6 +29,14 @@ void CentreWidget(Widget& widget)
     widget.y = int((screen[1] - float(widget.height)) * 0.5f);
 }
 
+WidgetBox BoxOf(const Widget& widget)
+{
+    WidgetBox box;
+    GuiToScreen(box.pos, widget.GetAbsoluteX(), widget.GetAbsoluteY() + widget.height);
+    GuiPoint(box.size, widget.width, widget.height);
+    return box;
+}
+
 Vector2 AlignedTextPosition(const float pos[2], const float size[2], int flags, float textWidth, float fontHeight,
                             const float scale[2])
 {

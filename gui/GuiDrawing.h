@@ -34,6 +34,13 @@ int RoundToPixel(float v);
 // Centres the widget on the screen, positions truncated toward zero.
 void CentreWidget(Widget& widget);
 
+// A widget's bottom-left corner in window coordinates and its size.
+struct WidgetBox {
+    float pos[2];
+    float size[2];
+};
+WidgetBox BoxOf(const Widget& widget);
+
 // Where a string of the given unscaled width goes inside the box whose
 // bottom-left corner is pos: the first set flag of 1, 2, 4 across and of
 // 32, 16, 8 up, snapped to whole pixels. Without a horizontal flag the text

@@ -8,13 +8,6 @@
 
 namespace {
 
-// The widget's bottom-left corner in window coordinates and its size.
-void BoxOf(const Widget& widget, float pos[2], float size[2])
-{
-    GuiPoint(size, widget.width, widget.height);
-    GuiToScreen(pos, widget.GetAbsoluteX(), widget.GetAbsoluteY() + widget.height);
-}
-
 void StretchOver(GuiFrame& frame, const float pos[2], const float size[2])
 {
     frame.SetPosition(pos[0] + size[0] * 0.5f, pos[1] + size[1] * 0.5f);
@@ -66,10 +59,8 @@ void QalGuiDrawerBase::ApplyGfx(Widget& root)
 
 void QalGuiDrawerBase::DrawWidgetSprite(Widget& widget, GuiFrame& frame, float angle)
 {
-    float size[2];
-    float pos[2];
-    BoxOf(widget, pos, size);
-    StretchOver(frame, pos, size);
+    const WidgetBox box = BoxOf(widget);
+    StretchOver(frame, box.pos, box.size);
     frame.Rotate(angle);
     frame.AddToRenderList(m_list);
     m_list.Execute(0.0f);
@@ -85,10 +76,12 @@ bool QalGuiDrawerBase::SpritePlace::operator==(const SpritePlace& o) const
 
 QalGuiDrawerBase::SpritePlace QalGuiDrawerBase::PlaceOf(const Widget& widget, const GuiSprite& sprite)
 {
-    SpritePlace place{sprite.GetShader(), {sprite.width, sprite.height},
-                      {sprite.top, sprite.bottom, sprite.left, sprite.right}, {}, {}};
-    BoxOf(widget, place.pos, place.size);
-    return place;
+    const WidgetBox box = BoxOf(widget);
+    return SpritePlace{sprite.GetShader(),
+                       {sprite.width, sprite.height},
+                       {sprite.top, sprite.bottom, sprite.left, sprite.right},
+                       {box.pos[0], box.pos[1]},
+                       {box.size[0], box.size[1]}};
 }
 
 void QalGuiDrawerBase::DrawSprite(Widget& widget, const GuiSprite& sprite)

@@ -156,14 +156,6 @@ void MenuDrawer::OwnerDraw(int number)
         m_lastButton = nullptr;
 }
 
-MenuDrawer::Box MenuDrawer::BoxOf(const Widget& w)
-{
-    Box box;
-    GuiToScreen(box.pos, w.GetAbsoluteX(), w.GetAbsoluteY() + w.height);
-    GuiPoint(box.size, w.width, w.height);
-    return box;
-}
-
 void MenuDrawer::SubmitAndExecute(TextObject& text)
 {
     text.AddToRenderList(m_list);
@@ -190,7 +182,7 @@ void MenuDrawer::DrawCheckBox(CheckBox& box)
             DrawSprite(box, entry->checkSprite);
         return;
     }
-    const Box b = BoxOf(box);
+    const WidgetBox b = BoxOf(box);
     const float one[2] = {1.0f, 1.0f};
     DrawAlignedText(m_fonts[0], b.pos, b.size, 18, box.checked ? "Yes" : "No", kWhite, one);
     SubmitAndExecute(m_fonts[0]);
@@ -207,7 +199,7 @@ void MenuDrawer::DrawTextInput(TextInput& input)
         DrawSprite(input, entry->baseSprite);
     }
     TextObject& text = Font(font);
-    const Box b = BoxOf(input);
+    const WidgetBox b = BoxOf(input);
     DrawAlignedText(text, b.pos, b.size, input.alignment, input.text, kWhite, scale);
     if (input.IsFocused() && m_caretVisible) {
         const String prefix = input.text.substr(0, size_t(input.GetCursor()));
@@ -244,7 +236,7 @@ void MenuDrawer::DrawText(TextWidget& text)
         scale[0] = entry->scaleX;
         scale[1] = entry->scaleY;
     }
-    const Box b = BoxOf(text);
+    const WidgetBox b = BoxOf(text);
     DrawAlignedText(Font(font), b.pos, b.size, text.alignment, text.text, kWhite, scale);
     SubmitAndExecute(Font(font));
 }
@@ -290,7 +282,7 @@ void MenuDrawer::DrawButton(Button& button)
         scale[0] *= 1.2f;
         scale[1] *= 1.2f;
     }
-    const Box b = BoxOf(button);
+    const WidgetBox b = BoxOf(button);
     DrawAlignedText(Font(font), b.pos, b.size, button.alignment, button.caption, colour, scale);
     SubmitAndExecute(Font(font));
 }

@@ -72,11 +72,6 @@ protected:
     virtual void PlaySound(SoundBuffers& sound);
 
 private:
-    struct Box {
-        float pos[2];
-        float size[2];
-    };
-    static Box BoxOf(const Widget& widget);
     void SubmitAndExecute(TextObject& text);
     // Fonts outside 0 to 2 are read as font 0.
     void CheckFonts();
