@@ -24,7 +24,6 @@ class Brick;
 class DropItem;
 class Model;
 class Projectile;
-class XMLNode;
 
 // Input bits of SetInputFlags; each acts once, in the next Update.
 constexpr int GAME_INPUT_LAUNCH = 0x01;
@@ -54,10 +53,6 @@ public:
     // --- Level flow, lives and scoring (see GameLevelFlow.cpp) ---
     // A new game with that description and level.
     static std::unique_ptr<Game> Create(const String& descriptionFile, String levelFile, Model* owner);
-    // The same with the level file as Level::ReadFile gave it (not null),
-    // which is not read again.
-    static std::unique_ptr<Game> Create(const String& descriptionFile, String levelFile, Model* owner,
-                                        const XMLNode* levelRead);
     void LoadDescription(String file);
     void LoadLevel(const String& levelFile);
     void Reset();

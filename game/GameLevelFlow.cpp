@@ -26,9 +26,8 @@ void AnnounceBallsOnPad(Game& game)
         game.BallRemoved(ball->id);
 }
 
-// Game::LoadLevel, from the file as Level::ReadFile gave it when `read` is
-// set; false when the level file could not be read.
-bool LoadLevelSteps(Game& game, const String& levelFile, const XMLNode* read = nullptr)
+// Game::LoadLevel; false when the level file could not be read.
+bool LoadLevelSteps(Game& game, const String& levelFile)
 {
     Log::Printf("Game::LoadLevel : %s", levelFile.c_str());
     game.levelStartScore = game.score;
@@ -37,7 +36,7 @@ bool LoadLevelSteps(Game& game, const String& levelFile, const XMLNode* read = n
     game.ReleaseAll();
     Ball::LogStats("Ball");
     Brick::LogStats("Brick");
-    const bool loaded = read ? game.level.Load(levelFile, &game, read) : game.level.Load(levelFile, &game);
+    const bool loaded = game.level.Load(levelFile, &game);
     if (!loaded)
         Log::Printf("Game::LoadLevel : Unable to read level %s", levelFile.c_str());
     if (DestructibleTally::Count(game.bricks) > 0)
@@ -83,12 +82,6 @@ Game::~Game()
 
 std::unique_ptr<Game> Game::Create(const String& descriptionFile, String levelFile, Model* owner)
 {
-    return Create(descriptionFile, levelFile, owner, nullptr);
-}
-
-std::unique_ptr<Game> Game::Create(const String& descriptionFile, String levelFile, Model* owner,
-                                   const XMLNode* levelRead)
-{
     auto game = std::make_unique<Game>(owner);
     game->LoadDescription(descriptionFile);
     // Without brick types no level can be played: every brick would take
@@ -97,7 +90,7 @@ std::unique_ptr<Game> Game::Create(const String& descriptionFile, String levelFi
         Log::Printf("Game::Create : No brick types in game description '%s'", descriptionFile.c_str());
         return nullptr;
     }
-    if (!LoadLevelSteps(*game, levelFile, levelRead)) {
+    if (!LoadLevelSteps(*game, levelFile)) {
         Log::Printf("Game::Create : Unable to read level '%s'", levelFile.c_str());
         return nullptr;
     }

@@ -3,7 +3,6 @@
 #include "core/Directories.h"
 #include "core/Log.h"
 #include "core/PathNames.h"
-#include "core/XMLNode.h"
 #include "core/XMLObjectList.h"
 #include "game/BrickRecord.h"
 #include "game/BrickType.h"
@@ -151,14 +150,7 @@ Game* Model::CreateGame(String levelName)
 {
     // The old game ends (and may enter its score) before the next loads.
     EndGame();
-    // The file read by the check before this start is not read again; it is
-    // kept for that start alone.
-    const std::unique_ptr<XMLNode> read = std::move(m_levelRead);
-    const String readName = m_levelReadName;
-    m_levelReadName.clear();
-    const String game = levelList.GetGameOf(levelName);
-    m_pGame = read && readName == levelName ? Game::Create(game, levelName, this, read.get())
-                                            : Game::Create(game, levelName, this);
+    m_pGame = Game::Create(levelList.GetGameOf(levelName), levelName, this);
     if (!m_pGame) {
         Log::Printf("Model::CreateGame : Unable to create level: %s", levelName.c_str());
         return nullptr;
@@ -242,14 +234,11 @@ bool Model::IsLevelOpen(int index)
     return profile && index >= 0 && (profile->level >= index || IsOwnLevel(index));
 }
 
-bool Model::IsLevelWithoutBricks(const String& levelName)
+bool Model::IsLevelWithoutBricks(const String& levelName) const
 {
-    m_levelRead.reset();
-    m_levelReadName.clear();
-    std::unique_ptr<XMLNode> root = Level::ReadFile(levelName);
     // The file's records alone: no game, so no pool is touched.
     Level level;
-    if (!level.Load(levelName, nullptr, root.get()))
+    if (!level.Load(levelName, static_cast<Game*>(nullptr)))
         return false;
     GameDescription description;
     description.Load(levelList.GetGameOf(levelName));
@@ -260,12 +249,8 @@ bool Model::IsLevelWithoutBricks(const String& levelName)
         const BrickType* type = description.FindBrickType(record.type);
         if (!type)
             type = description.GetDefaultType();
-        if (type->MustBeDestroyed()) {
-            // It may start: the start that follows takes the file as read.
-            m_levelRead = std::move(root);
-            m_levelReadName = levelName;
+        if (type->MustBeDestroyed())
             return false;
-        }
     }
     return true;
 }

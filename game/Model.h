@@ -12,7 +12,6 @@
 
 class Game;
 class GameListener;
-class XMLNode;
 
 // The game model of one run of the program: the running game (or none), the
 // player profiles, the level list and the hall of fame with the saved game.
@@ -55,8 +54,8 @@ public:
 
     // Deletes the running game and starts that level with the game
     // description in force for it. Null, with a log line, when the game
-    // cannot be created; the previous game is gone all the same. A level
-    // IsLevelWithoutBricks has just read is played as read, not read again.
+    // cannot be created; the previous game is gone all the same. The level
+    // is read from its file as it stands, whatever check read it before.
     Game* CreateGame(String levelName);
     // Attaches a view to the running game, which at once sends it InitLevel.
     bool AttachToGame(GameListener* listener);
@@ -88,11 +87,9 @@ public:
     // finish it (light and indestructible ones need not be) under the game
     // description the list puts in force for it: played, it would end at
     // once. False for a file that does not read or a description without
-    // brick types, whose start fails on its own. A level found to hold
-    // bricks to break is kept as read for the CreateGame that follows, which
-    // then does not read the file again; any CreateGame or later check drops
-    // it.
-    bool IsLevelWithoutBricks(const String& levelName);
+    // brick types, whose start fails on its own. Nothing of the read is
+    // kept: the file may change before a start, which reads it again.
+    bool IsLevelWithoutBricks(const String& levelName) const;
 
     // The saved game is given up (a new game starts over it): a score it
     // holds enters the hall of fame, as a finished game's does, and it can
@@ -146,9 +143,6 @@ private:
     // The running game (m_pGame): the model alone makes it and ends it.
     std::unique_ptr<Game> m_pGame;
     std::unique_ptr<PlayerFolder> m_folder;
-    // The level file IsLevelWithoutBricks read, for the start that follows.
-    std::unique_ptr<XMLNode> m_levelRead;
-    String m_levelReadName;
     bool m_saveOnExit = true;
     bool m_profilesSetAside = false;
     String m_unwritableFolder;

@@ -1,7 +1,6 @@
 #include "LevelFlowFixture.h"
 
 #include "core/Directories.h"
-#include "core/FileLoadListener.h"
 #include "core/PlayerFileNames.h"
 #include "game/LevelText.h"
 #include "game/PlayerFolder.h"
@@ -9,7 +8,7 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <map>
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -695,31 +694,46 @@ TEST_F(ModelFile, TheFoldersDiskWorkGoesThroughTheFolderItIsGiven)
     EXPECT_TRUE(model->IsOwnLevel(2));
 }
 
-// Counts the opens of each file.
-class OpenCounter : public FileLoadListener {
-public:
-    void OnFileLoad(const String& fileName) override { ++opened[fileName.Std()]; }
-    std::map<std::string, int> opened;
-};
-
-// The start that follows the check of its level takes the level as the
-// check read it; a start without a check reads the file itself.
-TEST_F(ModelFile, ALevelCheckedBeforeItsStartIsReadOnce)
+// A start plays the level file as it stands, whatever came between the
+// check of that level and the file's rewrite: nothing, a running game that
+// loads the level (a saved game continued), or a running game that already
+// shows it (a start of the same level, which reads nothing).
+TEST_F(ModelFile, AStartPlaysTheLevelFileAsItStandsAfterACheck)
 {
-    CreateModel();
-    OpenCounter counter;
-    FileLoadListener::Set(&counter);
-    EXPECT_FALSE(model->IsLevelWithoutBricks("data/levels/one.lvl"));
-    Game* game = model->CreateGame("data/levels/one.lvl");
-    const int checkedStart = counter.opened["data/levels/one.lvl"];
-    const size_t bricks = game ? game->bricks.size() : 0;
-    game = model->CreateGame("data/levels/one.lvl");
-    FileLoadListener::Set(nullptr);
-    ASSERT_NE(game, nullptr);
-    EXPECT_EQ(checkedStart, 1);
-    EXPECT_EQ(counter.opened["data/levels/one.lvl"], 2);
-    EXPECT_EQ(bricks, 1u);
-    EXPECT_EQ(game->bricks.size(), 1u);
+    const std::vector<BrickAt> three = {{kPlain, 10, 50}, {kPlain, 20, 50}, {kPlain, 30, 50}};
+    struct Between {
+        const char* what;
+        std::function<void()> act;
+    };
+    const std::vector<Between> cases = {
+        {"the start follows at once", [] {}},
+        {"the running game loads the level",
+         [&] {
+             Game* game = model->CreateGame("data/levels/two.lvl");
+             ASSERT_NE(game, nullptr);
+             EXPECT_FALSE(model->IsLevelWithoutBricks("data/levels/one.lvl"));
+             game->LoadLevel("data/levels/one.lvl");
+             EXPECT_EQ(game->bricks.size(), 1u);
+         }},
+        {"the running game already shows the level",
+         [&] {
+             ASSERT_NE(model->CreateGame("data/levels/one.lvl"), nullptr);
+             EXPECT_FALSE(model->IsLevelWithoutBricks("data/levels/one.lvl"));
+         }},
+    };
+    for (const Between& between : cases) {
+        SCOPED_TRACE(between.what);
+        WriteLevel("data/levels/one.lvl", {{kPlain, 20, 50}});
+        CreateModel();
+        EXPECT_FALSE(model->IsLevelWithoutBricks("data/levels/one.lvl"));
+        ASSERT_NO_FATAL_FAILURE(between.act());
+        // As the editor saves it.
+        WriteLevel("data/levels/one.lvl", three);
+        const Game* game = model->CreateGame("data/levels/one.lvl");
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(game->bricks.size(), 3u);
+        model.reset();
+    }
 }
 
 // The player's own files are no data names: a level list, a saved game or a

@@ -2,6 +2,7 @@
 // opens on the menu's level, takes its turn in the frame, survives a
 // rebuild and gives way to a game.
 #include "QalViewFlowFixture.h"
+#include "core/Directories.h"
 
 namespace {
 
@@ -91,6 +92,45 @@ TEST_F(QalViewFlow, TheEditorOpensOnTheMenusLevelTakesItsTurnInTheFrameAndGivesW
     EXPECT_EQ(m_view->GetGameView(), nullptr);
     EXPECT_FALSE(Listens(gameView));
     EXPECT_EQ(FakeEditor::record.made, 2);
+}
+
+// A check of a level whose start reads nothing (the running game already
+// shows it), then the level saved anew, as the editor saves it, and the game
+// quit: the editor opens the level as its file now holds it, and plays it so.
+TEST_F(QalViewFlow, TheEditorOpensALevelSavedAfterItsCheckAsSaved)
+{
+    ASSERT_TRUE(Create(&FakeEditor::Make));
+    TheMenu().Requests().start = true;
+    EXPECT_TRUE(m_view->Update(0.02f));
+    Game* game = m_model->GetGame();
+    ASSERT_NE(game, nullptr) << LogText();
+    ASSERT_EQ(game->level.levelFile, Level(0));
+    ASSERT_NE(game->bricks.size(), 3u);
+    m_model->highscoreTable.lastLevel = Level(0);
+    TheMenu().ContinueSavedGame();
+    ASSERT_TRUE(TheMenu().Requests().load);
+    EXPECT_TRUE(m_view->Update(0.02f));
+    EXPECT_EQ(m_model->GetGame(), game);
+
+    std::string saved = "<xml>\n<level normalspeed=30 height=75>\n<bricks>\n";
+    for (const char* x : {"-10", "0", "10"})
+        saved += std::string("<brick type=0 x=") + x +
+                 " y=50 z=0 r00=1 r11=1 r22=1 group=0 explode=0 dropitem=\"\" />\n";
+    saved += "</bricks>\n</level>\n</xml>\n";
+    testing_support::WriteWholeFile(UserCopyOf(Level(0)).Std(), saved);
+    TheMenu().Requests().abort = true;
+    EXPECT_TRUE(m_view->Update(0.02f));
+    ASSERT_EQ(m_model->GetGame(), nullptr);
+
+    TheMenu().SetLevelFile(Level(0));
+    TheMenu().Requests().editor = true;
+    EXPECT_TRUE(m_view->Update(0.02f));
+    ASSERT_NE(m_view->GetEditView(), nullptr) << LogText();
+    ASSERT_NE(m_model->GetGame(), nullptr);
+    EXPECT_EQ(m_model->GetGame()->bricks.size(), 3u);
+    EXPECT_TRUE(m_view->StartGame(Level(0)));
+    ASSERT_NE(m_model->GetGame(), nullptr);
+    EXPECT_EQ(m_model->GetGame()->bricks.size(), 3u);
 }
 
 TEST_F(QalViewFlow, WithoutAnEditorOrWhenItCannotBeMadeTheRequestLeavesTheMenu)

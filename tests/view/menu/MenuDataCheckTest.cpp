@@ -13,6 +13,8 @@
 #include "view/menu/MenuDrawer.h"
 #include "view/menu/ProfileHandler.h"
 
+#include <algorithm>
+#include <cctype>
 #include <set>
 #include <string>
 
@@ -110,6 +112,22 @@ TEST_F(MenuDataCheck, EveryBonusTileShowsAShippedItemModel)
         EXPECT_NE(model, nullptr) << file.c_str();
     }
     EXPECT_FALSE(LoggedFailure()) << LogText();
+}
+
+// In play the right button only opens the menu (PlayControls): a bonus's
+// help that tells the player to use it for the bonus sends them to the menu.
+TEST_F(MenuDataCheck, NoBonusHelpNamesTheRightButtonForItsControl)
+{
+    BonusHelpScreen screen;
+    ASSERT_FALSE(screen.GetEntries().empty()) << LogText();
+    for (const BonusHelpEntry& entry : screen.GetEntries())
+        for (const String* line : {&entry.text2, &entry.text3}) {
+            std::string text = line->Std();
+            std::transform(text.begin(), text.end(), text.begin(),
+                           [](unsigned char c) { return char(std::tolower(c)); });
+            EXPECT_EQ(text.find("right button"), std::string::npos) << entry.text1.Std() << ": " << line->Std();
+            EXPECT_EQ(text.find("right mouse"), std::string::npos) << entry.text1.Std() << ": " << line->Std();
+        }
 }
 
 } // namespace
