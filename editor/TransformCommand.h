@@ -25,8 +25,8 @@ public:
     // X), or given back their rotation after a reset. Bricks that have died
     // are left out.
     bool Undo() override;
-    // No brick alive to move, and the cursor's rotation as it was: a move
-    // or turn of nothing, or a reset of rotations that were none.
+    // No brick's transform and not the cursor's rotation changed: a move or
+    // turn of no live brick, or a reset of rotations that were none.
     bool ChangedNothing() const override;
 
 private:
