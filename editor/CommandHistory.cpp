@@ -6,6 +6,8 @@ bool CommandHistory::Execute(std::unique_ptr<EditCommand> command)
         return false;
     if (!command->Do())
         return false;
+    if (command->ChangedNothing())
+        return true;
     m_done.push_back(std::move(command));
     return true;
 }

@@ -15,7 +15,8 @@ public:
 
     // Runs the command's Do() and keeps it for Undo. A command whose Do()
     // fails has changed nothing and is dropped at once, so that it leaves no
-    // empty undo step; the result is then false.
+    // empty undo step; the result is then false. One that found nothing to
+    // change is dropped as well, with the result true.
     bool Execute(std::unique_ptr<EditCommand> command);
     // Undoes the last done command. False when there is none, and when its
     // Undo() fails: it then changed nothing and stays the last done command,

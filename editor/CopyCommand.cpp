@@ -24,6 +24,8 @@ BrickSnapshot CopyCommand::CopyOf(const Brick& source) const
 bool CopyCommand::Do()
 {
     const std::vector<Brick*> sources = m_editor->m_bricks.FindAll(m_sources);
+    if (sources.empty())
+        return true;
     if (int(sources.size()) > EditorState::FreeBricks()) {
         SetCommandError(kPoolFull);
         return false;
@@ -44,6 +46,11 @@ bool CopyCommand::Do()
     m_created = m_editor->m_bricks.HandlesOf(made);
     m_editor->m_selection = m_created;
     return true;
+}
+
+bool CopyCommand::ChangedNothing() const
+{
+    return m_created.empty();
 }
 
 bool CopyCommand::Undo()

@@ -12,11 +12,14 @@ class CopyCommand : public EditCommand {
 public:
     CopyCommand(BrickList bricks, EditorState* editor, int group);
 
-    // Copies every source brick still alive, in order. Fails, with nothing
-    // changed and the error text "Unable to copy because the brick pool is
-    // full", when the Game's pool has no room for all the copies.
+    // Copies every source brick still alive, in order; with none alive it
+    // leaves the selection as it is. Fails, with nothing changed and the
+    // error text "Unable to copy because the brick pool is full", when the
+    // Game's pool has no room for all the copies.
     bool Do() override;
     bool Undo() override;
+    // No source brick was alive, so no copy was made.
+    bool ChangedNothing() const override;
 
 protected:
     // The brick that copying `source` makes: the source's type, transform

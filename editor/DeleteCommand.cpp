@@ -48,12 +48,19 @@ bool DeleteCommand::Do()
         // The same brick twice in the list is deleted once.
         places.erase(found);
     }
+    if (m_deleted.empty())
+        return true;
     for (const Deleted& deleted : m_deleted)
         if (const Brick* brick = m_editor->m_bricks.Find(deleted.handle))
             m_editor->RemoveBrick(*brick);
     m_editor->m_selection.clear();
     m_editor->m_dropItemsShown = false;
     return true;
+}
+
+bool DeleteCommand::ChangedNothing() const
+{
+    return m_deleted.empty();
 }
 
 bool DeleteCommand::Undo()

@@ -18,6 +18,9 @@ public:
     virtual bool Do() = 0;
     // Reverts it; false, with nothing changed, when it cannot.
     virtual bool Undo() = 0;
+    // After a Do() that succeeded: true when it found nothing to change, so
+    // that no step is kept that Undo would take back for nothing.
+    virtual bool ChangedNothing() const { return false; }
 };
 
 // The one error text of all commands: why the last failing command could not

@@ -31,6 +31,14 @@ EditorKeys::EditorKeys(EditorState& state) : m_state(state) {}
 
 void EditorKeys::Transform(const Vector3& move, const Vector3& angles, bool reset)
 {
+    if (m_state.SelectedBricks().empty()) {
+        // Nothing to move: only the brick cursor turns, for the bricks to
+        // come. That is no edit of the level, as the cursor's moves are
+        // none, and leaves no step for Undo.
+        if (reset || !IsZero(angles))
+            TransformCommand(BrickList(), &m_state, Vector3(), angles, reset).Do();
+        return;
+    }
     m_state.Execute(std::make_unique<TransformCommand>(m_state.m_selection, &m_state, move, angles, reset));
 }
 

@@ -28,7 +28,9 @@ public:
     // The keys 1 to 7 turn the selection and the brick cursor.
     void TurnKeys(InputState& input);
 
-    // Runs the command on a copy of the selection through the history.
+    // Runs the command on a copy of the selection through the history. With
+    // nothing selected it is no command: the brick cursor alone takes the
+    // turn or the reset, and the history stays as it was.
     void Transform(const Vector3& move, const Vector3& angles, bool reset);
 
 private:

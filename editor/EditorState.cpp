@@ -103,21 +103,31 @@ bool EditorState::SelectBricks(const std::vector<Brick*>& candidates)
     for (Brick* brick : candidates)
         if (brick && brick->group == m_currentGroup)
             kept.push_back(brick);
-    Select(BrickList());
+    const BrickList handles = m_bricks.HandlesOf(kept);
+    // Choosing what is selected already (Ctrl+A again, a pick on the
+    // selected brick) leaves no deselect and select again for Undo to go
+    // through.
+    if (handles != ShownSelection())
+        Select(BrickList());
     if (kept.empty())
         return false;
-    Select(m_bricks.HandlesOf(kept));
+    Select(handles);
     return true;
 }
 
-bool EditorState::Select(const BrickList& bricks)
+BrickList EditorState::ShownSelection() const
 {
     // Dead handles in the selection are skipped wherever it is used.
     BrickList shown;
     for (BrickHandle handle : m_selection)
         if (m_bricks.Find(handle))
             shown.push_back(handle);
-    if (shown == bricks) {
+    return shown;
+}
+
+bool EditorState::Select(const BrickList& bricks)
+{
+    if (ShownSelection() == bricks) {
         m_dropItemsShown = !bricks.empty();
         return true;
     }

@@ -49,8 +49,8 @@ public:
     bool SelectInBox(const Vector3& a, const Vector3& b);
     // Replaces the selection by the candidates of the current group, as two
     // steps: a deselect-all, and the new selection when there is one (each
-    // only when it changes the selection, see Select). True when bricks were
-    // selected.
+    // only when it changes the selection, see Select); none when the
+    // candidates are the selection already. True when bricks were selected.
     bool SelectBricks(const std::vector<Brick*>& candidates);
     // The bricks become the selection through the history. A list that is
     // the selection already (a deselect with nothing selected) changes
@@ -104,6 +104,8 @@ public:
     CommandHistory m_history;
 
 private:
+    // The handles of the selection that name live bricks, in order.
+    BrickList ShownSelection() const;
     // Drops from the selection what is not a live brick of the current
     // group; the drop-item list goes with an emptied selection.
     void KeepSelectionVisible();

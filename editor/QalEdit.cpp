@@ -383,6 +383,7 @@ bool QalEdit::HasSelection() const
 
 unsigned char QalEdit::HandleInput(unsigned char mask, InputState& input)
 {
+    m_cameraKeys.Update(input);
     ActOnClicks();
     if (m_rebuildPalette && m_mode == kBricks) {
         m_panel.RebuildPalette(m_state.m_paletteType);
@@ -483,14 +484,14 @@ void QalEdit::CameraKeys(InputState& input)
     }
     if (!camera)
         return;
-    // By their place under the left hand, whatever the layout calls them.
-    if (input.KeyReleased('W'))
+    // A key let go of a Ctrl shortcut is the shortcut's alone.
+    if (m_cameraKeys.Released('W'))
         camera->MoveLocalZ(-kCameraStep);
-    if (input.KeyReleased('S'))
+    if (m_cameraKeys.Released('S'))
         camera->MoveLocalZ(kCameraStep);
-    if (input.KeyReleased('A'))
+    if (m_cameraKeys.Released('A'))
         camera->MoveLocal(-kCameraStep);
-    if (input.KeyReleased('D'))
+    if (m_cameraKeys.Released('D'))
         camera->MoveLocal(kCameraStep);
 }
 

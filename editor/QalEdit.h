@@ -6,6 +6,7 @@
 #include "editor/EditorPanel.h"
 #include "editor/EditorState.h"
 #include "editor/GuiDrawerMaker.h"
+#include "editor/PlainKeys.h"
 #include "gui/GuiEvent.h"
 #include "sound/MusicFader.h"
 #include "view/EditorView.h"
@@ -126,7 +127,8 @@ private:
     // The view's own keys; the state's are EditorKeys'.
     // Y, B and T open a sub-view, Escape leaves the input to the menu.
     void HandleModeKeys(InputState& input);
-    // Backspace puts the camera back, W, S, A and D move it.
+    // Backspace puts the camera back, W, S, A and D move it when let go
+    // after a press without Ctrl.
     void CameraKeys(InputState& input);
     // The drawer's pointer hangs from the mouse point.
     void MovePointer(const InputState& input);
@@ -158,6 +160,9 @@ private:
     int m_mode = kBricks;
     Matrix4 m_cameraOrbit;
     float m_cameraDistance = kStartDistance;
+    // The camera keys, by their place under the left hand, whatever the
+    // layout calls them.
+    PlainKeys m_cameraKeys{'W', 'S', 'A', 'D'};
     // A stream that ran dry while a sub-view had the frame goes on where
     // it stopped.
     sound::MusicFader m_music;

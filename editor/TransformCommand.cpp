@@ -100,6 +100,16 @@ bool TransformCommand::Do()
     return true;
 }
 
+bool TransformCommand::ChangedNothing() const
+{
+    if (!Same(m_cursorBefore, m_cursorAfter))
+        return false;
+    for (const Placement& placement : m_placements)
+        if (!Same(placement.before, placement.after))
+            return false;
+    return true;
+}
+
 bool TransformCommand::Undo()
 {
     Transform& cursor = m_editor->m_cursorTransform;

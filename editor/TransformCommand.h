@@ -25,6 +25,9 @@ public:
     // X), or given back their rotation after a reset. Bricks that have died
     // are left out.
     bool Undo() override;
+    // No brick's transform and not the cursor's rotation changed: a move or
+    // turn of no live brick, or a reset of rotations that were none.
+    bool ChangedNothing() const override;
 
 private:
     // One brick as Do() found and left it.

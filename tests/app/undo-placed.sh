@@ -2,9 +2,12 @@
 # undo-placed.sh <program> <data.content>: a designer on a German keyboard
 # layout, on a fresh per-user folder. A double click on "New level" makes
 # one level. In the editor four bricks are placed with Space and taken back
-# with Ctrl and the key labelled Z, one brick a press: the bricks on the
-# screen are counted after each press. Two more are placed and a double
-# click on the Undo button, which steps, takes both back.
+# with Ctrl and the key labelled Z, one brick a press, though the brick
+# cursor was turned and turned back in between: the bricks on the screen
+# are counted after each press. Two more are placed; Ctrl+D, with nothing
+# selected, leaves the camera where it is, while D alone moves it and A
+# brings it back; a double click on the Undo button, which steps, takes both
+# bricks back.
 #
 # The same double click makes one level and two undos: the game took two
 # clicks, and "New level" acted once for them.
@@ -54,8 +57,12 @@ for n in 1 2 3 4; do
   shown "$n" "placed $n"
   for step in 1 2 3; do key Right; done
 done
-# The cursor has left the field on the right. Ctrl held across the frames
+# The cursor has left the field on the right. With nothing selected 2 (a
+# turn) and 4 (its reset) turn only the brick cursor and leave no step, so
+# the first Ctrl+Z still takes a brick back. Ctrl held across the frames
 # that see each Z.
+key 2
+key 4
 xdotool keydown ctrl
 drawn "Ctrl down"
 for n in 3 2 1 0; do
@@ -72,6 +79,23 @@ for step in 1 2 3; do key Left; done
 key space
 for step in 1 2 3 4 5 6; do key Prior; done
 shown 2 "two placed again"
+# With nothing selected Ctrl+D is a shortcut with nothing to do: the camera
+# stays, and the two bricks stand where they stood. D alone moves the
+# camera, A brings it back.
+row() { python3 "$here/xprobe.py" "$wid" shape 110 300 455 22 80 137 255 40; }
+moved() { python3 "$here/xprobe.py" differ "$1" "$(row)" 20; }
+still=$(row)
+xdotool keydown ctrl
+drawn "Ctrl down"
+key d
+xdotool keyup ctrl
+drawn "Ctrl up"
+moved "$still" && fail "Ctrl+D moved the camera"
+key d
+moved "$still" || fail "D alone did not move the camera"
+key a
+moved "$still" && fail "A did not bring the camera back"
+echo "reached: Ctrl+D a shortcut only, D and A the camera's"
 # Right of the caption "Undo", where the button is bare.
 point_until 706 432
 double_click

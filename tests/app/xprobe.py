@@ -287,6 +287,14 @@ def main():
         width, height, pixels = grab(window, tuple(int(v) for v in sys.argv[3:7]))
         least = int(sys.argv[7])
         print("".join("1" if min(pixels[i:i + 3]) >= least else "0" for i in range(0, len(pixels), 3)))
+    elif command == "shape":
+        # The shape of the pixels within a tolerance of a colour (bricks of
+        # one look), as "lit" gives it, for "differ" to compare.
+        width, height, pixels = grab(window, tuple(int(v) for v in sys.argv[3:7]))
+        colour = tuple(int(v) for v in sys.argv[7:10])
+        tolerance = int(sys.argv[10])
+        print("".join("1" if all(abs(pixels[i + c] - colour[c]) <= tolerance for c in range(3)) else "0"
+                      for i in range(0, len(pixels), 3)))
     elif command == "mean":
         width, height, pixels = grab(window, tuple(int(v) for v in sys.argv[3:7]))
         count = width * height

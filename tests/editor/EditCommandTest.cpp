@@ -138,11 +138,14 @@ TEST_F(EditCommands, UndoingAChainReachesTheBricksThatDeleteUndoBroughtBack)
     ASSERT_TRUE(state->Execute(std::make_unique<CopyCommand>(state->m_selection, state.get(), 4)));
     ASSERT_TRUE(state->Execute(MoveAndTurn(*state, Vector3(2.0f, 0.0f, 0.0f), Vector3())));
     ASSERT_TRUE(state->Execute(std::make_unique<DeleteCommand>(state->m_selection, state.get())));
+    // A delete of the emptied selection has nothing to do and is no step.
+    const std::size_t steps = state->m_history.DoneCount();
     ASSERT_TRUE(state->Execute(std::make_unique<DeleteCommand>(state->m_selection, state.get())));
+    EXPECT_EQ(state->m_history.DoneCount(), steps);
     EXPECT_EQ(game->bricks.size(), bricks.size());
     // The bricks of the deleted copies go back to the pool and are handed
     // out again: the restored copies get other ids.
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 5; ++i)
         ASSERT_TRUE(state->Undo()) << "step " << i;
     EXPECT_EQ(Saved(), level);
     ExpectSameBricks(Bricks(), bricks);

@@ -194,6 +194,85 @@ TEST_F(QalEditDraw, CameraKeysNeedTheKeyboardAndTheCameraReturnsAfterASubView)
     EXPECT_TRUE(near(camera->GetPosition(), home));
 }
 
+// W, S, A and D move the camera when let go, but not a key that was down
+// with Ctrl at any moment: Ctrl+A and Ctrl+D are shortcuts only, whichever
+// of Ctrl and the letter went down or up first, however quickly, and under
+// a French layout Ctrl+Z, which sits on W, moves nothing either. The same
+// key let go on its own after a shortcut moves the camera again.
+TEST_F(QalEditDraw, KeysPressedWithCtrlAreShortcutsAndMoveNoCamera)
+{
+    OpenEditor();
+    Camera* camera = rnd::OGL::GetInstance().GetCamera();
+    ASSERT_NE(camera, nullptr);
+    RunFrame();
+    const Vector3 home = camera->GetPosition();
+
+    constexpr SDL_Scancode kCtrl = SDL_SCANCODE_LCTRL;
+    constexpr SDL_Scancode kA = SDL_SCANCODE_A;
+    constexpr SDL_Scancode kD = SDL_SCANCODE_D;
+    constexpr SDL_Scancode kW = SDL_SCANCODE_W;
+    constexpr SDL_Scancode kQ = SDL_SCANCODE_Q;
+    struct Event {
+        SDL_Scancode key;
+        bool down;
+        // A frame reads the keys after this event; events without one come
+        // between the same two reads.
+        bool frame = true;
+    };
+    struct Case {
+        const char* name;
+        bool french;
+        std::vector<Event> events;
+        Vector3 by;
+        // The select-all shortcut acted.
+        bool selectsAll;
+    };
+    const Case cases[] = {
+        {"A alone", false, {{kA, true}, {kA, false}}, Vector3(-5, 0, 0), false},
+        {"D alone", false, {{kD, true}, {kD, false}}, Vector3(5, 0, 0), false},
+        {"Ctrl, A, A up, Ctrl up", false, {{kCtrl, true}, {kA, true}, {kA, false}, {kCtrl, false}}, Vector3(), true},
+        {"Ctrl, A, Ctrl up, A up", false, {{kCtrl, true}, {kA, true}, {kCtrl, false}, {kA, false}}, Vector3(), false},
+        {"A, Ctrl, A up, Ctrl up", false, {{kA, true}, {kCtrl, true}, {kA, false}, {kCtrl, false}}, Vector3(), true},
+        {"A, Ctrl, Ctrl up, A up", false, {{kA, true}, {kCtrl, true}, {kCtrl, false}, {kA, false}}, Vector3(), false},
+        {"Ctrl+A between two frames",
+         false,
+         {{kCtrl, true, false}, {kA, true, false}, {kA, false, false}, {kCtrl, false}, {kCtrl, false}},
+         Vector3(),
+         false},
+        {"right Ctrl+D", false,
+         {{SDL_SCANCODE_RCTRL, true}, {kD, true}, {kD, false}, {SDL_SCANCODE_RCTRL, false}}, Vector3(), false},
+        {"A alone after the shortcuts", false, {{kA, true}, {kA, false}}, Vector3(-5, 0, 0), false},
+        {"French: Ctrl+A, on Q", true, {{kCtrl, true}, {kQ, true}, {kQ, false}, {kCtrl, false}}, Vector3(), true},
+        {"French: Ctrl+Z, on W", true, {{kCtrl, true}, {kW, true}, {kW, false}, {kCtrl, false}}, Vector3(), false},
+        {"French: Ctrl with A, labelled Q", true, {{kCtrl, true}, {kA, true}, {kA, false}, {kCtrl, false}},
+         Vector3(), false},
+        {"French: W alone", true, {{kW, true}, {kW, false}}, Vector3(0, 0, -5), false},
+    };
+    auto near = [](const Vector3& a, const Vector3& b) {
+        return std::fabs(a.x - b.x) < 1e-3f && std::fabs(a.y - b.y) < 1e-3f && std::fabs(a.z - b.z) < 1e-3f;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.french)
+            FakeInputDevices::French(m_devices);
+        else
+            m_devices.labels.clear();
+        m_editor->State().Select(BrickList());
+        for (const Event& event : c.events) {
+            FakeInputDevices::Key(m_devices, event.key, event.down);
+            if (event.frame)
+                RunFrame(0.02f);
+        }
+        const Vector3 at = camera->GetPosition();
+        EXPECT_TRUE(near(at, home + c.by)) << at.x - home.x << ", " << at.y - home.y << ", " << at.z - home.z;
+        if (c.selectsAll) {
+            EXPECT_FALSE(m_editor->State().SelectedBricks().empty()) << "the shortcut did not act";
+        }
+        Tap(SDL_SCANCODE_BACKSPACE);
+        ASSERT_TRUE(near(camera->GetPosition(), home));
+    }
+}
+
 // A shipped level opens on the group that holds its bricks, each of them
 // inside the part of the window left of the panel and drawn there: the
 // picture differs at every brick from the one of an empty group.

@@ -93,14 +93,12 @@ TEST_F(QalEditTest, CtrlWithTheMouseMovesTheSelectionByTheCursorsTravelOnly)
     EXPECT_TRUE(Near(brick->GetPosition(), Vector3(2, 0, 0)));
     EXPECT_EQ(editor->State().m_history.DoneCount(), done + 1);
     FakeInputDevices::Key(devices, SDL_SCANCODE_LCTRL, false);
-    // Letting Shift go selects the box: a deselect-all and the selection,
-    // both undone before the move.
+    // Letting Shift go selects the box, which holds the selected brick
+    // alone: no step, and the next Undo takes back the move.
     FakeInputDevices::Key(devices, SDL_SCANCODE_LSHIFT, false);
     Frame(0.02f);
-    EXPECT_EQ(editor->State().m_history.DoneCount(), done + 3);
-    Tap(SDL_SCANCODE_Z, SDL_SCANCODE_LCTRL);
-    Tap(SDL_SCANCODE_Z, SDL_SCANCODE_LCTRL);
-    EXPECT_TRUE(Near(brick->GetPosition(), Vector3(2, 0, 0)));
+    EXPECT_EQ(Selected(), std::vector<Brick*>{brick});
+    EXPECT_EQ(editor->State().m_history.DoneCount(), done + 1);
     Tap(SDL_SCANCODE_Z, SDL_SCANCODE_LCTRL);
     EXPECT_TRUE(Near(brick->GetPosition(), Vector3(0, 0, 0)));
 }

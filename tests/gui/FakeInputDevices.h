@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The real key table, fed with made-up SDL events, and a scripted cursor.
@@ -15,10 +16,21 @@ public:
         Vector2 cursor{0.5f, 0.5f};
         std::vector<Vector2> placed;
         bool fullscreen = false;
+        // The layout's letters that another key bears than on a US
+        // keyboard: the letter and the virtual key (by its US place) of
+        // the key labelled so.
+        std::vector<std::pair<char, int>> labels;
     };
     explicit FakeInputDevices(Shared& shared) : m_shared(shared) {}
     int16_t AsyncKeyState(int virtualKey) override { return m_shared.keys.Poll(virtualKey); }
     int16_t KeyScan(char c) override { return platform::KeyState::VkKeyScan(c); }
+    int KeyLabelled(char letter) override
+    {
+        for (const auto& label : m_shared.labels)
+            if (label.first == letter)
+                return label.second;
+        return letter;
+    }
     Vector2 GetCursor() override { return m_shared.cursor; }
     void SetCursor(const Vector2& fraction) override
     {
@@ -50,6 +62,11 @@ public:
         e.type = SDL_TEXTINPUT;
         std::snprintf(e.text.text, sizeof(e.text.text), "%s", text);
         shared.keys.OnEvent(e);
+    }
+    // The letters of a French (AZERTY) layout that sit elsewhere.
+    static void French(Shared& shared)
+    {
+        shared.labels = {{'A', 'Q'}, {'Q', 'A'}, {'Z', 'W'}, {'W', 'Z'}, {'M', platform::kVkSemicolon}};
     }
     static void Button(Shared& shared, bool down, Uint8 button = SDL_BUTTON_LEFT)
     {

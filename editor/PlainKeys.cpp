@@ -1,0 +1,21 @@
+#include "editor/PlainKeys.h"
+
+#include "gui/InputState.h"
+#include "platform/VirtualKey.h"
+
+PlainKeys::PlainKeys(std::initializer_list<int> keys) : m_keys(keys) {}
+
+void PlainKeys::Update(const InputState& input)
+{
+    const bool ctrl = input.IsKeyDown(platform::kVkCtrl);
+    for (int key : m_keys) {
+        const int k = key & 0xff;
+        // The release ends the press before it, even when the key went down
+        // again between the two reads.
+        m_released[k] = input.KeyReleased(k) && !m_withCtrl[k] && !ctrl;
+        if (!input.IsKeyDown(k))
+            continue;
+        // A key down but not held went down anew since the last frame.
+        m_withCtrl[k] = (input.IsKeyHeld(k) && m_withCtrl[k]) || ctrl;
+    }
+}
