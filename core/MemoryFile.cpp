@@ -452,6 +452,8 @@ void MemoryFile::SetFileName(const String& name)
 
 bool MemoryFile::Save()
 {
+    // A failure leaves its reason for the caller; a refused name leaves none.
+    platform::LastError::Set(0);
     m_name = NormalizeSeparators(m_name);
     if (m_name.empty()) {
         Log::Write("MemoryFile::Save : No file name");
@@ -468,11 +470,15 @@ bool MemoryFile::Save()
     }
     const String& target = copy.empty() ? m_name : copy;
     if (!CreateDirectories(target)) {
+        const int reason = platform::LastError::Code();
         LogFailure("MemoryFile::Save : Could not create the folders of '" + target + "'");
+        platform::LastError::Set(reason);
         return false;
     }
     if (!ReplaceFile(target.Std(), m_bytes)) {
+        const int reason = platform::LastError::Code();
         LogFailure("MemoryFile::Save : Could not write '" + target + "'");
+        platform::LastError::Set(reason);
         return false;
     }
     m_bytes.clear();

@@ -76,7 +76,8 @@ public:
     // of one of the player's own files (IsPlayerFileName). The bytes go
     // to a temporary file beside the target, named with this process, that
     // then replaces it, so a failed save never leaves a half-written file;
-    // a failure is logged and gives false. Temporary files that earlier
+    // a failure is logged and gives false, with the system's reason left as
+    // the last error (0 for a name refused before anything was written). Temporary files that earlier
     // interrupted saves of the same file left (by their name, the one this
     // program gives them; no other file beside it) are removed first, but none
     // that a save under way, in this process or another, may still write

@@ -4,6 +4,7 @@
 #include "core/PathNames.h"
 #include "editor/EffectListWidget.h"
 #include "game/Game.h"
+#include "game/Model.h"
 #include "gui/Button.h"
 #include "gui/FileSelector.h"
 #include "gui/HiFileSelector.h"
@@ -406,7 +407,10 @@ void BrickView::Save()
     if (!m_game)
         return;
     GameDescription& description = m_game->description;
+    Model* model = m_game->GetOwner();
     bool saved = description.SaveToOwnFile();
+    if (model)
+        model->NoteSave(description.fileName, saved);
     if (!saved)
         Log::Printf("BrickView::Save : Could not save the game description '%s'", description.fileName.c_str());
     if (m_theme) {
@@ -415,9 +419,14 @@ void BrickView::Save()
             saved = false;
         } else if (!CheckDataPath(description.theme, "BrickView::Save")) {
             saved = false;
-        } else if (!m_theme->SaveToFile(description.theme)) {
-            Log::Printf("BrickView::Save : Could not save the theme '%s'", description.theme.c_str());
-            saved = false;
+        } else {
+            const bool themeSaved = m_theme->SaveToFile(description.theme);
+            if (model)
+                model->NoteSave(description.theme, themeSaved);
+            if (!themeSaved) {
+                Log::Printf("BrickView::Save : Could not save the theme '%s'", description.theme.c_str());
+                saved = false;
+            }
         }
     }
     // Shown under "Save" from the next build of the panel on.

@@ -8,6 +8,7 @@
 #include "game/Brick.h"
 #include "game/BrickType.h"
 #include "game/DropItem.h"
+#include "game/Model.h"
 #include "game/PowerUpFactory.h"
 #include "game/Projectile.h"
 
@@ -607,6 +608,9 @@ bool Game::SetTexts(std::vector<LevelText>& texts)
 void Game::SaveLevel(String fileName)
 {
     levelSaved = level.Save(fileName, this);
+    // The editor's save: the designer is told when the disk refused it.
+    if (owner)
+        owner->NoteSave(fileName, levelSaved);
 }
 
 uint8_t Game::AttachListener(GameListener* listener)

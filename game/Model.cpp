@@ -54,6 +54,8 @@ Model::Model(std::unique_ptr<PlayerFolder> folder) : XMLSerializable("Model"), m
                              "' cannot be written; nothing of this run can be saved")
                                 .c_str());
         m_unwritableFolder = saveFolder;
+        // The player is told of the folder: not again of each save.
+        m_saveFailures.Mute();
     }
 }
 
@@ -85,8 +87,7 @@ void Model::SaveUserFiles() const
 {
     if (!m_saveOnExit)
         return;
-    if (!highscoreTable.Save())
-        Log::Printf("Model::~Model : Unable to save %s", HighscoreTable::FilePath().c_str());
+    SaveHighscores("Model::~Model");
     SaveProfiles("Model::~Model");
 }
 
@@ -95,8 +96,20 @@ void Model::SaveProfiles(const char* caller) const
     if (!m_saveOnExit)
         return;
     const String path = FilePath();
-    if (!SaveToFile(path))
+    const bool saved = SaveToFile(path);
+    if (!saved)
         Log::Printf("%s : Unable to save %s", caller, path.c_str());
+    NoteSave(path, saved);
+}
+
+bool Model::SaveHighscores(const char* caller) const
+{
+    const String path = HighscoreTable::FilePath();
+    const bool saved = highscoreTable.Save();
+    if (!saved)
+        Log::Printf("%s : Unable to save %s", caller, path.c_str());
+    NoteSave(path, saved);
+    return saved;
 }
 
 String Model::FilePath()
@@ -268,8 +281,8 @@ void Model::DiscardSavedGame()
     // game back to be entered a second time.
     if (score >= 1)
         EnterHighScore(score);
-    else if (!saved.Save())
-        Log::Printf("Model::DiscardSavedGame : Unable to save %s", HighscoreTable::FilePath().c_str());
+    else
+        SaveHighscores("Model::DiscardSavedGame");
 }
 
 void Model::EnterHighScore(int score)
@@ -278,8 +291,7 @@ void Model::EnterHighScore(int score)
         return;
     const Profile* profile = GetCurrentProfile();
     highscoreTable.AddScore(score, profile ? profile->name : String(kNoProfileName));
-    if (!highscoreTable.Save())
-        Log::Printf("Model::EnterHighScore : Unable to save %s", HighscoreTable::FilePath().c_str());
+    SaveHighscores("Model::EnterHighScore");
 }
 
 std::list<Profile>::iterator Model::Find(const Profile* profile)

@@ -6,6 +6,7 @@
 #include "game/ModelInterface.h"
 #include "game/PlayerFolder.h"
 #include "game/Profile.h"
+#include "game/SaveFailures.h"
 
 #include <list>
 #include <memory>
@@ -115,6 +116,15 @@ public:
     // answers it, every later one an empty String, so that the player is
     // told once a run, however often the menu is built.
     String TakeUnwritableFolderNotice();
+    // Saves the high scores and the saved game, logging a failure under the
+    // caller's name; whether they were written.
+    bool SaveHighscores(const char* caller) const;
+    // After a save of one of the player's files or the editor's (a path or
+    // a data name) was attempted, for the player to be told of a failure
+    // (SaveFailures: its reason is the last error).
+    void NoteSave(const String& file, bool saved) const { m_saveFailures.Note(file, saved); }
+    // The oldest failed save not yet told, or false when none waits.
+    bool TakeSaveFailure(SaveFailures::Failure& failure) { return m_saveFailures.Take(failure); }
 
     LevelList levelList;
     // The hall of fame and the saved game.
@@ -146,4 +156,6 @@ private:
     bool m_saveOnExit = true;
     bool m_profilesSetAside = false;
     String m_unwritableFolder;
+    // Saving is const; what it leaves to tell is not the model's state.
+    mutable SaveFailures m_saveFailures;
 };

@@ -281,8 +281,12 @@ void QalView::KeepSettings() const
     if (!m_started)
         return;
     const String path = SettingsPath();
-    if (!SaveToFile(path))
+    const bool saved = SaveToFile(path);
+    if (!saved)
         Log::Printf("QalView::~QalView : Unable to save %s", path.c_str());
+    // Told by the next view of the run, when the view is rebuilt.
+    if (m_model)
+        m_model->NoteSave(path, saved);
 }
 
 String QalView::SettingsPath()
@@ -611,8 +615,7 @@ void QalView::SaveProgress()
     if (!players || !m_model || !m_model->GetGame() || m_model->GetGame()->gameOver)
         return;
     m_model->GetGame()->SaveToModel();
-    if (!m_model->highscoreTable.Save())
-        Log::Printf("QalView::SaveProgress : Unable to save %s", HighscoreTable::FilePath().c_str());
+    m_model->SaveHighscores("QalView::SaveProgress");
 }
 
 bool QalView::HandleMenuRequests(float frameTime, bool& result)

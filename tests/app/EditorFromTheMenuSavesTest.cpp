@@ -2,6 +2,9 @@
 // saved game it never writes over, the levels a player may start, a saved
 // level's tile, a save as the window closes, and what the next run plays.
 #include "EditorFromTheMenuFixture.h"
+#include "view/menu/ConfirmDialog.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -49,6 +52,35 @@ TEST_F(EditorFromTheMenu, TheEditorNeverSavesOverTheSavedGame)
     ASSERT_NO_FATAL_FAILURE(EditANewLevel(levelFile));
     ASSERT_NO_FATAL_FAILURE(EndTheRunByClosingTheWindow());
     EXPECT_EQ(SavedGame(), saved);
+}
+
+// The editor's Save refused by the disk (a folder stands where the level
+// goes) is told at once over the editor, with the file and the reason, as
+// the player's own saves are: the menu stays closed and the editor goes on.
+TEST_F(EditorFromTheMenu, AnEditorSaveThatFailsIsToldOverTheEditor)
+{
+    String levelFile;
+    ASSERT_NO_FATAL_FAILURE(EditANewLevelWithABrick(levelFile));
+    const std::string copy = UserCopyOf(levelFile).Std();
+    std::filesystem::remove(copy);
+    std::filesystem::create_directory(copy);
+    ClickEditor("editor.buttons.Save");
+    Frame();
+    ConfirmDialog* notice = TheMenu().GetSaveFailedNotice();
+    ASSERT_NE(notice, nullptr) << LogText();
+    const auto text = [&](const char* name) {
+        const auto* widget = dynamic_cast<const TextWidget*>(notice->FindByName(name));
+        return widget ? widget->text.Std() : std::string("<none>");
+    };
+    EXPECT_EQ(text("confirmDialog.heading"), "Not saved: Is a directory");
+    EXPECT_EQ(text("confirmDialog.name"), copy);
+    EXPECT_FALSE(MenuShown());
+    EXPECT_NE(Editor(), nullptr);
+    EXPECT_NE(LogText().find("Level::Save : Unable to write " + levelFile.Std()), std::string::npos);
+    ClickEditor("editor.buttons.Save");
+    Frame();
+    EXPECT_EQ(TheMenu().GetSaveFailedNotice(), notice) << "told once";
+    std::filesystem::remove(copy);
 }
 
 // A player who has reached no level but the first makes a level, puts a

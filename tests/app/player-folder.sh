@@ -19,6 +19,10 @@
 #   read-only   the per-user folder cannot be written: the game says so once,
 #               at the start, then plays a level and quits cleanly, with every
 #               per-user file as it was.
+#   save-refused  the profiles' file is refused after the start (a folder
+#               stands in its place): the first start's new player is
+#               greeted and told at once that model.xml was not saved and
+#               why, over the main menu, which Return gives back.
 #
 # Windows are found through the program's process only. Every wait has a
 # bound; none is a guessed time. Set VORLIX_SHOTS to a folder to keep a
@@ -197,6 +201,26 @@ read-only)
     cmp -s "$work/before/$file" "$files/$file" || fail "$file changed"
   done
   grep -qF "Unable to save $files/model.xml" "$errors" || fail "the failed save at the end was not logged"
+  ;;
+
+save-refused)
+  rm "$files/model.xml"
+  launch
+  to_name_prompt
+  # A folder where the file goes refuses it, root too.
+  mkdir "$files/model.xml"
+  for letter in Z o e; do key "$letter"; done
+  key Return
+  wait_for "failed save line in the log" logged "Model::AddProfile : Unable to save $files/model.xml"
+  # As wide as the start's notice: wider than the main menu's panel, which
+  # waits behind it.
+  notice() { dark 210 250 30 100 && dark 560 250 30 100 && ! dark 270 430 260 50; }
+  wait_for "the notice" notice
+  shot "notice"
+  key Return
+  wait_for "main menu" eval 'in_main_menu && ! dark 210 250 30 100'
+  kill -TERM "$pid"
+  ended
   ;;
 
 *)

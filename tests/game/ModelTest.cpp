@@ -752,3 +752,74 @@ TEST_F(ModelFile, ThePlayersOwnFilesAreNoDataNames)
 
 } // namespace
 
+
+// A save the disk refuses (here a folder stands where the file goes, which
+// refuses root too) is held for the player to be told, with the file and
+// the system's reason: once while it keeps failing, again after a save of
+// it succeeded, the log lines as they were. The editor's level save is told
+// the same way.
+TEST_F(ModelFile, ASaveTheDiskRefusesIsToldOnceUntilASaveOfItSucceeds)
+{
+    CreateModel();
+    model->AddProfile("Tess");
+    const std::string highscores = user / "Kestrine/Vorlix/data/highscore.score";
+    const std::string level = user / "Kestrine/Vorlix/data/levels/made.lvl";
+    SaveFailures::Failure told;
+    EXPECT_FALSE(model->TakeSaveFailure(told)) << "saved";
+
+    std::filesystem::remove(ModelPath());
+    std::filesystem::create_directory(ModelPath());
+    log.Clear();
+    model->RenameProfile(At(0), "Ruth");
+    ASSERT_TRUE(model->TakeSaveFailure(told));
+    EXPECT_EQ(told.file, ModelPath());
+    EXPECT_EQ(told.reason, "Is a directory");
+    EXPECT_EQ(log.Count("Model::RenameProfile : Unable to save " + ModelPath()), 1) << log.Text();
+    model->AddProfile("Uma");
+    model->RaiseProfileLevel(At(0), 1);
+    EXPECT_FALSE(model->TakeSaveFailure(told)) << "told once while it keeps failing";
+
+    // Another file fails on its own; the editor's save names its per-user copy.
+    std::filesystem::create_directory(highscores);
+    model->EnterHighScore(500);
+    std::filesystem::create_directories(level);
+    Game* game = model->CreateGame("data/levels/one.lvl");
+    ASSERT_NE(game, nullptr);
+    game->SaveLevel("data/levels/made.lvl");
+    EXPECT_FALSE(game->levelSaved);
+    ASSERT_TRUE(model->TakeSaveFailure(told));
+    EXPECT_EQ(told.file, highscores);
+    ASSERT_TRUE(model->TakeSaveFailure(told));
+    EXPECT_EQ(told.file, level);
+    EXPECT_EQ(told.reason, "Is a directory");
+    EXPECT_FALSE(model->TakeSaveFailure(told));
+
+    std::filesystem::remove(ModelPath());
+    model->RenameProfile(At(0), "Vera");
+    EXPECT_FALSE(model->TakeSaveFailure(told));
+    std::filesystem::remove(ModelPath());
+    std::filesystem::create_directory(ModelPath());
+    model->RenameProfile(At(0), "Wren");
+    ASSERT_TRUE(model->TakeSaveFailure(told)) << "a new failure after a success";
+    EXPECT_EQ(told.file, ModelPath());
+    EXPECT_EQ(platform::LastError::Code(), 0) << "the reason is taken";
+    std::filesystem::remove(ModelPath());
+    std::filesystem::remove(highscores);
+}
+
+// A folder found unwritable at the start was told of then: its saves,
+// which all fail, are not told one by one.
+TEST_F(ModelFile, AFolderToldUnwritableAtTheStartIsNotToldAgainPerSave)
+{
+    std::filesystem::remove_all(user / "Kestrine/Vorlix/data");
+    WriteWholeFile(user / "Kestrine/Vorlix/data", "in the way");
+    CreateModel();
+    EXPECT_NE(model->TakeUnwritableFolderNotice(), "");
+    model->AddProfile("Tess");
+    model->EnterHighScore(500);
+    SaveFailures::Failure told;
+    EXPECT_FALSE(model->TakeSaveFailure(told));
+    EXPECT_EQ(log.Count("Model::AddProfile : Unable to save"), 1) << log.Text();
+    model.reset();
+    std::filesystem::remove(user / "Kestrine/Vorlix/data");
+}

@@ -253,7 +253,9 @@ void LevelScreen::OnNew()
             break;
     }
     Level level;
-    if (!level.SaveAs(name)) {
+    const bool levelSaved = level.SaveAs(name);
+    model->NoteSave(name, levelSaved);
+    if (!levelSaved) {
         Log::Printf("Menu::CreateLevel : Could not save '%s'", name.c_str());
         SetHeading(kLevelNotMade);
         return;
@@ -268,7 +270,9 @@ void LevelScreen::OnNew()
     SetHeading(kSelectLevel);
     m_menu.SetLevelFile(name);
     const char* const listFile = "data/Levels.xml";
-    if (!list.Save(listFile))
+    const bool listSaved = list.Save(listFile);
+    model->NoteSave(listFile, listSaved);
+    if (!listSaved)
         Log::Printf("Menu::CreateLevel : Could not save '%s'", listFile);
     GridWidget* row = nullptr;
     auto& rows = m_list->GetContent().GetChildren();

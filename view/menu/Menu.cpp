@@ -529,6 +529,53 @@ void Menu::UpdateUnwritableNotice()
     }
 }
 
+void Menu::UpdateSaveFailedNotice(float frameTime)
+{
+    if (!m_saveFailedNotice) {
+        // The start's notice and the first name prompt come first.
+        SaveFailures::Failure failure;
+        if (!m_model || m_unwritableNotice || m_nameDialog || !m_model->TakeSaveFailure(failure))
+            return;
+        const std::vector<Widget*>& windows = m_windows.GetWindows();
+        m_modalUnderSaveFailed = m_windows.IsModal() && !windows.empty() ? windows.back() : nullptr;
+        m_underSaveFailed.clear();
+        for (Widget* window : windows)
+            if (window->IsVisible())
+                m_underSaveFailed.push_back(window);
+        for (Widget* window : m_underSaveFailed)
+            window->Hide();
+        m_saveFailedNotice = new ConfirmDialog(false, 600);
+        m_saveFailedNotice->SetHeading("Not saved: " + failure.reason);
+        m_saveFailedNotice->SetTexts("This file could not be written:", failure.file);
+        m_windows.PushModal(m_saveFailedNotice);
+        m_drawer->ApplyGfx(*m_saveFailedNotice);
+        CentreWidget(*m_saveFailedNotice);
+        m_saveFailedOverPlay = kNoticeOverPlaySeconds;
+        return;
+    }
+    if (!(Get() & Active))
+        m_saveFailedOverPlay -= frameTime;
+    if (!m_saveFailedNotice->IsAccepted() && !m_saveFailedNotice->IsCancelled() && m_saveFailedOverPlay > 0.0f)
+        return;
+    m_windows.PopModal();
+    m_windows.Remove(m_saveFailedNotice);
+    Widget::Delete(m_saveFailedNotice);
+    m_saveFailedNotice = nullptr;
+    // A screen shown while it was up (the game ended under it) is what the
+    // menu shows now; else the windows under it come back as they were.
+    bool shownSince = false;
+    for (Widget* window : m_windows.GetWindows())
+        shownSince = shownSince || window->IsVisible();
+    if (!shownSince)
+        for (Widget* window : m_underSaveFailed)
+            if (m_windows.HasWindow(window))
+                window->Show();
+    if (m_modalUnderSaveFailed && m_windows.HasWindow(m_modalUnderSaveFailed))
+        m_windows.PushModal(m_modalUnderSaveFailed);
+    m_underSaveFailed.clear();
+    m_modalUnderSaveFailed = nullptr;
+}
+
 void Menu::UpdateNamePrompt()
 {
     // The notice comes first; the prompt follows it.
@@ -575,14 +622,19 @@ void Menu::Update(float frameTime, RenderList& renderList)
 {
     // The view saves a game when the player leaves it.
     m_main->ShowContinueWhenSaved();
-    if (Get() & Active) {
+    // A failed save's notice shows over a game or the editor too, alone.
+    const bool open = Get() & Active;
+    if (open || m_saveFailedNotice) {
         m_drawer->frameTime = frameTime;
         // The tall screens (levels, bonus help) reach up under the logo.
-        m_drawer->showLogo = !(m_model && m_model->GetGame()) && !m_levels->IsActive() && !m_bonusHelp->IsActive();
+        m_drawer->showLogo =
+            open && !(m_model && m_model->GetGame()) && !m_levels->IsActive() && !m_bonusHelp->IsActive();
+        m_drawer->showCursor = open;
         renderList.AddPreRender(m_drawer.get());
         renderList.Execute(0.0f);
     }
     UpdateUnwritableNotice();
     UpdateNamePrompt();
+    UpdateSaveFailedNotice(frameTime);
     UpdateQuitQuestion();
 }

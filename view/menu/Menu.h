@@ -163,6 +163,11 @@ public:
     ProfileNameDialog* GetNameDialog() const { return m_nameDialog; }
     // The notice that the per-user folder cannot be written, while it is up.
     ConfirmDialog* GetUnwritableNotice() const { return m_unwritableNotice; }
+    // The notice that a save failed (which file, and why), while it is up.
+    ConfirmDialog* GetSaveFailedNotice() const { return m_saveFailedNotice; }
+    // How long a notice shown over a game or the editor, the menu closed,
+    // stays before it goes by itself: there it takes no input.
+    static constexpr float kNoticeOverPlaySeconds = 6.0f;
     ProgressSavedDialog* GetProgressSaved() const { return m_progressSaved; }
     ScrollList* GetLevelList() const;
 
@@ -184,6 +189,11 @@ private:
     // Tells the player, once a run and before anything else, that the
     // per-user folder cannot be written: nothing they do will be kept.
     void UpdateUnwritableNotice();
+    // Tells the player, once each, of a save the disk refused: the file and
+    // the system's reason, as the start tells of the folder. Over an open
+    // menu it waits for Ok; over a game or the editor it shows without
+    // taking their input and goes after kNoticeOverPlaySeconds.
+    void UpdateSaveFailedNotice(float frameTime);
     // Acts on the quit question's answer.
     void UpdateQuitQuestion();
     // Escape on the quit question: back to the game menu, the menu closed.
@@ -223,6 +233,12 @@ private:
     ProfileNameDialog* m_nameDialog = nullptr;
     ConfirmDialog* m_unwritableNotice = nullptr;
     bool m_mainUnderNotice = false;
+    ConfirmDialog* m_saveFailedNotice = nullptr;
+    // The windows it hid (keys reach every active window), and the modal
+    // window it went over, both given back when it goes.
+    std::vector<Widget*> m_underSaveFailed;
+    Widget* m_modalUnderSaveFailed = nullptr;
+    float m_saveFailedOverPlay = 0.0f;
     // What Escape or the right button does on each screen, the first active
     // one deciding.
     std::vector<std::pair<const Widget*, MemberCallback>> m_escapes;

@@ -144,8 +144,10 @@ void MenuDrawer::OwnerDraw(int number)
     }
     DrawWindows(number);
     // Last, over every window.
-    m_cursor.AddToRenderList(&m_list);
-    m_list.Execute(0.0f);
+    if (showCursor) {
+        m_cursor.AddToRenderList(&m_list);
+        m_list.Execute(0.0f);
+    }
     if (m_captionDrawn)
         m_captionClock += frameTime;
     else

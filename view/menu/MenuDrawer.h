@@ -66,6 +66,7 @@ public:
 
     // Set by the menu every frame.
     bool showLogo = true;
+    bool showCursor = true;
 
 protected:
     // Every gfx sound goes through here.

@@ -128,7 +128,8 @@ TEST_F(MenuLevelCreation, ANewLevelTakesTheFirstFreeNumberAndIsSavedWithTheList)
 
 // A level file that cannot be written makes no level: the list, its tiles
 // and the level the menu names stay as they were, and the heading says so
-// until a level is made.
+// until a level is made. The player is told which file and why, over the
+// level screen, which Ok gives back.
 TEST_F(MenuLevelCreation, ALevelThatCannotBeWrittenIsNotAddedAndTheScreenSaysSo)
 {
     AddLevels(2);
@@ -146,6 +147,16 @@ TEST_F(MenuLevelCreation, ALevelThatCannotBeWrittenIsNotAddedAndTheScreenSaysSo)
     const auto& rows = m_menu->GetLevelList()->GetContent().GetChildren();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(static_cast<GridWidget*>(rows.back())->GetChildren().size(), 2u);
+    ASSERT_NE(m_menu->GetSaveFailedNotice(), nullptr);
+    EXPECT_EQ(Text("confirmDialog.heading"), "Not saved: Not a directory");
+    // The first number no copy of the data holds, under the per-user folder.
+    const std::string told = Text("confirmDialog.name");
+    EXPECT_EQ(told.rfind(UserCopyOf("data/levels/level").Std(), 0), 0u) << told;
+    EXPECT_EQ(told.substr(told.size() - 4), ".lvl") << told;
+    Tap(SDL_SCANCODE_RETURN);
+    Frame();
+    Frame();
+    EXPECT_EQ(m_menu->GetSaveFailedNotice(), nullptr);
 
     std::filesystem::remove(UserCopyOf("data/levels").Std());
     ClickNamed("levels.new");
