@@ -430,6 +430,11 @@ TEST_F(OGLStateBufferBinding, ANewContextHasNoElementBufferBound)
     ASSERT_EQ(rnd::OGL::GetInstance().Initiate("Vorlix", kSize, kSize, 32, false, 0, 0, 101), "");
     ArrayCommands::DisableClientArrays(false);
     MakeQuad();
+    // The quad's buffer is no buffer of this context: nothing is bound.
+    EXPECT_FALSE(Draws(*quad));
+    EXPECT_TRUE(Logged("OGLStateCommands::DoBufferDraw : mesh " + std::to_string(quad->GetId()) +
+                       " not drawn, its element buffer is not bound"))
+        << LogText();
     std::unique_ptr<Mesh> fresh = BufferedQuad();
     EXPECT_EQ(fresh->GetVertexBuffer()->GetElementBufferId(), name) << "the new context gave the name to no buffer";
     EXPECT_FALSE(Draws(*fresh));
