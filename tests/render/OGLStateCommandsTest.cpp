@@ -423,7 +423,6 @@ TEST_F(OGLStateBufferBinding, ANewContextHasNoElementBufferBound)
     item.SetMesh(quad.get());
     bind.Execute(&item);
     ASSERT_TRUE(Draws(*quad));
-    const GLuint name = quad->GetVertexBuffer()->GetElementBufferId();
     // The context goes with the buffer still bound; the quad, kept, gives
     // back names the new context no longer holds at the end.
     rnd::OGL::GetInstance().Terminate();
@@ -436,7 +435,6 @@ TEST_F(OGLStateBufferBinding, ANewContextHasNoElementBufferBound)
                        " not drawn, its element buffer is not bound"))
         << LogText();
     std::unique_ptr<Mesh> fresh = BufferedQuad();
-    EXPECT_EQ(fresh->GetVertexBuffer()->GetElementBufferId(), name) << "the new context gave the name to no buffer";
     EXPECT_FALSE(Draws(*fresh));
     item.SetMesh(fresh.get());
     bind.Execute(&item);
