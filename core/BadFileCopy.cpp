@@ -1,5 +1,6 @@
 #include "core/BadFileCopy.h"
 
+#include "core/FolderListings.h"
 #include "core/Log.h"
 #include "core/PathNames.h"
 #include "platform/AsideCopy.h"
@@ -16,7 +17,9 @@ bool SetAsideBadFile(const String& path)
     // Every copy set aside is kept: the first is "<file>.bad", later ones
     // are numbered, and none replaces another.
     std::string to;
-    if (platform::MoveAsideAsBad(found, to)) {
+    const bool moved = platform::MoveAsideAsBad(found, to);
+    FolderListings::Forget();
+    if (moved) {
         Log::Printf("SetAsideBadFile : '%s' could not be read and was kept as '%s'", found.c_str(), to.c_str());
         return true;
     }

@@ -1,5 +1,6 @@
 #include "core/Directories.h"
 
+#include "core/FolderListings.h"
 #include "core/PathNames.h"
 
 #include "platform/LastError.h"
@@ -34,8 +35,10 @@ bool CreateDirectories(const String& path)
         for (char& c : prefix)
             if (c == '\\')
                 c = '/';
-        if (::mkdir(prefix.c_str(), 0777) == 0)
+        if (::mkdir(prefix.c_str(), 0777) == 0) {
+            FolderListings::Forget();
             continue;
+        }
         // A folder that is there already is what was wanted, whatever else
         // mkdir says of it (a read-only parent, say).
         const int failure = errno;
@@ -61,6 +64,7 @@ bool CanWriteInFolder(const String& folder)
     }
     ::close(fd);
     ::unlink(probe.c_str());
+    FolderListings::Forget();
     return true;
 }
 

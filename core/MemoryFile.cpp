@@ -3,6 +3,7 @@
 #include "core/BadFileCopy.h"
 #include "core/Directories.h"
 #include "core/FileLoadListener.h"
+#include "core/FolderListings.h"
 #include "core/Log.h"
 #include "core/PackageList.h"
 #include "core/PathNames.h"
@@ -179,6 +180,10 @@ void SyncFolder(const std::string& path)
 // gives), and the folder is synced after the rename.
 bool ReplaceFile(const std::string& path, const std::vector<unsigned char>& bytes)
 {
+    // Whatever happens below may make, rename or remove files beside it.
+    struct ForgetListings {
+        ~ForgetListings() { FolderListings::Forget(); }
+    } forget;
     RemoveStaleTemporaries(path);
     std::string temporary;
     const int fd = CreateTemporary(path, temporary);

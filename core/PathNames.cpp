@@ -1,11 +1,10 @@
 #include "core/PathNames.h"
 
+#include "core/FolderListings.h"
 #include "core/Log.h"
 #include "core/PlayerFileNames.h"
 
 #include <cctype>
-#include <dirent.h>
-#include <memory>
 #include <sys/stat.h>
 
 namespace {
@@ -14,38 +13,6 @@ bool Exists(const std::string& path)
 {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0;
-}
-
-bool SameIgnoringCase(const std::string& a, const char* b)
-{
-    size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return i == a.size() && b[i] == '\0';
-}
-
-struct DirCloser {
-    void operator()(DIR* dir) const
-    {
-        if (dir)
-            ::closedir(dir);
-    }
-};
-
-// The entry of `folder` whose name matches `component` without regard to case.
-bool FindEntry(const std::string& folder, const std::string& component, std::string& entry)
-{
-    std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.empty() ? "." : folder.c_str()));
-    if (!dir)
-        return false;
-    while (const dirent* item = ::readdir(dir.get())) {
-        if (SameIgnoringCase(component, item->d_name)) {
-            entry = item->d_name;
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace
@@ -136,7 +103,7 @@ bool FindOnDiskBelow(const std::string& folder, const std::string& relative, std
             std::string candidate = current + component;
             if (component != "." && component != ".." && !Exists(candidate)) {
                 std::string entry;
-                if (!FindEntry(current, component, entry))
+                if (!FolderListings::FindEntry(current, component, entry))
                     return false;
                 candidate = current + entry;
             }

@@ -673,7 +673,7 @@ void QalEdit::StartLevelMusic()
         m_music.Close();
         if (index >= 0 && std::size_t(index) < m_theme.music.size()) {
             const String& file = m_theme.music[std::size_t(index)].file;
-            if (!m_music.Open(file, 1.0f))
+            if (!CheckDataPath(file, "QalEdit::StartLevelMusic") || !m_music.Open(file, 1.0f))
                 Log::Printf("QalGame::InitLevel : Could not load music '%s'", file.c_str());
         }
     }

@@ -1,6 +1,7 @@
 #include "gui/GuiSprite.h"
 
 #include "core/Log.h"
+#include "core/PathNames.h"
 #include "render/Shader.h"
 
 #include <cmath>
@@ -61,7 +62,7 @@ void GuiSprite::ReadAll(const XMLNode* node)
         height = kDefaultSize;
     }
     SetShader(nullptr);
-    if (shader.empty())
+    if (shader.empty() || !CheckDataPath(shader, "QalGuiDrawerBase::Sprite::Load"))
         return;
     const RefPtr<Shader> loaded = Shader::Load(shader);
     if (!loaded) {

@@ -44,6 +44,7 @@ bool s_vertexOn = false;
 bool s_normalOn = false;
 bool s_colorOn = false;
 uint32_t s_texCoordUnits = 0;
+GLuint s_elementBuffer = 0;
 
 int ClientUnit()
 {
@@ -275,12 +276,12 @@ void DoBindBuffer(CommandList&, uint32_t& pc, MeshInstance* item, uint32_t)
 void DoBindElementBuffer(CommandList&, uint32_t& pc, MeshInstance* item, uint32_t)
 {
     if (const VertexBuffer* buffer = BufferOf(item))
-        rnd::ExtensionHandler::glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, buffer->GetElementBufferId());
+        ArrayCommands::BindElementBuffer(buffer->GetElementBufferId());
     pc += 1;
 }
 void DoUnbindBuffer(CommandList&, uint32_t& pc, MeshInstance*, uint32_t)
 {
-    rnd::ExtensionHandler::glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+    ArrayCommands::BindElementBuffer(0);
     rnd::ExtensionHandler::glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
     pc += 1;
 }
@@ -406,4 +407,26 @@ const char* ArrayCommands::ShortClientArray(size_t vertices)
         if ((s_texCoordUnits & (1u << unit)) && s_texCoordElements[unit] < vertices)
             return kArrayNames[TextureArray];
     return nullptr;
+}
+
+void ArrayCommands::BindElementBuffer(unsigned name)
+{
+    rnd::ExtensionHandler::glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, name);
+    s_elementBuffer = name;
+}
+
+void ArrayCommands::ElementBufferDeleted(unsigned name)
+{
+    if (name != 0 && name == s_elementBuffer)
+        s_elementBuffer = 0;
+}
+
+void ArrayCommands::ForgetElementBuffer()
+{
+    s_elementBuffer = 0;
+}
+
+unsigned ArrayCommands::BoundElementBuffer()
+{
+    return s_elementBuffer;
 }

@@ -47,4 +47,14 @@ public:
     // per client unit) and that holds fewer than `vertices` elements; null
     // when every one holds them.
     static const char* ShortClientArray(size_t vertices);
+
+    // The element buffer bound, kept here so that a draw need not ask
+    // OpenGL: every bind of one goes through BindElementBuffer, and the
+    // deletion of one through ElementBufferDeleted (OpenGL unbinds a bound
+    // buffer it deletes). A context made anew, or lost, has none bound
+    // (ForgetElementBuffer).
+    static void BindElementBuffer(unsigned name);
+    static void ElementBufferDeleted(unsigned name);
+    static void ForgetElementBuffer();
+    static unsigned BoundElementBuffer();
 };

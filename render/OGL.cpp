@@ -4,6 +4,7 @@
 #include "platform/Cursor.h"
 #include "platform/LastError.h"
 #include "platform/PixelFormatChooser.h"
+#include "render/ArrayCommands.h"
 #include "render/Camera.h"
 #include "render/ExtensionHandler.h"
 #include "render/LiveResources.h"
@@ -240,6 +241,8 @@ String OGL::SetupPixelFormat(const platform::PixelFormat&, int format)
         return "Can't set the desired pixel format";
     }
     m_hasContext = m_window->CreateContext();
+    // A new context has no element buffer bound, whatever the last one had.
+    ArrayCommands::ForgetElementBuffer();
     Log::WriteLastError("SDL_GL_CreateContext");
     if (!m_hasContext) {
         Terminate();
@@ -333,6 +336,7 @@ void OGL::DestroyWindow()
         if (!m_window || !m_window->DeleteContext())
             Log::Write("OGL::DestroyWindow : Could not delete RC");
         m_hasContext = false;
+        ArrayCommands::ForgetElementBuffer();
     }
     // The drawable belongs to the window; there is nothing to give back.
     m_hasDeviceContext = false;

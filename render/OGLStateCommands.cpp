@@ -243,10 +243,8 @@ void DoBufferDraw(CommandList&, uint32_t& pc, MeshInstance* item, uint32_t)
     // drawing with offsets would read client memory at those addresses.
     // Nor would it with another element buffer bound than the mesh's.
     const VertexBuffer* buffer = mesh->GetVertexBuffer();
-    GLint elements = 0;
-    if (buffer)
-        glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING_ARB, &elements);
-    if (!buffer || elements == 0 || GLuint(elements) != buffer->GetElementBufferId()) {
+    const GLuint elements = ArrayCommands::BoundElementBuffer();
+    if (!buffer || elements == 0 || elements != buffer->GetElementBufferId()) {
         if (mesh->FirstDrop())
             Log::Printf("OGLStateCommands::DoBufferDraw : mesh %d not drawn, %s", int(mesh->GetId()),
                         buffer ? "its element buffer is not bound" : "it has no vertex buffer");

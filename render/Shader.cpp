@@ -360,6 +360,10 @@ bool Shader::ReadMerge(const ShaderStatement& statement, Tokenizer& tokens)
 bool Shader::LoadTexture(const ShaderStatement&, Tokenizer& tokens)
 {
     const String file = tokens.NextToken();
+    // The shader file may be a per-user copy: a texture name out of the
+    // data is never opened, and fails the shader as a missing one would.
+    if (!CheckDataPath(file, "Shader::LoadTexture"))
+        return false;
     Texture* texture = Texture::Load(file);
     if (!texture) {
         Log::Printf("Could Not Load Texture: '%s' in file %s, line %i", file.c_str(), tokens.FileName(),
@@ -375,6 +379,9 @@ bool Shader::CreateTexture(const ShaderStatement&, Tokenizer& tokens)
     const String creator = tokens.NextToken();
     const String argument = tokens.NextToken();
     const String name = creator + argument;
+    // Creators read the argument as a file name (a script, a noise file).
+    if (!CheckDataPath(argument, "Shader::CreateTexture"))
+        return false;
     Texture* texture = nullptr;
     if (Texture::IsLoaded(name)) {
         texture = Texture::GetOrCreate(name, 0);
@@ -419,6 +426,8 @@ bool Shader::LoadTextureScript(const ShaderStatement&, Tokenizer& tokens)
 {
     const int unit = Truncate(tokens.NextFloat());
     const String file = tokens.NextToken();
+    if (!CheckDataPath(file, "Shader::LoadTextureScript"))
+        return true;
     if (ScriptedTextureUnit* u = GetScriptUnit(unit))
         u->AddScript(file);
     return true;

@@ -1,5 +1,6 @@
 #include "render/ShaderType.h"
 
+#include "core/PathNames.h"
 #include "core/Tokenizer.h"
 #include "render/ExtensionHandler.h"
 #include "render/Preferences.h"
@@ -111,8 +112,13 @@ String ShaderType::Resolve(const String& name, std::unique_ptr<Tokenizer>* read)
         return itself();
     String file;
     for (;;) {
-        if (ReadBlock(*tokens, Preferences::Instance(), file))
+        if (ReadBlock(*tokens, Preferences::Instance(), file)) {
+            // A type file may be a per-user copy: the shader it picks must
+            // be data too.
+            if (!CheckDataPath(file, "ShaderType::Resolve"))
+                return String();
             return file;
+        }
         if (tokens->AtEnd())
             return itself();
     }

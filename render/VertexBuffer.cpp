@@ -1,6 +1,7 @@
 #include "render/VertexBuffer.h"
 
 #include "core/Log.h"
+#include "render/ArrayCommands.h"
 #include "render/ExtensionHandler.h"
 #include "render/LiveResources.h"
 #include "render/Mesh.h"
@@ -45,6 +46,7 @@ VertexBuffer::~VertexBuffer()
     if (ExtensionHandler::caps.vertexBufferObject) {
         ExtensionHandler::glDeleteBuffersARB(1, &m_buffer);
         ExtensionHandler::glDeleteBuffersARB(1, &m_elements);
+        ArrayCommands::ElementBufferDeleted(m_elements);
     }
     --s_live;
 }
@@ -135,7 +137,7 @@ bool VertexBuffer::BuildElements(const std::vector<IndexGroup>& groups)
     ExtensionHandler::glGenBuffersARB(1, &m_elements);
     if (Failed())
         return false;
-    ExtensionHandler::glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, m_elements);
+    ArrayCommands::BindElementBuffer(m_elements);
     if (Failed())
         return false;
     ExtensionHandler::glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB,
@@ -145,6 +147,6 @@ bool VertexBuffer::BuildElements(const std::vector<IndexGroup>& groups)
         return false;
     if (!ExtensionHandler::glIsBufferARB(m_elements))
         return false;
-    ExtensionHandler::glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
+    ArrayCommands::BindElementBuffer(0);
     return !Failed();
 }

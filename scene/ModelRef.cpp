@@ -27,6 +27,7 @@ ModelRef& ModelRef::operator=(const ModelRef& other)
     m_tree.reset();
     m_doLoad = other.m_doLoad;
     m_file = other.m_file;
+    m_refused = other.m_refused;
     if (other.m_tree != nullptr)
         m_tree = InstanceBuilder().Build(other.m_tree.get());
     XMLSerializable::operator=(other);
@@ -43,7 +44,10 @@ void ModelRef::Bind()
 
 void ModelRef::LoadTree()
 {
-    m_tree = LoadHierarchy(m_file);
+    // A name refused when it was read stays for writing back; a tree made
+    // later from it (after a release, say) must not open it either.
+    if (!m_refused)
+        m_tree = LoadHierarchy(m_file);
     if (m_tree == nullptr)
         m_tree = std::make_unique<SceneNode>();
 }
@@ -51,6 +55,8 @@ void ModelRef::LoadTree()
 void ModelRef::SetFile(const String& file)
 {
     m_tree.reset();
+    // The name read from data, given again, is still refused.
+    m_refused = m_refused && file == m_file;
     m_file = file;
     if (m_doLoad)
         LoadTree();
@@ -76,7 +82,8 @@ void ModelRef::ReadAll(const XMLNode* node)
     const String file = m_file;
     // A name from data that leaves the data folders is never read; the name
     // stays, so it is written back as it was.
-    if (!CheckDataPath(file, "ModelRef::ReadAll")) {
+    m_refused = !CheckDataPath(file, "ModelRef::ReadAll");
+    if (m_refused) {
         ResetInstance();
         return;
     }

@@ -42,4 +42,6 @@ private:
     String m_file;
     std::unique_ptr<SceneNode> m_tree;
     bool m_doLoad = false;
+    // The name was read from data and refused: it is kept, never loaded.
+    bool m_refused = false;
 };

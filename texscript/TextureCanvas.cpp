@@ -1,5 +1,6 @@
 #include "texscript/TextureCanvas.h"
 
+#include "core/FolderListings.h"
 #include "core/Log.h"
 #include "core/MemoryFile.h"
 #include "core/Noise.h"
@@ -289,6 +290,8 @@ bool TextureCanvas::Save(const String& fileName) const
     // The rows are stored bottom-up, as they were loaded.
     ilRegisterOrigin(IL_ORIGIN_LOWER_LEFT);
     ok = ok && ilSaveImage(fileName.c_str()) != IL_FALSE;
+    // A new file in a folder that lookups may have listed.
+    FolderListings::Forget();
     ilDeleteImages(1, &name);
     ilShutDown();
     if (!ok)

@@ -1,6 +1,7 @@
 #include "view/QalView.h"
 
 #include "core/Directories.h"
+#include "core/FolderListings.h"
 #include "core/Log.h"
 #include "core/PathNames.h"
 #include "core/XMLNode.h"
@@ -178,6 +179,8 @@ bool QalView::OpenWindow()
 
 bool QalView::Initialize(String& errorText)
 {
+    // The program's start loads the menus, fonts and sounds from the same folders.
+    const FolderListings::Scope listings;
     if (m_aaSamples > 8)
         m_aaSamples = 8;
 
@@ -436,6 +439,8 @@ bool QalView::CreateGameView(Game* game)
 
 bool QalView::StartGame(const String& levelFile)
 {
+    // One level start looks up hundreds of data names in the same folders.
+    const FolderListings::Scope listings;
     if (m_menu)
         m_menu->Set(0);
     // The loading screen shows before the level is read, unless the level
@@ -451,6 +456,7 @@ bool QalView::StartGame(const String& levelFile)
 
 bool QalView::ContinueGame(const String& levelFile)
 {
+    const FolderListings::Scope listings;
     Game* game = m_model ? m_model->GetGame() : nullptr;
     if (!game || !m_gameView)
         return StartGame(levelFile);
@@ -485,6 +491,7 @@ void QalView::LoadSavedGame()
 
 bool QalView::StartEditor(const String& levelFile)
 {
+    const FolderListings::Scope listings;
     if (!m_editorFactory) {
         Log::Write("QalView::StartEditor : No level editor in this program");
         return false;

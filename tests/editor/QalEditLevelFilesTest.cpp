@@ -144,4 +144,33 @@ TEST_F(QalEditTest, TheLevelsMusicFollowsItsNumber)
     SoundDevice::Get().Close();
 }
 
+// A theme may be a per-user copy: the music it names is data too, as the
+// playing view has it.
+TEST_F(QalEditTest, MusicNamedOutOfTheDataIsRefusedAndNeverPlayed)
+{
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(SoundDevice::Get().Open());
+    const fs::path music = fs::path(VORLIX_GENERATED_DATA) / "data/sound/music/omd06_16_22.ogg";
+    fs::create_directories(work / "outside");
+    fs::copy_file(music, work / "outside/tune.ogg");
+    const std::string absolute = work / "outside/tune.ogg";
+    fs::create_directories(work / "data/themes/music");
+    std::ofstream(work / "data/themes/music/theme.xml")
+        << "<xml><theme><music><file file=\"" << absolute << "\" /><file file=\"data/../outside/tune.ogg\" />"
+        << "</music></theme></xml>";
+    Open("data/levels/level04.lvl");
+    game->description.theme = "data/themes/music/theme.xml";
+    game->level.music = 0;
+    CreateEditor();
+    ASSERT_EQ(editor->GetTheme().music.size(), 2u);
+    EXPECT_EQ(editor->GetMusic(), nullptr);
+    EXPECT_EQ(log.Count("QalEdit::StartLevelMusic : Refused file name '" + absolute + "'"), 1) << Log();
+    Click("music.++");
+    EXPECT_EQ(editor->GetMusicIndex(), 1);
+    EXPECT_EQ(editor->GetMusic(), nullptr);
+    EXPECT_EQ(log.Count("QalEdit::StartLevelMusic : Refused file name 'data/../outside/tune.ogg'"), 1) << Log();
+    Close();
+    SoundDevice::Get().Close();
+}
+
 } // namespace

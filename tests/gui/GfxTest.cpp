@@ -11,6 +11,7 @@
 #include "gui/WidgetContainer.h"
 #include "render/Shader.h"
 
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -160,6 +161,30 @@ TEST_F(GfxFileTest, SpritesTakeTheirDefaultsAndASizeOfNothingIsReadAs64)
     EXPECT_TRUE(Logged("QalGuiDrawerBase::Sprite::Load : Could not load shader:none.shader"));
     list.clear();
     EXPECT_EQ(Shader::Find("a.shader"), nullptr) << "the sprites held the only reference";
+}
+
+TEST_F(GfxFileTest, ASpriteShaderNamedOutOfTheDataIsRefusedAndNeverOpened)
+{
+    // Real shader files wherever the names lead.
+    const std::string outside = std::filesystem::path(m_user.Path()).parent_path() / "outside.shader";
+    testing_support::WriteWholeFile(outside, "SHADER_BEGIN PASS 2D_OVERLAY SHADER_END");
+    Write("data/model.xml", "SHADER_BEGIN PASS 2D_OVERLAY SHADER_END");
+    const std::string names[] = {outside, "../outside.shader", "..\\outside.shader", "data/MODEL.xml"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const auto root = Parse("<xml><list><widgetGfx widgetName=\"w\"><baseSprite shader=\"" + name +
+                                "\"/></widgetGfx></list></xml>");
+        ASSERT_TRUE(root);
+        std::vector<WidgetGfx> list;
+        XMLObjectList<WidgetGfx>(&list, "widgetGfx").Read("list", root.get());
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list[0].baseSprite.GetShader(), nullptr);
+        EXPECT_EQ(Shader::Count(), 0);
+        EXPECT_NE(LogText().find("QalGuiDrawerBase::Sprite::Load : Refused file name '" + name + "'"),
+                  std::string::npos)
+            << LogText();
+    }
+    std::filesystem::remove(outside);
 }
 
 TEST_F(GfxFileTest, EntriesInGrowingArraysKeepTheirBindingsAndShareTheirShaders)

@@ -8,6 +8,7 @@
 #include "render/VertexBuffer.h"
 
 #include <cstring>
+#include <memory>
 
 using command_test::CommandTest;
 using command_test::Bits;
@@ -343,6 +344,101 @@ TEST_F(OGLStateBufferGuard, BufferDrawWithoutTheElementBufferBoundDrawsNothing)
     list.Execute(&item);
     EXPECT_EQ(gl_pixels::At(30, 30), (gl_pixels::Rgba{0, 0, 0, 255}));
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// Quads drawn from their own vertex buffers by one list, with the binding
+// changed between the draws outside it.
+class OGLStateBufferBinding : public OGLStateGl {
+protected:
+    void SetUp() override
+    {
+        OGLStateGl::SetUp();
+        if (IsSkipped())
+            return;
+        MakeQuad();
+        for (const char* text : {"BindBuffer", "EnableVertexArray", "SetBufferedVertexArray", "EnableStaticColor",
+                                 "BufferDraw", "DisableVertexArray"})
+            ASSERT_TRUE(Compile(draw, text)) << text;
+        ASSERT_TRUE(Compile(bind, "BindElementBuffer"));
+        ASSERT_TRUE(Compile(unbind, "UnbindBuffer"));
+        item.variables.StaticColor() = ColorRGBA{0, 255, 0, 255};
+    }
+    std::unique_ptr<Mesh> BufferedQuad() const
+    {
+        auto quad = std::make_unique<Mesh>();
+        quad->positions = mesh.positions;
+        quad->groups = mesh.groups;
+        EXPECT_TRUE(quad->ConstructVertexBuffer(false, false, false, false));
+        return quad;
+    }
+    // Whether a draw of the quad from its buffer filled it.
+    bool Draws(Mesh& quad)
+    {
+        glClear(GL_COLOR_BUFFER_BIT);
+        item.SetMesh(&quad);
+        draw.Execute(&item);
+        return gl_pixels::At(30, 30) == (gl_pixels::Rgba{0, 255, 0, 255});
+    }
+    static GLint BoundInGl()
+    {
+        GLint bound = -1;
+        glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING_ARB, &bound);
+        return bound;
+    }
+    CommandList draw, bind, unbind;
+};
+
+TEST_F(OGLStateBufferBinding, ADrawFollowsEveryBindUnbindAndDeletionOfTheElementBuffer)
+{
+    std::unique_ptr<Mesh> first = BufferedQuad();
+    EXPECT_FALSE(Draws(*first)); // made, never bound
+    item.SetMesh(first.get());
+    bind.Execute(&item);
+    EXPECT_TRUE(Draws(*first));
+    unbind.Execute(&item);
+    EXPECT_FALSE(Draws(*first));
+    bind.Execute(&item);
+    EXPECT_TRUE(Draws(*first));
+
+    // The bound buffer deleted: OpenGL unbinds it, and a buffer made later
+    // may take its name (this driver gives it to none at once, so the kept
+    // binding is compared with OpenGL's).
+    first.reset();
+    EXPECT_EQ(GLint(ArrayCommands::BoundElementBuffer()), BoundInGl());
+    std::unique_ptr<Mesh> second = BufferedQuad();
+    EXPECT_EQ(GLint(ArrayCommands::BoundElementBuffer()), BoundInGl());
+    EXPECT_FALSE(Draws(*second));
+    item.SetMesh(second.get());
+    bind.Execute(&item);
+    EXPECT_TRUE(Draws(*second));
+    // Making a buffer binds and unbinds its elements.
+    std::unique_ptr<Mesh> third = BufferedQuad();
+    EXPECT_FALSE(Draws(*second));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(OGLStateBufferBinding, ANewContextHasNoElementBufferBound)
+{
+    std::unique_ptr<Mesh> quad = BufferedQuad();
+    item.SetMesh(quad.get());
+    bind.Execute(&item);
+    ASSERT_TRUE(Draws(*quad));
+    // The context goes with the buffer still bound; the quad, kept, gives
+    // back names the new context no longer holds at the end.
+    rnd::OGL::GetInstance().Terminate();
+    ASSERT_EQ(rnd::OGL::GetInstance().Initiate("Vorlix", kSize, kSize, 32, false, 0, 0, 101), "");
+    ArrayCommands::DisableClientArrays(false);
+    MakeQuad();
+    // The quad's buffer is no buffer of this context: nothing is bound.
+    EXPECT_FALSE(Draws(*quad));
+    EXPECT_TRUE(Logged("OGLStateCommands::DoBufferDraw : mesh " + std::to_string(quad->GetId()) +
+                       " not drawn, its element buffer is not bound"))
+        << LogText();
+    std::unique_ptr<Mesh> fresh = BufferedQuad();
+    EXPECT_FALSE(Draws(*fresh));
+    item.SetMesh(fresh.get());
+    bind.Execute(&item);
+    EXPECT_TRUE(Draws(*fresh));
 }
 
 TEST_F(OGLStateBufferGuard, ABufferedPointerSetWithoutTheBufferBoundStopsTheDraw)

@@ -316,7 +316,7 @@ TEST_P(ShaderLoadErrors, ABadFileLogsItsLineAndLeavesNoShader)
     if (at != std::string::npos)
         line.replace(at, 4, path);
     for (size_t dollar = line.find('$'); dollar != std::string::npos; dollar = line.find('$', dollar))
-        line.replace(dollar, 1, m_user.Path());
+        line.replace(dollar, 1, ".");
     EXPECT_TRUE(Logged(line)) << LogText();
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -63,23 +64,31 @@ inline ScriptSymbolTable* NewFloatSymbols()
     return new FloatSymbols;
 }
 
-// A log and shader files in a scratch per-user folder, the test commands
-// registered and float symbols installed.
+// A log and shader files in a scratch per-user folder, which is also the
+// working folder (so that the names the files give each other, "./x", are
+// data names), the test commands registered and float symbols installed.
 class ShaderFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        m_oldFolder = std::filesystem::current_path();
+        std::filesystem::current_path(m_user.Path());
         Log::Create(LogPath().c_str());
         test_commands::Register();
         ScriptedTextures::Install(&NewFloatSymbols, nullptr, nullptr);
     }
-    void TearDown() override { ScriptedTextures::Install(nullptr, nullptr, nullptr); }
+    void TearDown() override
+    {
+        ScriptedTextures::Install(nullptr, nullptr, nullptr);
+        std::filesystem::current_path(m_oldFolder);
+    }
 
-    // Writes a file of the test folder; "$" in the text stands for the folder.
+    // Writes a file of the test folder; "$" in the text stands for the
+    // folder, as the working folder (".").
     std::string Write(const std::string& name, std::string text)
     {
         for (size_t at = text.find('$'); at != std::string::npos; at = text.find('$', at))
-            text.replace(at, 1, m_user.Path());
+            text.replace(at, 1, ".");
         const std::string path = m_user / name;
         testing_support::WriteWholeFile(path, text);
         return path;
@@ -89,6 +98,7 @@ protected:
     bool Logged(const std::string& line) const { return LogText().find(line + "\r\n") != std::string::npos; }
 
     testing_support::TempFolder m_user{true};
+    std::filesystem::path m_oldFolder;
 };
 
 } // namespace shader_support

@@ -1,12 +1,15 @@
 #include "GlFixture.h"
 #include "ImageFiles.h"
 #include "ShaderTestSupport.h"
+#include "core/Directories.h"
+#include "core/FileLoadListener.h"
 #include "core/RefPtr.h"
 #include "render/GLSLShader.h"
 #include "render/MeshInstance.h"
 #include "render/Shader.h"
 #include "render/Texture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -282,6 +285,103 @@ TEST_F(ScriptedShaderTextures, ACreatorThatFailsFailsTheShader)
     const std::string path = Write("bad.shader", "SHADER_BEGIN CREATE_TEXTURE FRINGE x SHADER_END");
     EXPECT_EQ(Shader::Load(path.c_str()), nullptr);
     EXPECT_EQ(Texture::Count(), 0);
+}
+
+// Every name MemoryFile is asked to open while it is installed.
+class OpenedNames : public FileLoadListener {
+public:
+    OpenedNames() { FileLoadListener::Set(this); }
+    ~OpenedNames() override { FileLoadListener::Set(nullptr); }
+    void OnFileLoad(const String& name) override { names.emplace_back(name.c_str()); }
+    bool Opened(const std::string& name) const { return std::find(names.begin(), names.end(), name) != names.end(); }
+    std::vector<std::string> names;
+};
+
+// A statement of a per-user shader copy that names a file, with "%" for the
+// name, and whether a refused name fails the whole shader.
+struct NamingStatement {
+    const char* body;
+    const char* caller;
+    bool failsTheShader;
+};
+
+const NamingStatement kNamingStatements[] = {
+    {"LoadTexture %", "Shader::LoadTexture", true},
+    {"SCRIPTED_TEXTURE LOAD_TEXTURE_SCRIPT 0 %", "Shader::LoadTextureScript", false},
+    {"CREATE_TEXTURE NOISE %", "Shader::CreateTexture", true},
+};
+
+// Names that leave the data or name the player's own files.
+const char* const kRefusedNames[] = {
+    "/etc/hostname",     "../../../../etc/hostname", "..\\..\\..\\..\\etc\\hostname", "\\etc\\hostname",
+    "data/../../x.tex",  "data\\..\\..\\x.tex",      "C:\\x.tex",                     "Vorlix.log",
+    "data/MODEL.xml",    "data\\highscore.score",    "./data/ViewSettings.xml",       "data/model.xml.bad",
+};
+
+std::string WithName(const char* body, const std::string& name)
+{
+    std::string text = body;
+    text.replace(text.find('%'), 1, name);
+    return text;
+}
+
+TEST_F(ScriptedShaderTextures, NamesOutOfTheDataAreRefusedAndNeverOpened)
+{
+    const String data = "data/shaders/named.shader";
+    const std::string copy = UserCopyOf(data).Std();
+    for (const NamingStatement& statement : kNamingStatements)
+        for (const char* name : kRefusedNames) {
+            SCOPED_TRACE(WithName(statement.body, name));
+            g_calls = Calls{};
+            testing_support::WriteWholeFile(copy, "SHADER_BEGIN " + WithName(statement.body, name) + " SHADER_END");
+            const OpenedNames opened;
+            RefPtr<Shader> shader = Shader::Load(data);
+            EXPECT_EQ(shader == nullptr, statement.failsTheShader) << LogText();
+            EXPECT_TRUE(Logged(std::string(statement.caller) + " : Refused file name '" + name + "'") ||
+                        Logged(std::string(statement.caller) + " : Refused file name '" + name +
+                               "', the name of one of the player's own files"))
+                << LogText();
+            EXPECT_FALSE(opened.Opened(name));
+            EXPECT_TRUE(g_calls.scripts.empty());
+            EXPECT_TRUE(g_calls.created.empty());
+            shader.Reset();
+        }
+}
+
+TEST_F(ScriptedShaderTextures, AShaderTypeFilePicksNoShaderOutOfTheData)
+{
+    const String data = "data/shaders/typed.type";
+    const std::string copy = UserCopyOf(data).Std();
+    for (const char* name : kRefusedNames) {
+        SCOPED_TRACE(name);
+        testing_support::WriteWholeFile(copy, std::string("SHADER_TYPE_BEGIN FILE ") + name + " SHADER_TYPE_END");
+        const OpenedNames opened;
+        EXPECT_EQ(Shader::Load(data), nullptr);
+        EXPECT_TRUE(Logged(std::string("ShaderType::Resolve : Refused file name '") + name + "'") ||
+                    Logged(std::string("ShaderType::Resolve : Refused file name '") + name +
+                           "', the name of one of the player's own files"))
+            << LogText();
+        EXPECT_FALSE(opened.Opened(name));
+    }
+}
+
+TEST_F(ScriptedShaderTextures, DataNamesStillLoad)
+{
+    Write("data/shaders/plain.shader",
+          "SHADER_BEGIN LoadTexture data/red.tex SCRIPTED_TEXTURE LOAD_TEXTURE_SCRIPT 0 data/a.script "
+          "CREATE_TEXTURE NOISE data/noise.txt SHADER_END");
+    Write("data/red.tex", "TEXTURE_BEGIN TYPE 2D FILE $/red.png TEXTURE_END");
+    Write("data/shaders/plain.type", "SHADER_TYPE_BEGIN FILE data/shaders/plain.shader SHADER_TYPE_END");
+    const OpenedNames opened;
+    RefPtr<Shader> shader = Shader::Load("data/shaders/plain.type");
+    ASSERT_NE(shader, nullptr) << LogText();
+    EXPECT_TRUE(opened.Opened("data/red.tex"));
+    ASSERT_EQ(shader->Textures().size(), 3u);
+    EXPECT_EQ(shader->Textures()[0]->Width(), 4u);
+    EXPECT_EQ(g_calls.scripts, (std::vector<std::string>{"data/a.script"}));
+    EXPECT_EQ(g_calls.created, (std::vector<std::string>{"NOISE/data/noise.txt"}));
+    EXPECT_EQ(LogText().find("Refused file name"), std::string::npos) << LogText();
+    shader.Reset();
 }
 
 // Every statement of a shader body, one row each: what the loaded shader

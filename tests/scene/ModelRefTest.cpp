@@ -218,6 +218,14 @@ TEST_F(ModelRefTest, AFileNameLeavingTheDataFoldersIsRefusedAndKept)
                   std::string::npos);
         EXPECT_EQ(owner.model.GetFile(), String(name.c_str()));
         EXPECT_EQ(Shape(*owner.model.GetInstance()), "");
+        // Released as a theme releases its models, and copied: the name is
+        // still never read.
+        owner.model.SetDoLoad(false);
+        owner.model.SetFile(owner.model.GetFile());
+        EXPECT_EQ(Shape(*owner.model.GetInstance()), "");
+        ModelRef copy(owner.model);
+        copy.SetFile(copy.GetFile());
+        EXPECT_EQ(Shape(*copy.GetInstance()), "");
         ASSERT_TRUE(owner.SaveToFile(xml.c_str()));
         EXPECT_NE(ReadWholeFile(xml).find("file=\"" + name + "\""), std::string::npos);
     }

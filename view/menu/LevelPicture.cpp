@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/MemoryFile.h"
+#include "core/PathNames.h"
 #include "game/Brick.h"
 #include "game/BrickType.h"
 #include "game/Game.h"
@@ -29,8 +30,10 @@ struct Rgba {
 // when it cannot be read.
 std::string ReadText(const std::string& path)
 {
+    // The theme and the files it names may be per-user copies: a name out
+    // of the data is never opened.
     MemoryFile file;
-    if (!file.Open(path.c_str()) || file.Size() <= 0)
+    if (!CheckDataPath(path.c_str(), "LevelPicture::Paint") || !file.Open(path.c_str()) || file.Size() <= 0)
         return {};
     return std::string(reinterpret_cast<const char*>(file.Data()), size_t(file.Size()));
 }

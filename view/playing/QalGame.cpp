@@ -1,5 +1,6 @@
 #include "view/playing/QalGame.h"
 
+#include "core/FolderListings.h"
 #include "core/Log.h"
 #include "core/PathNames.h"
 #include "core/Random.h"
@@ -187,6 +188,8 @@ void QalGame::DeleteVisuals()
 void QalGame::InitLevel(String levelFile)
 {
     Log::Printf("QalGame::InitLevel : %s", levelFile.c_str());
+    // The next level starts from within the game, not through the view.
+    const FolderListings::Scope listings;
     DeleteVisuals();
     // Without its theme nothing of the level shows; the application view
     // asks IsThemeLoaded and does not start it.
