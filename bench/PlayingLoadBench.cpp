@@ -39,6 +39,7 @@
 #include <memory>
 #include <map>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,14 @@ double ProcessSeconds()
     getrusage(RUSAGE_SELF, &usage);
     const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// The processor time of the calling thread.
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 double ResidentMegabytes()
@@ -140,8 +149,10 @@ double LongestFrameMs(const std::vector<SteadyClock::time_point>& starts)
 struct Frames {
     double fps = 0.0;
     double cores = 0.0;
-    // Processor milliseconds a frame, whatever the pacing leaves idle.
+    // Processor milliseconds a frame, whatever the pacing leaves idle: the
+    // process's, and the main thread's.
     double cpuMs = 0.0;
+    double mainMs = 0.0;
 };
 
 void BM_StartUpLevelLoadAndIdle(benchmark::State& state)
@@ -183,11 +194,13 @@ void BM_StartUpLevelLoadAndIdle(benchmark::State& state)
         const auto run = [&](int count) {
             Frames result;
             const double cpu0 = ProcessSeconds();
+            const double main0 = ThreadSeconds();
             const SteadyClock::time_point wall0 = SteadyClock::now();
             for (int i = 0; i < count; ++i)
                 frame();
             const double wall = Since(wall0);
             const double cpu = ProcessSeconds() - cpu0;
+            result.mainMs = (ThreadSeconds() - main0) * 1000.0 / count;
             result.fps = wall > 0.0 ? count / wall : 0.0;
             result.cores = wall > 0.0 ? cpu / wall : 0.0;
             result.cpuMs = cpu * 1000.0 / count;
@@ -242,10 +255,12 @@ void BM_StartUpLevelLoadAndIdle(benchmark::State& state)
         state.counters["play_fps"] = play.fps;
         state.counters["play_cores"] = play.cores;
         state.counters["play_cpu_ms"] = play.cpuMs;
+        state.counters["play_main_ms"] = play.mainMs;
         state.counters["play_rss_mb"] = resident;
         state.counters["menu_fps"] = menu.fps;
         state.counters["menu_cores"] = menu.cores;
         state.counters["menu_cpu_ms"] = menu.cpuMs;
+        state.counters["menu_main_ms"] = menu.mainMs;
         state.counters["samples"] = samples;
         state.counters["width"] = rnd::OGL::GetInstance().Width();
         state.counters["height"] = rnd::OGL::GetInstance().Height();

@@ -68,9 +68,13 @@ EditorGuiDrawer::~EditorGuiDrawer() = default;
 
 void EditorGuiDrawer::OwnerDraw(int number)
 {
+    // Every label is drawn at once, so one draw is no frame: a label shown
+    // every frame stays laid out.
+    m_text.BeginFrame();
     DrawWindows(number);
     m_cursor.AddToRenderList(&m_list);
     m_list.Execute(0.0f);
+    m_text.EndFrame();
 }
 
 void EditorGuiDrawer::SetClipPlanes(Widget& widget)

@@ -36,7 +36,8 @@ public:
     ~EditorGuiDrawer() override;
 
     // From the GUI shader: every window, then the pointer above them. The
-    // base's frame time is not used.
+    // base's frame time is not used. The font keeps the layouts of the
+    // frame's labels for the next frame.
     void OwnerDraw(int number) override;
     // Clip planes 0 to 3 round the widget, in window coordinates.
     void SetClipPlanes(Widget& widget);

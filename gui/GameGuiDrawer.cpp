@@ -79,10 +79,16 @@ void GameGuiDrawer::UpdateCaret(float dt)
 
 void GameGuiDrawer::OwnerDraw(int number)
 {
+    // Every widget draws its text at once, so one draw is no frame: a string
+    // shown every frame stays laid out.
+    for (TextObject& font : m_fonts)
+        font.BeginFrame();
     UpdateCaret(frameTime);
     DrawWindows(number);
     m_list.Execute(0.0f);
     m_keptTexts.DropUnused();
+    for (TextObject& font : m_fonts)
+        font.EndFrame();
 }
 
 void GameGuiDrawer::SubmitAndExecute(TextObject& text)

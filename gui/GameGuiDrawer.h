@@ -27,6 +27,7 @@ public:
     ~GameGuiDrawer() override;
 
     // Once per frame from the GUI shader: the caret blinks, the windows draw.
+    // The fonts keep the layouts of the frame's strings for the next frame.
     void OwnerDraw(int number) override;
     // Clip planes 0 to 3 round the widget, in window coordinates. Lists
     // inside lists clip to both rectangles (see ListClip).

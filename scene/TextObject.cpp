@@ -23,15 +23,29 @@ void TextObject::OwnerDraw(int)
         for (const TextEntry& entry : m_entries)
             m_font->DrawLaidOut(entry, LaidOutText(entry.text).quads);
     m_entries.clear();
-    DropUnusedLayouts();
+    if (m_frameDepth == 0)
+        DropUnusedLayouts();
+}
+
+void TextObject::BeginFrame()
+{
+    ++m_frameDepth;
+}
+
+void TextObject::EndFrame()
+{
+    if (m_frameDepth > 0 && --m_frameDepth == 0)
+        DropUnusedLayouts();
 }
 
 const TextObject::LaidOut& TextObject::LaidOutText(const String& text)
 {
     const auto found = m_laidOut.try_emplace(std::string(text.c_str(), text.length()));
     LaidOut& laidOut = found.first->second;
-    if (found.second)
+    if (found.second) {
         m_font->LayOut(text, laidOut.quads);
+        ++m_layoutsMade;
+    }
     laidOut.used = true;
     return laidOut;
 }

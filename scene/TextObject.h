@@ -21,6 +21,9 @@ class RenderList;
 // "OwnerDraw" the object draws every queued string, each in one call, and
 // empties the queue. A string's laid-out quads are kept while it is queued
 // frame after frame, and dropped after a frame that drew strings but not it.
+// An object drawn once a frame needs nothing more: each draw of strings ends
+// its frame. A GUI drawer draws its fonts once per widget, so it brackets
+// its frame with BeginFrame and EndFrame instead.
 class TextObject : public OwnerDrawable {
 public:
     TextObject();
@@ -31,6 +34,12 @@ public:
 
     // Draws every queued entry in order, then empties the queue.
     void OwnerDraw(int number) override;
+
+    // Between these the draws keep every layout; EndFrame drops those that
+    // no draw since BeginFrame used, whether or not any string was drawn.
+    // Pairs may nest: the outermost EndFrame ends the frame.
+    void BeginFrame();
+    void EndFrame();
 
     // Releases the current font and takes the named one. False (and no font)
     // when it cannot be loaded or has no shader to draw it with.
@@ -54,6 +63,8 @@ public:
     MeshInstance& Item() { return m_item; }
     // The strings laid out at the moment.
     size_t LaidOutCount() const { return m_laidOut.size(); }
+    // How many strings have been laid out so far.
+    size_t LayoutsMade() const { return m_layoutsMade; }
 
 private:
     struct LaidOut {
@@ -69,4 +80,6 @@ private:
     // Stays empty; it only gives the render item a mesh.
     Mesh m_mesh;
     MeshInstance m_item;
+    int m_frameDepth = 0;
+    size_t m_layoutsMade = 0;
 };

@@ -243,13 +243,17 @@ TEST_F(EditorGuiDrawerTest, AWindowStackDrawsFlatPanelsButtonsAndTextsWithThePoi
     EXPECT_EQ(InkOf(pixels, kWidth, 0, 0, kWidth, kHeight, TextInk).inside, inkInTexts + lonely.inside);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 
-    // Frame after frame the same picture, and no geometry is built.
+    // Frame after frame the same picture, no geometry is built and no
+    // label is laid out again.
     const uint32_t meshes = Mesh::Constructed();
+    const size_t layouts = drawer->Text().LayoutsMade();
+    EXPECT_GE(drawer->Text().LaidOutCount(), 6u) << "every caption and text stays laid out";
     for (int frame = 0; frame < 3; ++frame) {
         m_windows.RouteMouse(GuiEvent::Position, 250, 60, 0);
         Frame(*drawer);
     }
     EXPECT_EQ(Mesh::Constructed(), meshes);
+    EXPECT_EQ(drawer->Text().LayoutsMade(), layouts);
     EXPECT_EQ(ReadAll(), pixels);
 }
 

@@ -304,6 +304,7 @@ TEST_F(GameGuiDrawerDraw, KeptPanelsAndTextsFollowEachChangeInTheNextFrameAndReb
     };
     const Case cases[] = {
         {"a panel moves", [&](GameGuiDrawer&) { moved->x += 30; }, 1, 0},
+        {"a panel moves down", [&](GameGuiDrawer&) { moved->y += 25; }, 1, 0},
         {"a panel grows", [&](GameGuiDrawer&) { moved->width += 50, moved->height += 10; }, 1, 0},
         // Both panels wear the entry's sprite.
         {"the skin's borders narrow",

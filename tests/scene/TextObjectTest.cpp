@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
+#include <string>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -285,6 +287,45 @@ TEST_F(ShippedFontDraw, LaidOutStringsDrawThePixelsOfTheGlyphListsAndAreKeptWhil
     EXPECT_EQ(text.LaidOutCount(), 1u);
     text.OwnerDraw(0);
     EXPECT_EQ(text.LaidOutCount(), 1u) << "a frame that drew nothing keeps them";
+}
+
+// A GUI drawer draws its font once per widget: within its frame every
+// string a draw used stays laid out, and the frame's end drops the rest.
+TEST_F(ShippedFontDraw, AFrameKeepsTheLayoutsOfAllItsDrawsAndItsEndDropsTheUnusedOnes)
+{
+    TextObject text;
+    ASSERT_TRUE(text.SetFont("data/gui/smallfont/white.bmfont")) << LogText();
+    // One draw per string, as the drawer draws one widget after another.
+    const auto frame = [&](std::initializer_list<const char*> strings) {
+        text.BeginFrame();
+        for (const char* s : strings) {
+            text.AddText(Vector2(10, 10), s);
+            text.OwnerDraw(0);
+        }
+        text.EndFrame();
+    };
+    frame({"Score", "Lives", "1200"});
+    EXPECT_EQ(text.LayoutsMade(), 3u);
+    EXPECT_EQ(text.LaidOutCount(), 3u);
+    frame({"Score", "Lives", "1200"});
+    EXPECT_EQ(text.LayoutsMade(), 3u) << "nothing changed: nothing is laid out again";
+    frame({"Score", "Lives", "1250"});
+    EXPECT_EQ(text.LayoutsMade(), 4u) << "the changed string only";
+    EXPECT_EQ(text.LaidOutCount(), 3u) << "the string no longer drawn is dropped";
+    for (int i = 0; i < 50; ++i)
+        frame({"Score", "Lives", std::to_string(1300 + i).c_str()});
+    EXPECT_EQ(text.LaidOutCount(), 3u) << "a changing number does not pile up";
+
+    // Nested, the outermost end ends the frame.
+    text.BeginFrame();
+    frame({"Score"});
+    EXPECT_EQ(text.LaidOutCount(), 3u);
+    text.EndFrame();
+    EXPECT_EQ(text.LaidOutCount(), 1u);
+    text.EndFrame();
+    EXPECT_EQ(text.LaidOutCount(), 1u) << "an end without a begin changes nothing";
+    frame({});
+    EXPECT_EQ(text.LaidOutCount(), 0u) << "a frame that drew nothing drops all";
 }
 
 TEST_F(ShippedFontDraw, TextInksOnlyItsOwnBoxInItsColour)

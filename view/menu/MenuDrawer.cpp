@@ -135,6 +135,10 @@ void MenuDrawer::UpdateCaret(float dt)
 
 void MenuDrawer::OwnerDraw(int number)
 {
+    // Every widget draws its text at once, so one draw is no frame: a string
+    // shown every frame stays laid out.
+    for (TextObject& font : m_fonts)
+        font.BeginFrame();
     UpdateCaret(frameTime);
     m_captionDrawn = false;
     m_buttonActivity = false;
@@ -156,6 +160,8 @@ void MenuDrawer::OwnerDraw(int number)
     // sound plays again when the pointer comes back.
     if (!m_buttonActivity)
         m_lastButton = nullptr;
+    for (TextObject& font : m_fonts)
+        font.EndFrame();
 }
 
 void MenuDrawer::SubmitAndExecute(TextObject& text)

@@ -34,7 +34,8 @@ public:
     explicit MenuDrawer(WindowStack* windows);
     ~MenuDrawer() override;
 
-    // Once per frame from the GUI shader: caret, logo, windows, cursor.
+    // Once per frame from the GUI shader: caret, logo, windows, cursor. The
+    // fonts keep the layouts of the frame's strings for the next frame.
     void OwnerDraw(int number) override;
 
     void DrawContainer(WidgetContainer& container) override;

@@ -11,6 +11,7 @@
 #include "render/RenderList.h"
 #include "render/Sprite.h"
 #include "scene/TextObject.h"
+#include "view/menu/LevelPicture.h"
 #include "view/menu/LevelWidget.h"
 #include "view/menu/MenuDrawer.h"
 
@@ -19,6 +20,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -99,6 +102,51 @@ TEST_F(LevelWidgetTest, ATileInsetsItsPictureAndFrameAndPutsHighlightLockAndNumb
     EXPECT_FLOAT_EQ(w, 136.0f);
     EXPECT_FLOAT_EQ(h, 97.0f);
     EXPECT_FLOAT_EQ(unused.GetPosition().x, 0.0f) << "no lock";
+}
+
+// A level's picture painted into its cell of the atlas shows on that
+// level's tile, upright, in every cell, those along the atlas's edges too,
+// and leaves the cell beside it as it was.
+TEST_F(LevelWidgetTest, APaintedPictureShowsOnItsTileInEveryCellOfTheAtlas)
+{
+    constexpr int kSize = LevelPicture::kSize;
+    // The tile drawn large in the window's middle, its top and bottom
+    // halves read back (window y up).
+    const auto shown = [&](int index) {
+        Clear();
+        RenderList list;
+        Sprite& picture = m_drawer->GetLevelImage(index);
+        picture.SetPosition2D(400.0f, 300.0f);
+        picture.SetSize(384.0f, 384.0f);
+        picture.AddToRenderList(&list);
+        list.Execute(0.0f);
+        const std::vector<gl_pixels::Rgba> pixels = ReadAll800();
+        return std::make_pair(pixels[size_t(396) * kMenuWidth + 400], pixels[size_t(204) * kMenuWidth + 400]);
+    };
+    const auto near = [](const gl_pixels::Rgba& a, const gl_pixels::Rgba& b) {
+        return std::abs(a[0] - b[0]) <= 2 && std::abs(a[1] - b[1]) <= 2 && std::abs(a[2] - b[2]) <= 2;
+    };
+    // The first cell, the last of the bottom row (the atlas's right edge),
+    // one inside, the first of the top row and the top right corner.
+    for (const int index : {0, 9, 45, 90, 99}) {
+        SCOPED_TRACE(index);
+        const int neighbour = index % 10 == 0 ? index + 1 : index - 1;
+        const auto beside = shown(neighbour);
+        const uint8_t shade = uint8_t(60 + 2 * index);
+        const gl_pixels::Rgba top{250, shade, 20, 255};
+        const gl_pixels::Rgba bottom{20, shade, 250, 255};
+        std::vector<unsigned char> picture(size_t(kSize) * kSize * 4);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                std::copy_n((y < kSize / 2 ? top : bottom).begin(), 4, &picture[(size_t(y) * kSize + size_t(x)) * 4]);
+        m_drawer->PaintLevelImage(index, picture);
+        const auto painted = shown(index);
+        EXPECT_TRUE(near(painted.first, top)) << int(painted.first[0]) << " " << int(painted.first[1]) << " "
+                                              << int(painted.first[2]);
+        EXPECT_TRUE(near(painted.second, bottom)) << int(painted.second[0]) << " " << int(painted.second[1]) << " "
+                                                  << int(painted.second[2]);
+        EXPECT_EQ(shown(neighbour), beside) << "the cell beside keeps its picture";
+    }
 }
 
 TEST_F(LevelWidgetTest, TilesAreLockedBeyondThePlayersLevelAndAllOfThemWithoutAPlayer)

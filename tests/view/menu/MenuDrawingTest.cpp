@@ -70,6 +70,63 @@ TEST_F(MenuDrawing, TheMainScreenShowsTheLogoAboveItsPanelAndTheCursorOverIt)
     Present();
 }
 
+// The strings the drawer's fonts have laid out so far, and hold now.
+size_t LayoutsMade(MenuDrawer& drawer)
+{
+    size_t n = 0;
+    for (int i = 0; i < MenuDrawer::kFonts; ++i)
+        n += drawer.Font(i).LayoutsMade();
+    return n;
+}
+size_t LaidOut(MenuDrawer& drawer)
+{
+    size_t n = 0;
+    for (int i = 0; i < MenuDrawer::kFonts; ++i)
+        n += drawer.Font(i).LaidOutCount();
+    return n;
+}
+
+// Each widget draws its string at once, yet a string shown frame after frame
+// is laid out once, draws what it drew when laid out anew, and goes once it
+// is no longer shown.
+TEST_F(MenuDrawing, TheMainScreenLaysOutOnlyTheStringsThatChanged)
+{
+    AddLevels(9);
+    AddProfile("Tess", 4);
+    ASSERT_TRUE(Build());
+    MenuDrawer& drawer = *m_menu->GetDrawer();
+    // The pointer off every button: no caption pulses.
+    Point(790, 590);
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    const size_t laidOut = LaidOut(drawer);
+    EXPECT_GE(laidOut, 9u) << "the heading and every caption";
+    const size_t layouts = LayoutsMade(drawer);
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_EQ(LayoutsMade(drawer), layouts) << "nothing changed: nothing is laid out again";
+    EXPECT_EQ(LaidOut(drawer), laidOut);
+    const std::vector<Rgba> kept = ReadAll800();
+
+    // Every string laid out afresh draws the same picture.
+    for (int i = 0; i < MenuDrawer::kFonts; ++i)
+        ASSERT_TRUE(drawer.Font(i).SetFont(MenuDrawer::kFontFiles[i])) << LogText();
+    Frame();
+    EXPECT_EQ(LayoutsMade(drawer) - layouts, laidOut);
+    EXPECT_TRUE(ReadAll800() == kept);
+
+    TextWidget* heading = dynamic_cast<TextWidget*>(m_menu->Find("main.heading"));
+    ASSERT_NE(heading, nullptr);
+    heading->text = "Welcome back";
+    const size_t before = LayoutsMade(drawer);
+    Frame();
+    EXPECT_EQ(LayoutsMade(drawer) - before, 1u) << "the changed string only";
+    EXPECT_EQ(LaidOut(drawer), laidOut) << "the string no longer drawn is dropped";
+    EXPECT_FALSE(ReadAll800() == kept);
+    Frame();
+    EXPECT_EQ(LayoutsMade(drawer) - before, 1u);
+}
+
 TEST_F(MenuDrawing, TheBonusHelpFramesItsTilesFiveToARow)
 {
     AddProfile("Tess", 0);
