@@ -252,10 +252,11 @@ void GlWindow::GetCursorPosition(int& x, int& y) const
         m_cursorPlace = {true, x, y};
         return;
     }
-    // The window's own state while the mouse is over it: it follows every
-    // motion event. SDL keeps the global state between raw input events, so
-    // motion that comes without them (another client's, a remote desktop's)
-    // would leave it where the last click was.
+    // Under another video driver, SDL's state: the window's own while the
+    // mouse is over it, which follows every motion event. SDL keeps the
+    // global state between raw input events, so motion that comes without
+    // them (another client's, a remote desktop's) would leave it where the
+    // last click was.
     if (SDL_GetMouseFocus() == m_window) {
         SDL_GetMouseState(&x, &y);
     } else {
