@@ -36,6 +36,11 @@ void SystemInputDevices::SetCursor(const Vector2& fraction)
     rnd::OGL::GetInstance().SetCursorPosition(fraction);
 }
 
+void SystemInputDevices::ReturnCursor(const Vector2& fraction)
+{
+    rnd::OGL::GetInstance().ReturnCursor(fraction);
+}
+
 std::vector<platform::KeyPress> SystemInputDevices::TakePresses()
 {
     return m_keys->TakePresses();

@@ -104,7 +104,10 @@ void InputState::Update(float dt)
     const Vector2 centre(0.5f, 0.5f);
     if (m_devices->IsFullscreen() || !m_absolute) {
         const Vector2 read = m_devices->GetCursor();
-        m_devices->SetCursor(centre);
+        // Back to the centre by the distance read, not put there: motion
+        // that comes while the frame runs, after the read, is kept for the
+        // next frame instead of undone.
+        m_devices->ReturnCursor(centre);
         mouseDelta = Vector2::Subtract(read, centre);
         mousePosition.x += mouseDelta.x;
         mousePosition.y -= mouseDelta.y;

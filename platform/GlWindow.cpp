@@ -4,6 +4,7 @@
 #include "platform/RasterizerThreads.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <cerrno>
 
@@ -54,6 +55,18 @@ void KeepOpenGLLoaded()
     video = new VideoSubsystem();
     if (video->IsUp())
         SDL_GL_LoadLibrary(nullptr);
+}
+
+// The X display and window under SDL's X11 driver; false under another.
+bool X11WindowOf(SDL_Window* window, Display*& display, Window& xwindow)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    display = info.info.x11.display;
+    xwindow = info.info.x11.window;
+    return display != nullptr;
 }
 
 } // namespace
@@ -225,26 +238,71 @@ void GlWindow::Swap()
 
 void GlWindow::GetCursorPosition(int& x, int& y) const
 {
-    // The window's own state while the mouse is over it: it follows every
-    // motion event. SDL keeps the global state between raw input events, so
-    // motion that comes without them (another client's, a remote desktop's)
-    // would leave it where the last click was.
-    if (SDL_GetMouseFocus() == m_window) {
-        SDL_GetMouseState(&x, &y);
+    // Where the pointer is now, asked of the X server: SDL's state lags by
+    // the motion events not yet pumped and by a warp not yet seen, so a
+    // read just after the pointer was put somewhere would find it where it
+    // was before, and the frame would take that distance for motion.
+    Display* display = nullptr;
+    Window xwindow = 0;
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0;
+    unsigned buttons = 0;
+    if (X11WindowOf(m_window, display, xwindow) &&
+        XQueryPointer(display, xwindow, &root, &child, &rootX, &rootY, &x, &y, &buttons)) {
+        m_cursorPlace = {true, x, y};
         return;
     }
-    // The global state for a window without the mouse focus (with no window
-    // manager it may never get it), which would otherwise see no mouse.
-    int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
-    SDL_GetGlobalMouseState(&globalX, &globalY);
-    SDL_GetWindowPosition(m_window, &windowX, &windowY);
-    x = globalX - windowX;
-    y = globalY - windowY;
+    // Under another video driver, SDL's state: the window's own while the
+    // mouse is over it, which follows every motion event. SDL keeps the
+    // global state between raw input events, so motion that comes without
+    // them (another client's, a remote desktop's) would leave it where the
+    // last click was.
+    if (SDL_GetMouseFocus() == m_window) {
+        SDL_GetMouseState(&x, &y);
+    } else {
+        // The global state for a window without the mouse focus (with no
+        // window manager it may never get it), which would otherwise see no
+        // mouse.
+        int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
+        SDL_GetGlobalMouseState(&globalX, &globalY);
+        SDL_GetWindowPosition(m_window, &windowX, &windowY);
+        x = globalX - windowX;
+        y = globalY - windowY;
+    }
+    m_cursorPlace = {true, x, y};
 }
 
 void GlWindow::SetCursorPosition(int x, int y)
 {
     SDL_WarpMouseInWindow(m_window, x, y);
+    m_cursorPlace = {true, x, y};
+}
+
+void GlWindow::ReturnCursor(int x, int y)
+{
+    if (!m_cursorPlace.known) {
+        SetCursorPosition(x, y);
+        return;
+    }
+    const int dx = x - m_cursorPlace.x;
+    const int dy = y - m_cursorPlace.y;
+    m_cursorPlace = {true, x, y};
+    if (dx == 0 && dy == 0)
+        return;
+    Display* display = nullptr;
+    Window xwindow = 0;
+    const bool minimized = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED) != 0;
+    if (minimized || !X11WindowOf(m_window, display, xwindow)) {
+        SDL_WarpMouseInWindow(m_window, x, y);
+        return;
+    }
+    // With no source or destination window the server moves the pointer by
+    // the offset from wherever it is when it takes the request, so motion
+    // that came after the read is not lost.
+    XWarpPointer(display, None, None, 0, 0, 0, 0, dx, dy);
+    // As SDL's own warp does: once the server has taken it, the next read
+    // finds the pointer moved.
+    XSync(display, False);
 }
 
 int GlWindow::ClientWidth() const

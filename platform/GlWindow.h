@@ -79,6 +79,12 @@ public:
     // The mouse in client pixels (origin top-left, y down), and moving it.
     void GetCursorPosition(int& x, int& y) const;
     void SetCursorPosition(int x, int y);
+    // Moves the mouse by the distance from where GetCursorPosition last
+    // found it to (x, y). With no motion since that read it lands on (x, y);
+    // motion that reached the display after the read, while the frame ran,
+    // stays on top for the next read, where putting the mouse on (x, y)
+    // would undo it.
+    void ReturnCursor(int x, int y);
 
     // SDL's number of the window, which its events carry.
     unsigned Id() const { return m_id; }
@@ -101,6 +107,13 @@ private:
     WindowProcedure m_procedure = nullptr;
     FramePacer m_pacer;
     int m_swapInterval = 0;
+    // Where the mouse was last read or put, which ReturnCursor moves from.
+    struct CursorPlace {
+        bool known = false;
+        int x = 0;
+        int y = 0;
+    };
+    mutable CursorPlace m_cursorPlace;
 };
 
 } // namespace platform

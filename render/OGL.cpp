@@ -435,6 +435,14 @@ void OGL::SetCursorPosition(const Vector2& fraction)
         m_window->SetCursorPosition(x, y);
 }
 
+void OGL::ReturnCursor(const Vector2& fraction)
+{
+    const int x = static_cast<int>(static_cast<float>(m_width) * fraction.x);
+    const int y = static_cast<int>(static_cast<float>(m_height) * fraction.y);
+    if (m_window)
+        m_window->ReturnCursor(x, y);
+}
+
 void OGL::WindowProc(platform::WindowMessage message)
 {
     OGL& ogl = GetInstance();

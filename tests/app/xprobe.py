@@ -10,6 +10,11 @@ Damage extension's client library, to see frames arrive).
                                   LEAST pixels the rectangle shows in the
                                   colour R G B (each channel within
                                   TOLERANCE): the bricks on a screen, say
+  xprobe.py WINDOW middle X Y W H LEAST
+                                  prints the window column halfway between
+                                  the first and the last pixel of the
+                                  rectangle whose channels are all at least
+                                  LEAST (a light bar's middle), or -1
   xprobe.py WINDOW frames N BOUND waits until the program has drawn N more
                                   frames into the window; fails after BOUND
                                   seconds without them
@@ -295,6 +300,12 @@ def main():
         tolerance = int(sys.argv[10])
         print("".join("1" if all(abs(pixels[i + c] - colour[c]) <= tolerance for c in range(3)) else "0"
                       for i in range(0, len(pixels), 3)))
+    elif command == "middle":
+        rect = tuple(int(v) for v in sys.argv[3:7])
+        width, height, pixels = grab(window, rect)
+        least = int(sys.argv[7])
+        columns = [i // 3 % width for i in range(0, len(pixels), 3) if min(pixels[i:i + 3]) >= least]
+        print(rect[0] + (min(columns) + max(columns)) // 2 if columns else -1)
     elif command == "mean":
         width, height, pixels = grab(window, tuple(int(v) for v in sys.argv[3:7]))
         count = width * height
