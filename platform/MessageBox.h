@@ -10,7 +10,9 @@ public:
 };
 
 // Shows an SDL message box when a display is available; the text always goes
-// to standard error too, so headless runs still see it.
+// to standard error too, so headless runs still see it. SIGTERM or SIGINT
+// (a logout, a launcher giving up) closes the box at once and Show returns,
+// as it does when the signal came before the box.
 class SystemMessageBox final : public MessageBox {
 public:
     void Show(const char* caption, const char* text) override;
