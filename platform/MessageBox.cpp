@@ -33,19 +33,23 @@ void SystemMessageBox::Show(const char* caption, const char* text)
         return;
     const BoxText box{caption, text};
     // A logout or a launcher giving up must end the program whatever box is
-    // up, and SDL's box waits for its button alone (in a helper it forks or
-    // runs, which would outlive this process). It is shown from a process
-    // group of its own, which a quit signal ends as a whole.
+    // up, but SDL's box waits for its button in a helper it runs (zenity) or
+    // forks, which a signal to this process leaves up or never reaches. The
+    // box is shown from a process group of its own, which a quit signal ends
+    // as a whole.
     const QuitSignalCatch quit;
     // A quit signal that came before the box ends the program as well.
-    if (SDL_QuitRequested())
+    if (SDL_QuitRequested()) {
+        m_quitSignalCame = true;
         return;
+    }
     ProcessGroupChild shown(&ShowBox, &box);
     if (!shown.Started()) {
         ShowBox(&box);
         return;
     }
-    shown.WaitUnless(quit);
+    if (!shown.WaitUnless(quit))
+        m_quitSignalCame = true;
 }
 
 } // namespace platform

@@ -28,8 +28,8 @@ QuitSignalCatch::QuitSignalCatch()
     struct sigaction action {};
     action.sa_handler = &NoteQuit;
     sigemptyset(&action.sa_mask);
-    // Other threads' reads and writes go on; the waits that ask Caught() wake
-    // all the same, none of them being restarted.
+    // A read or write another thread is in goes on after the handler; a wait
+    // that asks Caught() rests in poll(), which a signal ends all the same.
     action.sa_flags = SA_RESTART;
     for (Replaced& entry : m_signals) {
         struct sigaction current {};

@@ -62,6 +62,7 @@ TEST(SystemMessageBoxTest, AQuitSignalBeforeTheBoxEndsItAtOnce)
     }
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     EXPECT_LT(took.count(), 10000) << "the box waited";
+    EXPECT_TRUE(box.QuitSignalCame());
 }
 
 } // namespace
