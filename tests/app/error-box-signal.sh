@@ -4,7 +4,7 @@
 # giving up), and on a start of its own SIGINT (Ctrl+C). Either ends the
 # program within a second, whatever box is up, with the exit code of a
 # refused start (-1); its box is gone, no process of it is left, and the
-# per-user folder is as it was. <case> is the error:
+# player's files are as they were. <case> is the error:
 #
 #   second-copy      "Vorlix is already running for this user.", while the
 #                    first copy runs: the first copy's log and files stay
