@@ -10,6 +10,9 @@
 #include "texscript/TextureScriptingUnit.h"
 #include "view/visuals/PresentationTables.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 // Process-wide objects, built in this order before main and destroyed in
 // reverse after it returns. Objects reached through an accessor are built by
 // the first call, which registers their destruction at that point.
@@ -54,5 +57,13 @@ int main()
     platform::DisplayLoss::Install(&KeepWithoutDisplay);
     platform::SdlMessagePump pump;
     platform::SystemMessageBox messageBox;
-    return RunApplication(pump, messageBox);
+    const int exitCode = RunApplication(pump, messageBox);
+    // Whoever sent the signal (a logout, a launcher giving up) waits for the
+    // end, and nothing is left to keep: the application ended before its
+    // error box. The exit-time teardown is skipped.
+    if (messageBox.QuitSignalCame()) {
+        std::fflush(nullptr);
+        std::_Exit(exitCode);
+    }
+    return exitCode;
 }

@@ -10,10 +10,18 @@ public:
 };
 
 // Shows an SDL message box when a display is available; the text always goes
-// to standard error too, so headless runs still see it.
+// to standard error too, so headless runs still see it. SIGTERM or SIGINT
+// (a logout, a launcher giving up) closes the box at once and Show returns,
+// as it does without a box when the signal came before it.
 class SystemMessageBox final : public MessageBox {
 public:
     void Show(const char* caption, const char* text) override;
+
+    // Whether a quit signal closed a box or kept one from showing.
+    bool QuitSignalCame() const { return m_quitSignalCame; }
+
+private:
+    bool m_quitSignalCame = false;
 };
 
 } // namespace platform
