@@ -8,16 +8,26 @@
 // on average (which a busy machine disturbs least) and the processor cores
 // the process kept busy meanwhile (processor time over wall time). Needs an
 // X display (xvfb-run) and the built data package.
+// The moving levels: shipped levels whose brick groups move, played with
+// the ball resting on the pad (so that no brick breaks and the count stays),
+// once as shipped and once with every group held where it starts, the same
+// bricks standing still. Each also reports the buffer objects made and
+// deleted and the meshes made per frame, and with VORLIX_BENCH_PIXELS set
+// a fingerprint of every frame's pixels (read back, which costs time of its
+// own), by which two builds show the same picture or not.
 #include "core/Log.h"
 #include "core/PackageList.h"
 #include "game/Ball.h"
 #include "game/Brick.h"
+#include "game/BrickGroup.h"
 #include "game/EntityPools.h"
 #include "game/Game.h"
 #include "game/Model.h"
 #include "gui/InputDevices.h"
 #include "platform/MasterVolume.h"
 #include "gui/InputState.h"
+#include "render/ExtensionHandler.h"
+#include "render/Mesh.h"
 #include "render/OGL.h"
 #include "render/RenderList.h"
 #include "sound/SoundDevice.h"
@@ -97,12 +107,49 @@ double ProcessSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// Counts the buffer objects the renderer asks the driver to make and to
+// delete, by standing in for the extension's entry points.
+struct BufferCalls {
+    BufferCalls()
+    {
+        gen = rnd::ExtensionHandler::glGenBuffersARB;
+        del = rnd::ExtensionHandler::glDeleteBuffersARB;
+        made = deleted = 0;
+        if (gen && del) {
+            rnd::ExtensionHandler::glGenBuffersARB = &Gen;
+            rnd::ExtensionHandler::glDeleteBuffersARB = &Delete;
+        }
+    }
+    ~BufferCalls()
+    {
+        if (gen && del) {
+            rnd::ExtensionHandler::glGenBuffersARB = gen;
+            rnd::ExtensionHandler::glDeleteBuffersARB = del;
+        }
+    }
+    static void APIENTRY Gen(GLsizei n, GLuint* ids)
+    {
+        made += n;
+        gen(n, ids);
+    }
+    static void APIENTRY Delete(GLsizei n, const GLuint* ids)
+    {
+        for (GLsizei i = 0; i < n; ++i)
+            deleted += ids[i] != 0;
+        del(n, ids);
+    }
+    static inline PFNGLGENBUFFERSARBPROC gen = nullptr;
+    static inline PFNGLDELETEBUFFERSARBPROC del = nullptr;
+    static inline long made = 0;
+    static inline long deleted = 0;
+};
+
 // The program's start-up, in scratch folders, with the model, a game on the
-// first level and the playing view attached; the view is past its level
-// start.
+// level (the first one unless named) and the playing view attached; the
+// view is past its level start.
 class Session {
 public:
-    explicit Session(int samples)
+    explicit Session(int samples, const char* levelFile = "data/levels/level01.lvl")
     {
         const fs::path root = fs::temp_directory_path() / ("vorlix-playing-bench-" + std::to_string(getpid()));
         m_root = root;
@@ -129,9 +176,9 @@ public:
         m_old = fs::current_path();
         fs::current_path(root / "work");
         model = Model::Create();
-        game = model->CreateGame("data/levels/level01.lvl");
+        game = model->CreateGame(levelFile);
         if (!game) {
-            error = "no game on level01";
+            error = std::string("no game on ") + levelFile;
             return;
         }
         view = QalGame::Create(game, game, &m_settings);
@@ -164,10 +211,22 @@ public:
     }
 
     // One frame as the application view runs it, with a player that keeps
-    // the pad under the lowest ball and launches every ball it holds.
-    void Frame()
+    // the pad under the lowest ball and launches every ball it holds, or
+    // (launching false) lets the ball rest on the pad.
+    void Frame(bool launch = true)
     {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (!launch) {
+            game->SetInputFlags(0);
+            model->Update(kDt);
+            input->Update(kDt);
+            view->SetFrameTime(kDt);
+            view->HandleInput(StateFlags::All, *input);
+            view->Update(kDt, list, true);
+            list.Execute(kDt);
+            rnd::OGL::GetInstance().Swap();
+            return;
+        }
         const Ball* lowest = nullptr;
         for (const Ball* ball : game->balls)
             if (!lowest || ball->position.y < lowest->position.y)
@@ -261,11 +320,85 @@ void PlayFrames(benchmark::State& state, bool fullField)
     }
 }
 
+// Shipped levels whose groups move most of their bricks.
+const char* const kMovingLevels[] = {"data/levels/storm/05.lvl", "data/levels/storm/07.lvl",
+                                     "data/levels/ironworks/02.lvl"};
+
+// FNV-1a over the frame's pixels as the window holds them.
+uint64_t PixelPrint(uint64_t hash, std::vector<unsigned char>& pixels)
+{
+    glReadPixels(0, 0, 800, 600, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    for (unsigned char byte : pixels)
+        hash = (hash ^ byte) * 1099511628211ull;
+    return hash;
+}
+
+void PlayMovingLevel(benchmark::State& state)
+{
+    const char* level = kMovingLevels[state.range(0)];
+    const bool held = state.range(1) != 0;
+    const bool prints = std::getenv("VORLIX_BENCH_PIXELS") != nullptr;
+    for (auto _ : state) {
+        Session session(kShippedSamples, level);
+        if (!session.error.empty()) {
+            state.SkipWithError(session.error.c_str());
+            return;
+        }
+        if (held)
+            for (BrickGroup& group : session.game->level.groups)
+                group.animation = -1;
+        // The frames that first find the bricks moving join them.
+        for (int frame = 0; frame < 3; ++frame)
+            session.Frame(false);
+        std::vector<Matrix4> start;
+        for (const Brick* brick : session.game->bricks)
+            start.push_back(brick->GetMatrix());
+        const int frames = FramesToPlay();
+        std::vector<unsigned char> pixels(prints ? size_t(800) * 600 * 4 : 0);
+        uint64_t print = 1469598103934665603ull;
+        const BufferCalls calls;
+        const uint32_t meshes = Mesh::Constructed();
+        std::vector<double> ms;
+        const double cpu0 = ProcessSeconds();
+        for (int frame = 0; frame < frames; ++frame) {
+            const auto t0 = std::chrono::steady_clock::now();
+            session.Frame(false);
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            if (prints)
+                print = PixelPrint(print, pixels);
+        }
+        const double cpu = ProcessSeconds() - cpu0;
+        size_t moved = 0, i = 0;
+        for (const Brick* brick : session.game->bricks)
+            moved += i < start.size() && !(brick->GetMatrix() == start[i++]);
+        std::sort(ms.begin(), ms.end());
+        state.counters["median_ms"] = ms[ms.size() / 2];
+        state.counters["cpu_ms"] = cpu * 1000.0 / frames;
+        state.counters["bricks"] = double(session.game->bricks.size());
+        state.counters["moved"] = double(moved);
+        state.counters["buffers_made"] = double(BufferCalls::made) / frames;
+        state.counters["buffers_deleted"] = double(BufferCalls::deleted) / frames;
+        state.counters["meshes_made"] = double(Mesh::Constructed() - meshes) / frames;
+        // Split in two exact halves: a counter is a double.
+        if (prints) {
+            state.counters["print_hi"] = double(print >> 32);
+            state.counters["print_lo"] = double(print & 0xFFFFFFFFu);
+        }
+    }
+}
+
 void BM_PlayingViewLevel01(benchmark::State& state) { PlayFrames(state, false); }
 BENCHMARK(BM_PlayingViewLevel01)
     ->ArgName("samples")
     ->Arg(kShippedSamples)
     ->Arg(0)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_PlayingViewMovingLevel(benchmark::State& state) { PlayMovingLevel(state); }
+BENCHMARK(BM_PlayingViewMovingLevel)
+    ->ArgNames({"level", "held"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -87,6 +87,19 @@ void AppendTriangles(const IndexGroup& group, uint32_t base, std::vector<uint16_
     }
 }
 
+// Empties a joined mesh for the next join, keeping the storage.
+void EmptyArrays(Mesh& mesh)
+{
+    mesh.positions.clear();
+    mesh.normals.clear();
+    mesh.colors.clear();
+    for (std::vector<Vector2>& set : mesh.texCoords)
+        set.clear();
+    mesh.groups.resize(1);
+    mesh.groups[0].indices.clear();
+    mesh.groups[0].mode = GL_TRIANGLES;
+}
+
 // Appends the item's vertices in world space to the joined mesh.
 void AppendItem(const MeshInstance& item, const Layout& layout, Mesh& joined)
 {
@@ -137,7 +150,8 @@ std::size_t MergedRuns::JoinedMeshes() const
 {
     std::size_t meshes = 0;
     for (const std::unique_ptr<Run>& run : m_runs)
-        meshes += run->still.size() + run->moving.size();
+        for (const std::unique_ptr<Group>& group : run->groups)
+            meshes += group->still.size() + group->moving.size();
     return meshes;
 }
 
@@ -164,39 +178,56 @@ bool MergedRuns::StoodStill(const Run& run, std::size_t index, const Entry& entr
     return found != m_lastIndex.end() && run.last[found->second] == entry;
 }
 
-void MergedRuns::Join(const std::vector<const MeshInstance*>& items, std::vector<Joined>& out)
+MergedRuns::Group& MergedRuns::GroupOf(Run& run, const std::vector<LightRecord*>& lights)
 {
-    out.clear();
+    for (const std::unique_ptr<Group>& group : run.groups)
+        if (group->lights == lights)
+            return *group;
+    run.groups.push_back(std::make_unique<Group>());
+    run.groups.back()->lights = lights;
+    return *run.groups.back();
+}
+
+void MergedRuns::Join(const std::vector<const MeshInstance*>& items, std::vector<Joined>& out, bool keepArrays)
+{
+    std::size_t used = 0;
+    Mesh* mesh = nullptr;
     Layout layout;
     for (const MeshInstance* item : items) {
         const Mesh& source = *item->GetMesh();
         const Layout own = LayoutOf(source);
-        if (out.empty() || !(own == layout) ||
-            out.back().mesh->positions.size() + source.positions.size() > Mesh::kMaxVertices) {
-            out.push_back(Joined{std::make_unique<Mesh>(), std::make_unique<MeshInstance>()});
-            out.back().mesh->groups.emplace_back();
+        if (!mesh || !(own == layout) || mesh->positions.size() + source.positions.size() > Mesh::kMaxVertices) {
+            if (used == out.size()) {
+                out.push_back(Joined{std::make_unique<Mesh>(), std::make_unique<MeshInstance>()});
+                out.back().item->variables.Init();
+            }
+            mesh = out[used++].mesh.get();
+            EmptyArrays(*mesh);
             layout = own;
         }
-        AppendItem(*item, layout, *out.back().mesh);
+        AppendItem(*item, layout, *mesh);
     }
+    out.erase(out.begin() + std::ptrdiff_t(used), out.end());
     for (Joined& joined : out) {
-        Mesh& mesh = *joined.mesh;
-        mesh.ComputeBoundingSphere();
+        Mesh& m = *joined.mesh;
+        // The indices were rewritten where they stood.
+        m.IndicesChanged();
+        m.ComputeBoundingSphere();
         // The vertex buffer holds the vertices from now on; without one the
         // arrays stay for the client-array commands.
-        if (rnd::ExtensionHandler::caps.vertexBufferObject)
-            mesh.ConstructVertexBuffer(true, true, true, true);
-        joined.item->variables.Init();
-        joined.item->SetMesh(&mesh);
-        joined.item->sphere = Sphere(mesh.GetCenter(), mesh.GetRadius());
+        if (rnd::ExtensionHandler::caps.vertexBufferObject && !m.RewriteVertexBuffer(true, true, true, !keepArrays))
+            m.ConstructVertexBuffer(true, true, true, !keepArrays);
+        joined.item->SetMesh(&m);
+        joined.item->sphere = Sphere(m.GetCenter(), m.GetRadius());
     }
 }
 
-void MergedRuns::HandOut(std::vector<Joined>& joined, const MeshInstance& first)
+void MergedRuns::HandOut(std::vector<Joined>& joined, const std::vector<LightRecord*>& lights,
+                         const MeshInstance& first)
 {
     for (Joined& j : joined) {
         MeshInstance& item = *j.item;
-        item.lights = first.lights;
+        item.lights = lights;
         item.variant = first.variant;
         item.sortKey = (first.sortKey & 0xFFFF0000u) | j.mesh->GetId();
         m_drawn.push_back(&item);
@@ -212,41 +243,58 @@ const std::vector<MeshInstance*>& MergedRuns::Prepare(const Shader* variant, Mes
     Run& run = RunOf(variant);
     run.idle = 0;
     m_entries.clear();
-    m_still.clear();
-    m_moving.clear();
     m_lastIndex.clear();
+    for (const std::unique_ptr<Group>& group : run.groups) {
+        group->frameStill.clear();
+        group->frameMoving.clear();
+        group->used = false;
+    }
     std::vector<MeshInstance*> alone;
-    std::vector<Entry> stillEntries;
+    Group* group = nullptr;
     for (std::size_t i = 0; i < count; ++i) {
         MeshInstance* item = items[i];
         if (!CanJoin(*item)) {
             alone.push_back(item);
             continue;
         }
+        // Neighbours in the run mostly share their lights.
+        if (!group || group->lights != item->lights)
+            group = &GroupOf(run, item->lights);
+        group->used = true;
         const Entry entry{item, item->GetMesh()->Serial(), item->worldMatrix ? *item->worldMatrix : Matrix4()};
-        if (StoodStill(run, m_entries.size(), entry)) {
-            stillEntries.push_back(entry);
-        } else {
-            m_moving.push_back(item);
-        }
+        if (StoodStill(run, m_entries.size(), entry))
+            group->frameStill.push_back(entry);
+        else
+            group->frameMoving.push_back(item);
         m_entries.push_back(entry);
     }
-    // The order of items with one key may change from frame to frame (the
-    // sort is not stable): the still items are kept in the order of their
-    // addresses, so that only a change among them joins them again.
-    std::sort(stillEntries.begin(), stillEntries.end(),
-              [](const Entry& a, const Entry& b) { return std::less<const MeshInstance*>()(a.item, b.item); });
-    if (!(stillEntries == run.stillEntries)) {
-        for (const Entry& entry : stillEntries)
-            m_still.push_back(entry.item);
-        Join(m_still, run.still);
-        run.stillEntries.swap(stillEntries);
-        ++m_stillJoins;
+    // A group without items this time has nothing to draw.
+    run.groups.erase(std::remove_if(run.groups.begin(), run.groups.end(),
+                                    [](const std::unique_ptr<Group>& g) { return !g->used; }),
+                     run.groups.end());
+    for (const std::unique_ptr<Group>& g : run.groups) {
+        // The order of items with one key may change from frame to frame
+        // (the sort is not stable): the still items are kept in the order
+        // of their addresses, so that only a change among them joins them
+        // again.
+        std::vector<Entry>& still = g->frameStill;
+        std::sort(still.begin(), still.end(),
+                  [](const Entry& a, const Entry& b) { return std::less<const MeshInstance*>()(a.item, b.item); });
+        if (!(still == g->stillEntries)) {
+            m_still.clear();
+            for (const Entry& entry : still)
+                m_still.push_back(entry.item);
+            Join(m_still, g->still, false);
+            g->stillEntries.swap(still);
+            ++m_stillJoins;
+        }
+        Join(g->frameMoving, g->moving, true);
     }
-    Join(m_moving, run.moving);
     run.last.swap(m_entries);
-    HandOut(run.still, *items[0]);
-    HandOut(run.moving, *items[0]);
+    for (const std::unique_ptr<Group>& g : run.groups) {
+        HandOut(g->still, g->lights, *items[0]);
+        HandOut(g->moving, g->lights, *items[0]);
+    }
     m_drawn.insert(m_drawn.end(), alone.begin(), alone.end());
     return m_drawn;
 }

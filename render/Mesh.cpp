@@ -216,45 +216,77 @@ bool Mesh::BuildDisplayList()
     return true;
 }
 
+namespace {
+
+// The arrays handed to a vertex buffer: only those with one entry per
+// vertex, as a shorter one would let drawing read past its block.
+struct Handed {
+    const std::vector<Vector3>* normals = nullptr;
+    const std::vector<Vector2>* sets[Mesh::kTexCoordSets] = {};
+    int setCount = 0;
+    bool handedOver[Mesh::kTexCoordSets] = {};
+    const std::vector<ColorRGBA>* colors = nullptr;
+};
+
+Handed HandedArrays(const Mesh& mesh, bool useNormals, bool useTexCoords, bool useColors)
+{
+    Handed handed;
+    const size_t n = mesh.positions.size();
+    if (useNormals && !mesh.normals.empty() && mesh.normals.size() == n)
+        handed.normals = &mesh.normals;
+    if (useTexCoords)
+        for (int i = 0; i < Mesh::kTexCoordSets; ++i)
+            if (!mesh.texCoords[i].empty() && mesh.texCoords[i].size() == n) {
+                handed.sets[handed.setCount++] = &mesh.texCoords[i];
+                handed.handedOver[i] = true;
+            }
+    if (useColors && !mesh.colors.empty() && mesh.colors.size() == n)
+        handed.colors = &mesh.colors;
+    return handed;
+}
+
+} // namespace
+
+void Mesh::DiscardHanded(bool normalsHanded, const bool* setsHanded, bool colorsHanded)
+{
+    Free(positions);
+    if (normalsHanded)
+        Free(normals);
+    for (int i = 0; i < kTexCoordSets; ++i)
+        if (setsHanded[i])
+            Free(texCoords[i]);
+    if (colorsHanded)
+        Free(colors);
+}
+
 bool Mesh::ConstructVertexBuffer(bool useNormals, bool useTexCoords, bool useColors, bool discardArrays)
 {
     // The old buffer goes before the new one is made.
     m_vertexBuffer.reset();
     m_vertexBuffer = std::make_unique<VertexBuffer>();
 
-    // Only arrays with one entry per vertex are handed over: a shorter one
-    // would let drawing read past its block.
-    const size_t n = positions.size();
-    const std::vector<Vector3>* normalArray = useNormals && !normals.empty() && normals.size() == n ? &normals : nullptr;
-    const std::vector<Vector2>* sets[kTexCoordSets] = {};
-    int setCount = 0;
-    bool handedOver[kTexCoordSets] = {};
-    if (useTexCoords)
-        for (int i = 0; i < kTexCoordSets; ++i)
-            if (!texCoords[i].empty() && texCoords[i].size() == n) {
-                sets[setCount++] = &texCoords[i];
-                handedOver[i] = true;
-            }
-    const std::vector<ColorRGBA>* colorArray = useColors && !colors.empty() && colors.size() == n ? &colors : nullptr;
-
-    if (m_vertexBuffer->Construct(*this, normalArray, sets, setCount, colorArray) &&
+    const Handed handed = HandedArrays(*this, useNormals, useTexCoords, useColors);
+    if (m_vertexBuffer->Construct(*this, handed.normals, handed.sets, handed.setCount, handed.colors) &&
         m_vertexBuffer->BuildElements(groups)) {
-        if (discardArrays) {
-            Free(positions);
-            if (normalArray)
-                Free(normals);
-            for (int i = 0; i < kTexCoordSets; ++i)
-                if (handedOver[i])
-                    Free(texCoords[i]);
-            if (colorArray)
-                Free(colors);
-        }
+        if (discardArrays)
+            DiscardHanded(handed.normals != nullptr, handed.handedOver, handed.colors != nullptr);
         return true;
     }
     Log::Write("Mesh::ConstructVertexBuffer : Failed to create VBO");
     m_vertexBuffer.reset();
     VertexBuffer::LogAllocations();
     return false;
+}
+
+bool Mesh::RewriteVertexBuffer(bool useNormals, bool useTexCoords, bool useColors, bool discardArrays)
+{
+    const Handed handed = HandedArrays(*this, useNormals, useTexCoords, useColors);
+    if (!m_vertexBuffer || !m_vertexBuffer->Rewrite(*this, handed.normals, handed.sets, handed.setCount, handed.colors) ||
+        !m_vertexBuffer->RewriteElements(groups))
+        return false;
+    if (discardArrays)
+        DiscardHanded(handed.normals != nullptr, handed.handedOver, handed.colors != nullptr);
+    return true;
 }
 
 void Mesh::ComputeTriangleStrips()

@@ -50,6 +50,11 @@ public:
     // Uploads the arrays to a new vertex buffer; false (the mesh keeping its
     // arrays and no buffer) after logging.
     bool ConstructVertexBuffer(bool useNormals, bool useTexCoords, bool useColors, bool discardArrays);
+    // The same upload written over the vertex buffer the mesh has, so that
+    // a mesh whose arrays change without growing costs no new buffer; false
+    // (the arrays kept) without one or where it is too small for the arrays
+    // or the groups, which then want a new buffer.
+    bool RewriteVertexBuffer(bool useNormals, bool useTexCoords, bool useColors, bool discardArrays);
     // Replaces a single triangle-list group by strips and a rest list.
     void ComputeTriangleStrips();
 
@@ -93,6 +98,8 @@ public:
 
 private:
     uint16_t Full();
+    // Frees the arrays a vertex buffer took over.
+    void DiscardHanded(bool normalsHanded, const bool* setsHanded, bool colorsHanded);
 
     std::unique_ptr<VertexBuffer> m_vertexBuffer;
     Vector3 m_center;

@@ -6,6 +6,7 @@
 #include "render/LiveResources.h"
 #include "render/Mesh.h"
 
+#include <algorithm>
 #include <cstring>
 
 using rnd::ExtensionHandler;
@@ -61,20 +62,17 @@ void VertexBuffer::LogAllocations()
     Log::Printf("VertexBuffer::LogAllocations allocations %i", s_live);
 }
 
-bool VertexBuffer::Construct(const Mesh& mesh, const std::vector<Vector3>* normals,
-                             const std::vector<Vector2>* const* texCoords, int texCoordCount,
-                             const std::vector<ColorRGBA>* colors)
+std::vector<unsigned char> VertexBuffer::Lay(const Mesh& mesh, const std::vector<Vector3>* normals,
+                                             const std::vector<Vector2>* const* texCoords, int texCoordCount,
+                                             const std::vector<ColorRGBA>* colors)
 {
-    if (!ExtensionHandler::caps.vertexBufferObject) {
-        Log::Write("VertexBuffer::Construct : Vertex buffers not supported!");
-        return false;
-    }
     if (texCoordCount < 0 || !texCoords)
         texCoordCount = 0;
     if (texCoordCount > Mesh::kTexCoordSets)
         texCoordCount = Mesh::kTexCoordSets;
 
     std::vector<unsigned char> block;
+    std::fill(std::begin(m_offsets), std::end(m_offsets), 0);
     m_offsets[Positions] = 0;
     Append(block, mesh.positions);
     if (normals) {
@@ -91,6 +89,29 @@ bool VertexBuffer::Construct(const Mesh& mesh, const std::vector<Vector3>* norma
         m_offsets[Colors] = static_cast<int32_t>(block.size());
         Append(block, *colors);
     }
+    return block;
+}
+
+std::vector<uint16_t> VertexBuffer::LayElements(const std::vector<IndexGroup>& groups)
+{
+    m_groupOffsets.clear();
+    std::vector<uint16_t> block;
+    for (const IndexGroup& group : groups) {
+        m_groupOffsets.push_back(static_cast<int32_t>(block.size() * sizeof(uint16_t)));
+        block.insert(block.end(), group.indices.begin(), group.indices.end());
+    }
+    return block;
+}
+
+bool VertexBuffer::Construct(const Mesh& mesh, const std::vector<Vector3>* normals,
+                             const std::vector<Vector2>* const* texCoords, int texCoordCount,
+                             const std::vector<ColorRGBA>* colors)
+{
+    if (!ExtensionHandler::caps.vertexBufferObject) {
+        Log::Write("VertexBuffer::Construct : Vertex buffers not supported!");
+        return false;
+    }
+    const std::vector<unsigned char> block = Lay(mesh, normals, texCoords, texCoordCount, colors);
     if (block.empty()) {
         Log::Write("VertexBuffer::Construct : no data!");
         return false;
@@ -114,6 +135,7 @@ bool VertexBuffer::Construct(const Mesh& mesh, const std::vector<Vector3>* norma
         Log::Write("VertexBuffer::Construct : glBufferDataArb failed!");
         return false;
     }
+    m_bytes = block.size();
     if (!ExtensionHandler::glIsBufferARB(m_buffer)) {
         Log::Write("VertexBuffer::Construct : glIsBufferArb failed!");
         return false;
@@ -128,12 +150,7 @@ bool VertexBuffer::Construct(const Mesh& mesh, const std::vector<Vector3>* norma
 
 bool VertexBuffer::BuildElements(const std::vector<IndexGroup>& groups)
 {
-    m_groupOffsets.clear();
-    std::vector<uint16_t> block;
-    for (const IndexGroup& group : groups) {
-        m_groupOffsets.push_back(static_cast<int32_t>(block.size() * sizeof(uint16_t)));
-        block.insert(block.end(), group.indices.begin(), group.indices.end());
-    }
+    const std::vector<uint16_t> block = LayElements(groups);
     ExtensionHandler::glGenBuffersARB(1, &m_elements);
     if (Failed())
         return false;
@@ -147,6 +164,47 @@ bool VertexBuffer::BuildElements(const std::vector<IndexGroup>& groups)
         return false;
     if (!ExtensionHandler::glIsBufferARB(m_elements))
         return false;
+    m_elementBytes = block.size() * sizeof(uint16_t);
     ArrayCommands::BindElementBuffer(0);
     return !Failed();
+}
+
+bool VertexBuffer::Rewrite(const Mesh& mesh, const std::vector<Vector3>* normals,
+                           const std::vector<Vector2>* const* texCoords, int texCoordCount,
+                           const std::vector<ColorRGBA>* colors)
+{
+    if (m_buffer == 0)
+        return false;
+    // Laid out first into a copy of the offsets: a refused block leaves the
+    // buffer and its offsets as they were.
+    int32_t offsets[OffsetCount];
+    std::copy(std::begin(m_offsets), std::end(m_offsets), offsets);
+    const std::vector<unsigned char> block = Lay(mesh, normals, texCoords, texCoordCount, colors);
+    if (block.empty() || block.size() > m_bytes) {
+        std::copy(std::begin(offsets), std::end(offsets), m_offsets);
+        return false;
+    }
+    ExtensionHandler::glBindBufferARB(GL_ARRAY_BUFFER_ARB, m_buffer);
+    ExtensionHandler::glBufferSubDataARB(GL_ARRAY_BUFFER_ARB, 0, static_cast<GLsizeiptrARB>(block.size()),
+                                         block.data());
+    ExtensionHandler::glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
+    return true;
+}
+
+bool VertexBuffer::RewriteElements(const std::vector<IndexGroup>& groups)
+{
+    if (m_elements == 0)
+        return false;
+    const std::vector<int32_t> offsets = m_groupOffsets;
+    const std::vector<uint16_t> block = LayElements(groups);
+    const size_t bytes = block.size() * sizeof(uint16_t);
+    if (bytes > m_elementBytes) {
+        m_groupOffsets = offsets;
+        return false;
+    }
+    ArrayCommands::BindElementBuffer(m_elements);
+    ExtensionHandler::glBufferSubDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0, static_cast<GLsizeiptrARB>(bytes),
+                                         block.data());
+    ArrayCommands::BindElementBuffer(0);
+    return true;
 }

@@ -31,6 +31,13 @@ public:
                    int texCoordCount, const std::vector<ColorRGBA>* colors);
     // Uploads the index groups one after the other; false on any error.
     bool BuildElements(const std::vector<IndexGroup>& groups);
+    // The same two uploads written over the buffers made before, which
+    // must be large enough for them: a mesh that changes its arrays without
+    // growing them costs no new buffer. False (nothing written) where they
+    // are not, or were never made.
+    bool Rewrite(const Mesh& mesh, const std::vector<Vector3>* normals, const std::vector<Vector2>* const* texCoords,
+                 int texCoordCount, const std::vector<ColorRGBA>* colors);
+    bool RewriteElements(const std::vector<IndexGroup>& groups);
 
     GLuint GetBufferId() const { return m_buffer; }
     GLuint GetElementBufferId() const { return m_elements; }
@@ -47,10 +54,19 @@ public:
     static void LogAllocations();
 
 private:
+    // The arrays one after the other, with their offsets noted.
+    std::vector<unsigned char> Lay(const Mesh& mesh, const std::vector<Vector3>* normals,
+                                   const std::vector<Vector2>* const* texCoords, int texCoordCount,
+                                   const std::vector<ColorRGBA>* colors);
+    std::vector<uint16_t> LayElements(const std::vector<IndexGroup>& groups);
+
     GLuint m_buffer = 0;
     GLuint m_elements = 0;
     int32_t m_offsets[OffsetCount] = {};
     std::vector<int32_t> m_groupOffsets;
+    // The bytes each buffer was made with.
+    size_t m_bytes = 0;
+    size_t m_elementBytes = 0;
 
     static int s_live;
 };

@@ -1,5 +1,7 @@
+#include "BufferCalls.h"
 #include "GlFixture.h"
 #include "render/Camera.h"
+#include "render/LightRecord.h"
 #include "render/Mesh.h"
 #include "render/MeshInstance.h"
 #include "render/MergedRuns.h"
@@ -92,10 +94,11 @@ protected:
                                      "  { Draw }\n  { DisableVertexArray  DisableColorArray } }");
     }
 
+    using Items = std::vector<std::unique_ptr<MeshInstance>>;
     // One item per placement, the meshes taken in turn.
-    void MakeItems(Shader* shader)
+    Items ItemsOf(Shader* shader)
     {
-        m_items.clear();
+        Items items;
         for (size_t i = 0; i < m_worlds.size(); ++i) {
             auto item = std::make_unique<MeshInstance>();
             item->variables.Init();
@@ -103,14 +106,17 @@ protected:
             item->SetMesh(m_meshes[i % m_meshes.size()].get());
             item->worldMatrix = &m_worlds[i];
             item->sphere = Sphere(Vector3(m_worlds[i].m[12], m_worlds[i].m[13], 0), 1.0f);
-            m_items.push_back(std::move(item));
+            items.push_back(std::move(item));
         }
+        return items;
     }
-    std::vector<unsigned char> Frame(RenderList& list)
+    void MakeItems(Shader* shader) { m_items = ItemsOf(shader); }
+    std::vector<unsigned char> Frame(RenderList& list) { return Frame(list, m_items); }
+    std::vector<unsigned char> Frame(RenderList& list, const Items& items)
     {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        for (const auto& item : m_items)
+        for (const auto& item : items)
             list.AddItem(item.get());
         list.Execute(0.0f);
         std::vector<unsigned char> pixels(size_t(kWidth) * kHeight * 4);
@@ -127,7 +133,7 @@ protected:
 
     std::vector<std::unique_ptr<Mesh>> m_meshes;
     std::vector<Matrix4> m_worlds;
-    std::vector<std::unique_ptr<MeshInstance>> m_items;
+    Items m_items;
 };
 
 // The joined meshes show every pixel the items drawn one by one show: the
@@ -195,6 +201,150 @@ TEST_F(MergedRunsTest, StillItemsAreJoinedOnceAndAMovedItemShowsWhereItMoved)
     m_items.pop_back();
     EXPECT_LT(Lit(Frame(list)), lit);
     EXPECT_EQ(merged.StillJoins(), 4u);
+}
+
+// Items that move every frame are drawn where they stand in each: after the
+// frame that first finds them moving, the meshes they were joined into are
+// kept and written over, and no mesh or buffer is made or deleted, nor when
+// a moving item takes another mesh of its size, stops or goes. Where the
+// moving items grow past what their meshes hold, or the list let its meshes
+// go (as before the renderer ends), they are drawn right as well.
+TEST_F(MergedRunsTest, MovingItemsAreJoinedIntoTheirMeshesOfTheLastFrame)
+{
+    RefPtr<Shader> single = OneByOne();
+    RefPtr<Shader> merging = Merging();
+    ASSERT_NE(single, nullptr);
+    ASSERT_NE(merging, nullptr);
+    Items reference = ItemsOf(single.Get());
+    MakeItems(merging.Get());
+    RenderList list;
+    const MergedRuns& merged = list.Queue().Merged();
+    BufferCalls calls;
+    // Draws a frame and says whether it made or deleted a mesh or a buffer.
+    const auto frame = [&](const char* what, int step) {
+        RenderList singleList;
+        const std::vector<unsigned char> expected = Frame(singleList, reference);
+        const uint32_t meshes = Mesh::Constructed();
+        calls.Reset();
+        EXPECT_EQ(Frame(list), expected) << what << ", frame " << step;
+        return Mesh::Constructed() != meshes || calls.Made() != 0 || calls.Deleted() != 0;
+    };
+    // Exact in floats, as the placements are, and never onto another
+    // square (where the order of drawing would choose the pixels).
+    const auto move = [this](int step) {
+        m_worlds[0].m[12] = -2.0f + 0.125f * float(step);
+        m_worlds[2].m[12] = -0.25f * float(step);
+    };
+    for (int step = 0; step < 6; ++step) {
+        move(step);
+        const bool made = frame("moving", step);
+        EXPECT_TRUE(step < 2 || !made) << "frame " << step;
+        EXPECT_EQ(merged.JoinedMeshes(), step == 0 ? 1u : 2u) << "the still items and the moving ones";
+    }
+
+    // The second moving item takes the other mesh, which has as many
+    // vertices: its colour shows.
+    m_items[2]->SetMesh(m_meshes[1].get());
+    reference[2]->SetMesh(m_meshes[1].get());
+    move(6);
+    EXPECT_FALSE(frame("a moving item with another mesh", 6));
+    move(7);
+    EXPECT_FALSE(frame("moving on", 7));
+
+    // The first moving item stops (the still ones grow), the second moves
+    // on alone.
+    m_worlds[2].m[12] -= 0.25f;
+    frame("one of them stopped", 8);
+    m_worlds[2].m[12] -= 0.25f;
+    EXPECT_FALSE(frame("one moving", 9));
+
+    list.ReleaseKept();
+    EXPECT_EQ(merged.JoinedMeshes(), 0u);
+    for (int step = 10; step < 13; ++step) {
+        move(step);
+        const bool made = frame("after the meshes were let go", step);
+        EXPECT_TRUE(step < 12 || !made) << "frame " << step;
+    }
+
+    // A moving item goes; then a still one starts moving, one more than
+    // the moving meshes hold.
+    m_items.erase(m_items.begin());
+    reference.erase(reference.begin());
+    move(13);
+    EXPECT_FALSE(frame("a moving item gone", 13));
+    for (int step = 14; step < 16; ++step) {
+        move(step);
+        m_worlds[1].m[13] = 1.0f - 0.125f * float(step - 13);
+        frame("one more moving", step);
+    }
+}
+
+// Joined items keep their own lights: two squares in one run, lit by a red
+// and a blue light that a command of the per-item list switches on, look
+// as they do drawn one by one, and so do they when the red light moves on
+// to another square.
+TEST_F(MergedRunsTest, JoinedItemsAreLitByTheirOwnLights)
+{
+    // The two light variants of one shader: no light, and light 0 switched
+    // on for every item.
+    const auto lit = [](const std::string& perMesh, const std::string& draw, const std::string& unbind) {
+        const auto variant = [&](const std::string& light) {
+            return "SHADER_BEGIN\n{ { EnableVertexArray  EnableNormalArray  Enable lighting  Blend one zero }\n  { " +
+                   perMesh + " }\n  { " + light + draw + " }\n  { " + unbind +
+                   "DisableLight 0  Disable lighting  DisableVertexArray  DisableNormalArray } }\nSHADER_END\n";
+        };
+        return variant("") + variant("EnableLight 0  ");
+    };
+    RefPtr<Shader> single = Load("lit_single.shader", lit("SetVertexArray mesh.coords  SetNormalArray mesh.normals",
+                                                          "Draw", ""));
+    RefPtr<Shader> merging = Load(
+        "lit_merged.shader",
+        "MERGE true\n" + lit("BindBuffer  BindElementBuffer  SetBufferedVertexArray  SetBufferedNormalArray",
+                             "BufferDraw", "UnbindBuffer  "));
+    ASSERT_NE(single, nullptr);
+    ASSERT_NE(merging, nullptr);
+    ASSERT_EQ(merging->MaxLights(), 1);
+    // Turned a quarter and moved, unscaled: the joined normals are lit as
+    // the items' own are, to the bit.
+    for (Matrix4& world : m_worlds) {
+        world.m[1] = 1.0f;
+        world.m[4] = -1.0f;
+        world.m[10] = 1.0f;
+    }
+    // Each light reaches the one square it sits on.
+    const auto light = [](float r, float b, const Matrix4& on) {
+        LightRecord record;
+        record.type = LightRecord::Directional;
+        record.diffuse = Vector4(r, 0.0f, b, 1.0f);
+        record.ambient = Vector4(0.0f, 0.0f, 0.0f, 1.0f);
+        record.sphere = Sphere(Vector3(on.m[12], on.m[13], 0.0f), 0.5f);
+        return record;
+    };
+    LightRecord red = light(1.0f, 0.0f, m_worlds[0]);
+    LightRecord blue = light(0.0f, 1.0f, m_worlds[1]);
+    const Items reference = ItemsOf(single.Get());
+    MakeItems(merging.Get());
+    const auto draw = [&](RenderList& list, const Items& items) {
+        list.AddLight(&red);
+        list.AddLight(&blue);
+        return Frame(list, items);
+    };
+    const auto count = [](const std::vector<unsigned char>& pixels, int channel) {
+        size_t n = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4)
+            n += pixels[i + size_t(channel)] > 150 && pixels[i + size_t(2 - channel)] < 60;
+        return n;
+    };
+    RenderList list;
+    for (int step = 0; step < 3; ++step) {
+        if (step == 2)
+            red.sphere.centre = Vector3(m_worlds[3].m[12], m_worlds[3].m[13], 0.0f);
+        RenderList singleList;
+        const std::vector<unsigned char> expected = draw(singleList, reference);
+        ASSERT_GT(count(expected, 0), 50u) << "a red square";
+        ASSERT_GT(count(expected, 2), 50u) << "a blue square";
+        EXPECT_EQ(draw(list, m_items), expected) << "frame " << step;
+    }
 }
 
 // A shader without MERGE draws item by item as before; with it, meshes that
