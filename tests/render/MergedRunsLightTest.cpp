@@ -1,5 +1,6 @@
 // Joined runs under a light: a run of lit items, drawn from its joined
 // meshes, shows the light as the same items drawn one by one do.
+#include "FacingSquare.h"
 #include "GlFixture.h"
 #include "render/Camera.h"
 #include "render/LightRecord.h"
@@ -22,23 +23,6 @@ namespace {
 constexpr int kWidth = 160;
 constexpr int kHeight = 120;
 
-// A unit square facing the camera, as a brick's front face.
-std::unique_ptr<Mesh> Square()
-{
-    auto mesh = std::make_unique<Mesh>();
-    const Vector3 corners[4] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
-    for (const Vector3& corner : corners) {
-        mesh->positions.push_back(corner);
-        mesh->normals.push_back(Vector3(0, 0, 1));
-    }
-    IndexGroup group;
-    group.mode = GL_TRIANGLES;
-    group.indices = {0, 1, 2, 0, 2, 3};
-    mesh->groups.push_back(group);
-    mesh->ComputeBoundingSphere();
-    return mesh;
-}
-
 class MergedRunsLight : public GlFixture {
 protected:
     void SetUp() override
@@ -50,7 +34,7 @@ protected:
         Camera* camera = rnd::OGL::GetInstance().GetCamera();
         ASSERT_NE(camera, nullptr);
         camera->SetPosition(Vector3(0, 0, 10));
-        m_mesh = Square();
+        m_mesh = FacingSquare();
         // Moved only: a scaled item's normals would be lit otherwise.
         const float places[][2] = {{-2.0f, 0.0f}, {2.0f, 1.0f}, {0.0f, -2.0f}, {1.0f, 2.5f}};
         for (const auto& place : places) {

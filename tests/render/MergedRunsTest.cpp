@@ -1,4 +1,5 @@
 #include "BufferCalls.h"
+#include "FacingSquare.h"
 #include "GlFixture.h"
 #include "render/Camera.h"
 #include "render/LightRecord.h"
@@ -19,25 +20,6 @@ namespace {
 
 constexpr int kWidth = 160;
 constexpr int kHeight = 120;
-
-// A unit square facing the camera in one colour, as a triangle list or as
-// one strip.
-std::unique_ptr<Mesh> Square(ColorRGBA colour, bool strip)
-{
-    auto mesh = std::make_unique<Mesh>();
-    const Vector3 corners[4] = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
-    for (const Vector3& corner : corners) {
-        mesh->positions.push_back(corner);
-        mesh->normals.push_back(Vector3(0, 0, 1));
-        mesh->colors.push_back(colour);
-    }
-    IndexGroup group;
-    group.mode = strip ? GL_TRIANGLE_STRIP : GL_TRIANGLES;
-    group.indices = strip ? std::vector<uint16_t>{0, 1, 3, 2} : std::vector<uint16_t>{0, 1, 2, 0, 2, 3};
-    mesh->groups.push_back(group);
-    mesh->ComputeBoundingSphere();
-    return mesh;
-}
 
 // Turned a quarter, scaled by 1.5 and moved: exact in floats, so that the
 // joined vertices land where OpenGL puts the item's own.
@@ -65,8 +47,8 @@ protected:
         Camera* camera = rnd::OGL::GetInstance().GetCamera();
         ASSERT_NE(camera, nullptr);
         camera->SetPosition(Vector3(0, 0, 10));
-        m_meshes.push_back(Square(ColorRGBA{220, 30, 30, 255}, false));
-        m_meshes.push_back(Square(ColorRGBA{30, 200, 60, 255}, true));
+        m_meshes.push_back(FacingSquare(ColorRGBA{220, 30, 30, 255}, false));
+        m_meshes.push_back(FacingSquare(ColorRGBA{30, 200, 60, 255}, true));
         const float places[][2] = {{-2.0f, 0.0f}, {2.0f, 1.0f}, {0.0f, -2.0f}, {1.0f, 2.5f}};
         for (int i = 0; i < 4; ++i)
             m_worlds.push_back(Placement(places[i][0], places[i][1]));
@@ -352,11 +334,11 @@ TEST_F(MergedRunsTest, JoinedItemsAreLitByTheirOwnLights)
 TEST_F(MergedRunsTest, OnlyTrianglesAndStripsWithinTheirArraysAreJoined)
 {
     MeshInstance item;
-    std::unique_ptr<Mesh> triangles = Square(ColorRGBA{1, 2, 3, 255}, false);
-    std::unique_ptr<Mesh> strip = Square(ColorRGBA{1, 2, 3, 255}, true);
-    std::unique_ptr<Mesh> lines = Square(ColorRGBA{1, 2, 3, 255}, false);
+    std::unique_ptr<Mesh> triangles = FacingSquare(ColorRGBA{1, 2, 3, 255}, false);
+    std::unique_ptr<Mesh> strip = FacingSquare(ColorRGBA{1, 2, 3, 255}, true);
+    std::unique_ptr<Mesh> lines = FacingSquare(ColorRGBA{1, 2, 3, 255}, false);
     lines->groups[0].mode = GL_LINES;
-    std::unique_ptr<Mesh> past = Square(ColorRGBA{1, 2, 3, 255}, false);
+    std::unique_ptr<Mesh> past = FacingSquare(ColorRGBA{1, 2, 3, 255}, false);
     past->groups[0].indices.push_back(4);
     past->IndicesChanged();
     std::unique_ptr<Mesh> empty = std::make_unique<Mesh>();

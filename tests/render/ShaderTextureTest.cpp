@@ -2,12 +2,12 @@
 #include "ImageFiles.h"
 #include "ShaderTestSupport.h"
 #include "core/Directories.h"
-#include "core/FileLoadListener.h"
 #include "core/RefPtr.h"
 #include "render/GLSLShader.h"
 #include "render/MeshInstance.h"
 #include "render/Shader.h"
 #include "render/Texture.h"
+#include "support/OpenedNames.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -287,15 +287,7 @@ TEST_F(ScriptedShaderTextures, ACreatorThatFailsFailsTheShader)
     EXPECT_EQ(Texture::Count(), 0);
 }
 
-// Every name MemoryFile is asked to open while it is installed.
-class OpenedNames : public FileLoadListener {
-public:
-    OpenedNames() { FileLoadListener::Set(this); }
-    ~OpenedNames() override { FileLoadListener::Set(nullptr); }
-    void OnFileLoad(const String& name) override { names.emplace_back(name.c_str()); }
-    bool Opened(const std::string& name) const { return std::find(names.begin(), names.end(), name) != names.end(); }
-    std::vector<std::string> names;
-};
+using testing_support::OpenedNames;
 
 // A statement of a per-user shader copy that names a file, with "%" for the
 // name, and whether a refused name fails the whole shader.

@@ -1,8 +1,8 @@
 #include "view/menu/LevelPicture.h"
 
-#include "core/FileLoadListener.h"
 #include "core/Log.h"
 #include "game/LevelList.h"
+#include "support/OpenedNames.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,15 +18,7 @@ using testing_support::WriteWholeFile;
 
 namespace {
 
-// Every name MemoryFile is asked to open while it is installed.
-class OpenedNames : public FileLoadListener {
-public:
-    OpenedNames() { FileLoadListener::Set(this); }
-    ~OpenedNames() override { FileLoadListener::Set(nullptr); }
-    void OnFileLoad(const String& name) override { names.emplace_back(name.c_str()); }
-    bool Opened(const std::string& name) const { return std::find(names.begin(), names.end(), name) != names.end(); }
-    std::vector<std::string> names;
-};
+using testing_support::OpenedNames;
 
 // A level whose theme, a per-user copy, names models and shaders out of
 // the data beside one of its own: the picture reads only the data names.
