@@ -241,12 +241,16 @@ bool IsWritableAsItStands(const String& name)
 }
 
 // The failure with the system's reason when one was recorded.
+// The reason stays the last error after the log line, for the caller to
+// tell the player.
 void LogFailure(const String& text)
 {
-    if (platform::LastError::Code() != 0)
+    const int reason = platform::LastError::Code();
+    if (reason != 0)
         Log::WriteLastError(text.c_str());
     else
         Log::Write(text.c_str());
+    platform::LastError::Set(reason);
 }
 
 } // namespace
@@ -475,15 +479,11 @@ bool MemoryFile::Save()
     }
     const String& target = copy.empty() ? m_name : copy;
     if (!CreateDirectories(target)) {
-        const int reason = platform::LastError::Code();
         LogFailure("MemoryFile::Save : Could not create the folders of '" + target + "'");
-        platform::LastError::Set(reason);
         return false;
     }
     if (!ReplaceFile(target.Std(), m_bytes)) {
-        const int reason = platform::LastError::Code();
         LogFailure("MemoryFile::Save : Could not write '" + target + "'");
-        platform::LastError::Set(reason);
         return false;
     }
     m_bytes.clear();

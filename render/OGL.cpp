@@ -427,18 +427,24 @@ void OGL::GetCursorPosition(Vector2& out) const
     out = Vector2(static_cast<float>(x) / width, static_cast<float>(y) / height);
 }
 
+void OGL::ClientPixels(const Vector2& fraction, int& x, int& y) const
+{
+    x = static_cast<int>(static_cast<float>(m_width) * fraction.x);
+    y = static_cast<int>(static_cast<float>(m_height) * fraction.y);
+}
+
 void OGL::SetCursorPosition(const Vector2& fraction)
 {
-    const int x = static_cast<int>(static_cast<float>(m_width) * fraction.x);
-    const int y = static_cast<int>(static_cast<float>(m_height) * fraction.y);
+    int x = 0, y = 0;
+    ClientPixels(fraction, x, y);
     if (m_window)
         m_window->SetCursorPosition(x, y);
 }
 
 void OGL::ReturnCursor(const Vector2& fraction)
 {
-    const int x = static_cast<int>(static_cast<float>(m_width) * fraction.x);
-    const int y = static_cast<int>(static_cast<float>(m_height) * fraction.y);
+    int x = 0, y = 0;
+    ClientPixels(fraction, x, y);
     if (m_window)
         m_window->ReturnCursor(x, y);
 }

@@ -95,6 +95,8 @@ public:
     static const platform::PixelFormat& PixelFormatDescriptor();
 
 private:
+    // The client-area pixel of a fraction of it (origin top-left, y down).
+    void ClientPixels(const Vector2& fraction, int& x, int& y) const;
     // The steps of Initiate, in its order. Each that can fail has undone
     // everything (Terminate) when it returns its error text.
     // Clears what an earlier window left; the sample count rounded down to

@@ -64,7 +64,7 @@ void VertexBuffer::LogAllocations()
 
 std::vector<unsigned char> VertexBuffer::Lay(const Mesh& mesh, const std::vector<Vector3>* normals,
                                              const std::vector<Vector2>* const* texCoords, int texCoordCount,
-                                             const std::vector<ColorRGBA>* colors)
+                                             const std::vector<ColorRGBA>* colors, int32_t (&offsets)[OffsetCount])
 {
     if (texCoordCount < 0 || !texCoords)
         texCoordCount = 0;
@@ -72,32 +72,32 @@ std::vector<unsigned char> VertexBuffer::Lay(const Mesh& mesh, const std::vector
         texCoordCount = Mesh::kTexCoordSets;
 
     std::vector<unsigned char> block;
-    std::fill(std::begin(m_offsets), std::end(m_offsets), 0);
-    m_offsets[Positions] = 0;
+    std::fill(std::begin(offsets), std::end(offsets), 0);
     Append(block, mesh.positions);
     if (normals) {
-        m_offsets[Normals] = static_cast<int32_t>(block.size());
+        offsets[Normals] = static_cast<int32_t>(block.size());
         Append(block, *normals);
     }
     for (int i = 0; i < texCoordCount; ++i) {
         if (!texCoords[i])
             continue;
-        m_offsets[TexCoords + i] = static_cast<int32_t>(block.size());
+        offsets[TexCoords + i] = static_cast<int32_t>(block.size());
         Append(block, *texCoords[i]);
     }
     if (colors) {
-        m_offsets[Colors] = static_cast<int32_t>(block.size());
+        offsets[Colors] = static_cast<int32_t>(block.size());
         Append(block, *colors);
     }
     return block;
 }
 
-std::vector<uint16_t> VertexBuffer::LayElements(const std::vector<IndexGroup>& groups)
+std::vector<uint16_t> VertexBuffer::LayElements(const std::vector<IndexGroup>& groups,
+                                                std::vector<int32_t>& offsets)
 {
-    m_groupOffsets.clear();
+    offsets.clear();
     std::vector<uint16_t> block;
     for (const IndexGroup& group : groups) {
-        m_groupOffsets.push_back(static_cast<int32_t>(block.size() * sizeof(uint16_t)));
+        offsets.push_back(static_cast<int32_t>(block.size() * sizeof(uint16_t)));
         block.insert(block.end(), group.indices.begin(), group.indices.end());
     }
     return block;
@@ -111,7 +111,7 @@ bool VertexBuffer::Construct(const Mesh& mesh, const std::vector<Vector3>* norma
         Log::Write("VertexBuffer::Construct : Vertex buffers not supported!");
         return false;
     }
-    const std::vector<unsigned char> block = Lay(mesh, normals, texCoords, texCoordCount, colors);
+    const std::vector<unsigned char> block = Lay(mesh, normals, texCoords, texCoordCount, colors, m_offsets);
     if (block.empty()) {
         Log::Write("VertexBuffer::Construct : no data!");
         return false;
@@ -150,7 +150,7 @@ bool VertexBuffer::Construct(const Mesh& mesh, const std::vector<Vector3>* norma
 
 bool VertexBuffer::BuildElements(const std::vector<IndexGroup>& groups)
 {
-    const std::vector<uint16_t> block = LayElements(groups);
+    const std::vector<uint16_t> block = LayElements(groups, m_groupOffsets);
     ExtensionHandler::glGenBuffersARB(1, &m_elements);
     if (Failed())
         return false;
@@ -175,15 +175,13 @@ bool VertexBuffer::Rewrite(const Mesh& mesh, const std::vector<Vector3>* normals
 {
     if (m_buffer == 0)
         return false;
-    // Laid out first into a copy of the offsets: a refused block leaves the
-    // buffer and its offsets as they were.
+    // Laid out with offsets of its own: a refused block leaves the buffer
+    // and its offsets as they were.
     int32_t offsets[OffsetCount];
-    std::copy(std::begin(m_offsets), std::end(m_offsets), offsets);
-    const std::vector<unsigned char> block = Lay(mesh, normals, texCoords, texCoordCount, colors);
-    if (block.empty() || block.size() > m_bytes) {
-        std::copy(std::begin(offsets), std::end(offsets), m_offsets);
+    const std::vector<unsigned char> block = Lay(mesh, normals, texCoords, texCoordCount, colors, offsets);
+    if (block.empty() || block.size() > m_bytes)
         return false;
-    }
+    std::copy(std::begin(offsets), std::end(offsets), m_offsets);
     ExtensionHandler::glBindBufferARB(GL_ARRAY_BUFFER_ARB, m_buffer);
     ExtensionHandler::glBufferSubDataARB(GL_ARRAY_BUFFER_ARB, 0, static_cast<GLsizeiptrARB>(block.size()),
                                          block.data());
@@ -195,13 +193,12 @@ bool VertexBuffer::RewriteElements(const std::vector<IndexGroup>& groups)
 {
     if (m_elements == 0)
         return false;
-    const std::vector<int32_t> offsets = m_groupOffsets;
-    const std::vector<uint16_t> block = LayElements(groups);
+    std::vector<int32_t> offsets;
+    const std::vector<uint16_t> block = LayElements(groups, offsets);
     const size_t bytes = block.size() * sizeof(uint16_t);
-    if (bytes > m_elementBytes) {
-        m_groupOffsets = offsets;
+    if (bytes > m_elementBytes)
         return false;
-    }
+    m_groupOffsets.swap(offsets);
     ArrayCommands::BindElementBuffer(m_elements);
     ExtensionHandler::glBufferSubDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0, static_cast<GLsizeiptrARB>(bytes),
                                          block.data());

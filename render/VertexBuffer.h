@@ -54,11 +54,11 @@ public:
     static void LogAllocations();
 
 private:
-    // The arrays one after the other, with their offsets noted.
-    std::vector<unsigned char> Lay(const Mesh& mesh, const std::vector<Vector3>* normals,
-                                   const std::vector<Vector2>* const* texCoords, int texCoordCount,
-                                   const std::vector<ColorRGBA>* colors);
-    std::vector<uint16_t> LayElements(const std::vector<IndexGroup>& groups);
+    // The arrays one after the other, with their offsets in `offsets`.
+    static std::vector<unsigned char> Lay(const Mesh& mesh, const std::vector<Vector3>* normals,
+                                          const std::vector<Vector2>* const* texCoords, int texCoordCount,
+                                          const std::vector<ColorRGBA>* colors, int32_t (&offsets)[OffsetCount]);
+    static std::vector<uint16_t> LayElements(const std::vector<IndexGroup>& groups, std::vector<int32_t>& offsets);
 
     GLuint m_buffer = 0;
     GLuint m_elements = 0;
