@@ -111,7 +111,7 @@ String GameApplication::Initialize()
     m_model = m_host.CreateModel();
 
     String error;
-    m_view = m_host.CreateView(m_model.get(), false, error);
+    m_view = m_host.CreateView(m_model.get(), nullptr, false, error);
     if (!m_view) {
         // Nothing was played: what the per-user files hold stays.
         m_host.KeepUserFiles(m_model.get());
@@ -162,11 +162,15 @@ bool GameApplication::RebuildView()
     // The level editor stays open across the rebuild, as the level start does.
     const bool editorOpen = m_view->IsEditorOpen();
 
+    // The window asked for is the one the player gets, whether or not the
+    // old view's end could write the settings.
+    const ViewSettings chosen = m_view->GetSettings();
+
     Log::Write("\nBEFORE RELEASE");
     m_view.reset();
     Log::Write("\nAFTER RELEASE");
     String error;
-    m_view = m_host.CreateView(m_model.get(), editorOpen, error);
+    m_view = m_host.CreateView(m_model.get(), &chosen, editorOpen, error);
     Log::Write("\nAFTER RESTART");
 
     if (carried && m_view)

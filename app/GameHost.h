@@ -30,9 +30,12 @@ public:
     virtual bool PauseRunningGame(Model* model) = 0;
 
     // A new view on the model (QalView::Create): null on failure, with the
-    // reason, if any, in `error` (which says so where there is no display). With `openEditor` the model's game opens
-    // in the level editor rather than in the playing view.
-    virtual std::unique_ptr<ApplicationView> CreateView(Model* model, bool openEditor, String& error) = 0;
+    // reason, if any, in `error` (which says so where there is no display).
+    // With `openEditor` the model's game opens in the level editor rather
+    // than in the playing view. The view takes the `chosen` settings when
+    // given (a rebuild), else the per-user file's.
+    virtual std::unique_ptr<ApplicationView> CreateView(Model* model, const ViewSettings* chosen, bool openEditor,
+                                                        String& error) = 0;
 
     // The window: activation, a close request, and a short rest while idle.
     virtual bool IsWindowActive() const = 0;

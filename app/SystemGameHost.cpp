@@ -54,7 +54,8 @@ bool SystemGameHost::PauseRunningGame(Model* model)
     return true;
 }
 
-std::unique_ptr<ApplicationView> SystemGameHost::CreateView(Model* model, bool openEditor, String& error)
+std::unique_ptr<ApplicationView> SystemGameHost::CreateView(Model* model, const ViewSettings* chosen, bool openEditor,
+                                                           String& error)
 {
     // Where no window can be shown the start ends, saying why, instead of
     // running on unseen. Held while the view is made, which then finds the
@@ -73,7 +74,7 @@ std::unique_ptr<ApplicationView> SystemGameHost::CreateView(Model* model, bool o
             Application* application = Application::Instance();
             return application ? application->GetFrameTime() : 0.0;
         },
-        &QalEdit::CreateView, openEditor);
+        &QalEdit::CreateView, openEditor, chosen);
 }
 
 bool SystemGameHost::IsWindowActive() const

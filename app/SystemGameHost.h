@@ -12,7 +12,8 @@ public:
     void SaveUserFiles(Model* model) override;
     bool UpdateModel(Model* model, float frameTime) override;
     bool PauseRunningGame(Model* model) override;
-    std::unique_ptr<ApplicationView> CreateView(Model* model, bool openEditor, String& error) override;
+    std::unique_ptr<ApplicationView> CreateView(Model* model, const ViewSettings* chosen, bool openEditor,
+                                                String& error) override;
     bool IsWindowActive() const override;
     bool IsCloseRequested() const override;
     void WaitForMessage(int milliseconds) override;

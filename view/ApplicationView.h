@@ -1,4 +1,5 @@
 #pragma once
+#include "view/ViewSettings.h"
 #include "view/playing/LevelStartPhase.h"
 
 // What the application drives of its view once per frame. QalView is the
@@ -28,4 +29,7 @@ public:
     // Writes the settings as the view's end does, touching nothing of the
     // window: the display may be gone.
     virtual void KeepSettings() const = 0;
+    // The settings in force, the display settings just applied included: a
+    // rebuilt view takes them from here, since the file may not keep them.
+    virtual const ViewSettings& GetSettings() const = 0;
 };

@@ -30,42 +30,14 @@
 
 bool QalView::s_splashShown = false;
 
-namespace {
-
-// The first-start window, which every display should open.
-const int kDefaultWidth = 800;
-const int kDefaultHeight = 600;
-const int kDefaultBpp = 32;
-const char* const kDefaultMusic = "data/sound/music/omd06_16_22.ogg";
-
-// A value from the file brought into [low, high]; anything that is no
-// number at all takes the fallback.
-float Clamped(float value, float low, float high, float fallback)
+QalView::QalView(Model* model, LoadingScreen::FrameTimer frameTimer, EditorView::Factory editorFactory,
+                 const ViewSettings* chosen)
+    : m_model(model), m_editorFactory(editorFactory), m_frameTimer(std::move(frameTimer))
 {
-    if (!std::isfinite(value))
-        return fallback;
-    return std::min(std::max(value, low), high);
-}
-
-} // namespace
-
-QalView::QalView(Model* model, LoadingScreen::FrameTimer frameTimer, EditorView::Factory editorFactory)
-    : XMLSerializable("view"), m_model(model), m_editorFactory(editorFactory), m_frameTimer(std::move(frameTimer))
-{
-    AddInt("width", &m_width, kDefaultWidth);
-    AddInt("height", &m_height, kDefaultHeight);
-    AddInt("bpp", &m_bpp, kDefaultBpp);
-    AddBool("fullscreen", &m_fullscreen, true);
-    AddInt("aaSamples", &m_aaSamples, 2);
-    AddFloat("effectsVolume", &m_effectsVolume, 1.0f);
-    AddFloat("musicVolume", &m_musicVolume, 1.0f);
-    AddFloat("difficiulty", &m_difficulty, 1.0f);
-    AddFloat("keySensitivity", &m_keySensitivity, KeySteering::kDefaultSensitivity);
-    AddFloat("mouseSensitivity", &m_mouseSensitivity, 1.0f);
-    AddString("music", &m_musicFile, kDefaultMusic);
-    // Missing keys keep their defaults; a damaged file is set aside so the
-    // settings saved at exit do not replace it unseen.
-    LoadUserFile(SettingsPath());
+    if (chosen)
+        m_settings = *chosen;
+    else
+        m_settings.LoadUserSettings();
 
     // The refresh rate is not a stored setting: it is the desktop's.
     DisplayModeEnumerator modes;
@@ -75,46 +47,12 @@ QalView::QalView(Model* model, LoadingScreen::FrameTimer frameTimer, EditorView:
     modes.Clear();
 }
 
-void QalView::ReadAll(const XMLNode* node)
-{
-    XMLSerializable::ReadAll(node);
-    ClampSettings();
-    // The music is a data name: one that leaves the data folders would open
-    // any file, and would be saved back for every later start.
-    if (!IsSafeDataPath(m_musicFile)) {
-        Log::Printf("QalView::ReadAll : Refused the music '%s' of '%s'; the default music plays", m_musicFile.c_str(),
-                    SettingsPath().c_str());
-        m_musicFile = kDefaultMusic;
-    }
-}
-
-void QalView::ClampSettings()
-{
-    // A window size no display offers, or a colour depth no context has,
-    // would fail every start from here on: the file is written back at exit.
-    if (m_width < 320 || m_width > 16384 || m_height < 200 || m_height > 16384) {
-        m_width = kDefaultWidth;
-        m_height = kDefaultHeight;
-    }
-    if (m_bpp != 16 && m_bpp != 24 && m_bpp != 32)
-        m_bpp = kDefaultBpp;
-    // Even counts from 0 to 8; more is lowered to 8 when the window opens.
-    m_aaSamples = std::max(0, m_aaSamples) & ~1;
-    m_effectsVolume = Clamped(m_effectsVolume, 0.0f, 1.0f, 1.0f);
-    m_musicVolume = Clamped(m_musicVolume, 0.0f, 1.0f, 1.0f);
-    // The menu's whole range, from very easy to very hard.
-    m_difficulty = Clamped(m_difficulty, 0.65f, 2.0f, 1.0f);
-    // The pad must move, and beyond the sliders' ends is allowed.
-    m_keySensitivity = Clamped(m_keySensitivity, 0.01f, 100.0f, KeySteering::kDefaultSensitivity);
-    m_mouseSensitivity = Clamped(m_mouseSensitivity, 0.01f, 100.0f, 1.0f);
-}
-
 MenuSettings QalView::GetMenuSettings() const
 {
     MenuSettings settings;
-    settings.fullscreen = m_fullscreen;
-    settings.width = m_width;
-    settings.height = m_height;
+    settings.fullscreen = m_settings.fullscreen;
+    settings.width = m_settings.width;
+    settings.height = m_settings.height;
     // The options show the screen in force: a display that would not switch
     // to the mode asked for left the game in a window, and one that offers
     // only more samples than asked draws without multisampling.
@@ -124,19 +62,20 @@ MenuSettings QalView::GetMenuSettings() const
         settings.width = ogl.Width();
         settings.height = ogl.Height();
     }
-    settings.aaSamples = m_windowOpened ? rnd::OGL::GetInstance().Samples() : m_aaSamples;
-    settings.musicVolume = m_musicVolume;
-    settings.effectsVolume = m_effectsVolume;
-    settings.difficulty = m_difficulty;
-    settings.mouseSensitivity = m_mouseSensitivity;
-    settings.keySensitivity = m_keySensitivity;
+    settings.aaSamples = m_windowOpened ? rnd::OGL::GetInstance().Samples() : m_settings.aaSamples;
+    settings.musicVolume = m_settings.musicVolume;
+    settings.effectsVolume = m_settings.effectsVolume;
+    settings.difficulty = m_settings.difficulty;
+    settings.mouseSensitivity = m_settings.mouseSensitivity;
+    settings.keySensitivity = m_settings.keySensitivity;
     return settings;
 }
 
 std::unique_ptr<QalView> QalView::Create(Model* model, String& error, LoadingScreen::FrameTimer frameTimer,
-                                         EditorView::Factory editorFactory, bool openEditor)
+                                         EditorView::Factory editorFactory, bool openEditor,
+                                         const ViewSettings* chosen)
 {
-    std::unique_ptr<QalView> view(new QalView(model, std::move(frameTimer), editorFactory));
+    std::unique_ptr<QalView> view(new QalView(model, std::move(frameTimer), editorFactory, chosen));
     view->m_openEditor = openEditor;
     if (view->Initialize(error)) {
         view->m_started = true;
@@ -150,30 +89,28 @@ std::unique_ptr<QalView> QalView::Create(Model* model, String& error, LoadingScr
 bool QalView::OpenWindow()
 {
     rnd::OGL& ogl = rnd::OGL::GetInstance();
-    String result = ogl.Initiate("Vorlix", m_width, m_height, m_bpp, m_fullscreen, m_aaSamples, m_refreshRate, 101);
+    String result = ogl.Initiate("Vorlix", m_settings.width, m_settings.height, m_settings.bpp, m_settings.fullscreen,
+                                 m_settings.aaSamples, m_refreshRate, 101);
     if (result.empty())
         return true;
     // A failed Initiate has undone what it made.
     Log::Printf("QalView::Initialize : rnd::OGL::GetInstance().Initiate returned : %s", result.c_str());
-    const bool defaults = !m_fullscreen && m_width == kDefaultWidth && m_height == kDefaultHeight &&
-                          m_bpp == kDefaultBpp && m_aaSamples == 0;
-    if (defaults)
+    if (m_settings.IsDefaultWindow())
         return false;
     // Settings the display cannot take would stop every later start too:
     // the first-start window, windowed and without multisampling, is kept
     // and saved when it opens.
-    Log::Printf("QalView::Initialize : Retrying windowed at %i x %i, %i bits, without anti-aliasing", kDefaultWidth,
-                kDefaultHeight, kDefaultBpp);
-    result = ogl.Initiate("Vorlix", kDefaultWidth, kDefaultHeight, kDefaultBpp, false, 0, m_refreshRate, 101);
+    ViewSettings fallback = m_settings;
+    fallback.UseDefaultWindow();
+    Log::Printf("QalView::Initialize : Retrying windowed at %i x %i, %i bits, without anti-aliasing", fallback.width,
+                fallback.height, fallback.bpp);
+    result = ogl.Initiate("Vorlix", fallback.width, fallback.height, fallback.bpp, fallback.fullscreen,
+                          fallback.aaSamples, m_refreshRate, 101);
     if (!result.empty()) {
         Log::Printf("QalView::Initialize : rnd::OGL::GetInstance().Initiate returned : %s", result.c_str());
         return false;
     }
-    m_fullscreen = false;
-    m_width = kDefaultWidth;
-    m_height = kDefaultHeight;
-    m_bpp = kDefaultBpp;
-    m_aaSamples = 0;
+    m_settings = fallback;
     return true;
 }
 
@@ -181,8 +118,8 @@ bool QalView::Initialize(String& errorText)
 {
     // The program's start loads the menus, fonts and sounds from the same folders.
     const FolderListings::Scope listings;
-    if (m_aaSamples > 8)
-        m_aaSamples = 8;
+    if (m_settings.aaSamples > 8)
+        m_settings.aaSamples = 8;
 
     if (!OpenWindow())
         return false;
@@ -283,18 +220,13 @@ void QalView::KeepSettings() const
     // A start that failed keeps the per-user files as they were.
     if (!m_started)
         return;
-    const String path = SettingsPath();
-    const bool saved = SaveToFile(path);
+    const String path = ViewSettings::Path();
+    const bool saved = m_settings.SaveUserSettings();
     if (!saved)
         Log::Printf("QalView::~QalView : Unable to save %s", path.c_str());
     // Told by the next view of the run, when the view is rebuilt.
     if (m_model)
         m_model->NoteSave(path, saved);
-}
-
-String QalView::SettingsPath()
-{
-    return GetUserFilesFolder() + "data/ViewSettings.xml";
 }
 
 template <class View>
@@ -354,7 +286,7 @@ void QalView::StartMusic()
     if (m_music || !m_musicEnabled)
         return;
     m_musicPlaying = true;
-    m_music = sound::StreamSource::Create(m_musicFile);
+    m_music = sound::StreamSource::Create(m_settings.musicFile);
     if (!m_music) {
         // Once per view: no further attempt until the view is rebuilt.
         Log::Write("QalView::StartMusic : Could not load music ");
@@ -362,7 +294,7 @@ void QalView::StartMusic()
         return;
     }
     m_music->SetLooping(true);
-    m_music->SetGain(m_musicVolume);
+    m_music->SetGain(m_settings.musicVolume);
     m_music->Play();
 }
 
@@ -379,12 +311,12 @@ void QalView::StopMusic()
 Game* QalView::CreateGame(const String& levelFile)
 {
     if (m_menu)
-        m_difficulty = m_menu->GetDifficulty();
+        m_settings.difficulty = m_menu->GetDifficulty();
     if (!m_model)
         return nullptr;
     Game* game = m_model->GetGame();
     if (game && game->level.levelFile == levelFile) {
-        game->difficulty = m_difficulty;
+        game->difficulty = m_settings.difficulty;
         return game;
     }
     // The old game goes with Model::CreateGame: its listeners leave first.
@@ -396,7 +328,7 @@ Game* QalView::CreateGame(const String& levelFile)
         Log::Printf("QalView::CreateGame : Unable to creategame: %s", levelFile.c_str());
         return nullptr;
     }
-    game->difficulty = m_difficulty;
+    game->difficulty = m_settings.difficulty;
     return game;
 }
 
@@ -484,7 +416,7 @@ void QalView::LoadSavedGame()
     if (!m_model->GetGame())
         return;
     m_model->GetGame()->RestoreFromModel();
-    m_difficulty = saved.difficulty;
+    m_settings.difficulty = saved.difficulty;
     if (m_menu)
         m_menu->SetDifficulty(saved.difficulty);
 }
@@ -600,17 +532,17 @@ void QalView::Present(float frameTime)
 
 void QalView::ApplyVolumes()
 {
-    m_musicVolume = float(m_menu->GetMusicVolume()) * 0.01f;
-    m_effectsVolume = float(m_menu->GetEffectsVolume()) * 0.01f;
+    m_settings.musicVolume = float(m_menu->GetMusicVolume()) * 0.01f;
+    m_settings.effectsVolume = float(m_menu->GetEffectsVolume()) * 0.01f;
     const float master = float(m_menu->GetMasterVolume()) * 0.01f;
     if (SoundManager* sound = SoundManager::Get()) {
-        sound->SetGain(m_effectsVolume);
+        sound->SetGain(m_settings.effectsVolume);
         sound->SetMasterVolume(master);
     }
     if (m_gameView)
-        m_gameView->SetVolumes(m_musicVolume, m_effectsVolume, master);
+        m_gameView->SetVolumes(m_settings.musicVolume, m_settings.effectsVolume, master);
     if (m_music)
-        m_music->SetGain(m_musicVolume);
+        m_music->SetGain(m_settings.musicVolume);
 }
 
 void QalView::SaveProgress()
@@ -665,11 +597,11 @@ bool QalView::HandleMenuRequests(float frameTime, bool& result)
     if (requests.apply) {
         // Not cleared: the view is rebuilt with the new display settings.
         m_restart = true;
-        m_fullscreen = menu.IsFullscreenChecked();
-        m_width = menu.GetResolutionWidth();
-        m_height = menu.GetResolutionHeight();
+        m_settings.fullscreen = menu.IsFullscreenChecked();
+        m_settings.width = menu.GetResolutionWidth();
+        m_settings.height = menu.GetResolutionHeight();
         m_refreshRate = menu.GetRefreshRate();
-        m_aaSamples = menu.GetMultisample();
+        m_settings.aaSamples = menu.GetMultisample();
         Present(frameTime);
         result = false;
         return false;
@@ -694,8 +626,8 @@ bool QalView::HandleMenuRequests(float frameTime, bool& result)
     }
     if (requests.sensitivityChanged) {
         requests.sensitivityChanged = false;
-        m_mouseSensitivity = menu.GetMouseSensitivity();
-        m_keySensitivity = menu.GetKeySensitivity();
+        m_settings.mouseSensitivity = menu.GetMouseSensitivity();
+        m_settings.keySensitivity = menu.GetKeySensitivity();
     }
     if (requests.abort) {
         requests.abort = false;

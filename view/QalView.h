@@ -1,11 +1,11 @@
 #pragma once
 #include "core/String.h"
-#include "core/XMLSerializable.h"
 #include "gui/InputState.h"
 #include "render/RenderList.h"
 #include "scene/Attractor.h"
 #include "view/ApplicationView.h"
 #include "view/EditorView.h"
+#include "view/ViewSettings.h"
 #include "view/playing/PlayerSettings.h"
 #include "view/screens/LoadingScreen.h"
 
@@ -17,7 +17,6 @@ class Model;
 class QalGame;
 class SceneNode;
 class SplashScreen;
-class XMLNode;
 struct MenuSettings;
 namespace sound {
 class StreamSource;
@@ -28,22 +27,24 @@ class StreamSource;
 // sound, and owns everything shown: the menu over its animated background
 // with its music, the splash and loading screens, and either the playing
 // view or the level editor, between which it switches on the menu's
-// requests. It is also the settings object: its settings are bound to the
-// keys of element "view" in the per-user "data/ViewSettings.xml", read (and
-// brought into range) when the view is built and written when it is
-// destroyed. While it lives, its loading screen draws a frame for every
-// file opened; the first view of a run shows the splash screen over
-// everything until it finishes.
-class QalView final : public ApplicationView, public XMLSerializable, public PlayerSettings {
+// requests. Its settings (ViewSettings) are read from the per-user file
+// when the view is built, or handed over by the view it replaces, and
+// written when it is destroyed. While it lives, its loading screen draws a
+// frame for every file opened; the first view of a run shows the splash
+// screen over everything until it finishes.
+class QalView final : public ApplicationView, public PlayerSettings {
 public:
     // Builds and initialises a view on the model; null on failure, with the
     // reason (if any) left in `error`. The loading screen turns its clock by
     // `frameTimer`, the application's frame timer. The editor is built by
     // `editorFactory`; without one the editor request does nothing. With
     // `openEditor` a model's running game opens in the editor rather than
-    // the playing view (the view rebuilt while the editor was open).
+    // the playing view (the view rebuilt while the editor was open). The
+    // settings are `chosen` when given (those of the view rebuilt), else
+    // the per-user file's.
     static std::unique_ptr<QalView> Create(Model* model, String& error, LoadingScreen::FrameTimer frameTimer = {},
-                                           EditorView::Factory editorFactory = nullptr, bool openEditor = false);
+                                           EditorView::Factory editorFactory = nullptr, bool openEditor = false,
+                                           const ViewSettings* chosen = nullptr);
     ~QalView() override;
     QalView(const QalView&) = delete;
     QalView& operator=(const QalView&) = delete;
@@ -57,6 +58,7 @@ public:
     bool IsEditorOpen() const override { return m_editView != nullptr; }
     void KeepProgress() override { SaveProgress(); }
     void KeepSettings() const override;
+    const ViewSettings& GetSettings() const override { return m_settings; }
 
     // The playing view, the editor and the menu, or null.
     QalGame* GetGameView() const { return m_gameView.get(); }
@@ -83,24 +85,21 @@ public:
     // Starts the menu music unless it plays or failed to load in this view.
     void StartMusic();
 
-    bool IsFullscreen() const { return m_fullscreen; }
-    int GetWidth() const { return m_width; }
-    int GetHeight() const { return m_height; }
-    int GetAaSamples() const { return m_aaSamples; }
+    bool IsFullscreen() const { return m_settings.fullscreen; }
+    int GetWidth() const { return m_settings.width; }
+    int GetHeight() const { return m_settings.height; }
+    int GetAaSamples() const { return m_settings.aaSamples; }
     int GetRefreshRate() const { return m_refreshRate; }
-    int GetBitsPerPixel() const { return m_bpp; }
-    float GetEffectsVolume() const override { return m_effectsVolume; }
-    float GetMusicVolume() const override { return m_musicVolume; }
-    float GetDifficulty() const { return m_difficulty; }
-    float GetKeySensitivity() const override { return m_keySensitivity; }
-    float GetMouseSensitivity() const override { return m_mouseSensitivity; }
-    const String& GetMusicFile() const { return m_musicFile; }
+    int GetBitsPerPixel() const { return m_settings.bpp; }
+    float GetEffectsVolume() const override { return m_settings.effectsVolume; }
+    float GetMusicVolume() const override { return m_settings.musicVolume; }
+    float GetDifficulty() const { return m_settings.difficulty; }
+    float GetKeySensitivity() const override { return m_settings.keySensitivity; }
+    float GetMouseSensitivity() const override { return m_settings.mouseSensitivity; }
+    const String& GetMusicFile() const { return m_settings.musicFile; }
     // The menu music while it plays, and the menu's background scene.
     sound::StreamSource* GetMusic() const { return m_music.get(); }
     SceneNode* GetBackground() const { return m_background.get(); }
-
-    // The settings file in the per-user folder.
-    static String SettingsPath();
 
     // The loading screen, installed as the file-load listener while the
     // view lives.
@@ -118,15 +117,12 @@ public:
     const Attractor& GetAttractor() const { return m_attractor; }
 
 private:
-    QalView(Model* model, LoadingScreen::FrameTimer frameTimer, EditorView::Factory editorFactory);
+    QalView(Model* model, LoadingScreen::FrameTimer frameTimer, EditorView::Factory editorFactory,
+            const ViewSettings* chosen);
     bool Initialize(String& errorText);
     // Opens the window with the settings; when they cannot be used, once
     // more windowed at the first-start size, keeping what worked.
     bool OpenWindow();
-    // Reads the bound keys, then brings every setting into a range that
-    // opens a window and plays.
-    void ReadAll(const XMLNode* node) override;
-    void ClampSettings();
     MenuSettings GetMenuSettings() const;
     // The frame's steps, in the order they run.
     void ReadInput(float frameTime);
@@ -175,19 +171,9 @@ private:
     // and no editor took it since).
     bool m_playerGame = false;
 
-    // Settings; binding gives them the defaults of a first start. The
-    // refresh rate is not stored: it is the desktop's.
-    int m_width = 0;
-    int m_height = 0;
-    int m_bpp = 0;
-    bool m_fullscreen = false;
-    int m_aaSamples = 0;
-    float m_effectsVolume = 0.0f;
-    float m_musicVolume = 0.0f;
-    float m_difficulty = 0.0f;
-    float m_keySensitivity = 0.0f;
-    float m_mouseSensitivity = 0.0f;
-    String m_musicFile;
+    // What the player chose; the refresh rate is not stored: it is the
+    // desktop's.
+    ViewSettings m_settings;
     bool m_musicEnabled = true;
     int m_refreshRate = 0;
     Attractor m_attractor;

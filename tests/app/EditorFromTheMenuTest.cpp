@@ -294,9 +294,10 @@ TEST_F(EditorFromTheMenu, ApplyingDisplaySettingsKeepsTheEditorOpen)
     ASSERT_TRUE(m_view->IsEditorOpen());
 
     // The rebuild as the application does it.
+    const ViewSettings chosen = m_view->GetSettings();
     m_view.reset();
     String error;
-    m_view = QalView::Create(m_model.get(), error, {}, &QalEdit::CreateView, true);
+    m_view = QalView::Create(m_model.get(), error, {}, &QalEdit::CreateView, true, &chosen);
     ASSERT_NE(m_view, nullptr) << error.Std() << LogText();
     EXPECT_TRUE(m_view->IsFullscreen());
     EXPECT_EQ(m_view->GetGameView(), nullptr);

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@ public:
     bool IsEditorOpen() const override { return editorOpen; }
     void KeepProgress() override {}
     void KeepSettings() const override {}
+    const ViewSettings& GetSettings() const override { return settings; }
     bool GetLevelStartPhase(LevelStartPhase& out) const override
     {
         if (!hasGameView)
@@ -57,6 +59,7 @@ public:
     bool hasGameView = false;
     bool editorOpen = false;
     LevelStartPhase phase;
+    ViewSettings settings;
 
 private:
     std::vector<std::string>& m_trace;
@@ -92,9 +95,11 @@ public:
         gamePaused = true;
         return true;
     }
-    std::unique_ptr<ApplicationView> CreateView(Model*, bool openEditor, String& error) override
+    std::unique_ptr<ApplicationView> CreateView(Model*, const ViewSettings* chosen, bool openEditor,
+                                                String& error) override
     {
         editorAsked.push_back(openEditor);
+        chosenAsked.push_back(chosen ? std::optional<ViewSettings>(*chosen) : std::nullopt);
         ViewResult result;
         if (!viewResults.empty()) {
             result = viewResults.front();
@@ -111,6 +116,8 @@ public:
         lastView->phase = result.phase;
         lastView->updateResults = result.updateResults;
         lastView->restart = result.restart;
+        if (chosen)
+            lastView->settings = *chosen;
         return view;
     }
     bool IsWindowActive() const override { return active; }
@@ -125,6 +132,8 @@ public:
     int viewsAsked = 0;
     // Whether each view asked for was to open the editor.
     std::vector<bool> editorAsked;
+    // The settings each view asked for was handed, if any.
+    std::vector<std::optional<ViewSettings>> chosenAsked;
     FakeView* lastView = nullptr;
     std::vector<int> waits;
     std::vector<std::string> trace;

@@ -254,6 +254,33 @@ TEST_F(GameApplicationTest, RebuildOpensTheEditorAgainWhenItWasOpen)
     EXPECT_EQ(m_app.Terminate(), "");
 }
 
+// The first view reads the settings file; a rebuilt one is handed what the
+// view it replaces holds, the display settings just applied, since its end
+// may not have been able to write them.
+TEST_F(GameApplicationTest, RebuildHandsTheAppliedSettingsToTheNewView)
+{
+    ASSERT_EQ(m_app.Initialize(), "");
+    ViewSettings& applied = m_host.lastView->settings;
+    applied.width = 1024;
+    applied.height = 768;
+    applied.fullscreen = false;
+    applied.aaSamples = 4;
+    applied.musicVolume = 0.25f;
+    m_host.lastView->updateResults = {false};
+    m_host.lastView->restart = true;
+    EXPECT_TRUE(m_app.Update(0.01f));
+    ASSERT_EQ(m_host.chosenAsked.size(), 2u);
+    EXPECT_FALSE(m_host.chosenAsked[0].has_value());
+    ASSERT_TRUE(m_host.chosenAsked[1].has_value());
+    const ViewSettings& handed = *m_host.chosenAsked[1];
+    EXPECT_EQ(handed.width, 1024);
+    EXPECT_EQ(handed.height, 768);
+    EXPECT_FALSE(handed.fullscreen);
+    EXPECT_EQ(handed.aaSamples, 4);
+    EXPECT_EQ(handed.musicVolume, 0.25f);
+    EXPECT_EQ(m_app.Terminate(), "");
+}
+
 TEST_F(GameApplicationTest, ViewEndingWithoutRestartEndsTheProgram)
 {
     ASSERT_EQ(m_app.Initialize(), "");

@@ -20,12 +20,13 @@ TEST_F(QalViewFlow, AnApplyRequestWhileTheEditorIsOpenRebuildsTheViewWithTheEdit
     EXPECT_TRUE(m_view->NeedsRestart());
     const bool editorOpen = m_view->IsEditorOpen();
     EXPECT_TRUE(editorOpen);
+    const ViewSettings chosen = m_view->GetSettings();
 
     m_view.reset();
     EXPECT_EQ(FakeEditor::record.deleted, 1);
     EXPECT_EQ(m_model->GetGame(), game);
     String error;
-    m_view = QalView::Create(m_model.get(), error, {}, &FakeEditor::Make, editorOpen);
+    m_view = QalView::Create(m_model.get(), error, {}, &FakeEditor::Make, editorOpen, &chosen);
     ASSERT_NE(m_view, nullptr) << LogText();
     EXPECT_EQ(m_view->GetGameView(), nullptr);
     ASSERT_NE(m_view->GetEditView(), nullptr);

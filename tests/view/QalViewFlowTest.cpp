@@ -383,10 +383,11 @@ TEST_F(QalViewFlow, AnApplyRequestEndsTheFrameForARebuildThatKeepsTheGameAndShow
     // The rebuild as the application does it.
     LevelStartPhase carried;
     ASSERT_TRUE(m_view->GetLevelStartPhase(carried));
+    const ViewSettings chosen = m_view->GetSettings();
     m_view.reset();
     EXPECT_EQ(m_model->GetGame(), game);
     String error;
-    m_view = QalView::Create(m_model.get(), error);
+    m_view = QalView::Create(m_model.get(), error, {}, nullptr, false, &chosen);
     ASSERT_NE(m_view, nullptr) << LogText();
     m_view->SetLevelStartPhase(carried);
     EXPECT_EQ(m_view->GetSplashScreen(), nullptr);

@@ -1,7 +1,9 @@
 // The application view's menu background and what it reads: the sky and
 // balloons over a wide window, a damaged content package, and the settings
-// brought into range when they are read.
+// brought into range when they are read, and the display settings applied
+// when their file cannot keep them.
 #include "QalViewFlowFixture.h"
+#include "view/ViewSettings.h"
 
 namespace {
 
@@ -156,4 +158,68 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"aaSamples=16 musicVolume=-1 difficiulty=9 keySensitivity=30", 800, 600, 32, 8, 0.0f, 2.0f,
                      30.0f},
         SettingsCase{"width=\"wide\" difficiulty=\"1.5\" keySensitivity=\" 4 \"", 800, 600, 32, 2, 1.0f, 1.5f, 4.0f}));
+
+// Apply in the graphics options with a folder standing where the settings
+// file goes: the old view's end cannot write the choices, and the view
+// rebuilt as the application rebuilds it opens the window chosen, not the
+// file's nor the defaults; the failed save waits to be told.
+TEST_F(QalViewFlow, AppliedDisplaySettingsOpenTheRebuiltViewWhenTheirFileCannotBeWritten)
+{
+    ASSERT_TRUE(Create());
+    const std::string file = m_user / "Kestrine/Vorlix/data/ViewSettings.xml";
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    const auto click = [&](const char* name) {
+        GuiEvent event;
+        event.code = GuiEvent::Click;
+        event.target = TheMenu().Find(name);
+        ASSERT_NE(event.target, nullptr) << name;
+        DeliverToScreen(event);
+    };
+    click("main.settings");
+    click("settings.gfx");
+    // The box takes its own click.
+    GuiEvent check;
+    check.code = GuiEvent::Click;
+    check.target = TheMenu().Find("settings.fullscreen.switch");
+    ASSERT_NE(check.target, nullptr);
+    check.target->OnEvent(check);
+    click("settings.resolution.button");
+    // Two steps up, to the 4 samples the software renderer offers.
+    click("settings.multisample.button");
+    click("settings.multisample.button");
+    const bool fullscreen = TheMenu().IsFullscreenChecked();
+    const int width = TheMenu().GetResolutionWidth();
+    const int height = TheMenu().GetResolutionHeight();
+    const int samples = TheMenu().GetMultisample();
+    // Each differs from the seeded 800 x 600, windowed, without samples.
+    ASSERT_TRUE(fullscreen);
+    ASSERT_NE(width, 800);
+    ASSERT_EQ(samples, 4);
+    click("settings.gfx.back");
+    ASSERT_TRUE(TheMenu().Requests().apply);
+    EXPECT_FALSE(m_view->Update(0.02f));
+    ASSERT_TRUE(m_view->NeedsRestart());
+
+    const ViewSettings chosen = m_view->GetSettings();
+    m_view.reset();
+    EXPECT_EQ(Count("QalView::~QalView : Unable to save " + file), 1u) << LogText();
+    String error;
+    m_view = QalView::Create(m_model.get(), error, {}, nullptr, false, &chosen);
+    ASSERT_NE(m_view, nullptr) << LogText();
+    EXPECT_EQ(m_view->IsFullscreen(), fullscreen);
+    EXPECT_EQ(m_view->GetWidth(), width);
+    EXPECT_EQ(m_view->GetHeight(), height);
+    EXPECT_EQ(m_view->GetAaSamples(), samples);
+    const rnd::OGL& ogl = rnd::OGL::GetInstance();
+    EXPECT_EQ(ogl.Width(), width);
+    EXPECT_EQ(ogl.Height(), height);
+    EXPECT_EQ(ogl.Samples(), samples);
+    // The folder was not set aside as a damaged file, and the failure waits.
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+    SaveFailures::Failure failure;
+    ASSERT_TRUE(m_model->TakeSaveFailure(failure));
+    EXPECT_EQ(failure.file.Std(), file);
+    EXPECT_TRUE(m_view->Update(0.02f));
+}
 } // namespace
