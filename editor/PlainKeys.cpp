@@ -3,13 +3,10 @@
 #include "gui/InputState.h"
 #include "platform/VirtualKey.h"
 
-PlainKeys::PlainKeys(std::initializer_list<int> keys) : m_keys(keys) {}
-
 void PlainKeys::Update(const InputState& input)
 {
     const bool ctrl = input.IsKeyDown(platform::kVkCtrl);
-    for (int key : m_keys) {
-        const int k = key & 0xff;
+    for (int k = 0; k < int(m_released.size()); ++k) {
         // The release ends the press before it, even when the key went down
         // again between the two reads.
         m_released[k] = input.KeyReleased(k) && !m_withCtrl[k] && !ctrl;

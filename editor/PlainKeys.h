@@ -1,20 +1,16 @@
 #pragma once
 #include <array>
-#include <initializer_list>
-#include <vector>
 
 class InputState;
 
-// Tells of a few keys when one is let go after it went down and up with no
-// Ctrl: the editor's camera keys sit where Ctrl shortcuts have their letters
-// (Ctrl+A and Ctrl+D, Ctrl+Z on W in a French layout), and a key that was
-// part of a shortcut is no camera key, whichever of Ctrl and the key went
-// down or up first.
+// Tells of a key when it is let go after it went down and up with no Ctrl:
+// the editor's camera and mode keys sit where Ctrl shortcuts have their
+// letters (Ctrl+A and Ctrl+D, Ctrl+Y, Ctrl+Z on W in a French layout), and a
+// key that was part of a shortcut is no plain key, whichever of Ctrl and the
+// key went down or up first. Every key is followed, since a letter's key
+// depends on the player's layout.
 class PlainKeys {
 public:
-    // The virtual keys to follow.
-    explicit PlainKeys(std::initializer_list<int> keys);
-
     // Once every frame, whoever has the input that frame, so that a key
     // pressed with Ctrl while another part had the keys is still known for
     // one when it is let go.
@@ -24,7 +20,6 @@ public:
     bool Released(int key) const { return m_released[key & 0xff]; }
 
 private:
-    std::vector<int> m_keys;
     // Ctrl was down in a frame of the key's present press.
     std::array<bool, 256> m_withCtrl{};
     std::array<bool, 256> m_released{};

@@ -383,7 +383,7 @@ bool QalEdit::HasSelection() const
 
 unsigned char QalEdit::HandleInput(unsigned char mask, InputState& input)
 {
-    m_cameraKeys.Update(input);
+    m_plainKeys.Update(input);
     ActOnClicks();
     if (m_rebuildPalette && m_mode == kBricks) {
         m_panel.RebuildPalette(m_state.m_paletteType);
@@ -461,11 +461,12 @@ void QalEdit::MovePointer(const InputState& input)
 
 void QalEdit::HandleModeKeys(InputState& input)
 {
-    if (input.KeyReleased(input.KeyLabelled('Y')))
+    // With Ctrl they are shortcuts only, as everywhere in the editor.
+    if (m_plainKeys.Released(input.KeyLabelled('Y')))
         EnterMode(kAnimation);
-    else if (input.KeyReleased(input.KeyLabelled('B')))
+    else if (m_plainKeys.Released(input.KeyLabelled('B')))
         EnterMode(kBrickTypes);
-    else if (input.KeyReleased(input.KeyLabelled('T')))
+    else if (m_plainKeys.Released(input.KeyLabelled('T')))
         EnterMode(kTexts);
     else if (input.KeyReleased(kVkEscape))
         Set(Active);
@@ -485,13 +486,13 @@ void QalEdit::CameraKeys(InputState& input)
     if (!camera)
         return;
     // A key let go of a Ctrl shortcut is the shortcut's alone.
-    if (m_cameraKeys.Released('W'))
+    if (m_plainKeys.Released('W'))
         camera->MoveLocalZ(-kCameraStep);
-    if (m_cameraKeys.Released('S'))
+    if (m_plainKeys.Released('S'))
         camera->MoveLocalZ(kCameraStep);
-    if (m_cameraKeys.Released('A'))
+    if (m_plainKeys.Released('A'))
         camera->MoveLocal(-kCameraStep);
-    if (m_cameraKeys.Released('D'))
+    if (m_plainKeys.Released('D'))
         camera->MoveLocal(kCameraStep);
 }
 

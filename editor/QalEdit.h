@@ -160,9 +160,10 @@ private:
     int m_mode = kBricks;
     Matrix4 m_cameraOrbit;
     float m_cameraDistance = kStartDistance;
-    // The camera keys, by their place under the left hand, whatever the
-    // layout calls them.
-    PlainKeys m_cameraKeys{'W', 'S', 'A', 'D'};
+    // Keys let go without Ctrl: the camera keys, by their place under the
+    // left hand whatever the layout calls them, and the mode keys, by their
+    // labels.
+    PlainKeys m_plainKeys;
     // A stream that ran dry while a sub-view had the frame goes on where
     // it stopped.
     sound::MusicFader m_music;

@@ -273,6 +273,39 @@ TEST_F(QalEditDraw, KeysPressedWithCtrlAreShortcutsAndMoveNoCamera)
     }
 }
 
+// Y, B and T open the Animation, Brick Types and Texts views when let go on
+// their own; pressed with Ctrl, in either order of release, they are
+// shortcuts only and open nothing.
+TEST_F(QalEditDraw, ModeKeysPressedWithCtrlOpenNoView)
+{
+    OpenEditor();
+    RunFrame();
+    constexpr SDL_Scancode kCtrl = SDL_SCANCODE_LCTRL;
+    struct ModeKey {
+        SDL_Scancode key;
+        QalEdit::Mode mode;
+    };
+    for (const ModeKey& mode : {ModeKey{SDL_SCANCODE_Y, QalEdit::kAnimation},
+                                ModeKey{SDL_SCANCODE_B, QalEdit::kBrickTypes}, ModeKey{SDL_SCANCODE_T, QalEdit::kTexts}}) {
+        SCOPED_TRACE(SDL_GetScancodeName(mode.key));
+        for (const bool ctrlUpFirst : {false, true}) {
+            FakeInputDevices::Key(m_devices, kCtrl, true);
+            RunFrame(0.02f);
+            FakeInputDevices::Key(m_devices, mode.key, true);
+            RunFrame(0.02f);
+            FakeInputDevices::Key(m_devices, ctrlUpFirst ? kCtrl : mode.key, false);
+            RunFrame(0.02f);
+            FakeInputDevices::Key(m_devices, ctrlUpFirst ? mode.key : kCtrl, false);
+            RunFrame(0.02f);
+            EXPECT_EQ(m_editor->GetMode(), QalEdit::kBricks) << (ctrlUpFirst ? "Ctrl let go first" : "Ctrl held");
+        }
+        Tap(mode.key);
+        EXPECT_EQ(m_editor->GetMode(), mode.mode);
+        Tap(SDL_SCANCODE_ESCAPE);
+        ASSERT_EQ(m_editor->GetMode(), QalEdit::kBricks);
+    }
+}
+
 // A shipped level opens on the group that holds its bricks, each of them
 // inside the part of the window left of the panel and drawn there: the
 // picture differs at every brick from the one of an empty group.
