@@ -36,9 +36,9 @@ void SystemInputDevices::SetCursor(const Vector2& fraction)
     rnd::OGL::GetInstance().SetCursorPosition(fraction);
 }
 
-void SystemInputDevices::ReturnCursor(const Vector2& fraction)
+void SystemInputDevices::ShiftCursorFromReadTo(const Vector2& fraction)
 {
-    rnd::OGL::GetInstance().ReturnCursor(fraction);
+    rnd::OGL::GetInstance().ShiftCursorFromReadTo(fraction);
 }
 
 std::vector<platform::KeyPress> SystemInputDevices::TakePresses()

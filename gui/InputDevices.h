@@ -27,7 +27,7 @@ public:
     // Moves the cursor to the fraction by its distance from the last
     // GetCursor, so that motion made since that read is kept for the next;
     // devices that cannot tell put it there.
-    virtual void ReturnCursor(const Vector2& fraction) { SetCursor(fraction); }
+    virtual void ShiftCursorFromReadTo(const Vector2& fraction) { SetCursor(fraction); }
     virtual bool IsFullscreen() = 0;
     // The keys pressed and the text typed since the last call, in order
     // (platform::KeyState::TakePresses); devices that cannot tell give none,
@@ -45,7 +45,7 @@ public:
     int KeyLabelled(char letter) override;
     Vector2 GetCursor() override;
     void SetCursor(const Vector2& fraction) override;
-    void ReturnCursor(const Vector2& fraction) override;
+    void ShiftCursorFromReadTo(const Vector2& fraction) override;
     bool IsFullscreen() override;
     std::vector<platform::KeyPress> TakePresses() override;
 

@@ -107,7 +107,7 @@ void InputState::Update(float dt)
         // Back to the centre by the distance read, not put there: motion
         // that comes while the frame runs, after the read, is kept for the
         // next frame instead of undone.
-        m_devices->ReturnCursor(centre);
+        m_devices->ShiftCursorFromReadTo(centre);
         mouseDelta = Vector2::Subtract(read, centre);
         mousePosition.x += mouseDelta.x;
         mousePosition.y -= mouseDelta.y;

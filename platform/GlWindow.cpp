@@ -278,7 +278,7 @@ void GlWindow::SetCursorPosition(int x, int y)
     m_cursorPlace = {true, x, y};
 }
 
-void GlWindow::ReturnCursor(int x, int y)
+void GlWindow::ShiftCursorFromReadTo(int x, int y)
 {
     if (!m_cursorPlace.known) {
         SetCursorPosition(x, y);

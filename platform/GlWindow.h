@@ -84,7 +84,7 @@ public:
     // motion that reached the display after the read, while the frame ran,
     // stays on top for the next read, where putting the mouse on (x, y)
     // would undo it.
-    void ReturnCursor(int x, int y);
+    void ShiftCursorFromReadTo(int x, int y);
 
     // SDL's number of the window, which its events carry.
     unsigned Id() const { return m_id; }
@@ -107,7 +107,8 @@ private:
     WindowProcedure m_procedure = nullptr;
     FramePacer m_pacer;
     int m_swapInterval = 0;
-    // Where the mouse was last read or put, which ReturnCursor moves from.
+    // Where the mouse was last read or put, which ShiftCursorFromReadTo
+    // moves from.
     struct CursorPlace {
         bool known = false;
         int x = 0;

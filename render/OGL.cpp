@@ -441,12 +441,12 @@ void OGL::SetCursorPosition(const Vector2& fraction)
         m_window->SetCursorPosition(x, y);
 }
 
-void OGL::ReturnCursor(const Vector2& fraction)
+void OGL::ShiftCursorFromReadTo(const Vector2& fraction)
 {
     int x = 0, y = 0;
     ClientPixels(fraction, x, y);
     if (m_window)
-        m_window->ReturnCursor(x, y);
+        m_window->ShiftCursorFromReadTo(x, y);
 }
 
 void OGL::WindowProc(platform::WindowMessage message)

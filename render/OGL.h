@@ -66,8 +66,8 @@ public:
     void GetCursorPosition(Vector2& out) const;
     void SetCursorPosition(const Vector2& fraction);
     // Moves the cursor to the fraction by its distance from the last read,
-    // keeping motion that came since (platform::GlWindow::ReturnCursor).
-    void ReturnCursor(const Vector2& fraction);
+    // keeping motion that came since (platform::GlWindow::ShiftCursorFromReadTo).
+    void ShiftCursorFromReadTo(const Vector2& fraction);
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }

@@ -28,7 +28,7 @@ public:
         return read;
     }
     void SetCursor(const Vector2& fraction) override { m_system.SetCursor(fraction); }
-    void ReturnCursor(const Vector2& fraction) override { m_system.ReturnCursor(fraction); }
+    void ShiftCursorFromReadTo(const Vector2& fraction) override { m_system.ShiftCursorFromReadTo(fraction); }
     bool IsFullscreen() override { return m_system.IsFullscreen(); }
 
 private:
