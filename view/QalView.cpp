@@ -1,10 +1,7 @@
 #include "view/QalView.h"
 
-#include "core/Directories.h"
 #include "core/FolderListings.h"
 #include "core/Log.h"
-#include "core/PathNames.h"
-#include "core/XMLNode.h"
 #include "game/Game.h"
 #include "game/Model.h"
 #include "render/Camera.h"
@@ -21,7 +18,6 @@
 #include "view/menu/Menu.h"
 #include "view/menu/MenuSettings.h"
 #include "view/menu/ProgressSavedDialog.h"
-#include "view/playing/KeySteering.h"
 #include "view/playing/QalGame.h"
 #include "view/screens/SplashScreen.h"
 
