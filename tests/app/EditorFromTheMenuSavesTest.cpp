@@ -2,6 +2,7 @@
 // saved game it never writes over, the levels a player may start, a saved
 // level's tile, a save as the window closes, and what the next run plays.
 #include "EditorFromTheMenuFixture.h"
+#include "game/BrickType.h"
 #include "render/Camera.h"
 #include "render/OGL.h"
 #include "view/menu/ConfirmDialog.h"
@@ -318,6 +319,55 @@ TEST_F(EditorFromTheMenu, AGameQuitToTheMenuComesBackAtItsLevelsStartAndItsScore
     ASSERT_TRUE(table.Load());
     ASSERT_EQ(table.entries.size(), 1u);
     EXPECT_EQ(table.entries.front().totalScore, 26615u);
+}
+
+// The level played to its end, the profile's save refused: the notice comes
+// with the "Level Completed" table and stands clear of it.
+TEST_F(NoticeOverTheField, OverTheLevelsEndTheBandLeavesItsTable)
+{
+    m_model->profiles.front().level = 0;
+    ClickMenu("main.start");
+    ClickMenu("levels.start");
+    ASSERT_TRUE(FramesUntil([&] { return m_view->GetGameView() != nullptr; })) << LogText();
+    Game* game = m_model->GetGame();
+    ASSERT_NE(game, nullptr);
+    const std::string profiles = Model::FilePath().Std();
+    std::filesystem::remove(profiles);
+    std::filesystem::create_directory(profiles);
+    // The first click closes the level's intro, the second launches; the
+    // level ends once its bricks are gone.
+    for (int click = 0; click < 2; ++click) {
+        Button(true);
+        Frame();
+        Button(false);
+        Frame();
+    }
+    int k = 0;
+    for (Brick* brick : game->bricks)
+        if (!brick->GetType()->indestructible && !brick->GetType()->isLight)
+            brick->StartDeath(0.02f * float(++k));
+    ASSERT_TRUE(FramesUntil([&] { return game->levelEnd; }, 600)) << LogText();
+    ASSERT_TRUE(FramesUntil([&] { return TheMenu().GetSaveFailedNotice() != nullptr; })) << LogText();
+    Widget* table = nullptr;
+    for (Widget* window : m_view->GetGameView()->GetWindows().GetWindows())
+        if (Widget* found = window->FindByName("endLevelDlg"))
+            table = found;
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->IsVisible());
+    ConfirmDialog* notice = TheMenu().GetSaveFailedNotice();
+    EXPECT_EQ(notice->FindByName("confirmDialog.buttons.ok"), nullptr);
+    const Area band = AreaOf(*notice);
+    const Area under = AreaOf(*table);
+    EXPECT_FALSE(band.Meets(under)) << band.y << " + " << band.height << " reaches the table at " << under.y;
+    const int h = m_view->GetHeight();
+    Frame(0.0f);
+    const auto with = PixelsOf(under, h);
+    notice->Hide();
+    Frame(0.0f);
+    const auto without = PixelsOf(under, h);
+    notice->Show();
+    EXPECT_LT(ChangedShare(with, without), 0.005) << "the table is drawn as without the notice";
+    std::filesystem::remove(profiles);
 }
 
 // The picture a level tile shows: its cell of the tiles' atlas read back
