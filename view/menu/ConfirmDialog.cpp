@@ -9,7 +9,7 @@
 namespace {
 
 constexpr int kDialogHeight = 159;
-// Above the playing view's level intro, which stands 52 pixels down.
+// Two lines inside the panel's borders.
 constexpr int kBandHeight = 48;
 
 void DialogLines(GridWidget& grid)

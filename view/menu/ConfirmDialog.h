@@ -21,7 +21,6 @@ public:
     // buttons and its width back. Each does nothing when it is so already.
     void ShowAsBand(int bandWidth);
     void ShowAsDialog();
-    bool IsBand() const { return m_band; }
 
 private:
     TextWidget* m_heading;

@@ -588,7 +588,8 @@ void Menu::PlaceSaveFailedNotice()
     // in the middle of the field, the editor's panel right of it; the band
     // has no Ok, which no click could reach there.
     constexpr int kMargin = 8;
-    // Level with the tops of the HUD's panels, and clear of the level intro.
+    // Level with the tops of the HUD's panels; the band ends where the
+    // level's intro begins, 50 pixels down.
     constexpr int kTop = 2;
     float screen[2];
     GetScreenSize(screen);
