@@ -626,6 +626,13 @@ void QalEdit::Draw(float dt, RenderList& list)
         DrawBrickEditor(dt, list);
 }
 
+int QalEdit::FieldWidth() const
+{
+    float size[2];
+    GetScreenSize(size);
+    return int(size[0]) - EditorGuiDrawer::PanelWidth(size[0]);
+}
+
 void QalEdit::DrawUnderAnimationView(float dt, RenderList& list)
 {
     m_drawing.QueueBackground(list);

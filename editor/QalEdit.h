@@ -73,6 +73,7 @@ public:
     void ActOnHeardClicks() override;
     // Clears the screen and fills the list for the active mode.
     void Draw(float dt, RenderList& list) override;
+    int FieldWidth() const override;
     void StartLevelMusic();
 
     void InitLevel(String levelFile) override;

@@ -8,7 +8,8 @@
 // held for the view to tell the player. Each failure is told once: a file
 // that keeps failing (saved again and again) is told again only after a
 // save of it succeeded. A run whose folder was found unwritable at the start
-// has said so already: nothing is told until a save succeeds there.
+// has said so already: failures are dropped, not held, until a save of any
+// file succeeds; from then on each is told as above.
 class SaveFailures {
 public:
     struct Failure {
@@ -23,7 +24,8 @@ public:
     // without a reason wrote nothing (its name was refused, logged) and is
     // not told.
     void Note(const String& file, bool saved);
-    // The folder could not be written at the start, and the player was told.
+    // The folder could not be written at the start, and the player was told:
+    // failures noted from now on are dropped until a save of any file succeeds.
     void Mute() { m_muted = true; }
     // The oldest failure not yet told, or false when none waits.
     bool Take(Failure& failure);

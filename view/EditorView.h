@@ -19,6 +19,8 @@ public:
 
     ~EditorView() override = default;
     virtual void Draw(float frameTime, RenderList& renderList) = 0;
+    // The width of the field it shows, left of its side panels.
+    virtual int FieldWidth() const = 0;
     // Delivers the events its widgets heard since the last drawing and
     // carries out the clicks not yet acted on (a Save among them), for a
     // view that ends before its next frame.

@@ -4,6 +4,7 @@
 #include "core/Log.h"
 #include "game/Game.h"
 #include "game/Model.h"
+#include "gui/Screen.h"
 #include "render/Camera.h"
 #include "render/DisplayModeEnumerator.h"
 #include "render/OGL.h"
@@ -18,6 +19,7 @@
 #include "view/menu/Menu.h"
 #include "view/menu/MenuSettings.h"
 #include "view/menu/ProgressSavedDialog.h"
+#include "view/playing/PlayArea.h"
 #include "view/playing/QalGame.h"
 #include "view/screens/SplashScreen.h"
 
@@ -706,8 +708,14 @@ bool QalView::Update(float frameTime)
         m_gameView->Update(frameTime, m_renderList, menuHidden);
     if (m_editView)
         m_editView->Draw(frameTime, m_renderList);
-    if (m_menu)
+    if (m_menu) {
+        float screen[2];
+        GetScreenSize(screen);
+        m_menu->SetFieldWidth(m_editView   ? m_editView->FieldWidth()
+                              : m_gameView ? PlayAreaWidth(screen[0])
+                                           : int(screen[0]));
         m_menu->Update(frameTime, m_renderList);
+    }
     if (m_splashScreen)
         m_splashScreen->Update(frameTime, m_renderList);
     Present(frameTime);

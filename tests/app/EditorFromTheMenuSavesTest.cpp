@@ -2,11 +2,66 @@
 // saved game it never writes over, the levels a player may start, a saved
 // level's tile, a save as the window closes, and what the next run plays.
 #include "EditorFromTheMenuFixture.h"
+#include "game/BrickType.h"
+#include "render/Camera.h"
+#include "render/OGL.h"
 #include "view/menu/ConfirmDialog.h"
+#include "view/menu/MenuDrawer.h"
+#include "view/playing/PlayArea.h"
 
 #include <filesystem>
 
 namespace {
+
+using Rgba = std::array<unsigned char, 4>;
+
+// A rectangle of the window, from its top-left corner.
+struct Area {
+    int x, y, width, height;
+    bool Holds(int px, int py) const { return px >= x && px < x + width && py >= y && py < y + height; }
+    bool Meets(const Area& o) const
+    {
+        return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
+    }
+};
+
+Area AreaOf(const Widget& widget)
+{
+    return {widget.GetAbsoluteX(), widget.GetAbsoluteY(), widget.width, widget.height};
+}
+
+// Where a save's notice stood over a game or the editor before: the
+// dialog's 600 x 159 in the window's middle, over the field's bricks.
+Area OldNoticePlace(int windowWidth, int windowHeight)
+{
+    return {(windowWidth - 600) / 2, (windowHeight - 159) / 2, 600, 159};
+}
+
+// The pixels of that area in the frame just drawn, rows from the bottom.
+std::vector<Rgba> PixelsOf(const Area& area, int windowHeight)
+{
+    std::vector<Rgba> pixels(size_t(area.width) * size_t(area.height));
+    glFinish();
+    glReadPixels(area.x, windowHeight - area.y - area.height, area.width, area.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels.data());
+    return pixels;
+}
+
+// The share of the pixels that tell the two pictures apart.
+double ChangedShare(const std::vector<Rgba>& a, const std::vector<Rgba>& b)
+{
+    size_t changed = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        changed += std::abs(a[i][0] - b[i][0]) + std::abs(a[i][1] - b[i][1]) + std::abs(a[i][2] - b[i][2]) > 24;
+    return a.empty() ? 0.0 : double(changed) / double(a.size());
+}
+
+// The window point a brick's centre is drawn at, from the top-left.
+std::array<int, 2> OnWindow(const Brick& brick, int windowHeight)
+{
+    const Vector2 at = rnd::OGL::GetInstance().GetCamera()->Project(brick.GetPosition());
+    return {int(at.x), windowHeight - int(at.y)};
+}
 
 // The saved game as the high-score file holds it.
 std::tuple<std::string, int, int> SavedGame()
@@ -81,6 +136,87 @@ TEST_F(EditorFromTheMenu, AnEditorSaveThatFailsIsToldOverTheEditor)
     Frame();
     EXPECT_EQ(TheMenu().GetSaveFailedNotice(), notice) << "told once";
     std::filesystem::remove(copy);
+}
+
+// The notice over the editor or a game is drawn as a band along the top of
+// the field, without the Ok no click could reach: the bricks where the
+// notice stood are drawn as without it, and nothing of it reaches the side
+// column; the name it tells is drawn whole on the field.
+class NoticeOverTheField : public EditorFromTheMenu {
+protected:
+    // The notice's pixels, its area and the old place's, drawn with it and
+    // with it hidden, the frame's time standing still.
+    void ExpectABandOnTheField(const Brick& brick, int fieldWidth)
+    {
+        const int w = m_view->GetWidth();
+        const int h = m_view->GetHeight();
+        const Area old = OldNoticePlace(w, h);
+        const auto at = OnWindow(brick, h);
+        ASSERT_TRUE(old.Holds(at[0], at[1])) << "the brick stands at " << at[0] << ", " << at[1];
+        ConfirmDialog* notice = TheMenu().GetSaveFailedNotice();
+        ASSERT_NE(notice, nullptr) << LogText();
+        EXPECT_EQ(notice->FindByName("confirmDialog.buttons.ok"), nullptr);
+        const Area band = AreaOf(*notice);
+        EXPECT_FALSE(band.Meets(old)) << band.x << ", " << band.y << " " << band.width << " x " << band.height;
+        EXPECT_GE(band.x, 0);
+        EXPECT_LE(band.x + band.width, fieldWidth);
+        const auto* name = dynamic_cast<const TextWidget*>(notice->FindByName("confirmDialog.name"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_LE(TheMenu().GetDrawer()->Font(0).TextWidth(name->text), name->width) << name->text.Std();
+        const Area column{fieldWidth, 0, w - fieldWidth, h};
+
+        Frame(0.0f);
+        const auto oldWith = PixelsOf(old, h);
+        const auto bandWith = PixelsOf(band, h);
+        const auto columnWith = PixelsOf(column, h);
+        notice->Hide();
+        Frame(0.0f);
+        const auto oldWithout = PixelsOf(old, h);
+        const auto bandWithout = PixelsOf(band, h);
+        const auto columnWithout = PixelsOf(column, h);
+        notice->Show();
+        Frame(0.0f);
+        EXPECT_LT(ChangedShare(oldWith, oldWithout), 0.005) << "the old place is drawn as without the notice";
+        EXPECT_LT(ChangedShare(columnWith, columnWithout), 0.005) << "the side column is drawn as without it";
+        EXPECT_GT(ChangedShare(bandWith, bandWithout), 0.05) << "the band is drawn";
+    }
+};
+
+TEST_F(NoticeOverTheField, OverTheEditorTheBandLeavesTheBrickAndThePanelAndShowsTheWholeName)
+{
+    String levelFile;
+    ASSERT_NO_FATAL_FAILURE(EditANewLevelWithABrick(levelFile));
+    const std::string copy = UserCopyOf(levelFile).Std();
+    std::filesystem::remove(copy);
+    std::filesystem::create_directory(copy);
+    ClickEditor("editor.buttons.Save");
+    Frame();
+    ASSERT_NE(TheMenu().GetSaveFailedNotice(), nullptr) << LogText();
+    ASSERT_NO_FATAL_FAILURE(ExpectABandOnTheField(*m_model->GetGame()->bricks.front(), Editor()->FieldWidth()));
+    std::filesystem::remove(copy);
+}
+
+TEST_F(NoticeOverTheField, OverAGameTheBandLeavesTheBricksAndTheHud)
+{
+    String levelFile;
+    ASSERT_NO_FATAL_FAILURE(EditANewLevelWithABrick(levelFile));
+    ClickEditor("editor.buttons.Save");
+    ASSERT_NO_FATAL_FAILURE(QuitTheEditorToTheMainMenu());
+    ClickMenu("main.start");
+    ClickMenu("levels.start");
+    ASSERT_TRUE(FramesUntil([&] { return m_view->GetGameView() != nullptr; })) << LogText();
+    Game* game = m_model->GetGame();
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(game->level.levelFile, levelFile);
+    ASSERT_EQ(game->bricks.size(), 1u);
+    const std::string scores = HighscoreTable::FilePath().Std();
+    std::filesystem::remove(scores);
+    std::filesystem::create_directory(scores);
+    m_model->EnterHighScore(500);
+    Frame();
+    EXPECT_FALSE(MenuShown());
+    ASSERT_NO_FATAL_FAILURE(ExpectABandOnTheField(*game->bricks.front(), PlayAreaWidth(float(m_view->GetWidth()))));
+    std::filesystem::remove(scores);
 }
 
 // A player who has reached no level but the first makes a level, puts a
@@ -183,6 +319,55 @@ TEST_F(EditorFromTheMenu, AGameQuitToTheMenuComesBackAtItsLevelsStartAndItsScore
     ASSERT_TRUE(table.Load());
     ASSERT_EQ(table.entries.size(), 1u);
     EXPECT_EQ(table.entries.front().totalScore, 26615u);
+}
+
+// The level played to its end, the profile's save refused: the notice comes
+// with the "Level Completed" table and stands clear of it.
+TEST_F(NoticeOverTheField, OverTheLevelsEndTheBandLeavesItsTable)
+{
+    m_model->profiles.front().level = 0;
+    ClickMenu("main.start");
+    ClickMenu("levels.start");
+    ASSERT_TRUE(FramesUntil([&] { return m_view->GetGameView() != nullptr; })) << LogText();
+    Game* game = m_model->GetGame();
+    ASSERT_NE(game, nullptr);
+    const std::string profiles = Model::FilePath().Std();
+    std::filesystem::remove(profiles);
+    std::filesystem::create_directory(profiles);
+    // The first click closes the level's intro, the second launches; the
+    // level ends once its bricks are gone.
+    for (int click = 0; click < 2; ++click) {
+        Button(true);
+        Frame();
+        Button(false);
+        Frame();
+    }
+    int k = 0;
+    for (Brick* brick : game->bricks)
+        if (!brick->GetType()->indestructible && !brick->GetType()->isLight)
+            brick->StartDeath(0.02f * float(++k));
+    ASSERT_TRUE(FramesUntil([&] { return game->levelEnd; }, 600)) << LogText();
+    ASSERT_TRUE(FramesUntil([&] { return TheMenu().GetSaveFailedNotice() != nullptr; })) << LogText();
+    Widget* table = nullptr;
+    for (Widget* window : m_view->GetGameView()->GetWindows().GetWindows())
+        if (Widget* found = window->FindByName("endLevelDlg"))
+            table = found;
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->IsVisible());
+    ConfirmDialog* notice = TheMenu().GetSaveFailedNotice();
+    EXPECT_EQ(notice->FindByName("confirmDialog.buttons.ok"), nullptr);
+    const Area band = AreaOf(*notice);
+    const Area under = AreaOf(*table);
+    EXPECT_FALSE(band.Meets(under)) << band.y << " + " << band.height << " reaches the table at " << under.y;
+    const int h = m_view->GetHeight();
+    Frame(0.0f);
+    const auto with = PixelsOf(under, h);
+    notice->Hide();
+    Frame(0.0f);
+    const auto without = PixelsOf(under, h);
+    notice->Show();
+    EXPECT_LT(ChangedShare(with, without), 0.005) << "the table is drawn as without the notice";
+    std::filesystem::remove(profiles);
 }
 
 // The picture a level tile shows: its cell of the tiles' atlas read back

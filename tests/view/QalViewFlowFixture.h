@@ -71,6 +71,7 @@ public:
         return (Get() & Active) ? mask & Active : mask;
     }
     void Draw(float, RenderList&) override { ++record.draws; }
+    int FieldWidth() const override { return 600; }
     void ActOnHeardClicks() override {}
 };
 

@@ -26,6 +26,7 @@
 #include "view/menu/SaveNoticeScreen.h"
 #include "view/menu/SoundOptionsScreen.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -549,13 +550,13 @@ void Menu::UpdateSaveFailedNotice(float frameTime)
         m_saveFailedNotice->SetTexts("This file could not be written:", failure.file);
         m_windows.PushModal(m_saveFailedNotice);
         m_drawer->ApplyGfx(*m_saveFailedNotice);
-        CentreWidget(*m_saveFailedNotice);
-        m_saveFailedOverPlay = kNoticeOverPlaySeconds;
+        PlaceSaveFailedNotice();
+        m_noticeOverPlaySecondsLeft = kNoticeOverPlaySeconds;
         return;
     }
     if (!(Get() & Active))
-        m_saveFailedOverPlay -= frameTime;
-    if (!m_saveFailedNotice->IsAccepted() && !m_saveFailedNotice->IsCancelled() && m_saveFailedOverPlay > 0.0f)
+        m_noticeOverPlaySecondsLeft -= frameTime;
+    if (!m_saveFailedNotice->IsAccepted() && !m_saveFailedNotice->IsCancelled() && m_noticeOverPlaySecondsLeft > 0.0f)
         return;
     m_windows.PopModal();
     m_windows.Remove(m_saveFailedNotice);
@@ -574,6 +575,28 @@ void Menu::UpdateSaveFailedNotice(float frameTime)
         m_windows.PushModal(m_modalUnderSaveFailed);
     m_underSaveFailed.clear();
     m_modalUnderSaveFailed = nullptr;
+}
+
+void Menu::PlaceSaveFailedNotice()
+{
+    if (Get() & Active) {
+        m_saveFailedNotice->ShowAsDialog();
+        CentreWidget(*m_saveFailedNotice);
+        return;
+    }
+    // The game's bricks and its dialogs (the level's end, its table) stand
+    // in the middle of the field, the editor's panel right of it; the band
+    // has no Ok, which no click could reach there.
+    constexpr int kMargin = 8;
+    // Level with the tops of the HUD's panels; the band ends where the
+    // level's intro begins, 50 pixels down.
+    constexpr int kTop = 2;
+    float screen[2];
+    GetScreenSize(screen);
+    const int field = m_fieldWidth > 0 ? std::min(m_fieldWidth, int(screen[0])) : int(screen[0]);
+    m_saveFailedNotice->ShowAsBand(field - 2 * kMargin);
+    m_saveFailedNotice->x = kMargin;
+    m_saveFailedNotice->y = kTop;
 }
 
 void Menu::UpdateNamePrompt()
@@ -624,6 +647,9 @@ void Menu::Update(float frameTime, RenderList& renderList)
     m_main->ShowContinueWhenSaved();
     // A failed save's notice shows over a game or the editor too, alone.
     const bool open = Get() & Active;
+    // In its form for the frame: the menu may have opened or closed since.
+    if (m_saveFailedNotice)
+        PlaceSaveFailedNotice();
     if (open || m_saveFailedNotice) {
         m_drawer->frameTime = frameTime;
         // The tall screens (levels, bonus help) reach up under the logo.

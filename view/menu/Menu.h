@@ -168,6 +168,9 @@ public:
     // How long a notice shown over a game or the editor, the menu closed,
     // stays before it goes by itself: there it takes no input.
     static constexpr float kNoticeOverPlaySeconds = 6.0f;
+    // The width of the field the game or the editor shows from the window's
+    // left edge, left of their side column: a notice over them stays on it.
+    void SetFieldWidth(int width) { m_fieldWidth = width; }
     ProgressSavedDialog* GetProgressSaved() const { return m_progressSaved; }
     ScrollList* GetLevelList() const;
 
@@ -194,6 +197,9 @@ private:
     // menu it waits for Ok; over a game or the editor it shows without
     // taking their input and goes after kNoticeOverPlaySeconds.
     void UpdateSaveFailedNotice(float frameTime);
+    // Over the open menu a dialog in the middle; over a game or the editor
+    // a band along the top of their field.
+    void PlaceSaveFailedNotice();
     // Acts on the quit question's answer.
     void UpdateQuitQuestion();
     // Escape on the quit question: back to the game menu, the menu closed.
@@ -238,7 +244,10 @@ private:
     // window it went over, both given back when it goes.
     std::vector<Widget*> m_underSaveFailed;
     Widget* m_modalUnderSaveFailed = nullptr;
-    float m_saveFailedOverPlay = 0.0f;
+    // Counted down only while the menu is closed.
+    float m_noticeOverPlaySecondsLeft = 0.0f;
+    // The window's width until the view says.
+    int m_fieldWidth = 0;
     // What Escape or the right button does on each screen, the first active
     // one deciding.
     std::vector<std::pair<const Widget*, MemberCallback>> m_escapes;

@@ -135,9 +135,21 @@ TEST_F(MenuSaveFailedTest, OverAGameTheNoticeShowsWithoutTakingInputAndGoesByIts
     Frame();
     ASSERT_NE(m_menu->GetSaveFailedNotice(), nullptr);
     EXPECT_EQ(NoticeText("confirmDialog.name"), scores);
+    EXPECT_EQ(m_menu->GetSaveFailedNotice()->FindByName("confirmDialog.buttons.ok"), nullptr) << "no button to press";
     EXPECT_EQ(m_menu->HandleInput(7, *m_input), 7) << "the game keeps its input";
     Frame();
     EXPECT_GT(Lit(), 0) << "drawn over the game";
+    // The menu opened over it makes it the dialog it answers with Ok;
+    // closed again, it is the band once more.
+    m_menu->Set(7);
+    Frame();
+    const Widget* ok = m_menu->GetSaveFailedNotice()->FindByName("confirmDialog.buttons.ok");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(ok->IsActive() && ok->IsVisible());
+    m_menu->Set(0);
+    Frame();
+    ASSERT_NE(m_menu->GetSaveFailedNotice(), nullptr);
+    EXPECT_EQ(m_menu->GetSaveFailedNotice()->FindByName("confirmDialog.buttons.ok"), nullptr);
     Tap(SDL_SCANCODE_RETURN);
     Frame();
     Frame();
