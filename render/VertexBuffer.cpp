@@ -5,6 +5,7 @@
 #include "render/ExtensionHandler.h"
 #include "render/LiveResources.h"
 #include "render/Mesh.h"
+#include "render/OGL.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,7 +33,7 @@ bool Failed()
 
 } // namespace
 
-VertexBuffer::VertexBuffer()
+VertexBuffer::VertexBuffer() : m_context(rnd::OGL::ContextGeneration())
 {
     static const bool tracked =
         (rnd::LiveResources::Track(rnd::ResourceKind::VertexBuffers, &VertexBuffer::Count,
@@ -44,12 +45,27 @@ VertexBuffer::VertexBuffer()
 
 VertexBuffer::~VertexBuffer()
 {
-    if (ExtensionHandler::caps.vertexBufferObject) {
+    if (ExtensionHandler::caps.vertexBufferObject && InItsContext()) {
         ExtensionHandler::glDeleteBuffersARB(1, &m_buffer);
         ExtensionHandler::glDeleteBuffersARB(1, &m_elements);
         ArrayCommands::ElementBufferDeleted(m_elements);
     }
     --s_live;
+}
+
+bool VertexBuffer::InItsContext() const
+{
+    return m_context == rnd::OGL::ContextGeneration();
+}
+
+GLuint VertexBuffer::GetBufferId() const
+{
+    return InItsContext() ? m_buffer : 0;
+}
+
+GLuint VertexBuffer::GetElementBufferId() const
+{
+    return InItsContext() ? m_elements : 0;
 }
 
 int VertexBuffer::Count()
@@ -173,7 +189,7 @@ bool VertexBuffer::Rewrite(const Mesh& mesh, const std::vector<Vector3>* normals
                            const std::vector<Vector2>* const* texCoords, int texCoordCount,
                            const std::vector<ColorRGBA>* colors)
 {
-    if (m_buffer == 0)
+    if (m_buffer == 0 || !InItsContext())
         return false;
     // Laid out with offsets of its own: a refused block leaves the buffer
     // and its offsets as they were.
@@ -191,7 +207,7 @@ bool VertexBuffer::Rewrite(const Mesh& mesh, const std::vector<Vector3>* normals
 
 bool VertexBuffer::RewriteElements(const std::vector<IndexGroup>& groups)
 {
-    if (m_elements == 0)
+    if (m_elements == 0 || !InItsContext())
         return false;
     std::vector<int32_t> offsets;
     const std::vector<uint16_t> block = LayElements(groups, offsets);
