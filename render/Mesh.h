@@ -99,8 +99,10 @@ public:
 
 private:
     uint16_t Full();
-    // Frees the arrays a vertex buffer took over.
-    void DiscardHanded(bool normalsHanded, const bool* setsHanded, bool colorsHanded);
+    // Frees the arrays the vertex buffer holds: the positions, and the
+    // normals, texture set i where sets[i] and the colours where it holds
+    // them.
+    void FreeArraysInBuffer(bool normalsToo, const bool* sets, bool colorsToo);
 
     std::unique_ptr<VertexBuffer> m_vertexBuffer;
     Vector3 m_center;

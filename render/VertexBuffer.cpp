@@ -78,9 +78,10 @@ void VertexBuffer::LogAllocations()
     Log::Printf("VertexBuffer::LogAllocations allocations %i", s_live);
 }
 
-std::vector<unsigned char> VertexBuffer::Lay(const Mesh& mesh, const std::vector<Vector3>* normals,
-                                             const std::vector<Vector2>* const* texCoords, int texCoordCount,
-                                             const std::vector<ColorRGBA>* colors, int32_t (&offsets)[OffsetCount])
+std::vector<unsigned char> VertexBuffer::PackArrays(const Mesh& mesh, const std::vector<Vector3>* normals,
+                                                    const std::vector<Vector2>* const* texCoords, int texCoordCount,
+                                                    const std::vector<ColorRGBA>* colors,
+                                                    int32_t (&offsets)[OffsetCount])
 {
     if (texCoordCount < 0 || !texCoords)
         texCoordCount = 0;
@@ -107,8 +108,8 @@ std::vector<unsigned char> VertexBuffer::Lay(const Mesh& mesh, const std::vector
     return block;
 }
 
-std::vector<uint16_t> VertexBuffer::LayElements(const std::vector<IndexGroup>& groups,
-                                                std::vector<int32_t>& offsets)
+std::vector<uint16_t> VertexBuffer::PackIndexGroups(const std::vector<IndexGroup>& groups,
+                                                    std::vector<int32_t>& offsets)
 {
     offsets.clear();
     std::vector<uint16_t> block;
@@ -127,7 +128,7 @@ bool VertexBuffer::Construct(const Mesh& mesh, const std::vector<Vector3>* norma
         Log::Write("VertexBuffer::Construct : Vertex buffers not supported!");
         return false;
     }
-    const std::vector<unsigned char> block = Lay(mesh, normals, texCoords, texCoordCount, colors, m_offsets);
+    const std::vector<unsigned char> block = PackArrays(mesh, normals, texCoords, texCoordCount, colors, m_offsets);
     if (block.empty()) {
         Log::Write("VertexBuffer::Construct : no data!");
         return false;
@@ -166,7 +167,7 @@ bool VertexBuffer::Construct(const Mesh& mesh, const std::vector<Vector3>* norma
 
 bool VertexBuffer::BuildElements(const std::vector<IndexGroup>& groups)
 {
-    const std::vector<uint16_t> block = LayElements(groups, m_groupOffsets);
+    const std::vector<uint16_t> block = PackIndexGroups(groups, m_groupOffsets);
     ExtensionHandler::glGenBuffersARB(1, &m_elements);
     if (Failed())
         return false;
@@ -191,10 +192,10 @@ bool VertexBuffer::Rewrite(const Mesh& mesh, const std::vector<Vector3>* normals
 {
     if (m_buffer == 0 || !InItsContext())
         return false;
-    // Laid out with offsets of its own: a refused block leaves the buffer
-    // and its offsets as they were.
+    // Packed with offsets of its own: a refused block leaves the buffer and
+    // its offsets as they were.
     int32_t offsets[OffsetCount];
-    const std::vector<unsigned char> block = Lay(mesh, normals, texCoords, texCoordCount, colors, offsets);
+    const std::vector<unsigned char> block = PackArrays(mesh, normals, texCoords, texCoordCount, colors, offsets);
     if (block.empty() || block.size() > m_bytes)
         return false;
     std::copy(std::begin(offsets), std::end(offsets), m_offsets);
@@ -210,7 +211,7 @@ bool VertexBuffer::RewriteElements(const std::vector<IndexGroup>& groups)
     if (m_elements == 0 || !InItsContext())
         return false;
     std::vector<int32_t> offsets;
-    const std::vector<uint16_t> block = LayElements(groups, offsets);
+    const std::vector<uint16_t> block = PackIndexGroups(groups, offsets);
     const size_t bytes = block.size() * sizeof(uint16_t);
     if (bytes > m_elementBytes)
         return false;

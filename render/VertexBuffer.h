@@ -19,7 +19,7 @@ struct IndexGroup;
 class VertexBuffer {
 public:
     // The places of the offsets: positions, normals, eight texture sets in
-    // the order handed over, colours.
+    // the order given, colours.
     enum Offset { Positions = 0, Normals = 1, TexCoords = 2, Colors = 10, OffsetCount = 11 };
 
     VertexBuffer();
@@ -57,11 +57,16 @@ public:
     static void LogAllocations();
 
 private:
-    // The arrays one after the other, with their offsets in `offsets`.
-    static std::vector<unsigned char> Lay(const Mesh& mesh, const std::vector<Vector3>* normals,
-                                          const std::vector<Vector2>* const* texCoords, int texCoordCount,
-                                          const std::vector<ColorRGBA>* colors, int32_t (&offsets)[OffsetCount]);
-    static std::vector<uint16_t> LayElements(const std::vector<IndexGroup>& groups, std::vector<int32_t>& offsets);
+    // The bytes of the arrays one after the other, with their offsets in
+    // `offsets`.
+    static std::vector<unsigned char> PackArrays(const Mesh& mesh, const std::vector<Vector3>* normals,
+                                                 const std::vector<Vector2>* const* texCoords, int texCoordCount,
+                                                 const std::vector<ColorRGBA>* colors,
+                                                 int32_t (&offsets)[OffsetCount]);
+    // The indices of the groups one after the other, with each group's byte
+    // offset in `offsets`.
+    static std::vector<uint16_t> PackIndexGroups(const std::vector<IndexGroup>& groups,
+                                                 std::vector<int32_t>& offsets);
     // Whether the context the buffers were made in is still the current one.
     bool InItsContext() const;
 
