@@ -234,13 +234,8 @@ void MergedRuns::HandOut(std::vector<Joined>& joined, const std::vector<LightRec
     }
 }
 
-const std::vector<MeshInstance*>& MergedRuns::Prepare(const Shader* variant, MeshInstance* const* items,
-                                                      std::size_t count)
+void MergedRuns::BeginPrepare(Run& run)
 {
-    m_drawn.clear();
-    if (!items || count == 0)
-        return m_drawn;
-    Run& run = RunOf(variant);
     run.idle = 0;
     m_entries.clear();
     m_lastIndex.clear();
@@ -249,7 +244,11 @@ const std::vector<MeshInstance*>& MergedRuns::Prepare(const Shader* variant, Mes
         group->frameMoving.clear();
         group->used = false;
     }
-    std::vector<MeshInstance*> alone;
+}
+
+void MergedRuns::SortIntoGroups(Run& run, MeshInstance* const* items, std::size_t count,
+                                std::vector<MeshInstance*>& alone)
+{
     Group* group = nullptr;
     for (std::size_t i = 0; i < count; ++i) {
         MeshInstance* item = items[i];
@@ -268,32 +267,51 @@ const std::vector<MeshInstance*>& MergedRuns::Prepare(const Shader* variant, Mes
             group->frameMoving.push_back(item);
         m_entries.push_back(entry);
     }
-    // A group without items this time has nothing to draw.
+}
+
+void MergedRuns::DropUnusedGroups(Run& run)
+{
     run.groups.erase(std::remove_if(run.groups.begin(), run.groups.end(),
                                     [](const std::unique_ptr<Group>& g) { return !g->used; }),
                      run.groups.end());
-    for (const std::unique_ptr<Group>& g : run.groups) {
-        // The order of items with one key may change from frame to frame
-        // (the sort is not stable): the still items are kept in the order
-        // of their addresses, so that only a change among them joins them
-        // again.
-        std::vector<Entry>& still = g->frameStill;
-        std::sort(still.begin(), still.end(),
-                  [](const Entry& a, const Entry& b) { return std::less<const MeshInstance*>()(a.item, b.item); });
-        if (!(still == g->stillEntries)) {
-            m_still.clear();
-            for (const Entry& entry : still)
-                m_still.push_back(entry.item);
-            Join(m_still, g->still, false);
-            g->stillEntries.swap(still);
-            ++m_stillJoins;
-        }
-        Join(g->frameMoving, g->moving, true);
+}
+
+void MergedRuns::JoinGroup(Group& group)
+{
+    // The order of items with one key may change from frame to frame (the
+    // sort is not stable): the still items are kept in the order of their
+    // addresses, so that only a change among them joins them again.
+    std::vector<Entry>& still = group.frameStill;
+    std::sort(still.begin(), still.end(),
+              [](const Entry& a, const Entry& b) { return std::less<const MeshInstance*>()(a.item, b.item); });
+    if (!(still == group.stillEntries)) {
+        m_still.clear();
+        for (const Entry& entry : still)
+            m_still.push_back(entry.item);
+        Join(m_still, group.still, false);
+        group.stillEntries.swap(still);
+        ++m_stillJoins;
     }
+    Join(group.frameMoving, group.moving, true);
+}
+
+const std::vector<MeshInstance*>& MergedRuns::Prepare(const Shader* variant, MeshInstance* const* items,
+                                                      std::size_t count)
+{
+    m_drawn.clear();
+    if (!items || count == 0)
+        return m_drawn;
+    Run& run = RunOf(variant);
+    BeginPrepare(run);
+    std::vector<MeshInstance*> alone;
+    SortIntoGroups(run, items, count, alone);
+    DropUnusedGroups(run);
+    for (const std::unique_ptr<Group>& group : run.groups)
+        JoinGroup(*group);
     run.last.swap(m_entries);
-    for (const std::unique_ptr<Group>& g : run.groups) {
-        HandOut(g->still, g->lights, *items[0]);
-        HandOut(g->moving, g->lights, *items[0]);
+    for (const std::unique_ptr<Group>& group : run.groups) {
+        HandOut(group->still, group->lights, *items[0]);
+        HandOut(group->moving, group->lights, *items[0]);
     }
     m_drawn.insert(m_drawn.end(), alone.begin(), alone.end());
     return m_drawn;

@@ -92,6 +92,18 @@ private:
     bool StoodStill(const Run& run, std::size_t index, const Entry& entry);
     // The run's group for these lights, made when it has none.
     Group& GroupOf(Run& run, const std::vector<LightRecord*>& lights);
+    // The steps of Prepare, in its order.
+    // Marks the run asked for and empties the lists this Prepare fills.
+    void BeginPrepare(Run& run);
+    // Puts each joinable item into the group of its lights, among the
+    // still or the moving ones, and its entry into m_entries; the others
+    // into `alone`.
+    void SortIntoGroups(Run& run, MeshInstance* const* items, std::size_t count, std::vector<MeshInstance*>& alone);
+    // A group without items this time has nothing to draw.
+    static void DropUnusedGroups(Run& run);
+    // Joins the group's still items again where they changed, and its
+    // moving items.
+    void JoinGroup(Group& group);
     // Replaces the contents of `out` by the joined meshes of the items,
     // its meshes and buffers taken again where they are large enough;
     // `keepArrays` keeps the joined arrays beside the buffers for the next

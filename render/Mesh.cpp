@@ -218,44 +218,47 @@ bool Mesh::BuildDisplayList()
 
 namespace {
 
-// The arrays handed to a vertex buffer: only those with one entry per
-// vertex, as a shorter one would let drawing read past its block.
-struct Handed {
+// The arrays beside the positions that go into a vertex buffer: only those
+// with one entry per vertex, as a shorter one would let drawing read past
+// its block.
+struct BufferArrays {
     const std::vector<Vector3>* normals = nullptr;
+    // The texture sets that go in, in their order, and which of the mesh's
+    // sets they are.
     const std::vector<Vector2>* sets[Mesh::kTexCoordSets] = {};
     int setCount = 0;
-    bool handedOver[Mesh::kTexCoordSets] = {};
+    bool setInBuffer[Mesh::kTexCoordSets] = {};
     const std::vector<ColorRGBA>* colors = nullptr;
 };
 
-Handed HandedArrays(const Mesh& mesh, bool useNormals, bool useTexCoords, bool useColors)
+BufferArrays BufferArraysOf(const Mesh& mesh, bool useNormals, bool useTexCoords, bool useColors)
 {
-    Handed handed;
+    BufferArrays arrays;
     const size_t n = mesh.positions.size();
     if (useNormals && !mesh.normals.empty() && mesh.normals.size() == n)
-        handed.normals = &mesh.normals;
+        arrays.normals = &mesh.normals;
     if (useTexCoords)
         for (int i = 0; i < Mesh::kTexCoordSets; ++i)
             if (!mesh.texCoords[i].empty() && mesh.texCoords[i].size() == n) {
-                handed.sets[handed.setCount++] = &mesh.texCoords[i];
-                handed.handedOver[i] = true;
+                arrays.sets[arrays.setCount++] = &mesh.texCoords[i];
+                arrays.setInBuffer[i] = true;
             }
     if (useColors && !mesh.colors.empty() && mesh.colors.size() == n)
-        handed.colors = &mesh.colors;
-    return handed;
+        arrays.colors = &mesh.colors;
+    return arrays;
 }
 
 } // namespace
 
-void Mesh::DiscardHanded(bool normalsHanded, const bool* setsHanded, bool colorsHanded)
+void Mesh::FreeArraysInBuffer(bool normalsToo, const bool* sets, bool colorsToo)
 {
     Free(positions);
-    if (normalsHanded)
+    if (normalsToo)
         Free(normals);
     for (int i = 0; i < kTexCoordSets; ++i)
-        if (setsHanded[i])
+        if (sets[i])
             Free(texCoords[i]);
-    if (colorsHanded)
+    if (colorsToo)
         Free(colors);
 }
 
@@ -265,11 +268,11 @@ bool Mesh::ConstructVertexBuffer(bool useNormals, bool useTexCoords, bool useCol
     m_vertexBuffer.reset();
     m_vertexBuffer = std::make_unique<VertexBuffer>();
 
-    const Handed handed = HandedArrays(*this, useNormals, useTexCoords, useColors);
-    if (m_vertexBuffer->Construct(*this, handed.normals, handed.sets, handed.setCount, handed.colors) &&
+    const BufferArrays arrays = BufferArraysOf(*this, useNormals, useTexCoords, useColors);
+    if (m_vertexBuffer->Construct(*this, arrays.normals, arrays.sets, arrays.setCount, arrays.colors) &&
         m_vertexBuffer->BuildElements(groups)) {
         if (discardArrays)
-            DiscardHanded(handed.normals != nullptr, handed.handedOver, handed.colors != nullptr);
+            FreeArraysInBuffer(arrays.normals != nullptr, arrays.setInBuffer, arrays.colors != nullptr);
         return true;
     }
     Log::Write("Mesh::ConstructVertexBuffer : Failed to create VBO");
@@ -280,12 +283,13 @@ bool Mesh::ConstructVertexBuffer(bool useNormals, bool useTexCoords, bool useCol
 
 bool Mesh::RewriteVertexBuffer(bool useNormals, bool useTexCoords, bool useColors, bool discardArrays)
 {
-    const Handed handed = HandedArrays(*this, useNormals, useTexCoords, useColors);
-    if (!m_vertexBuffer || !m_vertexBuffer->Rewrite(*this, handed.normals, handed.sets, handed.setCount, handed.colors) ||
+    const BufferArrays arrays = BufferArraysOf(*this, useNormals, useTexCoords, useColors);
+    if (!m_vertexBuffer ||
+        !m_vertexBuffer->Rewrite(*this, arrays.normals, arrays.sets, arrays.setCount, arrays.colors) ||
         !m_vertexBuffer->RewriteElements(groups))
         return false;
     if (discardArrays)
-        DiscardHanded(handed.normals != nullptr, handed.handedOver, handed.colors != nullptr);
+        FreeArraysInBuffer(arrays.normals != nullptr, arrays.setInBuffer, arrays.colors != nullptr);
     return true;
 }
 

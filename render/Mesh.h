@@ -52,8 +52,9 @@ public:
     bool ConstructVertexBuffer(bool useNormals, bool useTexCoords, bool useColors, bool discardArrays);
     // The same upload written over the vertex buffer the mesh has, so that
     // a mesh whose arrays change without growing costs no new buffer; false
-    // (the arrays kept) without one or where it is too small for the arrays
-    // or the groups, which then want a new buffer.
+    // (the arrays kept) without one, where it is too small for the arrays
+    // or the groups, or where its context was lost: then a new buffer is
+    // wanted.
     bool RewriteVertexBuffer(bool useNormals, bool useTexCoords, bool useColors, bool discardArrays);
     // Replaces a single triangle-list group by strips and a rest list.
     void ComputeTriangleStrips();
@@ -98,8 +99,10 @@ public:
 
 private:
     uint16_t Full();
-    // Frees the arrays a vertex buffer took over.
-    void DiscardHanded(bool normalsHanded, const bool* setsHanded, bool colorsHanded);
+    // Frees the arrays the vertex buffer holds: the positions, and the
+    // normals, texture set i where sets[i] and the colours where it holds
+    // them.
+    void FreeArraysInBuffer(bool normalsToo, const bool* sets, bool colorsToo);
 
     std::unique_ptr<VertexBuffer> m_vertexBuffer;
     Vector3 m_center;

@@ -22,6 +22,17 @@ namespace {
 OGL g_instance;
 platform::PixelFormat g_descriptor;
 bool g_descriptorFilled = false;
+// A plain number, so that buffers destroyed after the instance at exit can
+// still read it.
+unsigned g_contextGeneration = 0;
+
+// The context is new, or gone: nothing the renderer kept of the last one
+// names anything in it.
+void ContextChanged()
+{
+    ++g_contextGeneration;
+    ArrayCommands::ForgetElementBuffer();
+}
 
 const char* DriverString(GLenum name)
 {
@@ -42,6 +53,11 @@ OGL& OGL::GetInstance()
 const platform::PixelFormat& OGL::PixelFormatDescriptor()
 {
     return g_descriptor;
+}
+
+unsigned OGL::ContextGeneration()
+{
+    return g_contextGeneration;
 }
 
 String OGL::Initiate(const String& title, int width, int height, int bitsPerPixel, bool fullscreen, int samples,
@@ -241,8 +257,8 @@ String OGL::SetupPixelFormat(const platform::PixelFormat&, int format)
         return "Can't set the desired pixel format";
     }
     m_hasContext = m_window->CreateContext();
-    // A new context has no element buffer bound, whatever the last one had.
-    ArrayCommands::ForgetElementBuffer();
+    // A new context holds no buffer of the last one, nor its binding.
+    ContextChanged();
     Log::WriteLastError("SDL_GL_CreateContext");
     if (!m_hasContext) {
         Terminate();
@@ -336,7 +352,7 @@ void OGL::DestroyWindow()
         if (!m_window || !m_window->DeleteContext())
             Log::Write("OGL::DestroyWindow : Could not delete RC");
         m_hasContext = false;
-        ArrayCommands::ForgetElementBuffer();
+        ContextChanged();
     }
     // The drawable belongs to the window; there is nothing to give back.
     m_hasDeviceContext = false;

@@ -94,6 +94,12 @@ public:
     // Initiate from the first window's colour depth and reused after.
     static const platform::PixelFormat& PixelFormatDescriptor();
 
+    // Counts the rendering contexts made and lost in the process. A vertex
+    // buffer keeps the count it was made under, so that it never uses or
+    // deletes its names in a later context, where the same numbers name
+    // that context's own buffers.
+    static unsigned ContextGeneration();
+
 private:
     // The client-area pixel of a fraction of it (origin top-left, y down).
     void ClientPixels(const Vector2& fraction, int& x, int& y) const;

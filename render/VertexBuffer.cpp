@@ -5,6 +5,7 @@
 #include "render/ExtensionHandler.h"
 #include "render/LiveResources.h"
 #include "render/Mesh.h"
+#include "render/OGL.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,7 +33,7 @@ bool Failed()
 
 } // namespace
 
-VertexBuffer::VertexBuffer()
+VertexBuffer::VertexBuffer() : m_context(rnd::OGL::ContextGeneration())
 {
     static const bool tracked =
         (rnd::LiveResources::Track(rnd::ResourceKind::VertexBuffers, &VertexBuffer::Count,
@@ -44,12 +45,27 @@ VertexBuffer::VertexBuffer()
 
 VertexBuffer::~VertexBuffer()
 {
-    if (ExtensionHandler::caps.vertexBufferObject) {
+    if (ExtensionHandler::caps.vertexBufferObject && InItsContext()) {
         ExtensionHandler::glDeleteBuffersARB(1, &m_buffer);
         ExtensionHandler::glDeleteBuffersARB(1, &m_elements);
         ArrayCommands::ElementBufferDeleted(m_elements);
     }
     --s_live;
+}
+
+bool VertexBuffer::InItsContext() const
+{
+    return m_context == rnd::OGL::ContextGeneration();
+}
+
+GLuint VertexBuffer::GetBufferId() const
+{
+    return InItsContext() ? m_buffer : 0;
+}
+
+GLuint VertexBuffer::GetElementBufferId() const
+{
+    return InItsContext() ? m_elements : 0;
 }
 
 int VertexBuffer::Count()
@@ -62,9 +78,10 @@ void VertexBuffer::LogAllocations()
     Log::Printf("VertexBuffer::LogAllocations allocations %i", s_live);
 }
 
-std::vector<unsigned char> VertexBuffer::Lay(const Mesh& mesh, const std::vector<Vector3>* normals,
-                                             const std::vector<Vector2>* const* texCoords, int texCoordCount,
-                                             const std::vector<ColorRGBA>* colors, int32_t (&offsets)[OffsetCount])
+std::vector<unsigned char> VertexBuffer::PackArrays(const Mesh& mesh, const std::vector<Vector3>* normals,
+                                                    const std::vector<Vector2>* const* texCoords, int texCoordCount,
+                                                    const std::vector<ColorRGBA>* colors,
+                                                    int32_t (&offsets)[OffsetCount])
 {
     if (texCoordCount < 0 || !texCoords)
         texCoordCount = 0;
@@ -91,8 +108,8 @@ std::vector<unsigned char> VertexBuffer::Lay(const Mesh& mesh, const std::vector
     return block;
 }
 
-std::vector<uint16_t> VertexBuffer::LayElements(const std::vector<IndexGroup>& groups,
-                                                std::vector<int32_t>& offsets)
+std::vector<uint16_t> VertexBuffer::PackIndexGroups(const std::vector<IndexGroup>& groups,
+                                                    std::vector<int32_t>& offsets)
 {
     offsets.clear();
     std::vector<uint16_t> block;
@@ -111,7 +128,7 @@ bool VertexBuffer::Construct(const Mesh& mesh, const std::vector<Vector3>* norma
         Log::Write("VertexBuffer::Construct : Vertex buffers not supported!");
         return false;
     }
-    const std::vector<unsigned char> block = Lay(mesh, normals, texCoords, texCoordCount, colors, m_offsets);
+    const std::vector<unsigned char> block = PackArrays(mesh, normals, texCoords, texCoordCount, colors, m_offsets);
     if (block.empty()) {
         Log::Write("VertexBuffer::Construct : no data!");
         return false;
@@ -150,7 +167,7 @@ bool VertexBuffer::Construct(const Mesh& mesh, const std::vector<Vector3>* norma
 
 bool VertexBuffer::BuildElements(const std::vector<IndexGroup>& groups)
 {
-    const std::vector<uint16_t> block = LayElements(groups, m_groupOffsets);
+    const std::vector<uint16_t> block = PackIndexGroups(groups, m_groupOffsets);
     ExtensionHandler::glGenBuffersARB(1, &m_elements);
     if (Failed())
         return false;
@@ -173,12 +190,12 @@ bool VertexBuffer::Rewrite(const Mesh& mesh, const std::vector<Vector3>* normals
                            const std::vector<Vector2>* const* texCoords, int texCoordCount,
                            const std::vector<ColorRGBA>* colors)
 {
-    if (m_buffer == 0)
+    if (m_buffer == 0 || !InItsContext())
         return false;
-    // Laid out with offsets of its own: a refused block leaves the buffer
-    // and its offsets as they were.
+    // Packed with offsets of its own: a refused block leaves the buffer and
+    // its offsets as they were.
     int32_t offsets[OffsetCount];
-    const std::vector<unsigned char> block = Lay(mesh, normals, texCoords, texCoordCount, colors, offsets);
+    const std::vector<unsigned char> block = PackArrays(mesh, normals, texCoords, texCoordCount, colors, offsets);
     if (block.empty() || block.size() > m_bytes)
         return false;
     std::copy(std::begin(offsets), std::end(offsets), m_offsets);
@@ -191,10 +208,10 @@ bool VertexBuffer::Rewrite(const Mesh& mesh, const std::vector<Vector3>* normals
 
 bool VertexBuffer::RewriteElements(const std::vector<IndexGroup>& groups)
 {
-    if (m_elements == 0)
+    if (m_elements == 0 || !InItsContext())
         return false;
     std::vector<int32_t> offsets;
-    const std::vector<uint16_t> block = LayElements(groups, offsets);
+    const std::vector<uint16_t> block = PackIndexGroups(groups, offsets);
     const size_t bytes = block.size() * sizeof(uint16_t);
     if (bytes > m_elementBytes)
         return false;

@@ -13,11 +13,13 @@ struct IndexGroup;
 
 // A mesh's arrays in one ARB vertex buffer object, one block after the
 // other, and its index groups in one element buffer. Live buffers are
-// counted for the leak report.
+// counted for the leak report. The buffers belong to the rendering context
+// they were made in: once it is lost they are neither used nor deleted, as
+// a later context gives the same names to buffers of its own.
 class VertexBuffer {
 public:
     // The places of the offsets: positions, normals, eight texture sets in
-    // the order handed over, colours.
+    // the order given, colours.
     enum Offset { Positions = 0, Normals = 1, TexCoords = 2, Colors = 10, OffsetCount = 11 };
 
     VertexBuffer();
@@ -34,13 +36,14 @@ public:
     // The same two uploads written over the buffers made before, which
     // must be large enough for them: a mesh that changes its arrays without
     // growing them costs no new buffer. False (nothing written) where they
-    // are not, or were never made.
+    // are not, were never made, or were made in a context since lost.
     bool Rewrite(const Mesh& mesh, const std::vector<Vector3>* normals, const std::vector<Vector2>* const* texCoords,
                  int texCoordCount, const std::vector<ColorRGBA>* colors);
     bool RewriteElements(const std::vector<IndexGroup>& groups);
 
-    GLuint GetBufferId() const { return m_buffer; }
-    GLuint GetElementBufferId() const { return m_elements; }
+    // The buffers' names; 0 once their context is lost.
+    GLuint GetBufferId() const;
+    GLuint GetElementBufferId() const;
     // Byte offset i of the list above; 0 outside it.
     int GetOffset(int i) const { return i >= 0 && i < OffsetCount ? m_offsets[i] : 0; }
     // Byte offset of index group g in the element buffer; 0 outside them.
@@ -54,11 +57,18 @@ public:
     static void LogAllocations();
 
 private:
-    // The arrays one after the other, with their offsets in `offsets`.
-    static std::vector<unsigned char> Lay(const Mesh& mesh, const std::vector<Vector3>* normals,
-                                          const std::vector<Vector2>* const* texCoords, int texCoordCount,
-                                          const std::vector<ColorRGBA>* colors, int32_t (&offsets)[OffsetCount]);
-    static std::vector<uint16_t> LayElements(const std::vector<IndexGroup>& groups, std::vector<int32_t>& offsets);
+    // The bytes of the arrays one after the other, with their offsets in
+    // `offsets`.
+    static std::vector<unsigned char> PackArrays(const Mesh& mesh, const std::vector<Vector3>* normals,
+                                                 const std::vector<Vector2>* const* texCoords, int texCoordCount,
+                                                 const std::vector<ColorRGBA>* colors,
+                                                 int32_t (&offsets)[OffsetCount]);
+    // The indices of the groups one after the other, with each group's byte
+    // offset in `offsets`.
+    static std::vector<uint16_t> PackIndexGroups(const std::vector<IndexGroup>& groups,
+                                                 std::vector<int32_t>& offsets);
+    // Whether the context the buffers were made in is still the current one.
+    bool InItsContext() const;
 
     GLuint m_buffer = 0;
     GLuint m_elements = 0;
@@ -67,6 +77,8 @@ private:
     // The bytes each buffer was made with.
     size_t m_bytes = 0;
     size_t m_elementBytes = 0;
+    // rnd::OGL::ContextGeneration when the buffer was made.
+    unsigned m_context = 0;
 
     static int s_live;
 };

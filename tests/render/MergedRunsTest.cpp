@@ -261,6 +261,51 @@ TEST_F(MergedRunsTest, MovingItemsAreJoinedIntoTheirMeshesOfTheLastFrame)
     }
 }
 
+// Moving items that take a mesh of more vertices and as many indices grow
+// only the vertices of their joined mesh, past what its buffer holds: the
+// frame shows the new meshes whole, and OpenGL reports no error.
+TEST_F(MergedRunsTest, MovingItemsWhoseVerticesGrowPastTheirBufferAreDrawnWhole)
+{
+    RefPtr<Shader> single = OneByOne();
+    RefPtr<Shader> merging = Merging();
+    ASSERT_NE(single, nullptr);
+    ASSERT_NE(merging, nullptr);
+    Items reference = ItemsOf(single.Get());
+    MakeItems(merging.Get());
+    // The square as two triangles of their own: six vertices for the six
+    // indices, in a colour of its own.
+    const Mesh& shared = *m_meshes[0];
+    std::unique_ptr<Mesh> unshared = std::make_unique<Mesh>();
+    unshared->groups.resize(1);
+    for (uint16_t index : shared.groups[0].indices) {
+        unshared->groups[0].indices.push_back(uint16_t(unshared->positions.size()));
+        unshared->positions.push_back(shared.positions[index]);
+        unshared->normals.push_back(shared.normals[index]);
+        unshared->colors.push_back(ColorRGBA{30, 60, 220, 255});
+    }
+    unshared->ComputeBoundingSphere();
+    ASSERT_EQ(unshared->groups[0].indices.size(), shared.groups[0].indices.size());
+
+    // Every item moves in every frame: the joined mesh of the first frame,
+    // which holds them all, is written over until the squares that had the
+    // shared square take the unshared one.
+    RenderList list;
+    for (int step = 0; step < 5; ++step) {
+        for (Matrix4& world : m_worlds)
+            world.m[12] += 0.125f;
+        if (step == 3)
+            for (size_t i = 0; i < m_items.size(); ++i)
+                if (m_items[i]->GetMesh() == &shared) {
+                    m_items[i]->SetMesh(unshared.get());
+                    reference[i]->SetMesh(unshared.get());
+                }
+        RenderList singleList;
+        const std::vector<unsigned char> expected = Frame(singleList, reference);
+        EXPECT_EQ(Frame(list), expected) << "frame " << step;
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "frame " << step;
+    }
+}
+
 // Joined items keep their own lights: two squares in one run, lit by a red
 // and a blue light that a command of the per-item list switches on, look
 // as they do drawn one by one, and so do they when the red light moves on

@@ -267,7 +267,7 @@ protected:
     bool m_vbo = rnd::ExtensionHandler::caps.vertexBufferObject;
 };
 
-TEST_F(MeshGlTest, BufferLaysTheHandedOverArraysOutOneAfterTheOther)
+TEST_F(MeshGlTest, BufferHoldsTheArraysGivenOneAfterTheOther)
 {
     const size_t n = 3;
     Mesh mesh;

@@ -1,6 +1,7 @@
 #include "CommandTestSupport.h"
 
 #include "GlPixels.h"
+#include "render/ExtensionHandler.h"
 #include "render/Mesh.h"
 #include "render/OGL.h"
 #include "render/OwnerDrawable.h"
@@ -423,8 +424,10 @@ TEST_F(OGLStateBufferBinding, ANewContextHasNoElementBufferBound)
     item.SetMesh(quad.get());
     bind.Execute(&item);
     ASSERT_TRUE(Draws(*quad));
-    // The context goes with the buffer still bound; the quad, kept, gives
-    // back names the new context no longer holds at the end.
+    // The context goes with the buffer still bound. The quad is kept: its
+    // names were the lost context's, and the new one gives the same numbers
+    // to its own buffers (the fresh quad's below), which the quad must
+    // neither bind nor delete.
     rnd::OGL::GetInstance().Terminate();
     ASSERT_EQ(rnd::OGL::GetInstance().Initiate("Vorlix", kSize, kSize, 32, false, 0, 0, 101), "");
     ArrayCommands::DisableClientArrays(false);
@@ -439,6 +442,39 @@ TEST_F(OGLStateBufferBinding, ANewContextHasNoElementBufferBound)
     item.SetMesh(fresh.get());
     bind.Execute(&item);
     EXPECT_TRUE(Draws(*fresh));
+}
+
+// A mesh kept across a lost context holds names the new context gives to
+// its own buffers: the kept mesh neither draws from them, nor writes over
+// them, nor deletes them when it goes.
+TEST_F(OGLStateBufferBinding, AMeshKeptAcrossALostContextLeavesTheNewContextsBuffersAlone)
+{
+    std::unique_ptr<Mesh> kept = BufferedQuad();
+    const GLuint keptNames[] = {kept->GetVertexBuffer()->GetBufferId(), kept->GetVertexBuffer()->GetElementBufferId()};
+    rnd::OGL::GetInstance().Terminate();
+    ASSERT_EQ(rnd::OGL::GetInstance().Initiate("Vorlix", kSize, kSize, 32, false, 0, 0, 101), "");
+    ArrayCommands::DisableClientArrays(false);
+    MakeQuad();
+    std::unique_ptr<Mesh> fresh = BufferedQuad();
+    // Mesa names a new context's buffers from 1 again.
+    ASSERT_EQ(fresh->GetVertexBuffer()->GetBufferId(), keptNames[0]);
+    ASSERT_EQ(fresh->GetVertexBuffer()->GetElementBufferId(), keptNames[1]);
+
+    item.SetMesh(kept.get());
+    bind.Execute(&item);
+    EXPECT_FALSE(Draws(*kept));
+    // Moved out of the view: written into the fresh quad's buffer, it would
+    // take the fresh quad with it.
+    for (Vector3& position : kept->positions)
+        position.x += 100;
+    EXPECT_FALSE(kept->RewriteVertexBuffer(false, false, false, false));
+    kept.reset();
+    for (GLuint name : keptNames)
+        EXPECT_TRUE(rnd::ExtensionHandler::glIsBufferARB(name)) << name;
+    item.SetMesh(fresh.get());
+    bind.Execute(&item);
+    EXPECT_TRUE(Draws(*fresh));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 TEST_F(OGLStateBufferGuard, ABufferedPointerSetWithoutTheBufferBoundStopsTheDraw)
