@@ -44,14 +44,15 @@ contents() { (cd "$folder" && find . -type f ! -name Vorlix.log ! -name Vorlix.l
 # Milliseconds since the signal went.
 since() { echo $(( ($(date +%s%N) - sent) / 1000000 )); }
 # The processes on this per-user folder but the first copy that run the
-# program or zenity: those that show the box are one or the other.
+# program or zenity: those that show the box are one or the other. The
+# programs of all processes are read in one look, which stays quick on a
+# loaded machine, and only the environments of those that match.
 zenity=$(readlink -f "$(command -v zenity)" 2>/dev/null)
 left_over() {
-  local proc exe
-  for proc in /proc/[0-9]*; do
+  local exe proc
+  for exe in $(find /proc/[0-9]* -maxdepth 1 -name exe \( -lname "$image" -o -lname "${zenity:-/}" \) 2>/dev/null); do
+    proc=${exe%/exe}
     [ "${proc#/proc/}" = "$first" ] && continue
-    exe=$(readlink "$proc/exe" 2>/dev/null) || continue
-    [ "$exe" = "$image" ] || [ "$exe" = "$zenity" ] || continue
     tr '\0' '\n' < "$proc/environ" 2>/dev/null | grep -qxF "XDG_DATA_HOME=$user" && echo "${proc#/proc/}"
   done
 }
