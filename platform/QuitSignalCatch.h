@@ -6,10 +6,9 @@ namespace platform {
 // While the object lives, SIGTERM, SIGINT and SIGHUP (a logout, a launcher
 // giving up, Ctrl+C, the terminal closed) are caught here in place of their
 // earlier handlers, SDL's among them, which only queue a quit message for a
-// loop that may not be running:
-// a wait that must give way to them asks Caught() as it goes. A signal the
-// program was started ignoring stays ignored. Destruction puts the earlier
-// handlers back. One object at a time.
+// loop that may not be running: a wait that must give way to them asks
+// Caught() as it goes. A signal the program was started ignoring stays
+// ignored. Destruction puts the earlier handlers back. One object at a time.
 class QuitSignalCatch {
 public:
     QuitSignalCatch();

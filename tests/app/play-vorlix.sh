@@ -6,8 +6,9 @@
 # leads to the level screen and the first level starts. Then the program is
 # ended: with "quit" (the default) Escape brings the menu back and the quit
 # dialog ends it; with "sigterm" the system ends it in the middle of the
-# level, and with "sighup" its terminal closing does. Either way the per-user folder must hold the settings, the profile
-# with its name and the high-score file with the level kept to be continued.
+# level, and with "sighup" its terminal closing does. Either way the
+# per-user folder must hold the settings, the profile with its name and the
+# high-score file with the level kept to be continued.
 #
 # With "damaged" the run starts over damaged per-user copies of the level
 # list, the first level and the profiles (as a crash or a full disk leaves
