@@ -36,7 +36,7 @@ void SystemMessageBox::Show(const char* caption, const char* text)
     // up, but SDL's box waits for its button in a helper it runs (zenity) or
     // forks, which a signal to this process leaves up or never reaches. The
     // box is shown from a process group of its own, which a quit signal ends
-    // as a whole.
+    // as a whole, and which ends itself when this process is gone.
     const QuitSignalCatch quit;
     // A quit signal that came before the box ends the program as well.
     if (SDL_QuitRequested()) {

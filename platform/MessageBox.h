@@ -10,9 +10,10 @@ public:
 };
 
 // Shows an SDL message box when a display is available; the text always goes
-// to standard error too, so headless runs still see it. SIGTERM or SIGINT
-// (a logout, a launcher giving up) closes the box at once and Show returns,
-// as it does without a box when the signal came before it.
+// to standard error too, so headless runs still see it. SIGTERM, SIGINT or
+// SIGHUP (a logout, a launcher giving up, the terminal closed) closes the
+// box at once and Show returns, as it does without a box when the signal
+// came before it. The box goes with the program however the program ends.
 class SystemMessageBox final : public MessageBox {
 public:
     void Show(const char* caption, const char* text) override;

@@ -21,12 +21,48 @@ constexpr int kLookMilliseconds = 20;
 constexpr int kReapBoundMilliseconds = 1000;
 constexpr int kReapLookMilliseconds = 2;
 
-void TakeDefaultAction(int signal)
+// The signal the child is sent when its parent ends.
+constexpr int kParentEnded = SIGHUP;
+
+void TakeAction(int signal, void (*handler)(int))
 {
     struct sigaction action {};
-    action.sa_handler = SIG_DFL;
+    action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     sigaction(signal, &action, nullptr);
+}
+
+void EndOwnGroup(int)
+{
+    kill(0, SIGKILL);
+}
+
+// The child and what it starts end with the parent, however the parent
+// ends: a box left up by a program that is gone would answer to no one.
+void EndWithParent(pid_t parent)
+{
+    TakeAction(kParentEnded, &EndOwnGroup);
+    sigset_t parentEnded;
+    sigemptyset(&parentEnded);
+    sigaddset(&parentEnded, kParentEnded);
+    sigprocmask(SIG_UNBLOCK, &parentEnded, nullptr);
+    prctl(PR_SET_PDEATHSIG, kParentEnded);
+    // The parent may have ended before the death signal was asked for.
+    if (getppid() != parent)
+        EndOwnGroup(kParentEnded);
+}
+
+// The descriptors the child inherits are the program's (its lock, its log,
+// its display): held on in the child, the lock would keep every later start
+// out for as long as the box is up, the program gone or not. The standard
+// three stay for the box's helper.
+void CloseInheritedDescriptors()
+{
+    if (close_range(3, ~0U, 0) == 0)
+        return;
+    const long most = sysconf(_SC_OPEN_MAX);
+    for (long fd = 3; fd < most; ++fd)
+        close(static_cast<int>(fd));
 }
 
 } // namespace
@@ -40,11 +76,14 @@ ProcessGroupChild::ProcessGroupChild(Body body, const void* context)
         m_wasSubreaper = was;
         m_subreaper = true;
     }
+    const pid_t parent = getpid();
     m_pid = fork();
     if (m_pid == 0) {
         setpgid(0, 0);
-        TakeDefaultAction(SIGTERM);
-        TakeDefaultAction(SIGINT);
+        TakeAction(SIGTERM, SIG_DFL);
+        TakeAction(SIGINT, SIG_DFL);
+        EndWithParent(parent);
+        CloseInheritedDescriptors();
         body(context);
         // The program's exit handlers and destructors belong to the parent.
         _exit(0);

@@ -10,7 +10,12 @@ class QuitSignalCatch;
 // helper it forked, a program it ran). While the object lives this process
 // stands in as the parent of what the child leaves behind, so that all of
 // the group is reaped here. The child takes the default action of SIGTERM
-// and SIGINT and ends without running this program's exit handlers.
+// and SIGINT and ends without running this program's exit handlers. It
+// holds none of this process's descriptors but the standard three, and when
+// this process ends, however it ends (SIGKILL among the ways), the child
+// ends its whole group: the system tells it through SIGHUP, which the body
+// must leave as it is. That tie is to the thread that made the object,
+// which must live as long as the process (the main thread does).
 class ProcessGroupChild {
 public:
     using Body = void (*)(const void* context);

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/HangUpAsQuit.h"
 #include "platform/MessagePump.h"
 
 #include <SDL_events.h>
@@ -6,8 +7,8 @@
 namespace platform {
 
 // The message pump over SDL's event queue. SDL's quit event (also raised by
-// SIGINT and SIGTERM) is the quit message; closing a window is not, it reaches
-// the window as a close request.
+// SIGINT and SIGTERM, and by SIGHUP while the pump lives) is the quit
+// message; closing a window is not, it reaches the window as a close request.
 class SdlMessagePump final : public MessagePump {
 public:
     SdlMessagePump();
@@ -22,6 +23,7 @@ public:
     void PostQuit(int code);
 
 private:
+    const HangUpAsQuit m_hangUp;
     bool m_initialized = false;
     bool m_quitPosted = false;
     int m_quitCode = 0;

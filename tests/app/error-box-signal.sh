@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # error-box-signal.sh <program> <data.content> <case>: a start-up error is up
 # in the program's message box when SIGTERM comes (a logout, a launcher
-# giving up), and on a start of its own SIGINT (Ctrl+C). Either ends the
-# program within a second, whatever box is up, with the exit code of a
-# refused start (-1); its box is gone, no process of it is left, and the
-# player's files are as they were. <case> is the error:
+# giving up), on a start of its own SIGINT (Ctrl+C), on another SIGHUP (the
+# terminal closed). Each ends the program promptly, whatever box is up, with
+# the exit code of a refused start (-1). On a last start the program is
+# killed outright (SIGKILL). Every time its box goes with it, no process of
+# it is left, and the player's files are as they were; at the end a start
+# on the same folder takes the lock and runs. <case> is the error:
 #
 #   second-copy      "Vorlix is already running for this user.", while the
 #                    first copy runs: the first copy's log and files stay
@@ -20,8 +22,17 @@ own_x_session "$0" "$@"
 game_arguments "$@"
 scratch_folder
 first=
-at_exit() { [ -n "$first" ] && kill -KILL "$first" 2>/dev/null; }
+at_exit() {
+  [ -n "$first" ] && kill -KILL "$first" 2>/dev/null
+  local left
+  for left in $(left_over); do kill -KILL "$left" 2>/dev/null; done
+}
 bound=180
+# Milliseconds the program and its box may take to end after the signal. The
+# program gives the last of the box's group a second to end; this leaves
+# room over that on a loaded machine. A box that holds the program on holds
+# it until its button is pressed, far past the bound.
+promptly=10000
 image=$(readlink -f "$program")
 
 started() { grep -qF "QalView::Create : Created and initialized view: " "$log" 2>/dev/null; }
@@ -33,14 +44,15 @@ contents() { (cd "$folder" && find . -type f ! -name Vorlix.log ! -name Vorlix.l
 # Milliseconds since the signal went.
 since() { echo $(( ($(date +%s%N) - sent) / 1000000 )); }
 # The processes on this per-user folder but the first copy that run the
-# program or zenity: those that show the box are one or the other.
+# program or zenity: those that show the box are one or the other. The
+# programs of all processes are read in one look, which stays quick on a
+# loaded machine, and only the environments of those that match.
 zenity=$(readlink -f "$(command -v zenity)" 2>/dev/null)
 left_over() {
-  local proc exe
-  for proc in /proc/[0-9]*; do
+  local exe proc
+  for exe in $(find /proc/[0-9]* -maxdepth 1 -name exe \( -lname "$image" -o -lname "${zenity:-/}" \) 2>/dev/null); do
+    proc=${exe%/exe}
     [ "${proc#/proc/}" = "$first" ] && continue
-    exe=$(readlink "$proc/exe" 2>/dev/null) || continue
-    [ "$exe" = "$image" ] || [ "$exe" = "$zenity" ] || continue
     tr '\0' '\n' < "$proc/environ" 2>/dev/null | grep -qxF "XDG_DATA_HOME=$user" && echo "${proc#/proc/}"
   done
 }
@@ -65,7 +77,7 @@ esac
 cp "$log" "$work/log-before" 2>/dev/null || : > "$work/log-before"
 contents > "$work/before"
 
-for signal in TERM INT; do
+for signal in TERM INT HUP KILL; do
   # A program started in the background from a script ignores SIGINT, as it
   # must: this one is started as from a terminal.
   XDG_DATA_HOME="$user" env --default-signal=INT "$program" 2> "$errors" &
@@ -75,20 +87,26 @@ for signal in TERM INT; do
   sent=$(date +%s%N)
   kill "-$signal" "$pid"
   while kill -0 "$pid" 2>/dev/null; do
-    [ "$(since)" -lt 1000 ] || fail "$signal: the program did not end within a second, its box up"
+    [ "$(since)" -lt "$promptly" ] || fail "$signal: the program did not end within $promptly ms, its box up"
     sleep 0.02
   done
   took=$(since)
   wait "$pid"
   code=$?
   pid=
-  [ "$code" -eq 255 ] || fail "$signal: the program ended with exit code $code, not -1"
-  # The box goes with the last process that draws it.
-  while box_shown; do
-    [ "$(since)" -lt 1000 ] || fail "$signal: the message box stayed up"
+  if [ "$signal" != KILL ]; then
+    [ "$code" -eq 255 ] || fail "$signal: the program ended with exit code $code, not -1"
+  fi
+  # The box goes with the last process that draws it, which goes with the
+  # program.
+  while box_shown || [ -n "$(left_over)" ]; do
+    [ "$(since)" -lt "$promptly" ] || {
+      box_shown && fail "$signal: the message box stayed up"
+      fail "$signal: processes of the program are left: $(left_over)"
+    }
     sleep 0.02
   done
-  [ -z "$(left_over)" ] || fail "$signal: processes of the program are left: $(left_over)"
+  gone=$(since)
   no_sanitizer_report "$errors" "$signal"
   contents | cmp -s - "$work/before" || { contents | diff "$work/before" -; fail "$signal: the per-user files changed"; }
   case "$case" in
@@ -103,7 +121,7 @@ for signal in TERM INT; do
     flock -n "$folder/Vorlix.lock" true || fail "$signal: the lock is still held"
     ;;
   esac
-  echo "ok: $case: SIG$signal ended the program with its box up, in $took ms"
+  echo "ok: $case: SIG$signal ended the program with its box up in $took ms, and the box in $gone ms"
 done
 
 if [ "$case" = second-copy ]; then
@@ -116,3 +134,13 @@ if [ "$case" = second-copy ]; then
     fail "the saved game was lost: $(cat "$files/highscore.score")"
   echo "ok: the first copy ended and kept its files"
 fi
+
+# Nothing of the refused starts keeps a start out: it takes the lock and runs.
+cp "$content" "$work/run/data.content"
+# Its own view line is waited for, not one of an earlier copy.
+mv "$log" "$work/log-refused"
+XDG_DATA_HOME="$user" "$program" 2> "$errors" &
+pid=$!
+wait_for "the view line in the log of a start after the refused ones" started
+ends_on_sigterm "the start after the refused ones" "$errors"
+echo "ok: a start after the refused ones took the lock"

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# play-vorlix.sh <program> <data.content> [quit|sigterm|damaged]: one whole run of
+# play-vorlix.sh <program> <data.content> [quit|sigterm|sighup|damaged]: one whole run of
 # the game as a player makes it, on a fresh per-user folder holding only
 # windowed settings for the virtual display: the splash is skipped with a
 # key, a profile name is typed into the first-start prompt, the main menu
 # leads to the level screen and the first level starts. Then the program is
 # ended: with "quit" (the default) Escape brings the menu back and the quit
 # dialog ends it; with "sigterm" the system ends it in the middle of the
-# level. Either way the per-user folder must hold the settings, the profile
-# with its name and the high-score file with the level kept to be continued.
+# level, and with "sighup" its terminal closing does. Either way the
+# per-user folder must hold the settings, the profile with its name and the
+# high-score file with the level kept to be continued.
 #
 # With "damaged" the run starts over damaged per-user copies of the level
 # list, the first level and the profiles (as a crash or a full disk leaves
@@ -67,9 +68,11 @@ if [ "$ending" = damaged ]; then
     logged "'$copy' could not be read and was kept as '$copy.bad'" || fail "no log line names the damaged $copy"
   done
 fi
-if [ "$ending" = sigterm ]; then
-  # As a logout or shutdown ends it, with no word to the game first.
-  kill -TERM "$pid"
+if [ "$ending" = sigterm ] || [ "$ending" = sighup ]; then
+  # As a logout, a shutdown or a closed terminal ends it, with no word to
+  # the game first.
+  signal=${ending#sig}
+  kill "-${signal^^}" "$pid"
 else
   key Escape
   wait_for "menu over the level" menu_after_escape

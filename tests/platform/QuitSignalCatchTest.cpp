@@ -22,11 +22,11 @@ void SetHandler(int signal, void (*handler)(int))
     sigaction(signal, &action, nullptr);
 }
 
-// Both quit signals are caught in place of the handler set before (SDL's in
-// the game), which gets them again once the catch is gone.
+// Each quit signal is caught in place of the handler set before (SDL's or
+// the hang-up's in the game), which gets it again once the catch is gone.
 TEST(QuitSignalCatchTest, CatchesEachQuitSignalInPlaceOfTheEarlierHandlerAndPutsItBack)
 {
-    for (const int signal : {SIGTERM, SIGINT}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         g_earlierCalls = 0;
         SetHandler(signal, &EarlierHandler);
