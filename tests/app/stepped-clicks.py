@@ -7,14 +7,15 @@ Stops the game PID (SIGSTOP) and clicks (xdotool, where the pointer is);
 then runs the game in steps of about a millisecond of its processor time,
 stopped between them, and reads its log LOG at each stop. While the lines
 logged since the first click hold one starting with FROM and none starting
-with UNTIL, a click is made
-before the game goes on, CLICKS at most. A stopped game reads no input and
-writes no line, so each such click is made after whatever logged FROM and
-before whatever logged UNTIL, on a fast machine as on a loaded one; none of
-the game's run after the first click goes unwatched. Prints the number of
-clicks made after the first, and leaves the game running freely once they
-are made or UNTIL is logged. Ends with 1 when the game ends first or after
-BOUND seconds.
+with UNTIL, a click is made before the game goes on, CLICKS at most.
+
+A stopped game reads no input and writes no line, so each such click is made
+after whatever logged FROM and before whatever logged UNTIL; and as the
+steps are measured in the game's own processor time, short beside a stretch
+such as a level's load, stops fall within it on a fast machine as on a
+loaded one. Prints the number of clicks made after the first, and leaves the
+game running freely once they are made or UNTIL is logged. Ends with 1 when
+the game ends first or after BOUND seconds.
 """
 import os
 import signal
@@ -98,7 +99,7 @@ def main():
                 print("after %g seconds the log holds no line %r" % (bound, until), file=sys.stderr)
                 return 1
             step(pid)
-    except (ProcessLookupError, OSError):
+    except OSError:
         print("the game ended", file=sys.stderr)
         return 1
     finally:
