@@ -8,8 +8,12 @@ set -euo pipefail
 src=$1
 gen=$2
 out=$3
-tmp="$out.tmp"
-rm -f "$tmp"
+# Each run packs in a folder of its own beside the archive, so that two runs
+# at once (two fuzz builds in one build folder) do not write into one file;
+# the finished archive is renamed over the old one.
+work=$(mktemp -d "$out.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+tmp="$work/archive.zip"
 for root in "$src" "$gen"; do
   for top in data ZereriData; do
     if [ -d "$root/$top" ] && [ -n "$(cd "$root" && find "$top" -type f -print -quit)" ]; then

@@ -15,7 +15,8 @@
 #
 # Synthetic X input (xdotool), and waits for states of the game as in
 # play-vorlix.sh. The only pauses are the gaps between the clicks
-# themselves.
+# themselves, and the game's own stops while the clicks in the load are made
+# (see stepped-clicks.py).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/x-session.sh"
@@ -39,19 +40,13 @@ quit_dialog_stays() {
 first_start_as_tess
 
 to_level_screen
-xdotool mousemove --window "$wid" 190 125 click 1
-# Clicks from the moment the level loads until its view starts it.
-loading_clicks=0
-deadline=$(( SECONDS + bound ))
-until logged "QalGame::InitLevel : "; do
-  kill -0 "$pid" 2>/dev/null || fail "the game ended while the level loaded"
-  [ "$SECONDS" -lt "$deadline" ] || fail "the level did not start after $bound seconds"
-  if logged "Game::LoadLevel : "; then
-    xdotool click 1
-    loading_clicks=$(( loading_clicks + 1 ))
-  fi
-  sleep 0.05
-done
+xdotool mousemove --window "$wid" 190 125
+drawn "pointer on the first tile"
+# The click on the tile, then clicks from the moment the level loads until
+# its view starts it, made while the game stands still between short steps
+# of its run: however fast the load, they land in it.
+loading_clicks=$(python3 "$here/stepped-clicks.py" "$pid" "$log" "Game::LoadLevel : " "QalGame::InitLevel : " 3 "$bound") ||
+  fail "the clicks while the level loaded could not be made"
 [ "$loading_clicks" -gt 0 ] || fail "no click could be made while the level loaded"
 echo "clicks while the level loaded: $loading_clicks"
 wait_for "the level playing" pointer_at 400 300
