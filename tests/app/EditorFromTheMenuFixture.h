@@ -218,6 +218,17 @@ protected:
         ASSERT_NE(Editor(), nullptr);
         Click(Editor()->GetMainPanel()->FindByName(name.c_str()), name);
     }
+    // The editor's Save of a new level with a brick, refused by the disk: a
+    // folder stands where the level's per-user copy goes.
+    void SaveRefusedByTheDisk(String& levelFile)
+    {
+        ASSERT_NO_FATAL_FAILURE(EditANewLevelWithABrick(levelFile));
+        const std::string copy = UserCopyOf(levelFile).Std();
+        std::filesystem::remove(copy);
+        std::filesystem::create_directory(copy);
+        ClickEditor("editor.buttons.Save");
+        Frame();
+    }
     // A key tapped (down one frame, up the next), with the modifier held
     // around it.
     void Tap(SDL_Scancode key, SDL_Scancode modifier = SDL_SCANCODE_UNKNOWN)

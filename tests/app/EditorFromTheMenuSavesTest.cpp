@@ -115,12 +115,8 @@ TEST_F(EditorFromTheMenu, TheEditorNeverSavesOverTheSavedGame)
 TEST_F(EditorFromTheMenu, AnEditorSaveThatFailsIsToldOverTheEditor)
 {
     String levelFile;
-    ASSERT_NO_FATAL_FAILURE(EditANewLevelWithABrick(levelFile));
+    ASSERT_NO_FATAL_FAILURE(SaveRefusedByTheDisk(levelFile));
     const std::string copy = UserCopyOf(levelFile).Std();
-    std::filesystem::remove(copy);
-    std::filesystem::create_directory(copy);
-    ClickEditor("editor.buttons.Save");
-    Frame();
     ConfirmDialog* notice = TheMenu().GetSaveFailedNotice();
     ASSERT_NE(notice, nullptr) << LogText();
     const auto text = [&](const char* name) {
@@ -185,12 +181,8 @@ protected:
 TEST_F(NoticeOverTheField, OverTheEditorTheBandLeavesTheBrickAndThePanelAndShowsTheWholeName)
 {
     String levelFile;
-    ASSERT_NO_FATAL_FAILURE(EditANewLevelWithABrick(levelFile));
+    ASSERT_NO_FATAL_FAILURE(SaveRefusedByTheDisk(levelFile));
     const std::string copy = UserCopyOf(levelFile).Std();
-    std::filesystem::remove(copy);
-    std::filesystem::create_directory(copy);
-    ClickEditor("editor.buttons.Save");
-    Frame();
     ASSERT_NE(TheMenu().GetSaveFailedNotice(), nullptr) << LogText();
     ASSERT_NO_FATAL_FAILURE(ExpectABandOnTheField(*m_model->GetGame()->bricks.front(), Editor()->FieldWidth()));
     std::filesystem::remove(copy);
